@@ -1,0 +1,61 @@
+#pragma once
+// Number and date text as the programs write and read it. Each program has its own
+// FormatSettings (the invoicing program: "," for decimals, "." for dates); nothing
+// here reads or changes a global locale.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+namespace suite {
+
+struct FormatSettings {
+    QChar decimalSeparator = QLatin1Char(',');
+    QChar thousandSeparator = QLatin1Char('.');
+    QChar dateSeparator = QLatin1Char('.');
+    QChar timeSeparator = QLatin1Char(':');
+    QString shortDateFormat = QStringLiteral("dd.mm.yyyy");
+    QString longTimeFormat = QStringLiteral("hh:nn:ss");
+    int currencyDecimals = 2;
+
+    // The settings of the invoicing program once its main window exists.
+    static FormatSettings invoicing();
+    // The settings that stand for the system's own (a Romanian desktop).
+    static FormatSettings system();
+};
+
+class ConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Number masks: "0.00", "0.0000", "00", "0000000", "#,##0.00", up to three sections
+// "positive;negative;zero", quoted literals. "." stands for the decimal separator and
+// "," (anywhere before it) switches on thousands separators. Halves round away from zero.
+QString FormatFloat(const QString& mask, long double value, const FormatSettings& fs);
+
+// General number text: up to 15 significant digits, no trailing zeros, no thousands separator.
+QString FloatToStr(long double value, const FormatSettings& fs);
+// General text of a Currency count (up to 4 decimals, no trailing zeros).
+QString CurrToStr(std::int64_t count, const FormatSettings& fs);
+// Fixed text with `decimals` decimals and thousands separators ("1.234,50").
+QString FormatThousands(long double value, int decimals, const FormatSettings& fs);
+
+// Date/time masks: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz, am/pm,
+// "/" for the date separator, ":" for the time separator, quoted literals, and "c".
+// "m"/"mm" right after an hour means minutes.
+QString FormatDateTime(const QString& mask, const QDateTime& dt, const FormatSettings& fs);
+QString DateToStr(const QDate& d, const FormatSettings& fs);
+
+// Text to number with the program's decimal separator (surrounding blanks allowed).
+std::optional<long double> TryStrToFloat(const QString& text, const FormatSettings& fs);
+long double StrToFloat(const QString& text, const FormatSettings& fs); // throws ConvertError
+std::optional<std::int64_t> TryStrToInt(const QString& text);
+std::int64_t StrToInt(const QString& text); // throws ConvertError
+// Text in the short date format (day, month, year in the format's order; 2-digit years
+// are taken in 1950..2049). Throws ConvertError on a date that does not exist.
+std::optional<QDate> TryStrToDate(const QString& text, const FormatSettings& fs);
+QDate StrToDate(const QString& text, const FormatSettings& fs);
+
+} // namespace suite

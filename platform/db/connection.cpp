@@ -1,0 +1,85 @@
+#include "platform/db/connection.h"
+
+#include "common/suite_paths.h"
+#include "platform/db/db_error.h"
+#include "platform/db/sql_functions.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace db {
+
+Connection::Connection(QString name) : name_(std::move(name)) {}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open()
+{
+    open(suite::DataSourceOf(connectionString_));
+}
+
+void Connection::open(const QString& path)
+{
+    close();
+    const QString purpose = QStringLiteral("Deschiderea bazei de date %1").arg(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        throw DbError(purpose, QStringLiteral("Fisierul '%1' nu a fost gasit.").arg(path));
+    sqlite3* h = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("eroare necunoscuta");
+        sqlite3_close_v2(h);
+        throw DbError(purpose, msg);
+    }
+    sqlite3_busy_timeout(h, BusyTimeoutMs);
+    sqlite3_extended_result_codes(h, 1);
+    handle_ = h;
+    path_ = path;
+    try {
+        // Reading the schema proves the file is a database before anything else runs.
+        executeScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=WAL; "
+                                     "SELECT count(*) FROM sqlite_master;"),
+                      purpose);
+        RegisterSqlFunctions(h);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::close()
+{
+    if (handle_) {
+        sqlite3_close_v2(handle_);
+        handle_ = nullptr;
+    }
+}
+
+void Connection::executeScript(const QString& sql, const QString& purpose)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw DbError(purpose, msg);
+    }
+}
+
+qint64 Connection::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(handle());
+}
+
+sqlite3* Connection::handle() const
+{
+    if (!handle_)
+        throw DbError(QStringLiteral("Conexiunea %1").arg(name_), QStringLiteral("Conexiunea nu este deschisa."));
+    return handle_;
+}
+
+} // namespace db

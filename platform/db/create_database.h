@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+namespace db {
+
+// Creates `dbPath` from the schema script `schemaPath` when the file does not exist yet.
+// An existing database is never touched. Returns true when it created the file.
+// The new file is built beside the target and moved into place only when complete.
+bool CreateDatabaseIfMissing(const QString& schemaPath, const QString& dbPath);
+
+} // namespace db

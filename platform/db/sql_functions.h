@@ -1,0 +1,13 @@
+#pragma once
+// SQL functions the programs' statements use on top of SQLite's own:
+//   month(d), year(d), day(d)   parts of a stored date (NULL for NULL or non-dates)
+//   format(d, mask)             a date written with a date mask ("dd.mm.yyyy")
+//   upper(t), lower(t)          letter case for all of Unicode (ă, ş, ţ, â, î)
+// and the collation ROCASE, which compares text ignoring letter case.
+struct sqlite3;
+
+namespace db {
+
+void RegisterSqlFunctions(sqlite3* handle);
+
+} // namespace db

@@ -1,0 +1,25 @@
+#include "platform/db/startup.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+
+namespace db {
+
+bool OpenConnectionsInOrder(const QList<ConnectionStep>& steps, const std::function<void(const QString&)>& reportError)
+{
+    for (const ConnectionStep& s : steps)
+        s.connection->close();
+    for (const ConnectionStep& s : steps) {
+        s.connection->setConnectionString(s.connectionString);
+        try {
+            s.connection->open();
+        } catch (const DbError& e) {
+            if (reportError)
+                reportError(e.text());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace db

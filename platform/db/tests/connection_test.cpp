@@ -1,0 +1,164 @@
+#include "platform/db/command.h"
+#include "platform/db/connection.h"
+#include "platform/db/create_database.h"
+#include "platform/db/db_error.h"
+#include "platform/db/startup.h"
+#include "platform/db/transaction.h"
+#include "platform/db/value.h"
+#include "common/suite_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString writeSchema(const QTemporaryDir& tmp, const QString& sql)
+{
+    const QString path = tmp.path() + "/schema.sql";
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(sql.toUtf8());
+    return path;
+}
+
+const char* kSchema = R"(
+CREATE TABLE Clienti (id INTEGER PRIMARY KEY AUTOINCREMENT, Cumparator VARCHAR(100), Sold CURRENCY,
+                      Data TEXT, Activ INTEGER NOT NULL DEFAULT 0);
+)";
+
+} // namespace
+
+TEST(Connection, NeverCreatesAMissingFile)
+{
+    QTemporaryDir tmp;
+    const QString missing = tmp.path() + "/db/produse.db";
+    db::Connection c("cnc");
+    try {
+        c.open(missing);
+        FAIL() << "a missing database opened";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.text().contains(missing)) << e.text().toStdString();
+    }
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST(Connection, BindsValuesAndReadsThemBack)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/t.db";
+    ASSERT_TRUE(db::CreateDatabaseIfMissing(writeSchema(tmp, kSchema), path));
+    EXPECT_FALSE(db::CreateDatabaseIfMissing(writeSchema(tmp, kSchema), path)) << "existing file kept";
+    db::Connection c;
+    c.setConnectionString(suite::FullConnectionString(path + ";"));
+    c.open();
+
+    db::Command ins(c, "INSERT INTO Clienti (Cumparator, Sold, Data, Activ) VALUES (:nume, :sold, :data, :activ)");
+    const QString hostile = "O'Brien'); DROP TABLE Clienti; --";
+    ins.bind(":NUME", hostile)
+        .bind("sold", db::CurrencyVariant(suite::Currency::fromCount(123456789)))
+        .bind("data", QDate(2024, 2, 29))
+        .bind("activ", true);
+    EXPECT_EQ(ins.execute(), 1);
+    EXPECT_EQ(ins.lastInsertId(), 1);
+
+    db::Command q(c, "SELECT Cumparator, Sold, Data, Activ, year(Data), month(Data), day(Data), "
+                     "format(Data, 'dd.mm.yyyy') FROM Clienti WHERE id = ?");
+    q.bind(0, 1);
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.column(0).toString(), hostile);
+    EXPECT_EQ(db::VariantToCurrency(q.column(1)).count, 123456789);
+    EXPECT_EQ(q.column(2).toString(), "2024-02-29 00:00:00");
+    EXPECT_EQ(q.column(3).toLongLong(), 1);
+    EXPECT_EQ(q.column(4).toInt(), 2024);
+    EXPECT_EQ(q.column(5).toInt(), 2);
+    EXPECT_EQ(q.column(6).toInt(), 29);
+    EXPECT_EQ(q.column(7).toString(), "29.02.2024");
+    EXPECT_FALSE(q.step());
+
+    db::Command nul(c, "UPDATE Clienti SET Data = :d");
+    nul.bind("d", QVariant());
+    nul.execute();
+    EXPECT_TRUE(db::Command(c, "SELECT Data FROM Clienti").scalar().isNull());
+
+    db::Command u(c, "SELECT count(*) FROM Clienti WHERE upper(Cumparator) = upper(:n)");
+    db::Command(c, "INSERT INTO Clienti (Cumparator) VALUES ('ştefan')").execute();
+    u.bind("n", QString("ŞTEFAN"));
+    EXPECT_EQ(u.scalar().toInt(), 1);
+}
+
+TEST(Connection, ErrorsNameWhatFailed)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/t.db";
+    db::CreateDatabaseIfMissing(writeSchema(tmp, kSchema), path);
+    db::Connection c;
+    c.open(path);
+    db::Command bad(c, "SELECT nimic FROM Lipsa", "Citirea listei");
+    try {
+        bad.execute();
+        FAIL();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.purpose(), "Citirea listei");
+        EXPECT_TRUE(e.engineMessage().contains("Lipsa"));
+    }
+    db::Command ok(c, "SELECT 1 WHERE 1 = :a");
+    EXPECT_THROW(ok.bind("b", 1), db::DbError);
+    EXPECT_THROW(ok.bind(3, 1), db::DbError);
+    EXPECT_THROW(db::Command(c, "SELECT 1; DROP TABLE Clienti").execute(), db::DbError);
+}
+
+TEST(Transaction, RollsBackUnlessCommitted)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/t.db";
+    db::CreateDatabaseIfMissing(writeSchema(tmp, kSchema), path);
+    db::Connection c;
+    c.open(path);
+    auto count = [&] { return db::Command(c, "SELECT count(*) FROM Clienti").scalar().toInt(); };
+    try {
+        db::Transaction t(c);
+        db::Command(c, "INSERT INTO Clienti (Cumparator) VALUES ('a')").execute();
+        db::Command(c, "INSERT INTO Lipsa VALUES (1)").execute();
+        t.commit();
+    } catch (const db::DbError&) {
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        db::Transaction outer(c);
+        db::Command(c, "INSERT INTO Clienti (Cumparator) VALUES ('b')").execute();
+        {
+            db::Transaction inner(c);
+            db::Command(c, "INSERT INTO Clienti (Cumparator) VALUES ('c')").execute();
+        } // inner rolled back
+        outer.commit();
+    }
+    EXPECT_EQ(count(), 1);
+}
+
+TEST(Startup, FirstFailureStopsTheRestWithOneError)
+{
+    // The invoicing layout with the stock database missing.
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + "/S/";
+    const QString schema = writeSchema(tmp, kSchema);
+    db::CreateDatabaseIfMissing(schema, root + "Belmisk/db/produse.db");
+    db::CreateDatabaseIfMissing(schema, root + "Dum_Trel/db/rc.db");
+    const auto targets = suite::ConnectionsOf(suite::Program::Invoicing, root + "Belmisk/");
+    db::Connection cnc("cnc"), cncst("cncst"), cncRC("cncRC");
+    QStringList errors;
+    const bool ok = db::OpenConnectionsInOrder(
+        {{&cnc, targets[0].connectionString}, {&cncst, targets[1].connectionString}, {&cncRC, targets[2].connectionString}},
+        [&](const QString& e) { errors << e; });
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("Kestova/db/baza.db"));
+    EXPECT_TRUE(cnc.isOpen());
+    EXPECT_FALSE(cncst.isOpen());
+    EXPECT_FALSE(cncRC.isOpen()) << "connections after the failed one are not opened";
+    EXPECT_FALSE(QFileInfo::exists(root + "Kestova/db/baza.db"));
+    EXPECT_FALSE(QDir(root + "Kestova").exists());
+}
