@@ -1,0 +1,251 @@
+#pragma once
+// Datasets: a table or a query held in memory as rows, with a current row, edit states,
+// typed fields, events that carry the business rules, and write-back by key.
+// Data modules build their datasets from these classes almost line by line; windows
+// observe them through DataSetObserver (see platform/widgets).
+//
+// This header is the contract between the data modules, the windows and the reports.
+#include "common/money.h"
+#include "platform/db/db_error.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Connection;
+class DataSet;
+
+enum class FieldType { Unknown, Integer, Float, Currency, DateTime, Boolean, String, Memo, Blob };
+enum class FieldKind { Data, Calculated, Lookup };
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// Raised by an event handler to stop the action that fired it without any message
+// (an OnNewRecord that refuses the insert, a BeforeDelete that refuses the delete).
+class AbortSilently {};
+[[noreturn]] void Abort();
+
+class Field {
+public:
+    Field(DataSet& owner, QString name, FieldType type, FieldKind kind = FieldKind::Data);
+
+    DataSet& dataSet() const { return *owner_; }
+    const QString& fieldName() const { return name_; }
+    FieldType dataType() const { return type_; }
+    FieldKind kind() const { return kind_; }
+    int index() const { return index_; }
+
+    // Reading the current row (while OnValidate runs, the value being assigned).
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;          // plain text; dates in the program's short format
+    qint64 asInteger() const;          // 0 for NULL
+    double asFloat() const;            // 0 for NULL
+    suite::Currency asCurrency() const;
+    QDateTime asDateTime() const;      // invalid for NULL
+    bool asBoolean() const;
+
+    // Writing: the dataset must be in Edit or Insert (an assignment in Browse raises).
+    // Every assignment runs OnValidate (which may raise to refuse it), then OnChange.
+    void setValue(const QVariant& v);
+    void clear();
+    void setAsString(const QString& s); // parsed by type with the program's separators
+    void setAsInteger(qint64 v);
+    void setAsFloat(double v);
+    void setAsCurrency(suite::Currency v);
+    void setAsDateTime(const QDateTime& v);
+    void setAsBoolean(bool v);
+
+    // Text as grids and edits show it, through DisplayFormat / EditFormat masks
+    // ("0.00", "dd.mm.yyyy", "0000000", "0.00 lei").
+    QString displayText() const;
+    QString editText() const;
+    QString displayFormat;
+    QString editFormat;
+    QString displayLabel; // grid title; the field name when empty
+    int displayWidth = 0;
+    bool visible = true;
+    bool readOnly = false;
+    bool required = false;
+
+    // Lookup fields: value shown from lookupDataSet where lookupKeyField equals keyField.
+    DataSet* lookupDataSet = nullptr;
+    QString keyFields;
+    QString lookupKeyFields;
+    QString lookupResultField;
+
+    std::function<void(Field&)> onValidate;
+    std::function<void(Field&)> onChange;
+
+private:
+    friend class DataSet;
+    DataSet* owner_;
+    QString name_;
+    FieldType type_;
+    FieldKind kind_;
+    int index_ = -1;
+};
+
+// What an observer is told. Windows repaint, follow the cursor or refresh editors.
+enum class DataEvent {
+    Opened,        // fields and rows are new
+    Closed,
+    Scrolled,      // current row moved
+    RowChanged,    // the current row's values changed (an assignment, cancel, refresh)
+    DataChanged,   // rows added, removed, re-read, sorted or filtered
+    StateChanged,  // Browse/Edit/Insert/Inactive
+    UpdateRecord,  // before post: editors write their pending text into the fields
+};
+
+class DataSetObserver {
+public:
+    virtual ~DataSetObserver() = default;
+    virtual void dataSetEvent(DataSet& ds, DataEvent event, Field* field) = 0;
+};
+
+enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+// A position that survives scrolling, sorting and filtering (not a delete of its row).
+struct Bookmark {
+    std::shared_ptr<void> row;
+    bool isValid() const { return row != nullptr; }
+};
+
+class DataSet {
+public:
+    using Handler = std::function<void(DataSet&)>;
+
+    explicit DataSet(QString name = {}, Connection* connection = nullptr);
+    virtual ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    const QString& name() const { return name_; }
+    void setName(const QString& n) { name_ = n; }
+    Connection* connection() const { return connection_; }
+    void setConnection(Connection* c);
+
+    // What the dataset reads: a table by name, or SQL text (replaceable while closed,
+    // or by close/setSql/open). Parameters of the SQL keep their values across a change
+    // of text when their names are kept.
+    void setTableName(const QString& table);
+    const QString& tableName() const;
+    void setSql(const QString& sql);
+    const QString& sql() const;
+
+    // Parameters by name (":pic" or "pic", ignoring case) or by position (0-based).
+    void setParam(const QString& name, const QVariant& value);
+    void setParam(int position, const QVariant& value);
+    QVariant param(const QString& name) const;
+    int paramCount() const;
+
+    // Where posts write: detected for a single-table SELECT or a table dataset;
+    // declared for a join or UNION (only the writable columns are written).
+    void setUpdateTable(const QString& table, const QString& keyField, const QStringList& writableColumns = {});
+
+    void open();
+    void close();
+    bool active() const;
+    void setActive(bool a);
+    void requery();  // runs the statement again; tries to keep the current row by key
+    void refresh();  // same as requery, keeping the current row
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    int moveBy(int distance); // returns how far it moved
+    bool eof() const;
+    bool bof() const;
+    int recNo() const;            // 1-based; 0 when empty
+    void setRecNo(int recNo);
+    int recordCount() const;
+    bool isEmpty() const;
+    DataSetState state() const;
+
+    // Fields: data fields come from the statement's columns (duplicate names of a join
+    // become "Table.Field"; unnamed aggregates get stable names); calculated and lookup
+    // fields are added before open.
+    int fieldCount() const;
+    Field& field(int index) const;
+    Field& fieldByName(const QString& name) const; // raises DbError naming the field
+    Field* findField(const QString& name) const;
+    QList<Field*> fields() const;
+    Field& addCalculatedField(const QString& name, FieldType type);
+    Field& addLookupField(const QString& name, FieldType type, DataSet* lookup, const QString& keyFields,
+                          const QString& lookupKeyFields, const QString& resultField);
+    // Settings applied to a data field whenever the dataset opens (formats, read-only,
+    // labels), so that they survive a reopen.
+    Field& fieldDefaults(const QString& name);
+
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+    bool modified() const;
+
+    // Master-detail: this dataset follows `master`: its parameter or field `detailField`
+    // takes the master's `masterField` on every scroll of the master; an insert fills it.
+    void setMaster(DataSet* master, const QString& masterField, const QString& detailField);
+
+    bool locate(const QString& fields, const QVariantList& values, int options = 0); // fields "a;b"
+    QVariant lookup(const QString& keyFields, const QVariantList& values, const QString& resultField);
+    Bookmark bookmark() const;
+    void gotoBookmark(const Bookmark& b);
+    bool bookmarkValid(const Bookmark& b) const;
+
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const;
+
+    // Client-side sort "[f] ASC, [g] DESC"; an unknown field raises DbError.
+    void setSort(const QString& sort);
+    const QString& sort() const;
+    // Client-side filter: = <> < > <= >= and or not ( ) null, '%'/'*' wildcards with =.
+    void setFilter(const QString& expression);
+    const QString& filter() const;
+    void setFiltered(bool on);
+    bool filtered() const;
+
+    Handler beforeOpen, afterOpen, beforeClose, afterClose;
+    Handler beforeScroll, afterScroll;
+    Handler beforeInsert, onNewRecord, afterInsert;
+    Handler beforeEdit, afterEdit;
+    Handler beforePost, afterPost;
+    Handler beforeCancel, afterCancel;
+    Handler beforeDelete, afterDelete;
+    Handler onCalcFields;
+
+    void addObserver(DataSetObserver* o);
+    void removeObserver(DataSetObserver* o);
+
+    struct Impl;
+    Impl& impl() const { return *d_; }
+
+private:
+    QString name_;
+    Connection* connection_ = nullptr;
+    std::unique_ptr<Impl> d_;
+};
+
+// Each data module registers its datasets by name so that report templates and tests
+// can find them ("adoClienti" or "dm.adoClienti").
+class DataSetRegistry {
+public:
+    void add(DataSet& ds, const QString& module = QStringLiteral("dm"));
+    DataSet* find(const QString& name) const;
+    QList<DataSet*> all() const;
+
+private:
+    QList<QPair<QString, DataSet*>> entries_;
+};
+
+} // namespace db
