@@ -2,6 +2,7 @@
 
 #include "common/format.h"
 #include "common/stock/layer_walk.h"
+#include "common/stock/ledger_math.h"
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
 
@@ -11,22 +12,11 @@ namespace invoicing {
 
 namespace {
 
+using stock::Abs;
 using stock::Milli;
-
-long double R2(long double x)
-{
-    return suite::RoundToDecimals(x, 2);
-}
-
-suite::Currency C(long double x)
-{
-    return suite::Currency::fromValue(x);
-}
-
-long double times(long double quantity, suite::Currency c)
-{
-    return quantity * c.countAsExtended() / suite::Currency::Scale;
-}
+using stock::R2;
+using stock::Times;
+using stock::ToCurrency;
 
 QString quantityText(Milli m)
 {
@@ -41,11 +31,6 @@ QString productLabel(db::Connection& baza, const StockExitLine& line)
     if (name.isEmpty())
         name = QStringLiteral("cod %1").arg(line.codm);
     return name;
-}
-
-suite::Currency absolute(suite::Currency c)
-{
-    return suite::Currency::fromCount(c.count < 0 ? -c.count : c.count);
 }
 
 class InvoiceStockExit {
@@ -67,7 +52,7 @@ public:
         doc.date = QDateTime(invoice_.data, QTime(0, 0));
         doc.client = invoice_.cumparator;
         doc.movementExitPrice = line.valoare;
-        const suite::Currency exitPrice = stock::ReadProductExitPrice(baza_, line.codm, absolute(line.pretUnitar));
+        const suite::Currency exitPrice = stock::ReadProductExitPrice(baza_, line.codm, Abs(line.pretUnitar));
 
         const stock::WalkResult r = stock::IssueFromLayers(baza_, line.codm, wanted, doc, policy_, exitPrice);
         outcome.exitMovements += static_cast<int>(r.pieces.size());
@@ -91,15 +76,15 @@ public:
                                    .arg(productLabel(baza_, line), quantityText(returned));
             return;
         }
-        const suite::Currency exitPrice = stock::ReadProductExitPrice(baza_, line.codm, absolute(line.pretUnitar));
+        const suite::Currency exitPrice = stock::ReadProductExitPrice(baza_, line.codm, Abs(line.pretUnitar));
         stock::StockTotals t = stock::ReadLatestTotals(baza_, line.codm, policy_.latestMovementBefore3000);
 
         // The quantity is negative on the line, so every total grows.
         const long double q = stock::FromMilli(returned);
         const long double cantitate = -q;
         t.stocCant = stock::FromMilli(stock::ToMilli(t.stocCant) + returned);
-        t.stocValoric -= times(cantitate, receipt->pret);
-        t.stocValoricTvai -= times(cantitate, receipt->pretUtva);
+        t.stocValoric -= Times(cantitate, receipt->pret);
+        t.stocValoricTvai -= Times(cantitate, receipt->pretUtva);
 
         const qint64 returnReceiptId = insertReturnReceipt(*receipt);
 
@@ -113,19 +98,19 @@ public:
         m.cantitIn = static_cast<double>(q);
         m.cantitOut = 0.0;
         m.pret = receipt->pret;
-        m.prettotal = absolute(C(R2(times(cantitate, receipt->pret))));
-        m.tva = absolute(C(R2(cantitate * receipt->cotatva * receipt->pret.countAsExtended() /
+        m.prettotal = Abs(ToCurrency(R2(Times(cantitate, receipt->pret))));
+        m.tva = Abs(ToCurrency(R2(cantitate * receipt->cotatva * receipt->pret.countAsExtended() /
                               suite::Currency::Scale / 100)));
         m.cotatva = receipt->cotatva;
-        m.pretUtva = C(R2(receipt->pretUtva.value()));
-        m.valoareCuTva = absolute(C(R2(times(cantitate, receipt->pretUtva))));
+        m.pretUtva = ToCurrency(R2(receipt->pretUtva.value()));
+        m.valoareCuTva = Abs(ToCurrency(R2(Times(cantitate, receipt->pretUtva))));
         m.pretIesire = receipt->pretIesire;
         m.iesiriValorice = 0.0;
         m.iesiriValoriceTva = suite::Currency{};
         m.stocCant = static_cast<double>(t.stocCant);
         m.stocValoric = static_cast<double>(t.stocValoric);
-        m.stocValoricTvai = C(R2(t.stocValoricTvai));
-        m.tvaCumulat = C(R2(t.tvaCumulat) + m.tva.value());
+        m.stocValoricTvai = ToCurrency(R2(t.stocValoricTvai));
+        m.tvaCumulat = ToCurrency(R2(t.tvaCumulat) + m.tva.value());
         m.dataExp = receipt->dataExp;
         m.pacient = invoice_.cumparator;
         stock::InsertStockMovement(baza_, m);
@@ -165,13 +150,13 @@ private:
     {
         const long double q = stock::FromMilli(returned);
         const long double withVatFactor = 1 + static_cast<long double>(receipt.cotatva) / 100;
-        const suite::Currency valueWithVat = absolute(C(R2(times(q, receipt.pret) * withVatFactor)));
+        const suite::Currency valueWithVat = Abs(ToCurrency(R2(Times(q, receipt.pret) * withVatFactor)));
 
         if (std::optional<stock::StockLayer> layer = stock::FindLayerByKey(baza_, productId, receipt.id)) {
             layer->cantitIn = stock::FromMilli(stock::ToMilli(layer->cantitIn) + returned);
             layer->prettotal = layer->prettotal + value;
             layer->prettotaltva = layer->prettotaltva + valueWithVat;
-            layer->tva = C(R2(layer->prettotal.value() * layer->cotatva / 100));
+            layer->tva = ToCurrency(R2(layer->prettotal.value() * layer->cotatva / 100));
             stock::UpdateStockLayerValues(baza_, *layer);
             return;
         }
@@ -183,11 +168,11 @@ private:
         l.cantitIn = stock::FromMilli(returned);
         l.pret = receipt.pret;
         l.prettotal = value;
-        l.tva = C(R2(value.value() * receipt.cotatva / 100));
+        l.tva = ToCurrency(R2(value.value() * receipt.cotatva / 100));
         l.cotatva = receipt.cotatva;
-        l.prettva = absolute(C(R2(receipt.pret.value() * withVatFactor)));
+        l.prettva = Abs(ToCurrency(R2(receipt.pret.value() * withVatFactor)));
         l.prettotaltva = valueWithVat;
-        l.pretiesire = C(R2(exitPrice.value()));
+        l.pretiesire = ToCurrency(R2(exitPrice.value()));
         l.dataexp = receipt.dataExp;
         stock::InsertStockLayer(baza_, l);
     }

@@ -1,24 +1,10 @@
 #include "common/stock/layer_walk.h"
 
+#include "common/stock/ledger_math.h"
+
 namespace stock {
 
 namespace {
-
-long double R2(long double x)
-{
-    return suite::RoundToDecimals(x, 2);
-}
-
-suite::Currency C(long double x)
-{
-    return suite::Currency::fromValue(x);
-}
-
-// A quantity times a Currency: the count enters the product exactly, the scale is divided out last.
-long double times(long double quantity, suite::Currency c)
-{
-    return quantity * c.countAsExtended() / suite::Currency::Scale;
-}
 
 long double Q(Milli m)
 {
@@ -33,17 +19,17 @@ StockLayer writeBack(const StockLayer& from, Milli quantity, long double value, 
     l.id = 0;
     l.cantitIn = FromMilli(quantity);
     if (policy.roundToCents) {
-        l.pret = C(R2(from.pret.value()));
-        l.prettotal = C(R2(value));
-        l.prettotaltva = C(R2(valueWithVat));
-        l.prettva = C(R2(from.prettva.value()));
-        l.tva = C(R2(from.cotatva * l.prettotal.value() / 100));
+        l.pret = ToCurrency(R2(from.pret.value()));
+        l.prettotal = ToCurrency(R2(value));
+        l.prettotaltva = ToCurrency(R2(valueWithVat));
+        l.prettva = ToCurrency(R2(from.prettva.value()));
+        l.tva = ToCurrency(R2(from.cotatva * l.prettotal.value() / 100));
     } else {
-        l.prettotal = C(value);
-        l.prettotaltva = C(valueWithVat);
-        l.tva = C(R2(l.prettotal.value() * from.cotatva / 100));
+        l.prettotal = ToCurrency(value);
+        l.prettotaltva = ToCurrency(valueWithVat);
+        l.tva = ToCurrency(R2(l.prettotal.value() * from.cotatva / 100));
     }
-    l.pretiesire = C(R2(policy.layerExitPriceFromProduct ? productExitPrice.value() : from.pretiesire.value()));
+    l.pretiesire = ToCurrency(R2(policy.layerExitPriceFromProduct ? productExitPrice.value() : from.pretiesire.value()));
     return l;
 }
 
@@ -105,7 +91,7 @@ WalkResult WalkLayers(const std::vector<StockLayer>& layers, Milli wanted, const
             // Whole layer.
             piece.quantity = inLayer;
             piece.value = layer.prettotal.value();
-            piece.valueWithVat = policy.wholeLayerVatValueFromUnitPrice ? times(Q(inLayer), layer.prettva)
+            piece.valueWithVat = policy.wholeLayerVatValueFromUnitPrice ? Times(Q(inLayer), layer.prettva)
                                                                          : layer.prettotaltva.value();
             stocCant -= inLayer;
             t.stocValoric -= layer.prettotal.value();
@@ -121,24 +107,24 @@ WalkResult WalkLayers(const std::vector<StockLayer>& layers, Milli wanted, const
             const long double q = Q(taken);
             piece.quantity = taken;
             if (policy.proportionalSplit) {
-                piece.value = R2(times(q, layer.pret));
+                piece.value = R2(Times(q, layer.pret));
                 t.stocValoric -= piece.value;
                 t.stocValoricTvai = stocCant != 0 ? t.stocValoricTvai * (Q(stocCant) - q) / Q(stocCant) : 0;
                 t.tvaCumulat -= R2(layer.tva.value() * q / Q(inLayer));
             } else {
-                piece.value = times(q, layer.pret);
+                piece.value = Times(q, layer.pret);
                 t.stocValoric -= piece.value;
-                t.stocValoricTvai = stocCant != 0 ? t.stocValoricTvai - times(q, layer.prettva) : 0;
+                t.stocValoricTvai = stocCant != 0 ? t.stocValoricTvai - Times(q, layer.prettva) : 0;
                 t.tvaCumulat -= layer.tva.value() * q / Q(inLayer);
             }
-            piece.valueWithVat = times(q, layer.prettva);
+            piece.valueWithVat = Times(q, layer.prettva);
             stocCant -= taken;
             rest = 0;
 
             const Milli remainder = inLayer - taken;
-            const long double remainderValue = policy.proportionalSplit ? R2(times(Q(remainder), layer.pret))
-                                                                        : times(Q(remainder), layer.pret);
-            r.writtenBack.push_back(writeBack(layer, remainder, remainderValue, times(Q(remainder), layer.prettva),
+            const long double remainderValue = policy.proportionalSplit ? R2(Times(Q(remainder), layer.pret))
+                                                                        : Times(Q(remainder), layer.pret);
+            r.writtenBack.push_back(writeBack(layer, remainder, remainderValue, Times(Q(remainder), layer.prettva),
                                               policy, productExitPrice));
         }
         t.stocCant = Q(stocCant);
@@ -166,27 +152,27 @@ StockMovement ExitMovementFor(const ExitPiece& piece, qint64 productId, const Ex
         m.cantitIn = 0.0;
     m.cantitOut = FromMilli(piece.quantity);
     m.cotatva = layer.cotatva;
-    m.prettotal = C(R2(times(q, layer.pret)));
-    m.pretUtva = C(R2(layer.prettva.value()));
-    m.valoareCuTva = C(R2(piece.valueWithVat));
+    m.prettotal = ToCurrency(R2(Times(q, layer.pret)));
+    m.pretUtva = ToCurrency(R2(layer.prettva.value()));
+    m.valoareCuTva = ToCurrency(R2(piece.valueWithVat));
     m.iesiriValorice = static_cast<double>(piece.value);
     m.stocCant = static_cast<double>(piece.after.stocCant);
-    m.stocValoricTvai = C(R2(piece.after.stocValoricTvai));
-    m.tvaCumulat = C(piece.after.tvaCumulat);
+    m.stocValoricTvai = ToCurrency(R2(piece.after.stocValoricTvai));
+    m.tvaCumulat = ToCurrency(piece.after.tvaCumulat);
     m.dataExp = layer.dataexp;
     m.pacient = doc.client;
     if (policy.roundToCents) {
-        m.pret = C(R2(layer.pret.value()));
-        m.tva = C(R2(layer.pret.countAsExtended() * layer.cotatva * q / suite::Currency::Scale / 100));
+        m.pret = ToCurrency(R2(layer.pret.value()));
+        m.tva = ToCurrency(R2(layer.pret.countAsExtended() * layer.cotatva * q / suite::Currency::Scale / 100));
         m.stocValoric = static_cast<double>(R2(piece.after.stocValoric));
-        m.iesiriValoriceTva = C(R2(piece.valueWithVat));
+        m.iesiriValoriceTva = ToCurrency(R2(piece.valueWithVat));
     } else {
         m.pret = layer.pret;
-        m.tva = C(R2(layer.cotatva * q * layer.pret.countAsExtended() / suite::Currency::Scale / 100));
+        m.tva = ToCurrency(R2(layer.cotatva * q * layer.pret.countAsExtended() / suite::Currency::Scale / 100));
         m.stocValoric = static_cast<double>(piece.after.stocValoric);
-        m.iesiriValoriceTva = C(piece.valueWithVat);
+        m.iesiriValoriceTva = ToCurrency(piece.valueWithVat);
     }
-    m.pretIesire = doc.movementExitPrice ? *doc.movementExitPrice : C(R2(layer.pret.value()));
+    m.pretIesire = doc.movementExitPrice ? *doc.movementExitPrice : ToCurrency(R2(layer.pret.value()));
     return m;
 }
 
