@@ -187,8 +187,7 @@ private:
 } // namespace
 
 StockExitOutcome IssueStockFromInvoice(db::Connection& baza, const StockExitInvoice& invoice,
-                                       const std::vector<StockExitLine>& lines, sys::DialogService& dialogs,
-                                       const QDate& today)
+                                       const std::vector<StockExitLine>& lines, const QDate& today)
 {
     InvoiceStockExit exit(baza, invoice, today);
     {
@@ -205,18 +204,18 @@ StockExitOutcome IssueStockFromInvoice(db::Connection& baza, const StockExitInvo
     }
     // Shown once the stock is saved, so that no box waits while the database is locked.
     for (const QString& notice : exit.outcome.notices)
-        dialogs.message(notice, sys::MessageKind::Warning);
+        sys::Dialogs().message(notice, sys::MessageKind::Warning);
     return exit.outcome;
 }
 
 std::optional<StockExitOutcome> ConfirmAndIssueStockFromInvoice(db::Connection& baza,
                                                                 const StockExitInvoice& invoice,
                                                                 const std::vector<StockExitLine>& lines,
-                                                                sys::DialogService& dialogs, const QDate& today)
+                                                                const QDate& today)
 {
-    if (dialogs.askYesNo(QStringLiteral("Doriti sa scadeti  marfa din stoc?")) != sys::Answer::Yes)
+    if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa scadeti  marfa din stoc?")) != sys::Answer::Yes)
         return std::nullopt;
-    return IssueStockFromInvoice(baza, invoice, lines, dialogs, today);
+    return IssueStockFromInvoice(baza, invoice, lines, today);
 }
 
 } // namespace invoicing

@@ -16,9 +16,6 @@
 namespace db {
 class Connection;
 }
-namespace sys {
-class DialogService;
-}
 
 namespace invoicing {
 
@@ -48,10 +45,10 @@ struct StockExitOutcome {
 
 // Runs the exit and return of every stock line of the invoice in one transaction, then
 // shows the notices (a quantity the layers could not cover, a layer of quantity 0, goods
-// that could not be put back) through `dialogs`. A database error rolls everything back
-// and propagates. `today` dates the return receipts.
+// that could not be put back) through the dialog service. A database error rolls
+// everything back and propagates. `today` dates the return receipts.
 StockExitOutcome IssueStockFromInvoice(db::Connection& baza, const StockExitInvoice& invoice,
-                                       const std::vector<StockExitLine>& lines, sys::DialogService& dialogs,
+                                       const std::vector<StockExitLine>& lines,
                                        const QDate& today = QDate::currentDate());
 
 // The question the validation asks first ("Doriti sa scadeti  marfa din stoc?"); No
@@ -59,7 +56,6 @@ StockExitOutcome IssueStockFromInvoice(db::Connection& baza, const StockExitInvo
 std::optional<StockExitOutcome> ConfirmAndIssueStockFromInvoice(db::Connection& baza,
                                                                 const StockExitInvoice& invoice,
                                                                 const std::vector<StockExitLine>& lines,
-                                                                sys::DialogService& dialogs,
                                                                 const QDate& today = QDate::currentDate());
 
 } // namespace invoicing

@@ -2,10 +2,9 @@
 
 #include "common/stock/tests/stock_fixture.h"
 #include "platform/db/db_error.h"
-#include "platform/system/dialogs.h"
+#include "platform/system/test_dialogs.h"
 
 #include <gtest/gtest.h>
-#include <deque>
 #include <map>
 #include <random>
 
@@ -17,33 +16,6 @@ using stock::testing::Money;
 using stock::testing::StockDb;
 
 namespace {
-
-class ScriptedAnswers : public sys::DialogService {
-public:
-    QStringList messages;
-    QStringList questions;
-    std::deque<sys::Answer> answers;
-
-    void message(const QString& text, sys::MessageKind, const QString&) override { messages << text; }
-    sys::Answer askYesNo(const QString& text, const QString&) override { return next(text, sys::Answer::No); }
-    sys::Answer askOkCancel(const QString& text, const QString&) override { return next(text, sys::Answer::Cancel); }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override
-    {
-        return std::nullopt;
-    }
-    void error(const QString& text) override { messages << text; }
-
-private:
-    sys::Answer next(const QString& text, sys::Answer fallback)
-    {
-        questions << text;
-        if (answers.empty())
-            return fallback;
-        const sys::Answer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
 
 StockExitLine stockLine(qint64 codm, double quantity, long double valoare = 100, qint64 idActin = 0)
 {
@@ -68,7 +40,7 @@ std::vector<double> outQuantities(const std::vector<stock::StockMovement>& ms)
 // warehouse 3; the third receipt movement is the product's latest (10 in stock).
 struct ExitFixture : ::testing::Test {
     StockDb s;
-    ScriptedAnswers dialogs;
+    sys::TestDialogs dialogs;
     qint64 product = 0;
     qint64 receipt = 0;
     std::vector<qint64> keyins;
@@ -121,22 +93,22 @@ TEST_F(ExitFixture, LinesConsumeLayersFirstInFirstOut)
         StockDb& db = s;
         const QString before = db.dump();
         db.exec("SAVEPOINT each_case");
-        dialogs.messages.clear();
+        dialogs.clear();
 
         std::vector<StockExitLine> lines;
         for (double q : c.lines)
             lines.push_back(stockLine(product, q));
-        const StockExitOutcome out = IssueStockFromInvoice(s.baza, invoice, lines, dialogs);
+        const StockExitOutcome out = IssueStockFromInvoice(s.baza, invoice, lines);
 
         EXPECT_EQ(outQuantities(s.movements(product, "FF")), c.movements);
         EXPECT_EQ(out.exitMovements, static_cast<int>(c.movements.size()));
         EXPECT_EQ(s.layerQuantities(product), c.layersAfter);
         expectLedgerConsistent(product);
         if (c.notice.isEmpty()) {
-            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
         } else {
-            ASSERT_EQ(dialogs.messages.size(), 1);
-            EXPECT_TRUE(dialogs.messages[0].contains(c.notice)) << dialogs.messages[0].toStdString();
+            ASSERT_EQ(dialogs.texts().size(), 1);
+            EXPECT_TRUE(dialogs.texts()[0].contains(c.notice)) << dialogs.texts()[0].toStdString();
         }
         db.exec("ROLLBACK TO each_case");
         db.exec("RELEASE each_case");
@@ -146,7 +118,7 @@ TEST_F(ExitFixture, LinesConsumeLayersFirstInFirstOut)
 
 TEST_F(ExitFixture, ExitMovementCarriesTheInvoiceAndTheLayer)
 {
-    IssueStockFromInvoice(s.baza, invoice, {stockLine(product, 2.5, 180.5)}, dialogs);
+    IssueStockFromInvoice(s.baza, invoice, {stockLine(product, 2.5, 180.5)});
     const auto ff = s.movements(product, "FF");
     ASSERT_EQ(ff.size(), 2u);
     const stock::StockMovement& whole = ff[0];
@@ -193,11 +165,11 @@ TEST_F(ExitFixture, PointThreeTakenFromPointOneAndPointTwoLeavesNothing)
     const qint64 p = s.addProduct("Pigment", "PG");
     s.receive(p, receipt, 0.1, 3);
     s.receive(p, receipt, 0.2, 3);
-    IssueStockFromInvoice(s.baza, invoice, {stockLine(p, 0.1 + 0.2)}, dialogs);
+    IssueStockFromInvoice(s.baza, invoice, {stockLine(p, 0.1 + 0.2)});
     EXPECT_EQ(outQuantities(s.movements(p, "FF")), (std::vector<double>{0.1, 0.2}));
     EXPECT_TRUE(s.layerQuantities(p).empty()) << "no dust layer";
     EXPECT_EQ(latestStocCant(p), 0);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST_F(ExitFixture, LayersWithoutReceiptHeaderAreKeptAndMissingStockIsReported)
@@ -207,30 +179,29 @@ TEST_F(ExitFixture, LayersWithoutReceiptHeaderAreKeptAndMissingStockIsReported)
     s.exec("DELETE FROM NIR WHERE id = ?", {orphanReceipt});
     const qint64 empty = s.addProduct("Diluant", "DL");
 
-    IssueStockFromInvoice(s.baza, invoice, {stockLine(product, 11), stockLine(empty, 2)}, dialogs);
+    IssueStockFromInvoice(s.baza, invoice, {stockLine(product, 11), stockLine(empty, 2)});
 
     EXPECT_EQ(s.layerQuantities(product), (std::vector<double>{4})) << "the header-less layer is untouched";
     EXPECT_EQ(outQuantities(s.movements(product, "FF")), (std::vector<double>{2, 3, 5}));
     expectLedgerConsistent(product);
     EXPECT_TRUE(s.movements(empty).empty());
-    ASSERT_EQ(dialogs.messages.size(), 2);
-    EXPECT_TRUE(dialogs.messages[0].contains("\"Vopsea alba\": cantitatea de 1 nu")) << dialogs.messages[0].toStdString();
-    EXPECT_TRUE(dialogs.messages[1].contains("\"Diluant\": cantitatea de 2 nu")) << dialogs.messages[1].toStdString();
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_TRUE(dialogs.texts()[0].contains("\"Vopsea alba\": cantitatea de 1 nu")) << dialogs.texts()[0].toStdString();
+    EXPECT_TRUE(dialogs.texts()[1].contains("\"Diluant\": cantitatea de 2 nu")) << dialogs.texts()[1].toStdString();
 }
 
 TEST_F(ExitFixture, LinesWithoutStockQuantityWriteNothing)
 {
     const QString before = s.dump();
     StockExitLine priceList = stockLine(0, 3);
-    IssueStockFromInvoice(s.baza, invoice, {priceList, stockLine(product, 0, 0, keyins[0]), stockLine(product, 0.0004)},
-                          dialogs);
+    IssueStockFromInvoice(s.baza, invoice, {priceList, stockLine(product, 0, 0, keyins[0]), stockLine(product, 0.0004)});
     EXPECT_EQ(s.dump(), before) << "no return receipt for a line of quantity 0";
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST_F(ExitFixture, StornoPutsEachLineBackUnderItsReceipt)
 {
-    IssueStockFromInvoice(s.baza, invoice, {stockLine(product, 4)}, dialogs); // layers now 1 (2nd), 5
+    IssueStockFromInvoice(s.baza, invoice, {stockLine(product, 4)}); // layers now 1 (2nd), 5
     ASSERT_EQ(s.layerQuantities(product), (std::vector<double>{1, 5}));
 
     StockExitInvoice storno = invoice;
@@ -238,11 +209,10 @@ TEST_F(ExitFixture, StornoPutsEachLineBackUnderItsReceipt)
     storno.data = QDate(2026, 1, 15);
     const QDate today(2026, 1, 20);
     const StockExitOutcome out = IssueStockFromInvoice(
-        s.baza, storno, {stockLine(product, -2, -20, keyins[0]), stockLine(product, -1.5, -30, keyins[1])}, dialogs,
-        today);
+        s.baza, storno, {stockLine(product, -2, -20, keyins[0]), stockLine(product, -1.5, -30, keyins[1])}, today);
 
     EXPECT_EQ(out.returnReceipts, 2);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
     // One return receipt per line, numbered from 1 in a year that had none.
     db::Command q(s.baza, "SELECT id, nr, data, id_furn, id_magazie, factNr, factSerie, datafact FROM NIR "
                           "WHERE id <> ? ORDER BY id");
@@ -306,15 +276,14 @@ TEST_F(ExitFixture, ReturnReceiptStaysInTheInvoiceYearAndUnknownReceiptIsReporte
     s.addReceipt(9, QDate(2025, 11, 3));
     StockExitInvoice storno = invoice;
     storno.data = QDate(2025, 12, 30);
-    IssueStockFromInvoice(s.baza, storno, {stockLine(product, -1, -10, keyins[0]), stockLine(product, -1, -10, 99999)},
-                          dialogs, QDate(2026, 1, 4));
+    IssueStockFromInvoice(s.baza, storno, {stockLine(product, -1, -10, keyins[0]), stockLine(product, -1, -10, 99999)}, QDate(2026, 1, 4));
     db::Command q(s.baza, "SELECT nr, data FROM NIR ORDER BY id DESC LIMIT 1");
     ASSERT_TRUE(q.step());
     EXPECT_EQ(q.column(0).toLongLong(), 10) << "next number of the invoice's year";
     EXPECT_EQ(q.column(1).toString(), "2025-12-30 00:00:00") << "dated within that year";
     EXPECT_EQ(s.count("NIR"), 3) << "no receipt for the line whose entry is gone";
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains("nu a putut fi readus in stoc")) << dialogs.messages[0].toStdString();
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].contains("nu a putut fi readus in stoc")) << dialogs.texts()[0].toStdString();
     EXPECT_EQ(s.layerQuantities(product), (std::vector<double>{3, 3, 5}));
     expectLedgerConsistent(product);
 }
@@ -329,23 +298,23 @@ TEST_F(ExitFixture, AnErrorLeavesTheStockAsItWas)
     const QString before = s.dump();
     EXPECT_THROW(IssueStockFromInvoice(s.baza, invoice,
                                        {stockLine(product, 4), stockLine(product, -1, -10, keyins[2]),
-                                        stockLine(second, 1)},
-                                       dialogs),
+                                        stockLine(second, 1)}),
                  db::DbError);
     EXPECT_EQ(s.dump(), before);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST_F(ExitFixture, TheQuestionComesFirstAndNoWritesNothing)
 {
     const QString before = s.dump();
-    dialogs.answers = {sys::Answer::No, sys::Answer::Yes};
-    EXPECT_FALSE(ConfirmAndIssueStockFromInvoice(s.baza, invoice, {stockLine(product, 1)}, dialogs));
+    dialogs.answer(sys::Answer::No);
+    dialogs.answer(sys::Answer::Yes);
+    EXPECT_FALSE(ConfirmAndIssueStockFromInvoice(s.baza, invoice, {stockLine(product, 1)}));
     EXPECT_EQ(s.dump(), before);
-    const auto out = ConfirmAndIssueStockFromInvoice(s.baza, invoice, {stockLine(product, 1)}, dialogs);
+    const auto out = ConfirmAndIssueStockFromInvoice(s.baza, invoice, {stockLine(product, 1)});
     ASSERT_TRUE(out);
     EXPECT_EQ(out->exitMovements, 1);
-    EXPECT_EQ(dialogs.questions, (QStringList{"Doriti sa scadeti  marfa din stoc?", "Doriti sa scadeti  marfa din stoc?"}));
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Doriti sa scadeti  marfa din stoc?", "Doriti sa scadeti  marfa din stoc?"}));
 }
 
 TEST(StockExitSequence, RandomReceiptsExitsAndReturnsKeepLayersAndTotalsTogether)
@@ -355,7 +324,7 @@ TEST(StockExitSequence, RandomReceiptsExitsAndReturnsKeepLayersAndTotalsTogether
         std::mt19937 rng(seed);
         auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
         StockDb s;
-        ScriptedAnswers dialogs;
+        sys::TestDialogs dialogs;
         s.addSupplier("F");
         s.addWarehouse("W");
         std::vector<qint64> products = {s.addProduct("A", "A"), s.addProduct("B", "B"), s.addProduct("C", "C")};
@@ -394,11 +363,11 @@ TEST(StockExitSequence, RandomReceiptsExitsAndReturnsKeepLayersAndTotalsTogether
                     lines.push_back(stockLine(p, -FromMilli(q), -10, keyin));
                 }
             }
-            dialogs.messages.clear();
-            const StockExitOutcome out = IssueStockFromInvoice(s.baza, inv, lines, dialogs, day);
+            dialogs.clear();
+            const StockExitOutcome out = IssueStockFromInvoice(s.baza, inv, lines, day);
             exitMovements += out.exitMovements;
             returnReceipts += out.returnReceipts;
-            shortfalls += static_cast<int>(dialogs.messages.size());
+            shortfalls += static_cast<int>(dialogs.texts().size());
             expected = change;
 
             for (qint64 p : products) {
