@@ -6,7 +6,6 @@
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
 
-#include <cmath>
 
 namespace invoicing {
 
@@ -47,7 +46,7 @@ public:
             return; // a quantity below a thousandth takes nothing
 
         stock::ExitDocument doc;
-        doc.act = QStringLiteral("FF");
+        doc.act = QLatin1String(stock::ActInvoice);
         doc.number = invoice_.nf;
         doc.date = QDateTime(invoice_.data, QTime(0, 0));
         doc.client = invoice_.cumparator;
@@ -90,7 +89,7 @@ public:
 
         stock::StockMovement m;
         m.productId = line.codm;
-        m.act = QStringLiteral("NIR");
+        m.act = QLatin1String(stock::ActReceipt);
         m.number = returnNumber_;
         m.date = QDateTime(invoice_.data, QTime(0, 0));
         m.idNir = returnReceiptId;

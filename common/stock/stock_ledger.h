@@ -18,6 +18,16 @@ class Connection;
 
 namespace stock {
 
+// Movement types, TestProduse.ACT.
+inline constexpr const char* ActReceipt = "NIR";      // goods receipt line, also goods returned on a storno invoice
+inline constexpr const char* ActVoucher = "BC";       // consumption voucher of the stock program
+inline constexpr const char* ActInvoice = "FF";       // exit on invoice, written by the invoicing program
+inline constexpr const char* ActFiscalReceipt = "BF"; // exit on fiscal receipt
+inline constexpr const char* ActPaymentOrder = "OP";  // exit on payment order
+
+// A product of this name is an adjustment item, left out of month totals and receipt listings.
+inline constexpr const char* AdjustmentProductName = "AJUSTARE";
+
 // A product's running totals after a movement (StocCant, StocValoric, StocValoricTVAi,
 // Tvacumulat). Held in extended precision while a line is worked on.
 struct StockTotals {
