@@ -6,7 +6,6 @@
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
 
-
 namespace invoicing {
 
 namespace {
