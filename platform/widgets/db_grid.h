@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <functional>
 
-class QMenu;
+#include <QMenu>
 
 namespace widgets {
 
