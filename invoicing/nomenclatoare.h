@@ -1,0 +1,211 @@
+#pragma once
+// TNomenclatoare, "Nomenclatoare, Setari": the invoicing program's window for the
+// lists that documents draw on (price list, stock seen from the stock database,
+// clients, operators and delegates), the lists of all issued documents, two
+// statistics pages and the firm's settings row. All data lives in the data module;
+// the window adds sorting, exports, the price update and the password change.
+//
+// The program makes it once after the data module and keeps it until exit; the main
+// window's "Setari" calls ShowFromMenu(). The window's side of the data module's
+// windows port is SettingsWindowPort below.
+#include "invoicing/title_sort.h"
+#include "invoicing/windows_port.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace db {
+class DataSet;
+}
+
+namespace widgets {
+class DataSource;
+class DBCheckBox;
+class DBEdit;
+class DBGrid;
+class DBNavigator;
+class DateTimePicker;
+class IncrementalSearch;
+class MonthCalendar;
+class PageControl;
+class RecordViewPanel;
+} // namespace widgets
+
+namespace invoicing {
+
+class Tdm;
+
+class TNomenclatoare : public QDialog {
+public:
+    // The pages of PageControl1, in order.
+    enum Page {
+        PagePriceList = 0,  // "Lista servicii"
+        PageStock,          // "Stocuri marfa"
+        PageClients,        // "Clienti"
+        PageInvoices,       // "Facturi emise"
+        PageReceipts,       // "Incasari facute"
+        PageDeliveryNotes,  // "Avize emise"
+        PageOperators,      // "Operatori factura (angajati)"
+        PageStatistics,     // "Statistica vanzari"
+        PageTotals,         // "Situatii totaluri"
+        PageSettings,       // "Setari program"
+    };
+
+    explicit TNomenclatoare(Tdm& dm, QWidget* parent = nullptr);
+    ~TNomenclatoare() override;
+
+    // The main window's "Setari": opens the full product list, all invoices and all
+    // receipts, then shows the window modally. Returns when it is closed.
+    int ShowFromMenu();
+    // Shows the window modally (through the program's window runner).
+    int ShowModal();
+
+    // The date of a calendar by its name (ctl::TotalsFrom, ctl::TotalsTo, "dt1", "dt2");
+    // invalid for any other name.
+    QDateTime controlDateTime(const QString& control) const;
+
+    Tdm& data() const { return dm_; }
+
+    // Handlers, named after the events they answer.
+    void FormShow();
+    void FormClose();
+    void PageControl1Change(int page);
+    void wwDBNavigator1IesireClick();
+    void wwDBNavigator1ButtonClick();  // "Modifica in tabel"
+    void Button2Click();               // "Actualizeaza lista preturi"
+    void dt1Change();                  // either statistics calendar
+    void wwDBMonthCalendar1Change();   // either totals calendar
+    void wwDBEdit7KeyPress();          // Enter in the password box
+    void wwDBNavigator3Button1Click(); // "Export Excel" (invoices)
+    void wwDBNavigator12ButtonClick(); // "Export Excel" (receipts)
+    void wwDBNavigator13ButtonClick(); // "Excel" (invoiced per service)
+    void wwNavButton34Click();         // "Excel" (collected per category)
+    // Title click on a grid: sorts `ds` by `field` with the window's one direction.
+    void TitleButtonClick(db::DataSet& ds, const QString& field);
+
+    // Controls, by their designer names.
+    widgets::PageControl* PageControl1 = nullptr;
+    // Page 0.
+    widgets::DBGrid* wwDBGrid10 = nullptr; // categories
+    widgets::DBGrid* wwDBGrid5 = nullptr;  // sub-categories
+    widgets::DBGrid* wwDBGrid1 = nullptr;  // products
+    widgets::DBNavigator* wwDBNavigator15 = nullptr;
+    widgets::DBNavigator* wwDBNavigator5 = nullptr;
+    widgets::DBNavigator* wwDBNavigator1 = nullptr;
+    widgets::DBNavigator* wwDBNavigator6 = nullptr;
+    // Page 1.
+    widgets::DBGrid* wwDBGrid6 = nullptr; // warehouses
+    widgets::DBGrid* wwDBGrid7 = nullptr; // stock rows
+    widgets::DBNavigator* wwDBNavigator11 = nullptr;
+    // Page 2.
+    widgets::DBGrid* wwDBGrid3 = nullptr;
+    widgets::RecordViewPanel* wwRecordViewPanel4 = nullptr;
+    widgets::DBNavigator* wwDBNavigator2 = nullptr;
+    // Pages 3, 4, 5.
+    widgets::DBGrid* wwDBGrid2 = nullptr; // all invoices
+    widgets::DBNavigator* wwDBNavigator3 = nullptr;
+    widgets::DBGrid* wwDBGrid11 = nullptr; // all receipts
+    widgets::DBNavigator* wwDBNavigator12 = nullptr;
+    widgets::DBGrid* wwDBGrid4 = nullptr; // all delivery notes
+    widgets::DBNavigator* wwDBNavigator7 = nullptr;
+    // Page 6.
+    widgets::DBGrid* wwDBGrid8 = nullptr; // operators
+    widgets::RecordViewPanel* wwRecordViewPanel3 = nullptr;
+    widgets::DBNavigator* wwDBNavigator10 = nullptr;
+    widgets::DBGrid* wwDBGrid14 = nullptr; // delegates and drivers
+    widgets::RecordViewPanel* wwRecordViewPanel5 = nullptr;
+    widgets::DBNavigator* wwDBNavigator16 = nullptr;
+    QLineEdit* wwDBEdit7 = nullptr; // the new password
+    // Page 7.
+    widgets::DateTimePicker* dt1 = nullptr;
+    widgets::DateTimePicker* dt2 = nullptr;
+    widgets::DBGrid* wwDBGrid9 = nullptr;
+    widgets::IncrementalSearch* Cauta = nullptr;
+    // Page 8.
+    widgets::MonthCalendar* wwDBMonthCalendar1 = nullptr;
+    widgets::MonthCalendar* wwDBMonthCalendar2 = nullptr;
+    widgets::DBGrid* wwDBGrid13 = nullptr;
+    widgets::DBNavigator* wwDBNavigator13 = nullptr;
+    widgets::DBGrid* wwDBGrid12 = nullptr;
+    widgets::DBNavigator* wwDBNavigator14 = nullptr;
+    // Page 9.
+    widgets::RecordViewPanel* wwRecordViewPanel1 = nullptr;
+    widgets::DBNavigator* wwDBNavigator4 = nullptr;
+    widgets::DBCheckBox* ckTVA = nullptr;
+    widgets::DBEdit* DBEdit2 = nullptr;      // cotaTVA
+    widgets::DBEdit* edCursEuro = nullptr;   // CursEuro
+    widgets::DBEdit* edCursDolar = nullptr;  // CursDolar
+    QPushButton* Button2 = nullptr;
+    widgets::DBNavigator* wwDBNavigator8 = nullptr;
+    widgets::DBEdit* wwDBEdit1 = nullptr; // NrdeFactura
+    widgets::DBEdit* wwDBEdit2 = nullptr; // Nrdechitanta
+    widgets::DBEdit* wwDBEdit3 = nullptr; // SeriaFact
+    widgets::DBEdit* wwDBEdit4 = nullptr; // SeriaChit
+    widgets::DBCheckBox* DBCheckBox1 = nullptr;
+    widgets::DBCheckBox* DBCheckBox2 = nullptr;
+    widgets::DBCheckBox* DBCheckBox3 = nullptr;
+
+    // Whether the price-list grids are editable ("Modifica in tabel" was pressed).
+    bool priceListEditing() const { return priceListEditing_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int result) override;
+
+private:
+    widgets::DataSource* source(db::DataSet& ds);
+    widgets::DBGrid* makeGrid(QWidget* parent, db::DataSet& ds, const QStringList& columns);
+    void buildPriceListPage(QWidget* page);
+    void buildStockPage(QWidget* page);
+    void buildClientsPage(QWidget* page);
+    void buildInvoicesPage(QWidget* page);
+    void buildReceiptsPage(QWidget* page);
+    void buildDeliveryNotesPage(QWidget* page);
+    void buildOperatorsPage(QWidget* page);
+    void buildStatisticsPage(QWidget* page);
+    void buildTotalsPage(QWidget* page);
+    void buildSettingsPage(QWidget* page);
+    void savePendingSettings();
+    void reopenAll(db::DataSet& ds);
+
+    Tdm& dm_;
+    TitleSort sort_;
+    bool priceListEditing_ = false;
+    bool showing_ = false;
+};
+
+// The settings window's answers to the data module (whether it exists, the dates of
+// its totals calendars); everything about the other windows goes to `next`.
+class SettingsWindowPort : public WindowsPort {
+public:
+    SettingsWindowPort(TNomenclatoare* window, WindowsPort* next) : window_(window), next_(next) {}
+    void setWindow(TNomenclatoare* window) { window_ = window; }
+
+    bool isOpen(Window w) const override;
+    bool isActive(Window w) const override;
+    void setEnabled(Window w, const QString& control, bool enabled) override;
+    void setReadOnly(Window w, const QString& control, bool readOnly) override;
+    void setText(Window w, const QString& control, const QString& text) override;
+    QString text(Window w, const QString& control) const override;
+    QDateTime dateTime(Window w, const QString& control) const override;
+    int currentPage(Window w, const QString& pageControl) const override;
+    void setFooter(Window w, const QString& grid, const QString& field, const QString& text) override;
+    db::DataSet* gridDataSet(Window w, const QString& grid) const override;
+    void setGridDataSet(Window w, const QString& grid, db::DataSet* dataSet) override;
+    void setCaption(Window w, const QString& caption) override;
+    void show(Window w) override;
+    void setStatusPanel(int panel, const QString& text) override;
+
+private:
+    WindowsPort& next() const { return next_ ? *next_ : noWindows_; }
+    QPointer<TNomenclatoare> window_;
+    WindowsPort* next_;
+    mutable NoWindows noWindows_;
+};
+
+} // namespace invoicing
