@@ -23,7 +23,7 @@ TNomenclatoare::TNomenclatoare(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(
 {
     setObjectName(QStringLiteral("Nomenclatoare"));
     setWindowTitle(QStringLiteral("Nomenclatoare, Setari"));
-    resize(1000, 640);
+    resize(1200, 720);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -97,6 +97,13 @@ widgets::DBGrid* TNomenclatoare::makeGrid(QWidget* parent, db::DataSet& ds, cons
     grid->setReadOnly(true);
     grid->onTitleButtonClick = [this, &ds](const QString& field) { TitleButtonClick(ds, field); };
     return grid;
+}
+
+void TNomenclatoare::setColumnFormat(widgets::DBGrid* grid, const QStringList& fields, const QString& format)
+{
+    for (const QString& f : fields)
+        if (widgets::GridColumn* c = grid->column(f))
+            c->displayFormat = format;
 }
 
 QDateTime TNomenclatoare::controlDateTime(const QString& control) const

@@ -160,6 +160,7 @@ protected:
 private:
     widgets::DataSource* source(db::DataSet& ds);
     widgets::DBGrid* makeGrid(QWidget* parent, db::DataSet& ds, const QStringList& columns);
+    static void setColumnFormat(widgets::DBGrid* grid, const QStringList& fields, const QString& format);
     void buildPriceListPage(QWidget* page);
     void buildStockPage(QWidget* page);
     void buildClientsPage(QWidget* page);

@@ -83,13 +83,16 @@ void TNomenclatoare::buildInvoicesPage(QWidget* page)
     layout->addLayout(bar);
 
     wwDBGrid2 = makeGrid(page, dm_.adoToateFacturile,
-                         {QStringLiteral("nf\t8\tNr fact"), QStringLiteral("data\t10\tData"),
-                          QStringLiteral("DataExped\t10\tDataExped"), QStringLiteral("Valoare\t10\tValoare"),
+                         {QStringLiteral("nf\t8\tNr fact"), QStringLiteral("data\t11\tData"),
+                          QStringLiteral("DataExped\t11\tDataExped"), QStringLiteral("Valoare\t10\tValoare"),
                           QStringLiteral("ValoareTVA\t9\tTVA"), QStringLiteral("Total\t10\tTotal"),
                           QStringLiteral("Achitata\t7\tAchitata"), QStringLiteral("C.Cumparator\t28\tC.Cumparator"),
                           QStringLiteral("CUI\t12\tCUI"), QStringLiteral("Termenplata\t10\tTermenplata"),
                           QStringLiteral("moneda\t6\tMoneda")});
     wwDBGrid2->setObjectName(QStringLiteral("wwDBGrid2"));
+    setColumnFormat(wwDBGrid2, {QStringLiteral("data"), QStringLiteral("DataExped")}, QStringLiteral("dd.mm.yyyy"));
+    setColumnFormat(wwDBGrid2, {QStringLiteral("Valoare"), QStringLiteral("ValoareTVA"), QStringLiteral("Total")},
+                    QStringLiteral("0.00"));
     if (widgets::GridColumn* paid = wwDBGrid2->column(QStringLiteral("Achitata")))
         paid->kind = widgets::ColumnKind::CheckBox;
     layout->addWidget(wwDBGrid2);
@@ -113,12 +116,14 @@ void TNomenclatoare::buildReceiptsPage(QWidget* page)
     layout->addLayout(bar);
 
     wwDBGrid11 = makeGrid(page, dm_.adoToateIncasarile,
-                          {QStringLiteral("NrChit\t8\tNr"), QStringLiteral("Datachitantei\t10\tData"),
+                          {QStringLiteral("NrChit\t8\tNr"), QStringLiteral("Datachitantei\t11\tData"),
                            QStringLiteral("AmPrimitDeLa\t25\tAmPrimitDeLa"), QStringLiteral("ModPlata\t14\tModPlata"),
                            QStringLiteral("Suma\t10\tSuma"), QStringLiteral("Reprezentand\t20\tReprezentand"),
                            QStringLiteral("Adresa\t20\tAdresa"), QStringLiteral("Comentariu\t18\tComentariu"),
                            QStringLiteral("Cam8\t15\tCasier"), QStringLiteral("moneda\t6\tMoneda")});
     wwDBGrid11->setObjectName(QStringLiteral("wwDBGrid11"));
+    setColumnFormat(wwDBGrid11, {QStringLiteral("Datachitantei")}, QStringLiteral("dd.mm.yyyy"));
+    setColumnFormat(wwDBGrid11, {QStringLiteral("Suma")}, QStringLiteral("0.00"));
     layout->addWidget(wwDBGrid11);
 }
 
@@ -134,10 +139,12 @@ void TNomenclatoare::buildDeliveryNotesPage(QWidget* page)
     layout->addWidget(wwDBNavigator7);
 
     wwDBGrid4 = makeGrid(page, dm_.Proforme,
-                         {QStringLiteral("nf\t8\tNr Aviz"), QStringLiteral("data\t10\tData"),
+                         {QStringLiteral("nf\t8\tNr Aviz"), QStringLiteral("data\t11\tData"),
                           QStringLiteral("Valoare\t12\tValoare"), QStringLiteral("ValoareTVA\t12\tValoareTVA"),
                           QStringLiteral("Total\t12\tTotal")});
     wwDBGrid4->setObjectName(QStringLiteral("wwDBGrid4"));
+    setColumnFormat(wwDBGrid4, {QStringLiteral("Valoare"), QStringLiteral("ValoareTVA"), QStringLiteral("Total")},
+                    QStringLiteral("0.00"));
     wwDBGrid4->setReadOnly(false);
     layout->addWidget(wwDBGrid4);
 }

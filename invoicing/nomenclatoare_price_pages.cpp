@@ -69,6 +69,11 @@ void TNomenclatoare::buildPriceListPage(QWidget* page)
                           QStringLiteral("moneda\t6\tMoneda"), QStringLiteral("PretUEuro\t9\tPret Euro"),
                           QStringLiteral("PretUUSA\t9\tPret $")});
     wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
+    setColumnFormat(wwDBGrid1,
+                    {QStringLiteral("PretUTVA"), QStringLiteral("TotalLei"), QStringLiteral("ValoareLei"),
+                     QStringLiteral("Pret"), QStringLiteral("TVA")},
+                    QStringLiteral("0.00"));
+    setColumnFormat(wwDBGrid1, {QStringLiteral("PretUEuro"), QStringLiteral("PretUUSA")}, QStringLiteral("0.0000"));
     if (widgets::GridColumn* moneda = wwDBGrid1->column(QStringLiteral("moneda"))) {
         moneda->kind = widgets::ColumnKind::PickList;
         moneda->pickList = {QStringLiteral("RON"), QStringLiteral("Euro"), QStringLiteral("$")};
@@ -155,6 +160,7 @@ void TNomenclatoare::buildStockPage(QWidget* page)
                          {QStringLiteral("Denumire\t35\tDenumire"), QStringLiteral("UM\t6\tUM"),
                           QStringLiteral("Cod\t12\tCOD"), QStringLiteral("PretIesire\t12\tPretIesireUn")});
     wwDBGrid7->setObjectName(QStringLiteral("wwDBGrid7"));
+    setColumnFormat(wwDBGrid7, {QStringLiteral("PretIesire")}, QStringLiteral("0.00"));
     stock->layout()->addWidget(wwDBNavigator11);
     stock->layout()->addWidget(wwDBGrid7);
     layout->addWidget(stock, 3);

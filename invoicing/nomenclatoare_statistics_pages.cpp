@@ -100,6 +100,7 @@ void TNomenclatoare::buildTotalsPage(QWidget* page)
                           {QStringLiteral("categorie\t18\tCategorie"), QStringLiteral("Cant\t8\tCant"),
                            QStringLiteral("Denumire\t35\tDenumire"), QStringLiteral("Total\t12\tTotal")});
     wwDBGrid13->setObjectName(QStringLiteral("wwDBGrid13"));
+    setColumnFormat(wwDBGrid13, {QStringLiteral("Total")}, QStringLiteral("0.00"));
     il->addWidget(wwDBGrid13);
     layout->addWidget(invoiced, 0, 1);
 
@@ -115,6 +116,7 @@ void TNomenclatoare::buildTotalsPage(QWidget* page)
                           {QStringLiteral("Suma\t12\tSuma"), QStringLiteral("categorie\t18\tCat"),
                            QStringLiteral("Cumparator\t35\tCumparator")});
     wwDBGrid12->setObjectName(QStringLiteral("wwDBGrid12"));
+    setColumnFormat(wwDBGrid12, {QStringLiteral("Suma")}, QStringLiteral("0.00"));
     cl->addWidget(wwDBGrid12);
     layout->addWidget(collected, 1, 1);
     layout->setColumnStretch(1, 1);

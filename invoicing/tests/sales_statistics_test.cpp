@@ -79,6 +79,17 @@ TEST_F(SalesStatisticsTest, TotalsOfATwoLineInvoiceCountEachLineAndEachReceiptOn
     EXPECT_DOUBLE_EQ(dm.adoTotalIncasari.fieldByName("Suma").asFloat(), 178.5);
     EXPECT_EQ(dm.adoTotalIncasari.fieldByName("Cumparator").asString(), "BETA SRL");
 
+    // Another client paying a whole sum: each client's sum keeps its cents.
+    const qint64 c2 = AddClient("ALFA SRL");
+    const qint64 f2 = AddInvoice(c2, 12, QDateTime(day, QTime(8, 0)), 100);
+    AddLine(f2, "Abonament", "Servicii", 1, 100, 0);
+    AddReceipt(f2, 100);
+    OpenPeriodTotals(dm, day, day);
+    const std::map<QString, double> collected = {{"ALFA SRL", 100}, {"BETA SRL", 178.5}};
+    EXPECT_EQ(Rows(dm.adoTotalIncasari, "Cumparator", "Suma"), collected);
+    const std::map<QString, double> perServiceNow = {{"Abonament", 219}, {"Router", 59.5}};
+    EXPECT_EQ(Rows(dm.adoTotalServicii, "Denumire", "Total"), perServiceNow);
+
     // The next day holds nothing.
     OpenPeriodTotals(dm, day.addDays(1), day.addDays(1));
     EXPECT_TRUE(dm.adoTotalServicii.isEmpty());
