@@ -3,6 +3,7 @@
 #include "dm_fixture.h"
 
 #include "platform/db/value.h"
+#include "platform/system/error_guard.h"
 
 using namespace invoicing;
 using namespace invoicing::testing;
@@ -102,4 +103,30 @@ TEST_F(DocumentArithmeticDm, InvoicePaidFollowsItsSavedReceipts)
     EXPECT_TRUE(Paid(1));
     dm->adoIncasari.deleteRecord();
     EXPECT_FALSE(Paid(1));
+}
+
+TEST_F(DocumentArithmeticDm, AFailedTotalsStoreShowsTheErrorAndKeepsTheStoredTotals)
+{
+    {
+        db::Connection c;
+        c.open(suite->path("Belmisk/db/produse.db"));
+        c.executeScript("create trigger keep_totals before update of Total on Facturi "
+                        "begin select raise(abort, 'totalurile sunt blocate'); end");
+    }
+    goToClient("ALFA SRL");
+    ASSERT_TRUE(dm->adoPrCump.locate("Denumire", {"Cablu"}));
+
+    // The line is saved; the totals it would change are not, and the user is told why.
+    const bool ran = sys::RunGuarded([&] {
+        dm->adoPrCump.edit();
+        dm->adoPrCump.fieldByName("Cantitate").setAsFloat(20);
+        dm->adoPrCump.post();
+    });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(dialogs.texts().join('\n').contains("totalurile sunt blocate")) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(suite->count("ServCumparate", "Denumire = 'Cablu' and Valoare = 200"), 1);
+    EXPECT_EQ(Stored("Total", 1), "238");
+    EXPECT_EQ(Stored("Valoare", 1), "200");
+    EXPECT_EQ(dm->adoNrFAct.state(), db::DataSetState::Browse);
+    EXPECT_EQ(dm->adoNrFAct.fieldByName("Total").asCurrency(), suite::Currency::fromCount(2380000));
 }
