@@ -97,6 +97,44 @@ DocumentTotals Totals(const char* valoare, const char* tva, const char* total)
 
 } // namespace
 
+TEST_F(DocumentRules, PercentageLinesLeftOutOnlyWhenAskedAndUnitlessLinesAlwaysCount)
+{
+    for (const QString table : {"ServCumparate", "ServiciiComandate", "ProdusePeProforma"}) {
+        AddLine(table, 7, "buc", "100", "19");
+        AddLine(table, 7, "%", "10", "1.9");
+        AddLine(table, 7, QVariant(), "0.1", "0.02"); // no unit
+        AddLine(table, 8, "buc", "555", "55");        // another document
+
+        const LineSums all = SumDocumentLines(cnc, table, 7, true);
+        EXPECT_TRUE(all.anyLine) << table.toStdString();
+        EXPECT_EQ(all.value, Amount("110.1")) << table.toStdString();
+        EXPECT_EQ(all.vat, Amount("20.92")) << table.toStdString();
+        EXPECT_EQ(all.total, Amount("131.02")) << table.toStdString();
+
+        const LineSums counted = SumDocumentLines(cnc, table, 7, false);
+        EXPECT_EQ(counted.value, Amount("100.1")) << table.toStdString();
+        EXPECT_EQ(counted.vat, Amount("19.02")) << table.toStdString();
+        EXPECT_EQ(counted.total, Amount("119.12")) << table.toStdString();
+    }
+}
+
+TEST_F(DocumentRules, NoCountingLineIsNoSum)
+{
+    AddLine("ServCumparate", 3, "%", "10", "1.9");
+    EXPECT_FALSE(SumDocumentLines(cnc, "ServCumparate", 3, false).anyLine);
+    EXPECT_TRUE(SumDocumentLines(cnc, "ServCumparate", 3, true).anyLine);
+    const LineSums none = SumDocumentLines(cnc, "ServCumparate", 99, true);
+    EXPECT_FALSE(none.anyLine);
+    EXPECT_EQ(none.total, Currency{});
+    EXPECT_EQ(RoundTotals(none, 2), DocumentTotals{});
+}
+
+TEST_F(DocumentRules, OnlyDocumentLineTablesAreSummed)
+{
+    EXPECT_THROW(SumDocumentLines(cnc, "Incasari", 1, true), db::DbError);
+    EXPECT_THROW(SumDocumentLines(cnc, "ServCumparate; drop table Facturi", 1, true), db::DbError);
+}
+
 TEST_F(DocumentRules, InvoiceTotalsFollowTheLinesOfItsType)
 {
     // 100 + 19 VAT, a percentage line of 10 + 1.9, and a line without a unit.
