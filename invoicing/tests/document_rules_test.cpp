@@ -315,6 +315,19 @@ TEST_F(DocumentRules, PriceListRowFromItsGrossPrice)
     EXPECT_EQ(products.fieldByName("ValoareLei").asCurrency(), Amount("100"));
     EXPECT_EQ(products.fieldByName("TVA").asCurrency(), Amount("24"));
     EXPECT_EQ(products.fieldByName("Pret").asCurrency(), Amount("100"));
+
+    // The price update goes the other way: net price to gross values, in lei.
+    db::DataSet all("adoPr", &cnc);
+    all.setSql("select * from ListaProduse");
+    all.open();
+    all.edit();
+    all.fieldByName("Cantit").setAsFloat(3);
+    all.fieldByName("Pret").setAsCurrency(Amount("0.335"));
+    RecalcProductValues(all, moneyDecimals);
+    all.post();
+    EXPECT_EQ(db::VariantToCurrency(Scalar("select ValoareLei from ListaProduse")), Amount("1.01"));
+    EXPECT_EQ(db::VariantToCurrency(Scalar("select TVA from ListaProduse")), Amount("0.24"));
+    EXPECT_EQ(db::VariantToCurrency(Scalar("select TotalLei from ListaProduse")), Amount("1.25"));
 }
 
 namespace {
