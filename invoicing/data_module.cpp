@@ -6,6 +6,8 @@
 #include "platform/db/startup.h"
 #include "platform/system/dialogs.h"
 
+#include <map>
+
 namespace invoicing {
 
 Tdm* dm = nullptr;
@@ -26,6 +28,40 @@ namespace {
 void Sql(db::DataSet& ds, const char* sql)
 {
     ds.setSql(QString::fromUtf8(sql));
+}
+
+// Date/Time columns are stored as text, which memos share: each dataset is told which
+// of its columns hold dates, so that they read as dates even before a row holds one.
+const std::map<QString, QStringList>& DateColumns()
+{
+    static const std::map<QString, QStringList> columns = {
+        {QStringLiteral("Clienti"),
+         {QStringLiteral("DataIn"), QStringLiteral("Aplatitpanape"), QStringLiteral("UltimaIncasare"),
+          QStringLiteral("UltimaFactura"), QStringLiteral("Dataelib")}},
+        {QStringLiteral("Facturi"),
+         {QStringLiteral("data"), QStringLiteral("DataExped"), QStringLiteral("DataComenzii"),
+          QStringLiteral("Datachitantei")}},
+        {QStringLiteral("Incasari"), {QStringLiteral("Datachitantei"), QStringLiteral("Camp7")}},
+        {QStringLiteral("Proforme"),
+         {QStringLiteral("data"), QStringLiteral("DataExped"), QStringLiteral("Datachitantei")}},
+        {QStringLiteral("Comenzi"), {QStringLiteral("data"), QStringLiteral("DataExped")}},
+        {QStringLiteral("Contracte"),
+         {QStringLiteral("data"), QStringLiteral("DataStart"), QStringLiteral("DataStop"), QStringLiteral("1luna"),
+          QStringLiteral("2luni"), QStringLiteral("3luni"), QStringLiteral("4luni")}},
+        {QStringLiteral("Garantii"), {QStringLiteral("Data")}},
+        {QStringLiteral("ListaProduse"), {QStringLiteral("Data_start"), QStringLiteral("Data_stop")}},
+        {QStringLiteral("Angajati"), {QStringLiteral("DataNasterii"), QStringLiteral("DataAngajarii")}},
+        {QStringLiteral("Delegati"), {QStringLiteral("DataNasterii"), QStringLiteral("DataAngajarii")}},
+        {QStringLiteral("InterventiiService"), {QStringLiteral("Data"), QStringLiteral("Datainterventiei")}},
+    };
+    return columns;
+}
+
+void MarkDates(db::DataSet& ds, std::initializer_list<const char*> tables)
+{
+    for (const char* table : tables)
+        for (const QString& column : DateColumns().at(QString::fromUtf8(table)))
+            ds.fieldDefaults(column).setDataType(db::FieldType::DateTime);
 }
 
 } // namespace
@@ -239,6 +275,27 @@ void Tdm::declareDataSets()
         "Group By dep_Mat.Denumire, StareActuala.Cod, dep_Mat.Cod, StareActuala.Pret, StareActuala.id_produs_in, "
         "dep_Mat.UM, StareActuala.keyin, StareActuala.PretIesire, StareActuala.id");
     Sql(adoProd, "select Denumire, CODM, Cod, UM from dep_Mat where capsp = :pc");
+
+    for (db::DataSet* ds : {&adoNrFAct, &adoToateFacturile, &adototalzi, &adoTotalFacturi, &adoraportcl, &clonaFact,
+                            &clonaDestFact})
+        MarkDates(*ds, {"Facturi"});
+    MarkDates(adoNrFactSBL, {"Facturi", "Clienti"});
+    MarkDates(adoClienti, {"Clienti"});
+    MarkDates(adoIncasari, {"Incasari"});
+    MarkDates(adoToateIncasarile, {"Incasari"});
+    MarkDates(adoNrProf, {"Proforme"});
+    MarkDates(Proforme, {"Proforme"});
+    MarkDates(adoComenzi, {"Comenzi"});
+    MarkDates(adoRaportareBucatatarie, {"Comenzi"});
+    MarkDates(adoClientContracte, {"Contracte"});
+    MarkDates(adoContracteExpira, {"Contracte"});
+    MarkDates(Garantii, {"Garantii"});
+    MarkDates(adoProdSort, {"ListaProduse"});
+    MarkDates(adoPr, {"ListaProduse"});
+    MarkDates(Angajati, {"Angajati"});
+    MarkDates(Delegati, {"Delegati"});
+    MarkDates(adoService, {"InterventiiService"});
+    MarkDates(adoToateService, {"InterventiiService"});
 
     // Field display settings, kept across reopens.
     adoSetari.fieldDefaults(QStringLiteral("cotaTVA")).displayFormat = QStringLiteral("00");
