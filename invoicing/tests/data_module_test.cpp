@@ -82,7 +82,12 @@ TEST_F(DataModuleTest, ClientChangeReloadsTheClientsDocuments)
     // Delivery notes follow the client only while their page is shown.
     windows.page = ctl::DeliveryNotePage;
     goToClient("BETA SRL");
-    EXPECT_TRUE(dm->adoNrProf.active());
+    EXPECT_EQ(dm->adoNrProf.recordCount(), 1);
+    EXPECT_EQ(dm->adoPrProforma.recordCount(), 1);
+    EXPECT_EQ(windows.mainEnabled(ctl::AddDeliveryNoteLines), 1);
+    goToClient("GAMMA SRL");
+    EXPECT_TRUE(dm->adoNrProf.isEmpty());
+    EXPECT_FALSE(dm->adoPrProforma.active());
     EXPECT_EQ(windows.mainEnabled(ctl::AddDeliveryNoteLines), 0);
 }
 
@@ -259,6 +264,59 @@ TEST_F(DataModuleTest, DeletingAnInvoiceRemovesItsLinesAndReceipts)
     // Nothing else was touched.
     EXPECT_EQ(suite->count("ServCumparate"), 2);
     EXPECT_EQ(suite->count("Incasari"), 1);
+}
+
+// Every document list deletes a document's own child rows with it, and only those.
+TEST_F(DataModuleTest, DocumentsGoWithTheirChildRows)
+{
+    struct Case {
+        db::DataSet Tdm::*dataSet;
+        const char* table;
+        const char* childTable;
+        const char* link;
+    };
+    const Case cases[] = {
+        {&Tdm::adoNrProf, "Proforme", "ProdusePeProforma", "id_fact"},
+        {&Tdm::adoComenzi, "Comenzi", "ServiciiComandate", "id_fact"},
+        {&Tdm::Garantii, "Garantii", "ProdusePeGarantie", "id_garantie"},
+    };
+    windows.page = ctl::DeliveryNotePage;
+    goToClient("BETA SRL");
+    dm->Garantii.open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        db::DataSet& ds = (*dm).*(c.dataSet);
+        ASSERT_EQ(ds.recordCount(), 1);
+        const qint64 id = ds.fieldByName("id").asInteger();
+        const int others = suite->count(Text(c.childTable), QString("%1 <> %2").arg(Text(c.link)).arg(id));
+        ds.deleteRecord();
+        EXPECT_EQ(suite->count(Text(c.table), QString("id = %1").arg(id)), 0);
+        EXPECT_EQ(suite->count(Text(c.childTable), QString("%1 = %2").arg(Text(c.link)).arg(id)), 0);
+        EXPECT_EQ(suite->count(Text(c.childTable)), others);
+    }
+    // The list of all delivery notes does the same.
+    dm->Proforme.open();
+    ASSERT_TRUE(dm->Proforme.locate("id", {1}));
+    dm->Proforme.deleteRecord();
+    EXPECT_EQ(suite->count("ProdusePeProforma"), 0);
+}
+
+// A cascade that fails half way leaves the invoice, its lines and its receipts as they were.
+TEST_F(DataModuleTest, FailedInvoiceDeleteLeavesEverything)
+{
+    {
+        db::Connection c;
+        c.open(suite->path("Belmisk/db/produse.db"));
+        c.executeScript("CREATE TRIGGER keep_receipts BEFORE DELETE ON Incasari BEGIN SELECT RAISE(ABORT, 'blocat'); END;");
+    }
+    goToClient("ALFA SRL");
+    ASSERT_TRUE(dm->adoNrFAct.locate("id", {1}));
+    EXPECT_THROW(dm->adoNrFAct.deleteRecord(), db::DbError);
+    EXPECT_EQ(suite->count("Facturi", "id = 1"), 1);
+    EXPECT_EQ(suite->count("ServCumparate", "id_fact = 1"), 2);
+    EXPECT_EQ(suite->count("Incasari", "id_act = 1"), 1);
+    EXPECT_EQ(dm->adoNrFAct.recordCount(), 3);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << "no success message for a failed delete";
 }
 
 // Deleting an invoice line refreshes the price list only through a product of the same name.
