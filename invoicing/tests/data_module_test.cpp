@@ -439,3 +439,76 @@ TEST_F(DataModuleTest, WarehouseChainProposesThePriceWithMarkup)
     dm->adoMat.first();
     EXPECT_EQ(windows.text(Window::LineEntry, ctl::StockPrice), "112,5");
 }
+
+// A receipt saved or deleted keeps its invoice's paid flag and its client's balance current.
+TEST_F(DataModuleTest, ReceiptsKeepTheInvoicePaidAndTheBalance)
+{
+    goToClient("ALFA SRL");
+    ASSERT_TRUE(dm->adoNrFAct.locate("id", {1}));
+    dm->adoIncasari.insert();
+    dm->adoIncasari.fieldByName("id_act").setValue(1);
+    dm->adoIncasari.fieldByName("ModPlata").setValue("OP");
+    dm->adoIncasari.fieldByName("Suma").setAsCurrency(suite::Currency::fromCount(1380000)); // 238 - 100 already paid
+    EXPECT_FALSE(dm->adoIncasari.fieldByName("Sumaliteral").asString().isEmpty());
+    dm->adoIncasari.post();
+    EXPECT_EQ(suite->scalar("select Achitata from Facturi where id = 1").toInt(), 1);
+
+    dm->adoIncasari.deleteRecord();
+    EXPECT_EQ(suite->scalar("select Achitata from Facturi where id = 1").toInt(), 0);
+    // Invoiced 238 + 142.80 + 0; with products invoices only the numbered invoice's 100 counts as paid.
+    EXPECT_EQ(db::VariantToCurrency(suite->scalar("select Sold from Clienti where id = 1")).count, 2808000);
+    EXPECT_EQ(windows.panels[4], "Sold cumparator: " + dm->adoClienti.fieldByName("Sold").asString());
+}
+
+// The client row carries its current contract ("Nr/data") and the contract's service.
+TEST_F(DataModuleTest, ContractsKeepTheClientsContractFields)
+{
+    goToClient("ALFA SRL");
+    auto client = [&](const char* field) { return suite->scalar(QString("select %1 from Clienti where id = 1").arg(field)); };
+
+    dm->adoClientContracte.insert();
+    EXPECT_EQ(dm->adoClientContracte.fieldByName("id_cump").asInteger(), 1);
+    dm->adoClientContracte.fieldByName("Nr").setValue("13");
+    dm->adoClientContracte.fieldByName("data").setAsDateTime(QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
+    dm->adoClientContracte.post();
+    EXPECT_EQ(client("Comentariu").toString(), "13/01.04.2024");
+    const qint64 contract = dm->adoClientContracte.fieldByName("id").asInteger();
+
+    dm->adoContract.insert();
+    EXPECT_EQ(dm->adoContract.fieldByName("id_client").asInteger(), 1);
+    EXPECT_EQ(dm->adoContract.fieldByName("id_contract").asInteger(), contract);
+    dm->adoContract.fieldByName("Servicii").setValue("Televiziune");
+    dm->adoContract.post();
+    EXPECT_EQ(client("TipAbon").toString(), "Televiziune");
+    dm->adoLuniGratuite.insert();
+    EXPECT_EQ(dm->adoLuniGratuite.fieldByName("id_contract").asInteger(), contract);
+    dm->adoLuniGratuite.cancel();
+
+    dm->adoContract.deleteRecord(); // the contract has no service left
+    EXPECT_EQ(client("TipAbon").toString(), "");
+
+    ASSERT_TRUE(dm->adoClientContracte.locate("id", {contract}));
+    dm->adoClientContracte.deleteRecord(); // the older contract is current again
+    EXPECT_EQ(client("Comentariu").toString(), "12/01.03.2024");
+    EXPECT_EQ(client("TipAbon").toString(), "Internet 100");
+    dm->adoClientContracte.deleteRecord(); // none left
+    EXPECT_EQ(client("Comentariu").toString(), "");
+    EXPECT_EQ(client("TipAbon").toString(), "");
+}
+
+TEST_F(DataModuleTest, NumberFormatsComeFromTheSettings)
+{
+    goToClient("ALFA SRL");
+    ASSERT_TRUE(dm->adoNrFAct.locate("id", {2}));
+    EXPECT_EQ(dm->adoSetari.fieldByName("NrdeFactura").displayText(), "00001");
+    EXPECT_EQ(dm->adoSetari.fieldByName("cotaTVA").displayText(), "19");
+    dm->adoSetari.edit();
+    dm->adoSetari.fieldByName("FormatNF").setValue("000");
+    dm->adoSetari.fieldByName("FormatNC").setValue("000000");
+    dm->adoSetari.post();
+    EXPECT_EQ(dm->adoNrFAct.fieldByName("nf").displayText(), "005");
+    EXPECT_EQ(dm->adoIncasari.fieldByName("NrChit").displayText(), "000012");
+    // The formats stay when the lists are read again.
+    goToClient("BETA SRL");
+    EXPECT_EQ(dm->adoNrFAct.fieldByName("nf").displayText(), "007");
+}
