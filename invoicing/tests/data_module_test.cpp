@@ -512,3 +512,22 @@ TEST_F(DataModuleTest, NumberFormatsComeFromTheSettings)
     goToClient("BETA SRL");
     EXPECT_EQ(dm->adoNrFAct.fieldByName("nf").displayText(), "007");
 }
+
+// Editing a line's quantity recomputes the line, and saving it the invoice and its totals boxes.
+TEST_F(DataModuleTest, LineEditRecomputesTheLineAndTheInvoice)
+{
+    goToClient("ALFA SRL");
+    ASSERT_TRUE(dm->adoPrCump.locate("id", {2})); // 10 m of cable at 10.00
+    dm->adoPrCump.edit();
+    EXPECT_EQ(dm->OldQuantity, 10.0);
+    dm->adoPrCump.fieldByName("Cantitate").setAsFloat(3);
+    EXPECT_EQ(dm->OldQuantity, 0.0);
+    EXPECT_EQ(windows.mainEnabled(ctl::ConfirmInvoiceLine), 1);
+    EXPECT_EQ(dm->adoPrCump.fieldByName("Valoare").asCurrency().count, 300000);
+    EXPECT_EQ(dm->adoPrCump.fieldByName("ValoareTVA").asCurrency().count, 57000);
+    dm->adoPrCump.post();
+    EXPECT_EQ(db::VariantToCurrency(suite->scalar("select Total from Facturi where id = 1")).count, 1547000);
+    EXPECT_EQ(windows.text(Window::Main, ctl::TotalToPay), "154,70");
+    EXPECT_EQ(windows.text(Window::Main, ctl::TotalValue), "130,00");
+    EXPECT_EQ((windows.footers[{Window::Main, ctl::InvoiceLineGrid, "ValoareTVA"}]), "24,70");
+}
