@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 #include <algorithm>
+#include <cmath>
 
 namespace db {
 
@@ -177,6 +178,17 @@ struct Stmt {
     ~Stmt() { sqlite3_finalize(st); }
 };
 
+// A stored amount as a count of ten-thousandths, rounded as Currency::fromValue rounds
+// (to nearest, ties to even) without its slower library call; false when out of range.
+bool moneyCount(double v, std::int64_t& count)
+{
+    const long double scaled = static_cast<long double>(v) * suite::Currency::Scale;
+    if (!(scaled > -9.2e18L && scaled < 9.2e18L))
+        return false;
+    count = std::llrint(scaled);
+    return true;
+}
+
 // Key of a row for finding it again after the rows are read anew.
 QVariant keyOf(DataSet::Impl& d, const rows::Row& row)
 {
@@ -285,8 +297,9 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
             }
             case SQLITE_FLOAT: {
                 const double v = sqlite3_column_double(q.st, i);
-                if (c.moneyStore)
-                    b.money(suite::Currency::fromValue(static_cast<long double>(v)).count);
+                std::int64_t count = 0;
+                if (c.moneyStore && moneyCount(v, count))
+                    b.money(count);
                 else
                     b.real(v);
                 sawOther[i] = 1;
@@ -878,21 +891,12 @@ void DataSet::edit()
     d.fire(EvAfterEdit, afterEdit);
 }
 
-void DataSet::Impl::startEdit(const rows::Row* row)
+// The edit buffer holds only what is assigned; the other columns are read from the row.
+void DataSet::Impl::startEdit(const rows::Row*)
 {
     const std::size_t n = cols.size();
     buf.assign(n, QVariant());
     changed.assign(n, 0);
-    if (row) {
-        std::vector<std::uint32_t> off;
-        rows::CellOffsets(*row, static_cast<int>(n), off);
-        std::vector<FieldType> types(n, FieldType::Unknown);
-        for (std::size_t f = 0; f < fieldColumn.size(); ++f)
-            if (fieldColumn[f] >= 0)
-                types[static_cast<std::size_t>(fieldColumn[f])] = fields[f]->dataType();
-        for (std::size_t i = 0; i < n; ++i)
-            buf[i] = TypedCell(types[i], rows::CellAt(*row, off[i]));
-    }
     modified = false;
     editCalcValid = false;
     fieldBusy.assign(fields.size(), 0);
@@ -1000,7 +1004,7 @@ void DataSet::post()
     for (std::size_t f = 0; f < d.fields.size(); ++f) {
         const Field& fld = *d.fields[f];
         const int col = d.fieldColumn[f];
-        if (fld.required && col >= 0 && (!d.buf[static_cast<std::size_t>(col)].isValid() || d.buf[static_cast<std::size_t>(col)].isNull()))
+        if (fld.required && col >= 0 && fld.isNull())
             d.fail(QStringLiteral("Salvarea"),
                    QStringLiteral("Campul '%1' trebuie completat.")
                        .arg(fld.displayLabel.isEmpty() ? fld.fieldName() : fld.displayLabel));
