@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace db {
 
@@ -106,13 +107,6 @@ void DataSet::Impl::notify(DataEvent e, Field* f)
         if (std::find(observers.begin(), observers.end(), o) != observers.end())
             o->dataSetEvent(self, e, f);
     }
-}
-
-QString DataSet::Impl::statementText() const
-{
-    if (!isTable)
-        return sql;
-    return QString(); // built in load(), which knows the key
 }
 
 void DataSet::Impl::bindParams(sqlite3_stmt* st) const
@@ -360,6 +354,9 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
     lookupIndex.clear();
     ++generation;
     ++version;
+    // Sort and filter apply again to the new rows. A sort that no longer fits the columns
+    // is dropped; a filter that no longer fits is reported once the rows are in place.
+    std::optional<DbError> filterError;
     if (!sortText.isEmpty() || (filterOn && !filterText.trimmed().isEmpty())) {
         try {
             sortKeys = ParseSort(self, sortText);
@@ -367,11 +364,12 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
             sortKeys.clear();
             sortText.clear();
         }
+        filterTree.reset();
         try {
-            if (filterOn && !filterText.isEmpty())
+            if (filterOn)
                 filterTree = ParseFilter(self, filterText);
-        } catch (const DbError&) {
-            filterTree.reset();
+        } catch (const DbError& e) {
+            filterError = e;
         }
         rebuildView();
     }
@@ -386,6 +384,8 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
         cur = 0;
     bof = keepPosition < 0 || rows.empty();
     eof = rows.empty();
+    if (filterError)
+        throw *filterError;
 }
 
 void DataSet::Impl::dropRows()
@@ -641,7 +641,12 @@ void DataSet::open()
         d.linkValue = v;
     }
     d.linkValueSet = true;
-    d.load(-1, {});
+    try {
+        d.load(-1, {});
+    } catch (...) {
+        d.dropRows();
+        throw;
+    }
     d.state = DataSetState::Browse;
     const quint64 gen = d.generation;
     d.notify(DataEvent::Opened);

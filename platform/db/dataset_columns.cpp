@@ -291,6 +291,10 @@ void DataSet::Impl::detectUpdateTarget()
     QString table;
     if (isTable) {
         table = tableName;
+    } else if (IsCompoundSelect(sql)) {
+        readOnlyReason = QStringLiteral("Interogarea uneste randuri din mai multe instructiuni si nu are o tabela de "
+                                        "actualizare declarata.");
+        return;
     } else {
         QSet<QString> tables;
         for (const ColumnInfo& c : cols)

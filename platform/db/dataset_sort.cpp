@@ -106,8 +106,8 @@ void DataSet::setSort(const QString& sort)
 {
     Impl& d = *d_;
     std::vector<SortKey> keys;
-    if (!d.fields.empty() || active())
-        keys = ParseSort(*this, sort);
+    if (active())
+        keys = ParseSort(*this, sort); // before open, the columns are not known yet
     if (active() && !d.checkBrowseMode())
         return;
     d.sortText = sort.trimmed();

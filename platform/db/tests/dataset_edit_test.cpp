@@ -103,6 +103,22 @@ TEST_F(DataSetEdit, JoinWritesOnlyTheDeclaredTableAndColumns)
     EXPECT_EQ(scalar("select count(*) from Clienti").toInt(), 4);
 }
 
+TEST_F(DataSetEdit, UnionIsReadOnlyUntilItsUpdateTableIsDeclared)
+{
+    auto u = query("adoFacturiSiNote", "select id, nf, Cumparator from Facturi where nf > 101 "
+                                       "union all select rowid, Numar, Text1 from Note order by 2");
+    u->open();
+    EXPECT_EQ(u->recordCount(), 4);
+    EXPECT_THROW(u->edit(), db::DbError) << "its rows come from two tables";
+    u->setUpdateTable("Facturi", "id", {"Cumparator"});
+    u->last(); // nf 103, an invoice
+    u->edit();
+    u->fieldByName("Cumparator").setValue("Gama Nou");
+    u->post();
+    EXPECT_EQ(scalar("select Cumparator from Facturi where id=4").toString(), "Gama Nou");
+    EXPECT_EQ(scalar("select group_concat(Text1) from Note").toString(), "a,b");
+}
+
 TEST_F(DataSetEdit, AssignmentsAreCheckedBeforeAnythingIsStored)
 {
     auto c = table("Clienti", "Clienti");
