@@ -140,6 +140,10 @@ void DataSet::Impl::bindParams(sqlite3_stmt* st) const
 
 sqlite3_stmt* DataSet::Impl::cached(const QString& text)
 {
+    if (stmtCacheHandle != handle()) {
+        finalizeCache();
+        stmtCacheHandle = handle();
+    }
     auto it = stmtCache.find(text);
     if (it != stmtCache.end())
         return it->second;

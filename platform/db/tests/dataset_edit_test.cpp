@@ -242,6 +242,22 @@ TEST_F(DataSetEdit, PostOfARowRemovedMeanwhileFailsAndKeepsTheChange)
     EXPECT_EQ(c->fieldByName("Zona").asString(), "Vest");
 }
 
+TEST_F(DataSetEdit, PostsGoToTheConnectionAsItIsNow)
+{
+    auto c = table("Clienti", "Clienti");
+    c->open();
+    c->edit();
+    c->fieldByName("Zona").setValue("Vest");
+    c->post();
+    cnc.close();
+    c->edit();
+    c->fieldByName("Zona").setValue("Est");
+    EXPECT_THROW(c->post(), db::DbError) << "closed connection";
+    cnc.open(path); // the programs reconnect at start-up
+    c->post();
+    EXPECT_EQ(scalar("select Zona from Clienti where id=1").toString(), "Est");
+}
+
 TEST_F(DataSetEdit, LeavingARowPostsOrDropsItsPendingChange)
 {
     auto c = table("Clienti", "Clienti");
