@@ -14,9 +14,11 @@
 #include "common/money.h"
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace db {
+class Connection;
 class DataSet;
 }
 
@@ -118,6 +120,12 @@ std::optional<QString> RemainderComment(Currency total, std::optional<Currency> 
 // An invoice is paid when its saved receipts cover its total: nothing remains, or more
 // than the total was paid (a negative total is covered by receipts down to it).
 bool IsPaid(Currency total, Currency paid);
+
+// The line sums of one document: `table` is ServCumparate, ServiciiComandate or
+// ProdusePeProforma, `documentId` the document's id (their id_fact). Without percentage
+// lines, lines with UM "%" are left out; a line without a unit always counts.
+LineSums SumDocumentLines(db::Connection& cnc, const QString& table, const QVariant& documentId,
+                          bool withPercentageLines);
 
 // ---------------------------------------------------------------------------------
 // Rules on the data module's datasets (current rows). `moneyDecimals` is the data
