@@ -2,6 +2,7 @@
 #include "platform/system/error_guard.h"
 #include "platform/system/test_dialogs.h"
 
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <stdexcept>
@@ -54,6 +55,25 @@ TEST(RunGuarded, WindowKeepsWorkingAfterAFailingClick)
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(dialogs.texts(), QStringList{"Prima salvare a esuat"});
+}
+
+} // namespace
+
+namespace {
+
+// The application object catches what escapes any event: each failing click shows the
+// error box and the program goes on to the next one.
+TEST(GuardedApplication, ProgramKeepsRunningAfterErrorsEscapingEvents)
+{
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    probe.setProcessEnvironment(env);
+    probe.start(SUITE_BINARY_DIR "/tests/guarded_app_probe", {});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "2|Salvarea a esuat,Salvarea a esuat");
 }
 
 } // namespace
