@@ -384,7 +384,9 @@ void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
 void DBGrid::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        pressEnter();
+        // From an open cell editor, Enter acts once its value is in the field (closeEditor).
+        if (state() != QAbstractItemView::EditingState)
+            pressEnter();
         e->accept();
         return;
     }
