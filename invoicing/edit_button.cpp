@@ -256,16 +256,21 @@ void TCustomEditButton::SetButtonFlat(bool flat)
     button_->setAutoRaise(flat);
 }
 
+void ShowPasswordChar(QLineEdit* edit, QChar c)
+{
+    if (c.isNull()) {
+        edit->setEchoMode(QLineEdit::Normal);
+        edit->setStyle(nullptr);
+    } else {
+        edit->setStyle(passwordStyle(c));
+        edit->setEchoMode(QLineEdit::Password);
+    }
+}
+
 void TCustomEditButton::SetPasswordChar(QChar c)
 {
     passwordChar_ = c;
-    if (c.isNull()) {
-        setEchoMode(QLineEdit::Normal);
-        setStyle(nullptr);
-    } else {
-        setStyle(passwordStyle(c));
-        setEchoMode(QLineEdit::Password);
-    }
+    ShowPasswordChar(this, c);
 }
 
 void TCustomEditButton::SetFlat(bool flat)

@@ -41,6 +41,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TAutoComplete)
 // pixmap for an unknown name.
 QPixmap ResourceBitmap(const QString& name);
 
+// Makes `edit` show `c` for every character (a null character shows the text).
+void ShowPasswordChar(QLineEdit* edit, QChar c);
+
 class TCustomEditButton : public QLineEdit {
     Q_OBJECT
 public:

@@ -3,11 +3,13 @@
 #include "invoicing/edit_button.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHeaderView>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,7 +67,7 @@ TLocCalendar::TLocCalendar(QWidget* parent)
     setFirstDayOfWeek(Qt::Monday);
     setNavigationBarVisible(false);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     setGridVisible(false);
     setSelectedDate(QDate::currentDate());
     setFocusPolicy(Qt::NoFocus);
@@ -86,12 +88,14 @@ TPopupEditCalendar::TPopupEditCalendar(QWidget* owner, const suite::FormatSettin
     : TPopupEditWindow(owner)
     , fs_(fs)
 {
+    // The message font at the classic 8 points, so that six weeks fit the usual size.
     QFont f = QApplication::font("QMessageBox");
     if (f.family().isEmpty())
         f = QFont(QStringLiteral("MS Sans Serif"), 8);
+    if (f.pointSizeF() > 8)
+        f.setPointSizeF(8);
     setFont(f);
     setMinimumSize(180, 120);
-    resize(PopupWidth, PopupHeight);
 
     auto* title = new QWidget(this);
     title->setFixedHeight(TitleHeight);
@@ -126,6 +130,11 @@ TPopupEditCalendar::TPopupEditCalendar(QWidget* owner, const suite::FormatSettin
     column->setSpacing(0);
     column->addWidget(title);
     column->addWidget(calendar_, 1);
+    if (auto* view = calendar_->findChild<QTableView*>())
+        view->verticalHeader()->setMinimumSectionSize(QFontMetrics(f).height() + 4);
+    // The usual size, grown when this system's font needs more room for six weeks.
+    const QSize needed = sizeHint();
+    resize(std::max(PopupWidth, needed.width()), std::max(PopupHeight, needed.height()));
 
     connect(buttons_[0], &QToolButton::clicked, this, [this] { setDate(date().addYears(-1)); });
     connect(buttons_[1], &QToolButton::clicked, this, [this] { setDate(date().addMonths(-1)); });
