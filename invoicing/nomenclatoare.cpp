@@ -106,16 +106,6 @@ void TNomenclatoare::setColumnFormat(widgets::DBGrid* grid, const QStringList& f
             c->displayFormat = format;
 }
 
-QDateTime TNomenclatoare::controlDateTime(const QString& control) const
-{
-    const QDate d = control == QLatin1String(ctl::TotalsFrom) ? wwDBMonthCalendar1->date()
-                    : control == QLatin1String(ctl::TotalsTo) ? wwDBMonthCalendar2->date()
-                    : control == QLatin1String("dt1")         ? dt1->date()
-                    : control == QLatin1String("dt2")         ? dt2->date()
-                                                              : QDate();
-    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
-}
-
 // ---- Showing, closing, pages ------------------------------------------------------
 
 void TNomenclatoare::showEvent(QShowEvent* e)
@@ -224,100 +214,6 @@ void TNomenclatoare::wwDBNavigator13ButtonClick()
 void TNomenclatoare::wwNavButton34Click()
 {
     ExportGrid(*wwDBGrid12, GridExport::CollectedPerService, QDate::currentDate(), dm_.fs);
-}
-
-// ---- The data module's port to this window ----------------------------------------
-
-bool SettingsWindowPort::isOpen(Window w) const
-{
-    // The window exists from start-up to exit, shown or hidden.
-    return w == Window::Settings ? !window_.isNull() : next().isOpen(w);
-}
-
-bool SettingsWindowPort::isActive(Window w) const
-{
-    if (w == Window::Settings)
-        return window_ && window_->isActiveWindow();
-    return next().isActive(w);
-}
-
-void SettingsWindowPort::setEnabled(Window w, const QString& control, bool enabled)
-{
-    if (w != Window::Settings)
-        next().setEnabled(w, control, enabled);
-}
-
-void SettingsWindowPort::setReadOnly(Window w, const QString& control, bool readOnly)
-{
-    if (w != Window::Settings)
-        next().setReadOnly(w, control, readOnly);
-}
-
-void SettingsWindowPort::setText(Window w, const QString& control, const QString& text)
-{
-    if (w != Window::Settings)
-        next().setText(w, control, text);
-}
-
-QString SettingsWindowPort::text(Window w, const QString& control) const
-{
-    return w == Window::Settings ? QString() : next().text(w, control);
-}
-
-QDateTime SettingsWindowPort::dateTime(Window w, const QString& control) const
-{
-    if (w == Window::Settings)
-        return window_ ? window_->controlDateTime(control) : QDateTime();
-    return next().dateTime(w, control);
-}
-
-int SettingsWindowPort::currentPage(Window w, const QString& pageControl) const
-{
-    if (w == Window::Settings)
-        return window_ && pageControl == QLatin1String("PageControl1") ? window_->PageControl1->activePageIndex() : -1;
-    return next().currentPage(w, pageControl);
-}
-
-void SettingsWindowPort::setFooter(Window w, const QString& grid, const QString& field, const QString& text)
-{
-    if (w != Window::Settings)
-        next().setFooter(w, grid, field, text);
-}
-
-db::DataSet* SettingsWindowPort::gridDataSet(Window w, const QString& grid) const
-{
-    return w == Window::Settings ? nullptr : next().gridDataSet(w, grid);
-}
-
-void SettingsWindowPort::setGridDataSet(Window w, const QString& grid, db::DataSet* dataSet)
-{
-    if (w != Window::Settings)
-        next().setGridDataSet(w, grid, dataSet);
-}
-
-void SettingsWindowPort::setCaption(Window w, const QString& caption)
-{
-    if (w == Window::Settings) {
-        if (window_)
-            window_->setWindowTitle(caption);
-        return;
-    }
-    next().setCaption(w, caption);
-}
-
-void SettingsWindowPort::show(Window w)
-{
-    if (w == Window::Settings) {
-        if (window_)
-            sys::Windows().showModeless(*window_);
-        return;
-    }
-    next().show(w);
-}
-
-void SettingsWindowPort::setStatusPanel(int panel, const QString& text)
-{
-    next().setStatusPanel(panel, text);
 }
 
 } // namespace invoicing

@@ -6,14 +6,14 @@
 // the window adds sorting, exports, the price update and the password change.
 //
 // The program makes it once after the data module and keeps it until exit; the main
-// window's "Setari" calls ShowFromMenu(). The window's side of the data module's
-// windows port is SettingsWindowPort below.
+// window's "Setari" calls ShowFromMenu(). The data module reaches it through the
+// program's WidgetWindows (register it as Window::Settings): its controls carry their
+// designer names, the totals calendars included.
 #include "invoicing/title_sort.h"
 #include "invoicing/windows_port.h"
 
 #include <QDate>
 #include <QDialog>
-#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -64,10 +64,6 @@ public:
     int ShowFromMenu();
     // Shows the window modally (through the program's window runner).
     int ShowModal();
-
-    // The date of a calendar by its name (ctl::TotalsFrom, ctl::TotalsTo, "dt1", "dt2");
-    // invalid for any other name.
-    QDateTime controlDateTime(const QString& control) const;
 
     Tdm& data() const { return dm_; }
 
@@ -178,35 +174,6 @@ private:
     TitleSort sort_;
     bool priceListEditing_ = false;
     bool showing_ = false;
-};
-
-// The settings window's answers to the data module (whether it exists, the dates of
-// its totals calendars); everything about the other windows goes to `next`.
-class SettingsWindowPort : public WindowsPort {
-public:
-    SettingsWindowPort(TNomenclatoare* window, WindowsPort* next) : window_(window), next_(next) {}
-    void setWindow(TNomenclatoare* window) { window_ = window; }
-
-    bool isOpen(Window w) const override;
-    bool isActive(Window w) const override;
-    void setEnabled(Window w, const QString& control, bool enabled) override;
-    void setReadOnly(Window w, const QString& control, bool readOnly) override;
-    void setText(Window w, const QString& control, const QString& text) override;
-    QString text(Window w, const QString& control) const override;
-    QDateTime dateTime(Window w, const QString& control) const override;
-    int currentPage(Window w, const QString& pageControl) const override;
-    void setFooter(Window w, const QString& grid, const QString& field, const QString& text) override;
-    db::DataSet* gridDataSet(Window w, const QString& grid) const override;
-    void setGridDataSet(Window w, const QString& grid, db::DataSet* dataSet) override;
-    void setCaption(Window w, const QString& caption) override;
-    void show(Window w) override;
-    void setStatusPanel(int panel, const QString& text) override;
-
-private:
-    WindowsPort& next() const { return next_ ? *next_ : noWindows_; }
-    QPointer<TNomenclatoare> window_;
-    WindowsPort* next_;
-    mutable NoWindows noWindows_;
 };
 
 } // namespace invoicing

@@ -1,7 +1,9 @@
 // The nomenclatures and settings window driven as a user drives it.
 #include "invoicing/nomenclatoare.h"
 #include "invoicing/operator_password_change.h"
-#include "invoicing/operator_passwords.h"
+#include "invoicing/login_window.h"
+#include "invoicing/operator_list.h"
+#include "invoicing/widget_windows.h"
 #include "nomenclatoare_fixture.h"
 #include "platform/system/shell.h"
 #include "platform/system/test_windows.h"
@@ -107,9 +109,31 @@ TEST_F(NomenclatoareTest, PasswordChangeStoresAHashThatTheLoginAcceptsAndRefuses
 
     const QString stored = storedParola();
     EXPECT_FALSE(stored.contains(fifteen));
-    EXPECT_TRUE(OperatorPasswordAccepted(stored, QStringLiteral(" ") + fifteen));
-    EXPECT_FALSE(OperatorPasswordAccepted(stored, fifteen.toUpper()));
-    EXPECT_FALSE(OperatorPasswordAccepted(stored, QString()));
+
+    // The login window admits Pop with the new password only.
+    AngajatiTable operators(dm.cnc);
+    QWidget mainWindow;
+    TForm8 login;
+    login.setOperators(&operators);
+    login.setMainWindow(&mainWindow);
+    int popRow = -1;
+    for (int i = 0; i < operators.names().size(); ++i)
+        if (operators.names()[i].nume == QLatin1String("Pop"))
+            popRow = i;
+    ASSERT_GE(popRow, 0);
+    operators.setCurrentRow(popRow);
+    for (const QString& wrong : {fifteen.toUpper(), QString(), fifteen.left(14)}) {
+        login.MaskEdit1->setText(wrong);
+        login.BitBtn1Click();
+        EXPECT_EQ(dialogs.lastText(), "Parola gresita. Nu sunteti autorizat sa lucrati in program");
+        EXPECT_FALSE(mainWindow.isVisible());
+    }
+    dialogs.clear();
+    login.MaskEdit1->setText(QStringLiteral(" ") + fifteen);
+    login.BitBtn1Click();
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(mainWindow.isVisible());
+    mainWindow.hide();
     EXPECT_TRUE(dm.Angajati.fieldByName("Parola").readOnly);
     EXPECT_THROW(dm.Angajati.fieldByName("Parola").setValue(QStringLiteral("x")), std::exception);
 
@@ -117,6 +141,9 @@ TEST_F(NomenclatoareTest, PasswordChangeStoresAHashThatTheLoginAcceptsAndRefuses
     QTest::keyClicks(window->wwDBEdit7, fifteen + QStringLiteral("x"));
     QTest::keyClick(window->wwDBEdit7, Qt::Key_Return);
     EXPECT_TRUE(dialogs.lastText().startsWith("Parola este prea lunga"));
+    operators.reload();
+    operators.setCurrentRow(popRow);
+    EXPECT_EQ(operators.currentParola(), stored);
     EXPECT_EQ(storedParola(), stored);
     EXPECT_EQ(dm.Angajati.state(), db::DataSetState::Browse);
 }
@@ -251,7 +278,8 @@ TEST_F(NomenclatoareTest, PriceListBecomesEditableOnlyWithModificaInTabelAndStoc
 
 TEST_F(NomenclatoareTest, SubCategoryChangeReopensTheTotalsForTheWindowsCalendars)
 {
-    SettingsWindowPort port(window.get(), nullptr);
+    WidgetWindows port;
+    port.setWindow(Window::Settings, window.get());
     dm.setWindows(&port);
     EXPECT_TRUE(port.isOpen(Window::Settings));
     EXPECT_FALSE(port.isOpen(Window::Main));
