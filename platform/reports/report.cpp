@@ -908,9 +908,11 @@ const PreparedReport& Report::prepare()
     Impl impl(*this);
     try {
         prepared_ = impl.run();
-    } catch (const ReportError&) {
+    } catch (const ReportError& e) {
         prepared_ = PreparedReport{};
-        throw;
+        if (fileName_.isEmpty())
+            throw;
+        throw ReportError(QStringLiteral("Raportul %1: %2").arg(fileName_, e.text()));
     }
     isPrepared_ = true;
     return prepared_;
