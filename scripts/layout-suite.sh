@@ -6,7 +6,7 @@
 # or a template the user edited is never overwritten.
 # Usage: scripts/layout-suite.sh BUILD_DIR SUITE_DIR
 set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
+here="${SUITE_SOURCE_DIR:-$(cd "$(dirname "$0")/.." && pwd)}"
 build="$(cd "$1" && pwd)"
 suite="$2"
 bin="$build/bin"
