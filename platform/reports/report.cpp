@@ -22,6 +22,7 @@ constexpr double kPad = 0.5; // mm of text inset on each side of a graphic text 
 struct CompiledObject {
     const ReportObject* obj = nullptr;
     std::vector<TextPart> parts;
+    std::vector<TextPart> userData; // user data may hold [expressions] too (a row's key)
 };
 
 struct CompiledBand {
@@ -62,6 +63,7 @@ struct Piece {
     QStringList lines;
     double lineHeight = 0;
     bool splittable = false;
+    QString userData;
 };
 
 struct Snapshot {
@@ -288,6 +290,7 @@ struct Report::Impl : ExprContext {
                     co.obj = &o;
                     if (o.type == ObjectType::Text)
                         co.parts = ParseTextWithExpressions(o.text);
+                    co.userData = ParseTextWithExpressions(o.userData);
                     cb->objects.push_back(std::move(co));
                 }
                 if (b.kind == BandKind::GroupHeader)
@@ -352,6 +355,12 @@ struct Report::Impl : ExprContext {
                 for (auto& part : co.parts)
                     if (part.expr)
                         registerAggregates(*cb, *part.expr);
+        // Aggregates in user data count like those in the text.
+        for (auto& cb : bands)
+            for (auto& co : cb->objects)
+                for (auto& part : co.userData)
+                    if (part.expr)
+                        registerAggregates(*cb, *part.expr);
     }
 
     void registerAggregates(const CompiledBand& owner, const Expression& e)
@@ -390,10 +399,10 @@ struct Report::Impl : ExprContext {
 
     // ---- evaluating and laying out objects ----------------------------------------
 
-    QString evaluateText(const CompiledObject& co)
+    QString evaluateText(const CompiledObject& co, const std::vector<TextPart>& parts)
     {
         QString text;
-        for (const TextPart& part : co.parts) {
+        for (const TextPart& part : parts) {
             if (!part.expr) {
                 text += part.literal;
                 continue;
@@ -461,12 +470,12 @@ struct Report::Impl : ExprContext {
             p.top = o.top * uy;
             p.width = o.width * ux;
             p.height = o.height * uy;
-            if (o.type == ObjectType::Text) {
-                try {
-                    layoutText(o, evaluateText(co), p);
-                } catch (const ReportError& e) {
-                    throw ReportError(QStringLiteral("Obiectul \"%1\": %2").arg(o.name, e.text()));
-                }
+            try {
+                if (o.type == ObjectType::Text)
+                    layoutText(o, evaluateText(co, co.parts), p);
+                p.userData = evaluateText(co, co.userData);
+            } catch (const ReportError& e) {
+                throw ReportError(QStringLiteral("Obiectul \"%1\": %2").arg(o.name, e.text()));
             }
             pieces.push_back(std::move(p));
         }
@@ -501,7 +510,7 @@ struct Report::Impl : ExprContext {
             it.borderWidth = o.borderWidth;
             it.color = o.color;
             it.fill = o.fill;
-            it.userData = o.userData;
+            it.userData = p.userData;
             it.monospaced = r.tpl_.kind == TemplateKind::Text;
             if (o.type == ObjectType::Image && !o.imageFile.isEmpty())
                 it.imagePath = QDir::isAbsolutePath(o.imageFile) ? o.imageFile : templateDir + QLatin1Char('/') + o.imageFile;
