@@ -73,6 +73,7 @@ void Report::bindDataSet(const QString& name, db::DataSet& ds, RowScope scope)
 void Report::bindRegistry(const db::DataSetRegistry& registry, RowScope scope)
 {
     const db::DataSetRegistry* reg = &registry;
+    registry_ = reg;
     resolver_ = [reg, scope](const QString& name) -> std::shared_ptr<DataSource> {
         db::DataSet* ds = reg->find(name);
         if (!ds)
@@ -82,6 +83,34 @@ void Report::bindRegistry(const db::DataSetRegistry& registry, RowScope scope)
             s = std::make_shared<CurrentRowSource>(s);
         return s;
     };
+}
+
+} // namespace reports
+
+namespace reports {
+
+QStringList Report::dataSetNames() const
+{
+    QStringList names = boundNames_;
+    if (registry_)
+        for (db::DataSet* ds : registry_->all())
+            if (!names.contains(ds->name(), Qt::CaseInsensitive))
+                names << ds->name();
+    // Names the template already uses come first, as the template spells them.
+    QStringList used;
+    for (const Band& b : tpl_.bands)
+        if (!b.dataSet.isEmpty() && !used.contains(b.dataSet, Qt::CaseInsensitive))
+            used << b.dataSet;
+    for (const QString& n : names)
+        if (!used.contains(n, Qt::CaseInsensitive))
+            used << n;
+    return used;
+}
+
+QStringList Report::fieldsOf(const QString& dataSetName)
+{
+    const auto s = findSource(dataSetName);
+    return s ? s->fieldNames() : QStringList();
 }
 
 } // namespace reports

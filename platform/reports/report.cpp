@@ -878,6 +878,8 @@ QVariant Report::variableValue(const QString& name)
 void Report::bindSource(const QString& name, std::shared_ptr<DataSource> source)
 {
     sources_[name.toLower()] = std::move(source);
+    if (!boundNames_.contains(name, Qt::CaseInsensitive))
+        boundNames_ << name;
 }
 
 std::shared_ptr<DataSource> Report::findSource(const QString& name)

@@ -60,6 +60,11 @@ public:
     // Every name the template uses and nothing bound explicitly is found in the registry.
     void bindRegistry(const db::DataSetRegistry& registry, RowScope scope = RowScope::AllRows);
 
+    // What the designer offers to insert: the dataset names bound or registered, and the
+    // fields of one of them (empty when it is unknown).
+    QStringList dataSetNames() const;
+    QStringList fieldsOf(const QString& dataSetName);
+
     void setFormatSettings(const suite::FormatSettings& fs) { fs_ = fs; }
     const suite::FormatSettings& formatSettings() const { return fs_; }
 
@@ -92,6 +97,8 @@ private:
     suite::FormatSettings fs_ = suite::FormatSettings::system();
     std::map<QString, std::shared_ptr<DataSource>> sources_; // key: lower-case name
     std::function<std::shared_ptr<DataSource>(const QString&)> resolver_;
+    const db::DataSetRegistry* registry_ = nullptr;
+    QStringList boundNames_; // as the program spelled them
     QHash<QString, Callback> bandCallbacks_, objectCallbacks_; // keys: lower-case names
     PreparedReport prepared_;
     bool isPrepared_ = false;
