@@ -548,6 +548,17 @@ struct Report::Impl : ExprContext {
         }
     }
 
+    // In a row that grew, the fixed objects that reach the band's bottom grow with it, so
+    // that the cells of a bordered table row stay one height.
+    static void fillRow(std::vector<Piece>& pieces, double base, double height)
+    {
+        if (height <= base + kEps)
+            return;
+        for (Piece& p : pieces)
+            if (!p.splittable && p.obj->type != ObjectType::Line && std::abs(p.top + p.height - base) < kEps)
+                p.height = height - p.top;
+    }
+
     static bool splitHelps(const std::vector<Piece>& pieces, double avail)
     {
         bool someLine = false;
@@ -613,6 +624,7 @@ struct Report::Impl : ExprContext {
             const double avail = bottomLimit - y;
             const bool fresh = y <= freshY + kEps;
             if (h <= avail + kEps) {
+                fillRow(pieces, base, h);
                 place(pieces, y);
                 y += h;
                 break;
@@ -732,8 +744,12 @@ struct Report::Impl : ExprContext {
                 printGroupFooters(node, *src, lastRow, changed);
             for (size_t i = changed; i < levels; ++i) {
                 CompiledBand& h = *node.groupHeaders[i];
-                if (h.band->newPage && rowNo > 0 && y > freshY + kEps)
+                const double uy = r.tpl_.unitHeight();
+                const bool fresh = y <= freshY + kEps;
+                if (!fresh && h.band->newPage && rowNo > 0)
                     newPage();
+                else if (!fresh && y + (h.band->height + node.band->band->height) * uy > bottomLimit + kEps)
+                    newPage(); // a group header never stays alone at the foot of a page
                 generate(h);
             }
             current = values;
