@@ -160,3 +160,52 @@ TEST(ReportEngine, CallbacksNumberRowsThroughAVariable)
     // A second prepare numbers from 1 again.
     EXPECT_EQ(Texts(r.prepare()).toStdString(), "page 1\nprMemoObj8 Bon\nR 1. a\nR 2. b\nR 3. c\n");
 }
+
+// Text-kind templates (dot-matrix printers) place objects in character cells and break
+// lines by character count.
+TEST(ReportEngine, TextKindPlacesObjectsInCharacterCells)
+{
+    const auto t = ParseTemplate(R"(<report kind='text'>
+        <page width='210' height='297' margin-left='0' margin-top='0' margin-right='0' margin-bottom='0' columns='70' rows='66'/>
+        <band kind='masterData' name='M' height='1' dataset='ds' stretch='true'>
+          <text name='Nr' width='4' height='1' align='right'>[Line]</text>
+          <text name='Den' left='5' width='10' height='1' stretch='true'>[ds."Den"]</text>
+        </band></report>)",
+                                 "factA4.prt");
+    Report r;
+    r.setLayout(t);
+    r.bindSource("ds", Rows({"Den"}, {{"Servicii de curatenie"}, {"Cafea"}}));
+    EXPECT_EQ(r.prepare().dump().toStdString(),
+              "page 1\n"
+              "  text Nr 0.0,0.0 12.0x13.5 \"1\"\n" // the row's cells grow together
+              "  text Den 15.0,0.0 30.0x13.5 \"Servicii|de|curatenie\"\n"
+              "  text Nr 0.0,13.5 12.0x4.5 \"2\"\n"
+              "  text Den 15.0,13.5 30.0x4.5 \"Cafea\"\n");
+}
+
+// A group header that would be the last thing on a page moves to the next page with its
+// first row; a table row whose memo grows keeps its other cells as tall as the memo.
+TEST(ReportEngine, GroupHeaderKeepsWithItsFirstRowAndRowsKeepOneHeight)
+{
+    Report r;
+    r.setLayout(Xml(R"(
+      <band kind='groupHeader' name='GH' height='5' condition='ds."G"'><text name='GH' width='80' height='5'>[ds."G"]</text></band>
+      <band kind='masterData' name='M' height='5' dataset='ds'>
+        <text name='Nr' width='10' height='5' border='all'>[Line]</text>
+        <text name='Memo' left='10' width='70' height='5' stretch='true' border='all'>[ds."T"]</text>
+      </band>)"));
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < 14; ++i)
+        rows.push_back({"A", i == 0 ? "unu\rdoi" : "x"});
+    rows.push_back({"B", "y"});
+    r.bindSource("ds", Rows({"G", "T"}, rows));
+    const PreparedReport& p = r.prepare();
+    // Page 1: header A (5) + a two-line row + 13 rows of 5 mm = 75.x mm; header B does not fit with its row.
+    ASSERT_EQ(p.pageCount(), 2);
+    EXPECT_TRUE(Texts(p).endsWith("page 2\nGH B\nNr 15\nMemo y\n")) << Texts(p).toStdString();
+    const PreparedItem& nr1 = p.pages[0].items[1];
+    const PreparedItem& memo1 = p.pages[0].items[2];
+    EXPECT_EQ(nr1.name, "Nr");
+    EXPECT_GT(memo1.rect.height(), 5.0);
+    EXPECT_DOUBLE_EQ(nr1.rect.height(), memo1.rect.height());
+}
