@@ -49,6 +49,17 @@ TEST_F(DataSetOpen, FieldsAreTypedFromTheDeclaredColumnsAndTheirValues)
     EXPECT_TRUE(c->fieldByName("DataIn").asDateTime().isValid());
 }
 
+TEST_F(DataSetOpen, TextDateColumnKeepsItsTypeInAnEmptyResult)
+{
+    auto e = query("adoNrFAct", "select * from Clienti where id < 0");
+    e->open();
+    EXPECT_EQ(e->fieldByName("DataIn").dataType(), FieldType::DateTime);
+    EXPECT_EQ(e->fieldByName("Nota").dataType(), FieldType::Memo);
+    auto n = query("n", "select DataIn from Clienti where DataIn is null");
+    n->open();
+    EXPECT_EQ(n->fieldByName("DataIn").dataType(), FieldType::DateTime);
+}
+
 TEST_F(DataSetOpen, TypeCanBeSetByTheDataModuleAndSurvivesReopen)
 {
     auto n = table("Note", "Note");
