@@ -44,7 +44,7 @@ TEST(ReportLoading, FindsFilesIgnoringCaseAndReadsBothKinds)
     QTemporaryDir dir;
     Write(dir.path() + "/Rapoarte/TVA/F5Chit.prt", kValid);
     Write(dir.path() + "/Rapoarte/PROFORME/A4cuTVA.fr3", kValid);
-    for (const char* rel : {"/rapoarte/tva/f5chit.PRT", "/RAPOARTE/proforme/a4cutva.fr3"}) {
+    for (const char* rel : {"/rapoarte/tva/f5chit.PRT", "/RAPOARTE/proforme/a4cutva.fr3", "/Rapoarte\\tva\\F5Chit.prt"}) {
         Report r;
         r.load(dir.path() + rel);
         EXPECT_TRUE(r.hasVariable("DATACR")) << rel;

@@ -6,7 +6,10 @@
 #include "platform/system/test_dialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPrinterInfo>
 #include <QProcess>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,4 +113,49 @@ TEST(ReportOutput, PreviewNavigatesZoomsAndHandsClicksOver)
     sys::TestDialogs dialogs;
     w.exportPdfTo("/nonexistent-folder/x.pdf");
     EXPECT_TRUE(dialogs.lastText().contains("Nu se poate scrie fisierul PDF /nonexistent-folder/x.pdf"));
+}
+
+TEST(ReportOutput, ModelessPreviewOutlivesItsReportAndModalOneBlocks)
+{
+    auto r = std::make_unique<Report>();
+    r->setLayout(ListLayout());
+    r->bindSource("ds", Clients(3));
+    r->preview(nullptr, false); // prepares on its own, returns at once
+    r.reset();
+    ReportPreview* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<ReportPreview*>(w); p && p->isVisible())
+            shown = p;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->pages().pageCount(), 1);
+    EXPECT_TRUE(shown->testAttribute(Qt::WA_DeleteOnClose));
+    shown->close();
+
+    Report modal;
+    modal.setLayout(ListLayout());
+    modal.bindSource("ds", Clients(3));
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+        wasModal = p != nullptr;
+        if (p)
+            p->close();
+    });
+    modal.preview(nullptr, true);
+    EXPECT_TRUE(wasModal);
+}
+
+TEST(ReportOutput, PrintingWithoutADefaultPrinterRaises)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    Report r;
+    r.setLayout(ListLayout());
+    r.bindSource("ds", Clients(1));
+    try {
+        r.printToDefaultPrinter();
+        ADD_FAILURE() << "printed";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.text().toStdString(), "Nu este instalata nicio imprimanta implicita");
+    }
 }
