@@ -144,8 +144,20 @@ private:
         return n;
     }
 
+    // Deeply nested text would exhaust the stack; no real template nests this far.
+    struct Depth {
+        Parser& p;
+        explicit Depth(Parser& p) : p(p)
+        {
+            if (++p.depth_ > 200)
+                p.fail(QStringLiteral("expresia este imbricata prea adanc"));
+        }
+        ~Depth() { --p.depth_; }
+    };
+
     NodePtr parseOr()
     {
+        Depth guard(*this);
         NodePtr n = parseAnd();
         while (isWord("or")) {
             advance();
@@ -164,6 +176,7 @@ private:
     }
     NodePtr parseNot()
     {
+        Depth guard(*this);
         if (isWord("not")) {
             advance();
             auto n = std::make_unique<ExprNode>();
@@ -206,6 +219,7 @@ private:
     }
     NodePtr parseUnary()
     {
+        Depth guard(*this);
         if (isOp("-") || isOp("+")) {
             const QString op = tok_.text;
             advance();
@@ -320,6 +334,7 @@ private:
     Lexer lex_;
     Token tok_;
     int nextAggregate_ = 0;
+    int depth_ = 0;
 };
 
 bool isNull(const QVariant& v)

@@ -453,13 +453,15 @@ struct Report::Impl : ExprContext {
         }
     }
 
-    std::vector<Piece> evaluateBand(CompiledBand& cb)
+    // Object callbacks run once per generated band, not again when a band that moved to
+    // a new page is evaluated a second time.
+    std::vector<Piece> evaluateBand(CompiledBand& cb, bool runCallbacks = true)
     {
         const double ux = r.tpl_.unitWidth(), uy = r.tpl_.unitHeight();
         std::vector<Piece> pieces;
         for (const CompiledObject& co : cb.objects) {
             const ReportObject& o = *co.obj;
-            if (!o.name.isEmpty()) {
+            if (runCallbacks && !o.name.isEmpty()) {
                 auto cbk = r.objectCallbacks_.find(o.name.toLower());
                 if (cbk != r.objectCallbacks_.end() && *cbk)
                     (*cbk)();
@@ -642,7 +644,7 @@ struct Report::Impl : ExprContext {
             if (!fresh) {
                 newPage();
                 if (!started)
-                    pieces = evaluateBand(cb); // Page and the like now read the new page
+                    pieces = evaluateBand(cb, false); // Page and the like now read the new page
                 continue;
             }
             // Taller than an empty page and not splittable: print what the page holds.

@@ -28,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -388,7 +389,7 @@ QWidget* ReportDesigner::buildVariablesPanel()
     button(QStringLiteral("variableUp"), QStringLiteral("Sus"), [moveRow] { moveRow(-1); });
     button(QStringLiteral("variableDown"), QStringLiteral("Jos"), [moveRow] { moveRow(1); });
     v->addLayout(buttons);
-    connect(variables_, &QTableWidget::itemChanged, this, [this] { applyVariables(); });
+    connect(variables_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { applyVariable(item->row()); });
     return w;
 }
 
@@ -417,22 +418,24 @@ void ReportDesigner::refreshVariables()
     refreshFieldList();
 }
 
-void ReportDesigner::applyVariables()
+void ReportDesigner::applyVariable(int row)
 {
-    if (updating_)
-        return;
     auto& vars = layout().variables;
-    for (int i = 0; i < variables_->rowCount() && i < int(vars.size()); ++i) {
-        Variable& var = vars[size_t(i)];
-        var.name = variables_->item(i, 0) ? variables_->item(i, 0)->text().trimmed() : var.name;
-        const bool cat = variables_->item(i, 2) && variables_->item(i, 2)->checkState() == Qt::Checked;
-        if (!cat && variables_->item(i, 1))
-            var.value = variables_->item(i, 1)->text();
-        var.isCategory = cat;
+    if (updating_ || row < 0 || row >= int(vars.size()) || row >= variables_->rowCount())
+        return;
+    Variable& var = vars[size_t(row)];
+    const QString name = variables_->item(row, 0) ? variables_->item(row, 0)->text().trimmed() : QString();
+    if (!name.isEmpty())
+        var.name = name;
+    const bool cat = variables_->item(row, 2) && variables_->item(row, 2)->checkState() == Qt::Checked;
+    const QString value = variables_->item(row, 1) ? variables_->item(row, 1)->text() : QString();
+    if (!cat && value != var.value) {
+        var.value = value; // typed in the designer: an expression, as in the template file
         var.isText = false;
     }
+    var.isCategory = cat;
     markModified();
-    refreshVariables();
+    QTimer::singleShot(0, this, [this] { refreshVariables(); }); // not from inside the table's own signal
 }
 
 void ReportDesigner::refreshFieldList()

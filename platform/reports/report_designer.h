@@ -69,7 +69,7 @@ private:
     void refreshFieldList();
     void applyObjectPanel();
     void applyBandPanel();
-    void applyVariables();
+    void applyVariable(int row);
     void markModified();
     void updateTitle();
     void save();

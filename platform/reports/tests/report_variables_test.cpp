@@ -140,6 +140,9 @@ TEST(ReportExpressions, FaultsAreReportErrors)
         {"adoX.Camp", "Setul de date \"adoX\" nu este legat de raport"},
         {"v", "se foloseste pe ea insasi"},
         {"1 # 2", "Caracter neasteptat '#'"},
+        {"-----------------------------------------------------------------------------------------------------"
+         "-----------------------------------------------------------------------------------------------------1",
+         "imbricata prea adanc"},
     };
     for (const auto& c : cases) {
         Report r;
@@ -152,4 +155,13 @@ TEST(ReportExpressions, FaultsAreReportErrors)
             EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.message))) << c.expr << ": " << e.what();
         }
     }
+}
+
+// Text nested far beyond any real template fails cleanly instead of exhausting the stack.
+TEST(ReportExpressions, DeepNestingIsAnError)
+{
+    const QString deep = QString("(").repeated(100000) + "1" + QString(")").repeated(100000);
+    Report r;
+    r.setLayout(Xml("<band kind='title' name='T' height='5'><text name='X' width='9' height='5'>[" + deep + "]</text></band>"));
+    EXPECT_THROW(r.prepare(), ReportError);
 }
