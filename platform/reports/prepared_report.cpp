@@ -61,8 +61,26 @@ void drawText(const PreparedItem& it, QPainter& p, double k)
     const double pad = it.monospaced ? 0 : 0.5 * k;
     int flags = Qt::AlignVCenter | Qt::TextDontClip;
     flags |= it.align == AlignCenter ? Qt::AlignHCenter : (it.align == AlignRight ? Qt::AlignRight : Qt::AlignLeft);
-    for (const QString& line : it.lines) {
-        p.drawText(QRectF(r.x() + pad, y, std::max(0.0, r.width() - 2 * pad), lh), flags, line);
+    const double width = std::max(0.0, r.width() - 2 * pad);
+    for (int i = 0; i < it.lines.size(); ++i) {
+        const QString& line = it.lines[i];
+        const bool last = size_t(i) >= it.paragraphEnds.size() || it.paragraphEnds[size_t(i)];
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (it.align == AlignJustify && !last && words.size() > 1) {
+            // Words spread so that the line fills the width.
+            const QFontMetricsF fm(p.font(), p.device());
+            double used = 0;
+            for (const QString& w : words)
+                used += fm.horizontalAdvance(w);
+            const double gap = std::max(0.0, (width - used) / (words.size() - 1));
+            double x = r.x() + pad;
+            for (const QString& w : words) {
+                p.drawText(QRectF(x, y, fm.horizontalAdvance(w) + 1, lh), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, w);
+                x += fm.horizontalAdvance(w) + gap;
+            }
+        } else {
+            p.drawText(QRectF(r.x() + pad, y, width, lh), flags, line);
+        }
         y += lh;
     }
     if (it.borders) {

@@ -18,6 +18,7 @@ struct PreparedItem {
     QString name;
     QRectF rect;          // mm from the page's top-left corner (a line runs corner to corner)
     QStringList lines;    // text: one entry per printed line
+    std::vector<bool> paragraphEnds; // per line: ends a paragraph (justified text leaves it ragged)
     double lineHeight = 0;
     FontSpec font;
     HAlign align = AlignLeft;

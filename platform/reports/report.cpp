@@ -64,6 +64,7 @@ struct Piece {
     double lineHeight = 0;
     bool splittable = false;
     QString userData;
+    std::vector<bool> paragraphEnds; // per line: the last line of a paragraph (not justified)
 };
 
 struct Snapshot {
@@ -419,6 +420,13 @@ struct Report::Impl : ExprContext {
         return text;
     }
 
+    static void markParagraphEnd(Piece& piece)
+    {
+        piece.paragraphEnds.resize(size_t(piece.lines.size()), false);
+        if (!piece.paragraphEnds.empty())
+            piece.paragraphEnds.back() = true;
+    }
+
     void layoutText(const ReportObject& o, const QString& text, Piece& piece)
     {
         const double ux = r.tpl_.unitWidth(), uy = r.tpl_.unitHeight();
@@ -426,20 +434,24 @@ struct Report::Impl : ExprContext {
             const int chars = std::max(1, int(std::floor(o.width + kEps)));
             piece.lineHeight = uy;
             for (const QString& para : splitParagraphs(text)) {
-                if (!o.wordWrap)
+                if (!o.wordWrap) {
                     piece.lines << para.left(chars);
-                else
+                    markParagraphEnd(piece);
+                } else
                     wrapParagraph(para, [chars](const QString& s) { return s.size() <= chars; }, piece.lines);
+                markParagraphEnd(piece);
             }
         } else {
             const QFontMetricsF& fm = measure.metrics(o.font);
             piece.lineHeight = FontMeasure::toMm(fm.lineSpacing());
             const double limit = FontMeasure::fromMm(std::max(0.0, o.width * ux - 2 * kPad));
             for (const QString& para : splitParagraphs(text)) {
-                if (!o.wordWrap)
+                if (!o.wordWrap) {
                     piece.lines << para;
-                else
+                    markParagraphEnd(piece);
+                } else
                     wrapParagraph(para, [&fm, limit](const QString& s) { return fm.horizontalAdvance(s) <= limit; }, piece.lines);
+                markParagraphEnd(piece);
             }
         }
         const double boxHeight = o.height * uy;
@@ -450,6 +462,9 @@ struct Report::Impl : ExprContext {
             const int fit = std::max(1, int(std::floor(boxHeight / piece.lineHeight + 0.01)));
             while (piece.lines.size() > fit)
                 piece.lines.removeLast();
+            piece.paragraphEnds.resize(size_t(piece.lines.size()));
+            if (!piece.paragraphEnds.empty())
+                piece.paragraphEnds.back() = true;
         }
     }
 
@@ -504,6 +519,7 @@ struct Report::Impl : ExprContext {
             it.name = o.name;
             it.rect = QRectF(pg.marginLeft + p.left, pg.marginTop + atY + p.top, p.width, p.height);
             it.lines = p.lines;
+            it.paragraphEnds = p.paragraphEnds;
             it.lineHeight = p.lineHeight;
             it.font = o.font;
             it.align = o.align;
@@ -530,12 +546,14 @@ struct Report::Impl : ExprContext {
                 if (n > 0) {
                     Piece a = p;
                     a.lines = p.lines.mid(0, n);
+                    a.paragraphEnds.assign(p.paragraphEnds.begin(), p.paragraphEnds.begin() + n);
                     a.height = n * p.lineHeight;
                     first.push_back(std::move(a));
                 }
                 if (n < p.lines.size()) {
                     Piece b = p;
                     b.lines = p.lines.mid(n);
+                    b.paragraphEnds.assign(p.paragraphEnds.begin() + n, p.paragraphEnds.end());
                     b.top = std::max(0.0, p.top - avail);
                     b.height = b.lines.size() * p.lineHeight;
                     rest.push_back(std::move(b));

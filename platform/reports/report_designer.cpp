@@ -760,7 +760,8 @@ void ReportDesigner::save()
             saveTo(name);
         return;
     }
-    if (report_.fileName().isEmpty())
+    // A new design (its file does not exist yet) is saved where the user chooses.
+    if (report_.fileName().isEmpty() || !QFileInfo::exists(report_.fileName()))
         saveAs();
     else
         saveTo(report_.fileName());
@@ -920,10 +921,13 @@ void ReportDesigner::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
-void EditReportTemplate(const QString& path, QWidget* parent, const db::DataSetRegistry* registry)
+void EditReportTemplate(const QString& path, QWidget* parent, const db::DataSetRegistry* registry, MissingTemplate missing)
 {
     Report report;
-    report.load(path);
+    if (missing == MissingTemplate::EmptyDesign)
+        report.loadOrEmpty(path);
+    else
+        report.load(path);
     if (registry)
         report.bindRegistry(*registry);
     ReportDesigner designer(report, parent);

@@ -120,8 +120,12 @@ private:
     QTableWidget* variables_ = nullptr;
 };
 
-// Opens the designer modally on a template file (missing or unreadable: ReportError, and
-// nothing opens). Whatever the user saves is written by the designer itself.
-void EditReportTemplate(const QString& path, QWidget* parent = nullptr, const db::DataSetRegistry* registry = nullptr);
+// Opens the designer modally on a template file. A missing file raises ReportError and
+// nothing opens, or, with EmptyDesign, opens an empty design that is saved where the user
+// chooses. An unreadable file always raises. Whatever the user saves is written by the
+// designer itself.
+enum class MissingTemplate { Raise, EmptyDesign };
+void EditReportTemplate(const QString& path, QWidget* parent = nullptr, const db::DataSetRegistry* registry = nullptr,
+                        MissingTemplate missing = MissingTemplate::Raise);
 
 } // namespace reports
