@@ -438,11 +438,15 @@ QVariant evalBinary(const ExprNode& n, ExprContext& ctx)
     const bool text = a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString;
     if (op == QLatin1String("+") && text)
         return ValueToText(a, ctx.formatSettings()) + ValueToText(b, ctx.formatSettings());
-    if (text && !(ValueIsNumber(a) || isNull(a)) )
-        throw ReportError(QStringLiteral("Operatia '%1' nu se aplica textului \"%2\"").arg(op, a.toString()));
-    if (text && !(ValueIsNumber(b) || isNull(b)))
-        throw ReportError(QStringLiteral("Operatia '%1' nu se aplica textului \"%2\"").arg(op, b.toString()));
-    const long double x = ValueToNumber(a), y = ValueToNumber(b);
+    // Text that holds a number (a variable set by a program) counts as that number.
+    const auto number = [&op](const QVariant& v) {
+        try {
+            return ValueToNumber(v);
+        } catch (const ReportError&) {
+            throw ReportError(QStringLiteral("Operatia '%1' nu se aplica textului \"%2\"").arg(op, v.toString()));
+        }
+    };
+    const long double x = number(a), y = number(b);
     const bool integral = isInteger(a) && isInteger(b);
     if (op == QLatin1String("+"))
         return numberVariant(x + y, integral);
@@ -638,6 +642,9 @@ long double ValueToNumber(const QVariant& v)
         const double d = v.toString().trimmed().toDouble(&ok);
         if (ok)
             return d;
+        // Programs hand numbers over as text with the decimal comma ("4,5").
+        if (auto n = suite::TryStrToFloat(v.toString(), suite::FormatSettings::system()))
+            return *n;
         throw ReportError(QStringLiteral("Valoarea \"%1\" nu este un numar").arg(v.toString()));
     }
     return v.toDouble();

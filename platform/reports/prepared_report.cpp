@@ -198,8 +198,9 @@ void PreparedReport::print(QPrinter& printer) const
     if (!painter.begin(&printer))
         throw ReportError(QStringLiteral("Imprimanta nu poate fi folosita"));
     const double k = printer.resolution() / 25.4;
-    int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    int to = printer.toPage() > 0 ? std::min(printer.toPage(), pageCount()) - 1 : pageCount() - 1;
+    const bool range = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
+    const int from = range ? printer.fromPage() - 1 : 0;
+    const int to = range && printer.toPage() > 0 ? std::min(printer.toPage(), pageCount()) - 1 : pageCount() - 1;
     for (int i = from; i <= to; ++i) {
         if (i > from)
             printer.newPage();

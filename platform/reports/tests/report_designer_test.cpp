@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -180,4 +182,39 @@ TEST(ReportDesignerTest, AsksBeforeLosingWork)
 TEST(ReportDesignerTest, EditingAMissingTemplateRaisesAndOpensNothing)
 {
     EXPECT_THROW(EditReportTemplate("/nonexistent/Rapoarte/stocuri.prt"), ReportError);
+}
+
+// A missing template may open as an empty design; saving it asks where, proposing the
+// name the program gave, and writes only the file the user chose.
+TEST(ReportDesignerTest, EmptyDesignForAMissingTemplateIsSavedWhereTheUserChooses)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.path() + "/Rapoarte/FACTURI_PE_FURN/test.fr3";
+    const QString chosen = dir.path() + "/nou.fr3";
+    QString proposed;
+    bool sawEmptyDesign = false;
+    QTimer::singleShot(0, [&] {
+        auto* designer = qobject_cast<ReportDesigner*>(QApplication::activeModalWidget());
+        ASSERT_NE(designer, nullptr);
+        sawEmptyDesign = designer->layout().bands.empty() && designer->report().fileName() == missing;
+        designer->findChild<QAction*>("actAddBand_title")->trigger();
+        QTimer::singleShot(0, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            proposed = files->selectedFiles().value(0);
+            files->selectFile(chosen);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        designer->findChild<QAction*>("actSave")->trigger();
+        EXPECT_FALSE(designer->isModified());
+        designer->close();
+    });
+    EditReportTemplate(missing, nullptr, nullptr, MissingTemplate::EmptyDesign);
+    EXPECT_TRUE(sawEmptyDesign);
+    EXPECT_TRUE(proposed.endsWith("test.fr3")) << proposed.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    Report saved;
+    saved.load(chosen);
+    ASSERT_EQ(saved.layout().bands.size(), 1u);
+    EXPECT_EQ(saved.layout().bands[0].kind, BandKind::ReportTitle);
 }

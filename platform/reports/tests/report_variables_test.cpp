@@ -114,6 +114,7 @@ TEST(ReportExpressions, OperatorsAndFunctions)
         {"Copy('Belmisk', 2, 3)", "elm"},
         {"Copy('Belmisk', 6, 10)", "sk"},
         {"Copy('Belmisk', 9, 1)", ""},
+        {"'4,5' * 2", "9"},
     };
     for (const auto& c : cases) {
         Report r;
