@@ -1,0 +1,207 @@
+-- The stock database baza.db: warehouses, products, suppliers, goods receipts,
+-- stock movements, stock layers, work tables and recipes. The stock program owns it;
+-- the invoicing program writes stock exits and returns into it, and the incoming-
+-- invoices tables are appended to this script by that program's schema.
+--
+-- Storage: AutoNumber INTEGER PRIMARY KEY AUTOINCREMENT; Long/Integer/Byte INTEGER;
+-- Double REAL; Currency CURRENCY (value rounded to 4 decimals); Date/Time TEXT
+-- "YYYY-MM-DD HH:MM:SS"; Yes/No INTEGER NOT NULL DEFAULT 0; Text(n) VARCHAR(n).
+-- No relationship is declared: the programs delete child rows themselves.
+
+-- Warehouses.
+CREATE TABLE CPS (
+    cod       INTEGER PRIMARY KEY AUTOINCREMENT,
+    Denumire  VARCHAR(50)
+);
+
+-- Products: one row per product and warehouse.
+CREATE TABLE dep_Mat (
+    CODM         INTEGER PRIMARY KEY AUTOINCREMENT,
+    Denumire     VARCHAR(200),
+    COD          VARCHAR(20),
+    UM           VARCHAR(10),
+    CODF         INTEGER,
+    CAPSP        INTEGER,
+    pret         CURRENCY,
+    pretiesire   CURRENCY,
+    stocinit     REAL,
+    stocvalinit  CURRENCY,
+    dataexp      TEXT
+);
+
+-- Suppliers (also the partners of the incoming-invoices program).
+CREATE TABLE dep_Furn (
+    CODF           INTEGER PRIMARY KEY AUTOINCREMENT,
+    Denumire       VARCHAR(50),
+    PersContact    VARCHAR(50),
+    Localitate     VARCHAR(50),
+    www            VARCHAR(50),
+    email          VARCHAR(50),
+    ContLei        VARCHAR(50),
+    ContEuro       VARCHAR(50),
+    ContTrezo      VARCHAR(50),
+    Banca1         VARCHAR(50),
+    Banca2         VARCHAR(50),
+    Judet          VARCHAR(50),
+    Telefon        VARCHAR(20),
+    Fax            VARCHAR(20),
+    Mobil          VARCHAR(20),
+    RegCom         VARCHAR(20),
+    CIF            VARCHAR(20),
+    CapSoc         VARCHAR(20),
+    Sediul         VARCHAR(100),
+    SediuPctLucru  VARCHAR(100),
+    Sold           CURRENCY,
+    "check"        INTEGER NOT NULL DEFAULT 0,
+    stare          INTEGER
+);
+
+-- Goods-receipt headers; nr is unique within the calendar year of data.
+CREATE TABLE NIR (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    nr          INTEGER,
+    data        TEXT,
+    id_furn     INTEGER,
+    factNr      VARCHAR(30),
+    factSerie   VARCHAR(10),
+    Auto        VARCHAR(20),
+    datafact    TEXT,
+    id_magazie  INTEGER
+);
+CREATE INDEX NIR_data ON NIR (data);
+
+-- Stock movements: one row per receipt line and per exit of a quantity from one layer.
+-- A product's rows in id order form its stock card; the highest id holds its totals.
+CREATE TABLE TestProduse (
+    id                 INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_Produs_in       INTEGER,
+    ACT                VARCHAR(3),
+    NR_NBC             INTEGER,
+    Data               TEXT,
+    id_nir             REAL,
+    cod                VARCHAR(15),
+    Cantit_in          REAL,
+    Cantit_out         REAL,
+    Pret               CURRENCY,
+    PretTotal          CURRENCY,
+    tva                CURRENCY,
+    cotatva            INTEGER,
+    PretUTVA           CURRENCY,
+    ValoarecuTVA       CURRENCY,
+    PretIesire         CURRENCY,
+    IesiriValorice     REAL,
+    IesiriValoriceTVA  CURRENCY,
+    StocCant           REAL,
+    StocValoric        REAL,
+    StocValoricTVAi    CURRENCY,
+    Tvacumulat         CURRENCY,
+    DataExp            TEXT,
+    Pacient            VARCHAR(80),
+    Culoare            VARCHAR(15),
+    StocCant_Real      REAL,
+    id_factura         INTEGER
+);
+CREATE INDEX TestProduse_produs ON TestProduse (id_Produs_in, id);
+
+-- Stock layers: what is left of each receipt line.
+CREATE TABLE StareActuala (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_produs_in  INTEGER,
+    keyin         INTEGER,
+    idnir         INTEGER,
+    cod           VARCHAR(15),
+    cantit_in     REAL,
+    pret          CURRENCY,
+    prettotal     CURRENCY,
+    tva           CURRENCY,
+    cotatva       INTEGER,
+    prettva       CURRENCY,
+    prettotaltva  CURRENCY,
+    pretiesire    CURRENCY,
+    dataexp       TEXT
+);
+CREATE INDEX StareActuala_produs ON StareActuala (id_produs_in, keyin);
+
+-- Work table: lines of the goods receipt being entered.
+CREATE TABLE TMPTable (
+    id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    codProdus    INTEGER,
+    Denumire     VARCHAR(200),
+    UM           VARCHAR(10),
+    Cod          VARCHAR(20),
+    Cantit       REAL,
+    PretUn       REAL,
+    ValoareFTVA  REAL,
+    TVA          REAL,
+    Total        REAL,
+    PretUnTVA    REAL,
+    cotatva      INTEGER,
+    pretiesire   REAL,
+    DataExp      TEXT,
+    id_furn      INTEGER,
+    id_magazie   INTEGER,
+    culoare      VARCHAR(15)
+);
+
+-- Work table: lines of the exit document being entered.
+CREATE TABLE BC_TMP (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    codmat        INTEGER,
+    cant_sc       REAL,
+    cod           VARCHAR(50),
+    Denumire      VARCHAR(100),
+    Pacient       VARCHAR(100),
+    pretfacturat  CURRENCY
+);
+
+-- Work table: invoice lines of an exit on invoice (only ever emptied).
+CREATE TABLE tmpFact (
+    id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    Denumire     VARCHAR(50),
+    UM           VARCHAR(10),
+    Cantit       REAL,
+    PretUn       REAL,
+    ValoareFTVA  REAL,
+    TVA          REAL,
+    Total        REAL,
+    Cod          VARCHAR(10),
+    id_magazie   INTEGER,
+    codProdus    INTEGER,
+    NrFact       VARCHAR(10),
+    factura      VARCHAR(50)
+);
+
+-- Work table: rows of the stock inventory report.
+CREATE TABLE Tmp_Stocuri (
+    Material     VARCHAR(50),
+    Furn         VARCHAR(50),
+    Magaz        VARCHAR(50),
+    StocCant     REAL,
+    StocValoric  REAL,
+    Data         TEXT,
+    dataexp      TEXT,
+    id_mat       INTEGER,
+    nir          INTEGER,
+    id           INTEGER
+);
+
+-- Recipes.
+CREATE TABLE Clasa (
+    id     INTEGER PRIMARY KEY AUTOINCREMENT,
+    Clasa  VARCHAR(100)
+);
+
+CREATE TABLE Retete (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    Reteta    VARCHAR(150),
+    Activa    INTEGER NOT NULL DEFAULT 0,
+    id_clasa  INTEGER
+);
+
+CREATE TABLE Ingrediente (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_reteta  INTEGER,
+    cod_mat    INTEGER,
+    Cantitate  REAL,
+    UM         VARCHAR(10)
+);
