@@ -1,5 +1,6 @@
 #include "platform/reports/design_canvas.h"
 
+#include "platform/reports/prepared_report.h"
 #include "platform/reports/report_designer.h"
 
 #include <QImage>
@@ -152,10 +153,7 @@ void DesignCanvas::paintEvent(QPaintEvent*)
                 flags |= obj.valign == AlignMiddle ? Qt::AlignVCenter : (obj.valign == AlignBottom ? Qt::AlignBottom : Qt::AlignTop);
                 p.drawText(r.adjusted(2, 0, -2, 0), flags, obj.text);
                 p.setPen(pen);
-                if (obj.borders & BorderLeft) p.drawLine(r.topLeft(), r.bottomLeft());
-                if (obj.borders & BorderTop) p.drawLine(r.topLeft(), r.topRight());
-                if (obj.borders & BorderRight) p.drawLine(r.topRight(), r.bottomRight());
-                if (obj.borders & BorderBottom) p.drawLine(r.bottomLeft(), r.bottomRight());
+                DrawBorders(p, QRectF(r), obj.borders);
                 break;
             }
             case ObjectType::Line:

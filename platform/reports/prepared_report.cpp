@@ -87,14 +87,23 @@ void drawText(const PreparedItem& it, QPainter& p, double k)
         QPen pen(it.color);
         pen.setWidthF(std::max(0.01, it.borderWidth) * k);
         p.setPen(pen);
-        if (it.borders & BorderLeft) p.drawLine(r.topLeft(), r.bottomLeft());
-        if (it.borders & BorderTop) p.drawLine(r.topLeft(), r.topRight());
-        if (it.borders & BorderRight) p.drawLine(r.topRight(), r.bottomRight());
-        if (it.borders & BorderBottom) p.drawLine(r.bottomLeft(), r.bottomRight());
+        DrawBorders(p, r, it.borders);
     }
 }
 
 } // namespace
+
+void DrawBorders(QPainter& p, const QRectF& r, int sides)
+{
+    if (sides & BorderLeft)
+        p.drawLine(r.topLeft(), r.bottomLeft());
+    if (sides & BorderTop)
+        p.drawLine(r.topLeft(), r.topRight());
+    if (sides & BorderRight)
+        p.drawLine(r.topRight(), r.bottomRight());
+    if (sides & BorderBottom)
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+}
 
 QString PreparedReport::dump() const
 {

@@ -32,6 +32,9 @@ struct PreparedItem {
     bool monospaced = false; // text-kind templates print in character cells
 };
 
+// Draws the chosen sides (BorderSide flags) of a rectangle with the painter's pen.
+void DrawBorders(QPainter& painter, const QRectF& r, int sides);
+
 struct PreparedPage {
     std::vector<PreparedItem> items;
 };

@@ -739,9 +739,19 @@ struct Report::Impl : ExprContext {
         if (!src)
             throw ReportError(QStringLiteral("Setul de date \"%1\" al benzii \"%2\" nu este legat de raport").arg(b.dataSet, b.name));
         src->begin();
+        // The user's row comes back also when generation fails; an error while putting it
+        // back then must not hide the first one.
         struct End {
             DataSource& s;
-            ~End() { s.end(); }
+            bool done = false;
+            ~End()
+            {
+                if (!done)
+                    try {
+                        s.end();
+                    } catch (...) {
+                    }
+            }
         } endGuard{*src};
 
         const size_t levels = node.groupHeaders.size();
@@ -789,6 +799,8 @@ struct Report::Impl : ExprContext {
             frozen.erase(src.get());
         }
         line = outerLine;
+        endGuard.done = true;
+        src->end();
     }
 
     // Footers of the groups from the innermost to `downTo`, showing the group's last row.

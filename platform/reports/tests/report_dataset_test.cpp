@@ -117,3 +117,20 @@ TEST_F(ReportDataSets, UnknownDatasetsAndFieldsAreNamed)
         }
     }
 }
+
+// A failure half-way through still gives the user back the row he was on.
+TEST_F(ReportDataSets, FailedPreparationRestoresThePosition)
+{
+    fise.setRecNo(3);
+    Report r;
+    r.setLayout(Xml(kMasterDetail));
+    r.bindRegistry(registry);
+    int rows = 0;
+    r.onBandGenerate("Fisa", [&] {
+        if (++rows == 2)
+            throw ReportError("oprit");
+    });
+    EXPECT_THROW(r.prepare(), ReportError);
+    EXPECT_EQ(fise.recNo(), 3);
+    EXPECT_EQ(oper.recordCount(), 0); // the third sheet has no operations
+}
