@@ -530,6 +530,11 @@ struct Report::Impl : ExprContext {
             it.fill = o.fill;
             it.userData = p.userData;
             it.monospaced = r.tpl_.kind == TemplateKind::Text;
+            if (it.monospaced) {
+                // One character to a cell: the size that fills the cell's width or height.
+                const double cellW = r.tpl_.unitWidth(), cellH = r.tpl_.unitHeight();
+                it.font.size = std::min(cellH * 0.8, cellW / 0.602) * 72 / 25.4;
+            }
             if (o.type == ObjectType::Image && !o.imageFile.isEmpty())
                 it.imagePath = QDir::isAbsolutePath(o.imageFile) ? o.imageFile : templateDir + QLatin1Char('/') + o.imageFile;
             items.push_back(std::move(it));

@@ -136,7 +136,7 @@ void ReportDesigner::buildMenus()
     QMenu* file = bar->addMenu(QStringLiteral("&Fisier"));
     tools->addAction(action(file, QStringLiteral("actOpen"), QStringLiteral("Deschide..."), QKeySequence::Open, [this] { open(); }));
     tools->addAction(action(file, QStringLiteral("actSave"), QStringLiteral("Salveaza"), QKeySequence::Save, [this] { save(); }));
-    action(file, QStringLiteral("actSaveAs"), QStringLiteral("Salveaza ca..."), QKeySequence::SaveAs, [this] { saveAs(); });
+    action(file, QStringLiteral("actSaveAs"), QStringLiteral("Salveaza ca..."), QKeySequence::SaveAs, [this] { saveAs({}); });
     file->addSeparator();
     action(file, QStringLiteral("actPageSetup"), QStringLiteral("Setare pagina..."), QKeySequence(), [this] { pageSetup(); });
     tools->addAction(action(file, QStringLiteral("actPreview"), QStringLiteral("Previzualizare"), QKeySequence(Qt::Key_F9), [this] { preview(); }));
@@ -755,7 +755,7 @@ void ReportDesigner::save()
         // A name the program hands over is used only for a template of the same kind.
         const QString name = fileNameHandler_();
         if (name.isEmpty() || !QFileInfo(name).isAbsolute() || !kindMatches(name))
-            saveAs();
+            saveAs(kindMatches(name) ? name : QString());
         else
             saveTo(name);
         return;
@@ -767,9 +767,11 @@ void ReportDesigner::save()
         saveTo(report_.fileName());
 }
 
-void ReportDesigner::saveAs()
+void ReportDesigner::saveAs(const QString& proposed)
 {
-    const QString start = report_.fileName().isEmpty() ? QString() : report_.fileName();
+    QString start = report_.fileName();
+    if (!proposed.isEmpty())
+        start = QFileInfo(proposed).isAbsolute() ? proposed : QFileInfo(start).absolutePath() + QLatin1Char('/') + QFileInfo(proposed).fileName();
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salveaza sablonul"), start, QString::fromLatin1(kFilter));
     if (path.isEmpty())
         return;
@@ -801,9 +803,13 @@ void ReportDesigner::open()
     if (modified_ && sys::Dialogs().askYesNo(QStringLiteral("Sablonul a fost modificat. Salvati modificarile?")) == sys::Answer::Yes)
         save();
     QString path = fileNameHandler_ ? fileNameHandler_() : QString();
-    if (path.isEmpty() || !QFileInfo(path).isAbsolute() || !QFileInfo::exists(path))
-        path = QFileDialog::getOpenFileName(this, QStringLiteral("Deschide un sablon"), QFileInfo(report_.fileName()).absolutePath(),
-                                            QString::fromLatin1(kFilter));
+    if (path.isEmpty() || !QFileInfo(path).isAbsolute() || !QFileInfo::exists(path)) {
+        // The dialog proposes the name the program keeps, if any.
+        QString start = QFileInfo(report_.fileName()).absolutePath();
+        if (!path.isEmpty())
+            start += QLatin1Char('/') + QFileInfo(path).fileName();
+        path = QFileDialog::getOpenFileName(this, QStringLiteral("Deschide un sablon"), start, QString::fromLatin1(kFilter));
+    }
     if (!path.isEmpty())
         openFile(path);
 }

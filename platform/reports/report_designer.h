@@ -73,7 +73,7 @@ private:
     void markModified();
     void updateTitle();
     void save();
-    void saveAs();
+    void saveAs(const QString& proposed = {});
     void open();
     void pageSetup();
     void preview();

@@ -218,3 +218,32 @@ TEST(ReportDesignerTest, EmptyDesignForAMissingTemplateIsSavedWhereTheUserChoose
     ASSERT_EQ(saved.layout().bands.size(), 1u);
     EXPECT_EQ(saved.layout().bands[0].kind, BandKind::ReportTitle);
 }
+
+// A program may keep the designer's file name itself: its name is proposed when opening,
+// but a graphic template is never saved under a name of another kind without asking.
+TEST(ReportDesignerTest, FileNameFromTheProgramIsProposedNeverForcedOnAnotherKind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/custom1.prt";
+    SaveTemplateFile(Xml("<band kind='title' name='T' height='10'/>"), path);
+    Report report;
+    report.load(path);
+    ReportDesigner designer(report);
+    designer.setFileNameHandler([] { return QStringLiteral("A4pdf.fr3"); });
+    designer.show();
+    QStringList proposals;
+    auto answerFileDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            proposals << QFileInfo(files->selectedFiles().value(0)).fileName();
+            QMetaObject::invokeMethod(files, "reject");
+        });
+    };
+    answerFileDialog();
+    designer.findChild<QAction*>("actOpen")->trigger();
+    answerFileDialog();
+    designer.findChild<QAction*>("actSave")->trigger();
+    EXPECT_EQ(proposals, QStringList({"A4pdf.fr3", "custom1.prt"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/A4pdf.fr3"));
+}
