@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QTimer>
@@ -158,4 +159,34 @@ TEST(ReportOutput, PrintingWithoutADefaultPrinterRaises)
     } catch (const ReportError& e) {
         EXPECT_EQ(e.text().toStdString(), "Nu este instalata nicio imprimanta implicita");
     }
+}
+
+// Images are found next to the template and drawn, scaled, inside their box; fills,
+// lines and frames come out on the page as the preview, printer and PDF all draw it.
+TEST(ReportOutput, PageRenderingDrawsImagesShapesAndFills)
+{
+    QTemporaryDir dir;
+    QImage logo(20, 10, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(dir.path() + "/sigla.png"));
+    SaveTemplateFile(Xml(R"(
+      <band kind='title' name='T' height='40'>
+        <image name='Sigla' left='0' top='0' width='40' height='20' src='sigla.png'/>
+        <rect name='R' left='50' top='0' width='20' height='10' fill='#0000ff'/>
+        <line name='L' left='0' top='30' width='80' height='0' border-width='1'/>
+      </band>)"),
+                     dir.path() + "/antet.prt");
+    Report r;
+    r.load(dir.path() + "/antet.prt");
+    const PreparedReport& p = r.prepare();
+    EXPECT_EQ(p.pages[0].items[0].imagePath, dir.path() + "/sigla.png");
+    QImage page(200, 200, QImage::Format_RGB32); // 2 px to a mm
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    p.renderPage(0, painter, 2.0);
+    painter.end();
+    EXPECT_EQ(page.pixelColor(2 * 15, 2 * 15), QColor(Qt::red));    // inside the image (margin 10 mm)
+    EXPECT_EQ(page.pixelColor(2 * 65, 2 * 15), QColor(Qt::blue));   // the filled rectangle
+    EXPECT_EQ(page.pixelColor(2 * 30, 2 * 40), QColor(Qt::black));  // the line, 1 mm thick
+    EXPECT_EQ(page.pixelColor(2 * 30, 2 * 45), QColor(Qt::white));
 }
