@@ -35,7 +35,7 @@ const char* kFormatVersion = "1";
 // Everything wrong in a file becomes one error naming the file and, when known, the line.
 [[noreturn]] void Fail(const QString& file, const QXmlStreamReader* xml, const QString& what)
 {
-    QString where = QFileInfo(file).fileName().isEmpty() ? file : file;
+    QString where = file;
     if (xml && xml->lineNumber() > 0)
         where += QStringLiteral(" (linia %1)").arg(xml->lineNumber());
     throw ReportError(QStringLiteral("Sablonul de raport %1 nu poate fi citit: %2").arg(where, what));
