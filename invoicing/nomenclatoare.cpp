@@ -5,6 +5,7 @@
 
 #include "invoicing/data_module.h"
 #include "invoicing/grid_exports.h"
+#include "platform/reports/report.h"
 #include "platform/system/window_runner.h"
 #include "platform/widgets/data_source.h"
 #include "platform/widgets/date_time_picker.h"
@@ -41,6 +42,7 @@ TNomenclatoare::TNomenclatoare(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(
     buildStatisticsPage(PageControl1->addPage(QStringLiteral("Statistica vanzari")));
     buildTotalsPage(PageControl1->addPage(QStringLiteral("Situatii totaluri")));
     buildSettingsPage(PageControl1->addPage(QStringLiteral("Setari program")));
+    buildReports();
 
     connect(PageControl1, &widgets::PageControl::changed, this,
             [this](int page) { widgets::RunGuarded([&] { PageControl1Change(page); }); });

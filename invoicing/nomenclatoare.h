@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,11 @@ class QPushButton;
 namespace db {
 class DataSet;
 }
+
+namespace reports {
+class PreparedReport;
+class Report;
+} // namespace reports
 
 namespace widgets {
 class DataSource;
@@ -83,6 +89,25 @@ public:
     void wwNavButton34Click();         // "Excel" (collected per category)
     // Title click on a grid: sorts `ds` by `field` with the window's one direction.
     void TitleButtonClick(db::DataSet& ds, const QString& field);
+
+    // Reports of the window. Templates are looked up below the program folder (the
+    // executable's folder unless set).
+    void setProgramFolder(const QString& folder);
+    const QString& programFolder() const { return programFolder_; }
+    void wwDBNavigator10ButtonClick();  // "Print lista angajati": the envelopes, previewed modally
+    void wwDBNavigator10Button1Click(); // "Design plic": the designer on the envelope layout
+    void wwDBNavigator12Button1Click(); // "Print" (receipts): Rapoarte/Servicii/totalincasari.fr3
+    // The envelopes of every operator (prReport3), prepared; raises on an error.
+    const reports::PreparedReport& PrepareEnvelopes();
+    // The list of registered clients (prReport1), prepared; a click on a client's name
+    // in its preview shows that client's unpaid invoices. Used by the client-list report.
+    const reports::PreparedReport& PrepareClientList();
+    void PreviewClientList();
+    // The drill-down behind a click on a client's name (the user data is the client's id).
+    void ClientDrillDown(const QString& userData);
+    reports::Report& clientListReport() const { return *prReport1; }
+    reports::Report& unpaidInvoicesReport() const { return *prReport2; }
+    reports::Report& envelopeReport() const { return *prReport3; }
 
     // Controls, by their designer names.
     widgets::PageControl* PageControl1 = nullptr;
@@ -170,8 +195,14 @@ private:
     void savePendingSettings();
     void reopenAll(db::DataSet& ds);
 
+    void buildReports();
+
     Tdm& dm_;
     TitleSort sort_;
+    QString programFolder_;
+    std::unique_ptr<reports::Report> prReport1; // list of registered clients
+    std::unique_ptr<reports::Report> prReport2; // a client's unpaid invoices (from a file)
+    std::unique_ptr<reports::Report> prReport3; // the operators' envelopes
     bool priceListEditing_ = false;
     bool showing_ = false;
 };

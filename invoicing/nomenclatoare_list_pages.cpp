@@ -112,6 +112,8 @@ void TNomenclatoare::buildReceiptsPage(QWidget* page)
                                [this] { wwDBNavigator1IesireClick(); });
     wwDBNavigator12->addButton(QStringLiteral("ExportExcel"), QStringLiteral("Export Excel"), {},
                                [this] { wwDBNavigator12ButtonClick(); });
+    wwDBNavigator12->addButton(QStringLiteral("Print"), QStringLiteral("Print"), {},
+                               [this] { wwDBNavigator12Button1Click(); });
     bar->addWidget(wwDBNavigator12);
     layout->addLayout(bar);
 

@@ -36,6 +36,10 @@ void TNomenclatoare::buildOperatorsPage(QWidget* page)
     wwDBNavigator10->setDataSource(source(dm_.Angajati));
     wwDBNavigator10->setButtons({NavButton::Insert, NavButton::Post, NavButton::Delete, NavButton::Cancel});
     wwDBNavigator10->setHint(NavButton::Delete, QStringLiteral("Sterge angajatul curent"));
+    wwDBNavigator10->addButton(QStringLiteral("PrintListaAngajati"), QStringLiteral("Print lista angajati"), {},
+                               [this] { wwDBNavigator10ButtonClick(); });
+    wwDBNavigator10->addButton(QStringLiteral("DesignPlic"), QStringLiteral("Design plic"), {},
+                               [this] { wwDBNavigator10Button1Click(); });
     operators->addWidget(wwDBNavigator10);
     wwDBGrid8 = makeGrid(page, dm_.Angajati,
                          {QStringLiteral("Nume\t16\tNume"), QStringLiteral("Prenume\t16\tPrenume"),

@@ -5,6 +5,8 @@
 #include "invoicing/operator_list.h"
 #include "invoicing/widget_windows.h"
 #include "nomenclatoare_fixture.h"
+#include "platform/reports/prepared_report.h"
+#include "platform/reports/report.h"
 #include "platform/system/shell.h"
 #include "platform/system/test_windows.h"
 #include "platform/widgets/date_time_picker.h"
@@ -14,6 +16,7 @@
 #include "platform/widgets/month_calendar.h"
 #include "platform/widgets/page_control.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -308,4 +311,97 @@ TEST_F(NomenclatoareTest, SubCategoryChangeReopensTheTotalsForTheWindowsCalendar
     window->wwDBMonthCalendar1->clickDate(day.addDays(1));
     EXPECT_TRUE(dm.adoTotalServicii.isEmpty());
     dm.setWindows(nullptr);
+}
+
+namespace {
+
+// The texts of a prepared page's items with the given name, in order.
+QStringList TextsOf(const reports::PreparedPage& page, const QString& name)
+{
+    QStringList out;
+    for (const reports::PreparedItem& item : page.items)
+        if (item.name == name)
+            out << item.lines.join(QLatin1Char(' '));
+    return out;
+}
+
+} // namespace
+
+TEST_F(NomenclatoareTest, EnvelopesGiveOnePagePerOperatorWithItsName)
+{
+    Exec(QStringLiteral("delete from Angajati"));
+    Exec(QStringLiteral("insert into Angajati (Nume, Prenume, Adresa) values ('Pop', 'Ana', 'Str. Mare 2')"));
+    Exec(QStringLiteral("insert into Angajati (Nume, Prenume) values ('Ionescu', 'Dan')"));
+    dm.Angajati.requery();
+
+    const reports::PreparedReport& pages = window->PrepareEnvelopes();
+    ASSERT_EQ(pages.pageCount(), 2);
+    EXPECT_EQ(TextsOf(pages.pages[0], "prMemoObj1"), QStringList{"Pop Ana"});
+    EXPECT_EQ(TextsOf(pages.pages[0], "prMemoObj2"), QStringList{"Str. Mare 2"});
+    EXPECT_EQ(TextsOf(pages.pages[1], "prMemoObj1"), QStringList{"Ionescu Dan"});
+}
+
+TEST_F(NomenclatoareTest, ClientListDrillsDownIntoTheUnpaidInvoicesOfTheClickedClient)
+{
+    Exec(QStringLiteral("update Setari set NumeFirma = 'FIRMA MEA SRL'"));
+    dm.adoSetari.requery();
+    const qint64 alfa = AddClient("ALFA SRL");
+    const qint64 beta = AddClient("BETA SRL");
+    AddInvoice(alfa, 21, QDateTime(QDate(2026, 1, 5), QTime(9, 0)), 100);
+    AddInvoice(alfa, 22, QDateTime(QDate(2026, 1, 6), QTime(9, 0)), 50);
+    Exec(QStringLiteral("update Facturi set Achitata = 1 where nf = 22"));
+    AddInvoice(beta, 23, QDateTime(QDate(2026, 1, 7), QTime(9, 0)), 70);
+    dm.adoClienti.requery();
+
+    const reports::PreparedReport& list = window->PrepareClientList();
+    ASSERT_EQ(list.pageCount(), 1);
+    EXPECT_TRUE(TextsOf(list.pages[0], "prMemoObj1").contains("FIRMA MEA SRL"));
+    EXPECT_EQ(TextsOf(list.pages[0], "prMemoObj6"), (QStringList{"ALFA SRL", "BETA SRL"}));
+    EXPECT_EQ(TextsOf(list.pages[0], "prMemoObj8"), (QStringList{"1", "2"}));
+    EXPECT_EQ(TextsOf(list.pages[0], "prMemoObj10"), QStringList{"Pagina 1 din 1"});
+    QStringList userData;
+    for (const reports::PreparedItem& item : list.pages[0].items)
+        if (item.name == QLatin1String("prMemoObj6"))
+            userData << item.userData;
+    EXPECT_EQ(userData, (QStringList{QString::number(alfa), QString::number(beta)}));
+
+    // The unpaid-invoices template of the program folder.
+    window->setProgramFolder(folder->path(QStringLiteral("Belmisk")));
+    QDir().mkpath(folder->path(QStringLiteral("Belmisk/Rapoarte/facturi_pe_client")));
+    QFile tpl(folder->path(QStringLiteral("Belmisk/Rapoarte/facturi_pe_client/factneachitate.prt")));
+    ASSERT_TRUE(tpl.open(QIODevice::WriteOnly));
+    tpl.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report kind="graphic" title="Facturi neachitate">
+  <page width="210" height="297" orientation="portrait"/>
+  <variables/>
+  <band kind="masterData" name="Facturi" height="6" dataset="adoraportcl">
+    <text name="nf" left="0" top="0" width="30" height="6">[adoraportcl.nf]</text>
+  </band>
+</report>
+)");
+    tpl.close();
+
+    window->ClientDrillDown(userData.value(0));
+    EXPECT_EQ(dm.adoClienti.fieldByName("id").asInteger(), alfa);
+    EXPECT_EQ(dm.adoraportcl.recordCount(), 1);
+    const reports::PreparedReport& unpaid = window->unpaidInvoicesReport().prepared();
+    ASSERT_EQ(unpaid.pageCount(), 1);
+    EXPECT_EQ(TextsOf(unpaid.pages[0], "nf"), QStringList{"21"});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("reports::ReportPreview") && w->isVisible())
+            w->close();
+
+    // A click on a client no longer in the list changes nothing.
+    window->ClientDrillDown(QStringLiteral("999999"));
+    EXPECT_EQ(dm.adoraportcl.recordCount(), 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(NomenclatoareTest, ReceiptsPrintWithoutItsTemplateShowsTheErrorBox)
+{
+    window->setProgramFolder(folder->path(QStringLiteral("Belmisk")));
+    ShowPage(TNomenclatoare::PageReceipts);
+    window->wwDBNavigator12->pressButton(QStringLiteral("Print"));
+    ASSERT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
+    EXPECT_TRUE(dialogs.lastText().contains("totalincasari", Qt::CaseInsensitive)) << dialogs.lastText().toStdString();
 }
