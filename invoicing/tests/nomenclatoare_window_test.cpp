@@ -405,3 +405,67 @@ TEST_F(NomenclatoareTest, ReceiptsPrintWithoutItsTemplateShowsTheErrorBox)
     ASSERT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
     EXPECT_TRUE(dialogs.lastText().contains("totalincasari", Qt::CaseInsensitive)) << dialogs.lastText().toStdString();
 }
+
+TEST_F(NomenclatoareTest, EnterInAnEditableGridSavesThatGridsOwnList)
+{
+    AddClient("ALFA SRL");
+    const qint64 c = AddClient("OMEGA SRL");
+    Exec(QStringLiteral("insert into Proforme (nf, data, id_cump) values (3, ?, ?)"),
+         {db::ToIsoText(QDateTime(QDate(2026, 1, 2), QTime(8, 0))), c});
+    Exec(QStringLiteral("insert into Delegati (Nume, Prenume) values ('Vasile', 'Ion')"));
+    for (db::DataSet* ds : {&dm.adoClienti, &dm.Angajati, &dm.Delegati})
+        ds->requery();
+    dm.Proforme.open();
+
+    struct Case {
+        widgets::DBGrid* TNomenclatoare::*grid;
+        db::DataSet Tdm::*dataSet;
+        const char* field;
+        const char* table;
+    };
+    const Case cases[] = {
+        {&TNomenclatoare::wwDBGrid3, &Tdm::adoClienti, "Sediul", "Clienti"},
+        {&TNomenclatoare::wwDBGrid8, &Tdm::Angajati, "Telefon", "Angajati"},
+        {&TNomenclatoare::wwDBGrid14, &Tdm::Delegati, "Telefon", "Delegati"},
+        {&TNomenclatoare::wwDBGrid4, &Tdm::Proforme, "Nr", "Proforme"},
+    };
+    window->show();
+    for (const Case& k : cases) {
+        db::DataSet& ds = dm.*k.dataSet;
+        ds.last();
+        const QVariant id = ds.fieldByName("id").value();
+        ds.edit();
+        ds.fieldByName(k.field).setAsString(QStringLiteral("0722"));
+        (window.get()->*k.grid)->pressEnter();
+        EXPECT_EQ(ds.state(), db::DataSetState::Browse) << k.table;
+        EXPECT_EQ(Scalar(QStringLiteral("select %1 from %2 where id = ?").arg(k.field, k.table), {id}).toString(),
+                  "0722")
+            << k.table;
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(NomenclatoareTest, ProductInsertOpensThePriceListForEditingWithTheNewProductsDefaults)
+{
+    Exec(QStringLiteral("update Setari set cotaTVA = 19"));
+    dm.adoSetari.requery();
+    const qint64 cat = Exec(QStringLiteral("insert into Categorii (Categorie) values ('Servicii')"));
+    const qint64 sub = Exec(QStringLiteral("insert into Sortimente (id_categorie, Categorie) values (?, 'Internet')"), {cat});
+    dm.adoCategorii.requery();
+    ASSERT_TRUE(dm.adoCategorii.locate(QStringLiteral("id"), {cat}));
+
+    ShowPage(TNomenclatoare::PagePriceList);
+    window->wwDBNavigator1->pressButton(widgets::NavButton::Insert);
+    EXPECT_TRUE(window->priceListEditing());
+    EXPECT_FALSE(window->wwDBGrid1->isReadOnly());
+    ASSERT_EQ(dm.adoProdSort.state(), db::DataSetState::Insert);
+    EXPECT_EQ(dm.adoProdSort.fieldByName("id_sort").asInteger(), sub);
+    EXPECT_EQ(dm.adoProdSort.fieldByName("Cantit").asFloat(), 1.0);
+    EXPECT_EQ(dm.adoProdSort.fieldByName("cotaTVA").asCurrency(), Lei(19));
+
+    dm.adoProdSort.fieldByName("DenPr").setAsString(QStringLiteral("Abonament"));
+    window->wwDBNavigator6->pressButton(widgets::NavButton::Post);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ListaProduse where id_sort = ? and DenPr = 'Abonament'"), {sub})
+                  .toInt(),
+              1);
+}
