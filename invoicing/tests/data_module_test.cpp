@@ -109,6 +109,14 @@ TEST(DataModuleStart, WithNoClientEveryDocumentListStaysEmpty)
         EXPECT_EQ(windows.mainEnabled(c), 0) << c;
     EXPECT_EQ(windows.panels[2], "Client curent: ");
     EXPECT_TRUE(dialogs.texts().isEmpty());
+    // An invoice needs a client.
+    NewInvoiceDefaults d;
+    d.data = QDate(2024, 3, 25);
+    d.moneda = "RON";
+    dm.InsertInvoice(d);
+    EXPECT_EQ(dialogs.lastText(), "Alegeti intai clientul facturii.");
+    EXPECT_EQ(dm.adoNrFAct.state(), db::DataSetState::Browse);
+    EXPECT_EQ(suite.count("Facturi"), 0);
 }
 
 // A missing database shows one error; the connections after it and every dataset stay closed.
