@@ -288,6 +288,7 @@ TEST_F(Grid, ColumnLayoutIsKeptPerUser)
     grid.setLayoutStorage(QStringLiteral("reg\\belmisk"));
     grid.horizontalHeader()->resizeSection(1, 181);
     grid.horizontalHeader()->moveSection(2, 0); // Sold first
+    grid.hide();                                 // closing the window writes what the user did
     EXPECT_EQ(sys::Settings().readString(QStringLiteral("reg\\belmisk"), QStringLiteral("wwDBGrid3")).value_or(QString()),
               QStringLiteral("Sold=%1;Cumparator=%2;Telefon=181")
                   .arg(grid.horizontalHeader()->sectionSize(2))
