@@ -4,6 +4,7 @@
 #include "common/suite_paths.h"
 #include "platform/db/db_error.h"
 #include "platform/db/startup.h"
+#include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
 
 #include <map>
@@ -363,6 +364,19 @@ void Tdm::deleteChildren(const QString& table, const QString& linkColumn, const 
     cmd.setPurpose(QStringLiteral("Stergerea din %1").arg(table));
     cmd.bind(QStringLiteral("id"), parentId);
     cmd.execute();
+}
+
+void Tdm::deleteWithChildren(const QString& table, const QVariant& id, std::initializer_list<ChildTable> children)
+{
+    // A document goes with its child rows or not at all: the row itself is deleted in the
+    // same transaction, before the dataset's own delete (which then finds nothing left).
+    if (id.isNull())
+        return;
+    db::Transaction t(cnc);
+    for (const ChildTable& c : children)
+        deleteChildren(QString::fromUtf8(c.table), QString::fromUtf8(c.linkColumn), id);
+    deleteChildren(table, QStringLiteral("id"), id);
+    t.commit();
 }
 
 } // namespace invoicing

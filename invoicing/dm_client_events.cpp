@@ -187,6 +187,8 @@ void Tdm::adoClientContracteAfterDelete()
         saveClientField(QStringLiteral("Comentariu"), QString());
         saveClientField(QStringLiteral("TipAbon"), QString());
     } else {
+        // The services of the contract now current (the list of the deleted one is still open).
+        adoClientContracteAfterScroll();
         saveClientField(QStringLiteral("TipAbon"), ValueOf(adoContract, QStringLiteral("Servicii")).toString());
         saveClientField(QStringLiteral("Comentariu"), ContractReference(adoClientContracte));
     }
@@ -257,8 +259,8 @@ void Tdm::GarantiiNewRecord()
 
 void Tdm::GarantiiBeforeDelete()
 {
-    deleteChildren(QStringLiteral("ProdusePeGarantie"), QStringLiteral("id_garantie"),
-                   Garantii.fieldByName(QStringLiteral("id")).value());
+    deleteWithChildren(QStringLiteral("Garantii"), Garantii.fieldByName(QStringLiteral("id")).value(),
+                       {{"ProdusePeGarantie", "id_garantie"}});
 }
 
 void Tdm::ProdusepeGarantiiNewRecord()

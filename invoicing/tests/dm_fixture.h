@@ -18,7 +18,7 @@ namespace invoicing::testing {
 inline const char* kFirm = R"(
 UPDATE Setari SET SerieBI = 'XB', NrBul = '123456', Sectia = 'SPCLEP Iasi', Mijl = 'Auto', Nr = 'IS-01-ABC',
                   cotaTVA = 19, FormatNF = '00000', FormatNC = '0000', Factproforma = 1;
-DELETE FROM Angajati; -- the operator a new database starts with makes way for the firm's
+DELETE FROM Angajati;
 INSERT INTO Angajati (id, Nume, Prenume, CNP, SerieCI, NrCI) VALUES (1, 'Popescu', 'Ion', '1800101123456', 'MX', '654321');
 INSERT INTO Clienti (id, Cumparator, CUI, RegCom, Sediul, Judet, Cont, Banca, Delegat, CNPDelegat, Comentariu, Sold) VALUES
   (1, 'ALFA SRL', 'RO111', 'J22/1/2001', 'Str. Unirii 1', 'Iasi', 'RO49AAAA1B31', 'BCR', 'Ionescu Dan', '1750202123456',
@@ -51,6 +51,15 @@ INSERT INTO ServiciipeContract (ID, id_contract, id_client, Servicii) VALUES (1,
 INSERT INTO LuniGratuite (id, id_contract, luna, an, Acordata) VALUES (1, 1, 'Aprilie', '2024', 0);
 INSERT INTO Garantii (id, NrGarantie, Data, id_Client, id_factura) VALUES (1, 4, '2024-03-31 00:00:00', 2, 4);
 INSERT INTO ProdusePeGarantie (id, id_garantie, DenProdus, Cod, Garantie) VALUES (1, 1, 'Router', 'R1', 24);
+INSERT INTO Proforme (id, nf, data, id_cump, moneda) VALUES
+  (1, 1, '2024-03-05 00:00:00', 1, 'RON'), (2, 2, '2024-03-06 00:00:00', 2, 'RON');
+INSERT INTO ProdusePeProforma (id, id_fact, NC, Denumire, UM, Cantitate, PretUnitar, Valoare, ValoareTVA, cotaTVA) VALUES
+  (1, 1, 1, 'Router', 'buc', 1, 100, 100, 19, 19), (2, 1, 2, 'Cablu', 'm', 2, 10, 20, 3.8, 19),
+  (3, 2, 1, 'Switch', 'buc', 1, 50, 50, 9.5, 19);
+INSERT INTO Comenzi (id, data, id_cump, moneda) VALUES
+  (1, '2024-03-06 00:00:00', 1, 'RON'), (2, '2024-03-07 00:00:00', 2, 'RON');
+INSERT INTO ServiciiComandate (id, id_fact, NC, Denumire, Cantitate, PretUnitar, Valoare, ValoareTVA, cotaTVA) VALUES
+  (1, 1, 1, 'Pizza', 2, 30, 60, 5.4, 9), (2, 2, 1, 'Supa', 1, 15, 15, 1.35, 9);
 INSERT INTO Categorii (id, Categorie) VALUES (1, 'Echipamente'), (2, 'Servicii');
 INSERT INTO Sortimente (id, id_categorie, Categorie) VALUES (1, 1, 'Routere'), (2, 1, 'Cabluri'), (3, 2, 'Abonamente');
 INSERT INTO ListaProduse (id, id_sort, DenPr, UM, Cantit, Pret, PretUTVA, cotaTVA, moneda) VALUES
