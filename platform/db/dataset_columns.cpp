@@ -249,8 +249,14 @@ void DataSet::Impl::buildFields()
         fieldColumn.push_back(static_cast<int>(i));
         calcSlot.push_back(-1);
     }
-    for (auto& [k, f] : old)
+    // A field the new statement no longer reads stays alive for whoever still holds it,
+    // but reading it raises; the oldest go once many statements have come and gone.
+    for (auto& [k, f] : old) {
+        f->index_ = -1;
         retired.push_back(std::move(f));
+    }
+    if (retired.size() > 1024)
+        retired.erase(retired.begin(), retired.begin() + static_cast<std::ptrdiff_t>(retired.size() - 1024));
     int slot = 0;
     for (auto& f : extras) {
         fields.push_back(std::move(f));
