@@ -4,7 +4,10 @@
 #include "platform/reports/report_designer.h"
 
 #include <QImage>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -285,6 +288,26 @@ void DesignCanvas::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Delete: d_.deleteSelection(); return;
     default: QWidget::keyPressEvent(e);
     }
+}
+
+// Right click: the commands that apply where the user clicked.
+void DesignCanvas::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(e->pos()), mapToGlobal(QPointF(e->pos())), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    mousePressEvent(&press);
+    drag_ = Drag::None;
+    QMenu menu(this);
+    const char* names[] = {"actAddText", "actAddLine", "actAddRect", "actAddImage", nullptr, "actBandUp", "actBandDown", nullptr, "actDelete"};
+    for (const char* n : names) {
+        if (!n) {
+            menu.addSeparator();
+            continue;
+        }
+        if (QAction* a = d_.findChild<QAction*>(QString::fromLatin1(n)))
+            menu.addAction(a);
+    }
+    menu.exec(e->globalPos());
 }
 
 } // namespace reports

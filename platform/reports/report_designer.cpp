@@ -651,6 +651,14 @@ void ReportDesigner::addObject(ObjectType type)
         o.text = QStringLiteral("Text");
     if (type == ObjectType::Image)
         o.height = std::min(20.0, std::max(1.0, b->height));
+    // Next to the band's last object when there is room, so that new objects do not hide
+    // each other.
+    const double room = layout().page.printableWidth() / layout().unitWidth();
+    double right = 0;
+    for (const ReportObject& other : b->objects)
+        right = std::max(right, other.left + other.width);
+    if (right + o.width <= room)
+        o.left = right;
     b->objects.push_back(o);
     markModified();
     select(band_, int(b->objects.size()) - 1);

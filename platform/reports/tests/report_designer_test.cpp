@@ -113,9 +113,10 @@ TEST(ReportDesignerTest, BuildsSavesAndReloadsATemplateThatRendersTheSame)
     EXPECT_EQ(name.left, 3);
     EXPECT_EQ(name.height, 6);
 
-    // The amount: a second text dragged 20 mm to the right with the mouse, with a format
-    // and the currency variable from the variable list.
+    // The amount: a second text, placed next to the name and dragged 20 mm further right
+    // with the mouse, with a format and the currency variable from the variable list.
     ui.trigger("actAddText");
+    EXPECT_EQ(designer.layout().bands[1].objects[1].left, 43);
     ui.setText("[ds.\"Val\"] ");
     ui.pick("variableList", "moneda");
     ui.get<QPlainTextEdit>("objText")->moveCursor(QTextCursor::End);
@@ -125,7 +126,7 @@ TEST(ReportDesignerTest, BuildsSavesAndReloadsATemplateThatRendersTheSame)
     QTest::mousePress(canvas, Qt::LeftButton, {}, r.center());
     QTest::mouseMove(canvas, r.center() + QPoint(int(20 * DesignCanvas::kPxPerMm), 0));
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, r.center() + QPoint(int(20 * DesignCanvas::kPxPerMm), 0));
-    EXPECT_EQ(designer.layout().bands[1].objects[1].left, 20);
+    EXPECT_EQ(designer.layout().bands[1].objects[1].left, 63);
     EXPECT_EQ(designer.layout().bands[1].objects[1].text, "[ds.\"Val\"] [moneda]");
 
     // Summary with the total.
