@@ -2,7 +2,6 @@
 #include "invoicing/nomenclatoare.h"
 #include "invoicing/operator_password_change.h"
 #include "invoicing/login_window.h"
-#include "invoicing/operator_list.h"
 #include "invoicing/widget_windows.h"
 #include "nomenclatoare_fixture.h"
 #include "platform/reports/prepared_report.h"
@@ -113,18 +112,14 @@ TEST_F(NomenclatoareTest, PasswordChangeStoresAHashThatTheLoginAcceptsAndRefuses
     const QString stored = storedParola();
     EXPECT_FALSE(stored.contains(fifteen));
 
-    // The login window admits Pop with the new password only.
-    AngajatiTable operators(dm.cnc);
+    // The login window, on the operators as read back from the database, admits Pop
+    // with the new password only.
+    dm.Angajati.requery();
+    ASSERT_TRUE(dm.Angajati.locate(QStringLiteral("id"), {id}));
     QWidget mainWindow;
     TForm8 login;
-    login.setOperators(&operators);
+    login.setOperators(&dm.Angajati);
     login.setMainWindow(&mainWindow);
-    int popRow = -1;
-    for (int i = 0; i < operators.names().size(); ++i)
-        if (operators.names()[i].nume == QLatin1String("Pop"))
-            popRow = i;
-    ASSERT_GE(popRow, 0);
-    operators.setCurrentRow(popRow);
     for (const QString& wrong : {fifteen.toUpper(), QString(), fifteen.left(14)}) {
         login.MaskEdit1->setText(wrong);
         login.BitBtn1Click();
@@ -144,9 +139,7 @@ TEST_F(NomenclatoareTest, PasswordChangeStoresAHashThatTheLoginAcceptsAndRefuses
     QTest::keyClicks(window->wwDBEdit7, fifteen + QStringLiteral("x"));
     QTest::keyClick(window->wwDBEdit7, Qt::Key_Return);
     EXPECT_TRUE(dialogs.lastText().startsWith("Parola este prea lunga"));
-    operators.reload();
-    operators.setCurrentRow(popRow);
-    EXPECT_EQ(operators.currentParola(), stored);
+    EXPECT_EQ(dm.Angajati.fieldByName("Parola").asString(), stored);
     EXPECT_EQ(storedParola(), stored);
     EXPECT_EQ(dm.Angajati.state(), db::DataSetState::Browse);
 }
