@@ -462,3 +462,33 @@ TEST_F(NomenclatoareTest, ProductInsertOpensThePriceListForEditingWithTheNewProd
                   .toInt(),
               1);
 }
+
+TEST_F(NomenclatoareTest, RatesAreTypedOnTheSettingsPageAndABadRateIsRefused)
+{
+    Exec(QStringLiteral("update Setari set CursEuro = ?"), {Money(4.9)});
+    dm.adoSetari.requery();
+    ShowPage(TNomenclatoare::PageSettings);
+    window->activateWindow();
+
+    struct Case {
+        const char* typed;
+        long double stored;
+        bool refused;
+    };
+    const Case cases[] = {{"5,0123", 5.0123L, false}, {"cinci", 5.0123L, true}};
+    for (const Case& c : cases) {
+        dialogs.clear();
+        window->edCursEuro->setFocus();
+        window->edCursEuro->selectAll();
+        QTest::keyClicks(window->edCursEuro, QString::fromLatin1(c.typed));
+        QTest::keyClick(window->edCursEuro, Qt::Key_Return);
+        if (dm.adoSetari.state() == db::DataSetState::Edit && !c.refused)
+            window->wwDBNavigator8->pressButton(widgets::NavButton::Post);
+        if (c.refused) {
+            EXPECT_FALSE(dialogs.texts().isEmpty()) << c.typed;
+            if (dm.adoSetari.state() != db::DataSetState::Browse)
+                dm.adoSetari.cancel();
+        }
+        EXPECT_EQ(db::VariantToCurrency(Scalar("select CursEuro from Setari")), Lei(c.stored)) << c.typed;
+    }
+}
