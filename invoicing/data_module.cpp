@@ -4,7 +4,10 @@
 #include "common/suite_paths.h"
 #include "platform/db/db_error.h"
 #include "platform/db/startup.h"
+#include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
+
+#include <map>
 
 namespace invoicing {
 
@@ -26,6 +29,40 @@ namespace {
 void Sql(db::DataSet& ds, const char* sql)
 {
     ds.setSql(QString::fromUtf8(sql));
+}
+
+// Date/Time columns are stored as text, which memos share: each dataset is told which
+// of its columns hold dates, so that they read as dates even before a row holds one.
+const std::map<QString, QStringList>& DateColumns()
+{
+    static const std::map<QString, QStringList> columns = {
+        {QStringLiteral("Clienti"),
+         {QStringLiteral("DataIn"), QStringLiteral("Aplatitpanape"), QStringLiteral("UltimaIncasare"),
+          QStringLiteral("UltimaFactura"), QStringLiteral("Dataelib")}},
+        {QStringLiteral("Facturi"),
+         {QStringLiteral("data"), QStringLiteral("DataExped"), QStringLiteral("DataComenzii"),
+          QStringLiteral("Datachitantei")}},
+        {QStringLiteral("Incasari"), {QStringLiteral("Datachitantei"), QStringLiteral("Camp7")}},
+        {QStringLiteral("Proforme"),
+         {QStringLiteral("data"), QStringLiteral("DataExped"), QStringLiteral("Datachitantei")}},
+        {QStringLiteral("Comenzi"), {QStringLiteral("data"), QStringLiteral("DataExped")}},
+        {QStringLiteral("Contracte"),
+         {QStringLiteral("data"), QStringLiteral("DataStart"), QStringLiteral("DataStop"), QStringLiteral("1luna"),
+          QStringLiteral("2luni"), QStringLiteral("3luni"), QStringLiteral("4luni")}},
+        {QStringLiteral("Garantii"), {QStringLiteral("Data")}},
+        {QStringLiteral("ListaProduse"), {QStringLiteral("Data_start"), QStringLiteral("Data_stop")}},
+        {QStringLiteral("Angajati"), {QStringLiteral("DataNasterii"), QStringLiteral("DataAngajarii")}},
+        {QStringLiteral("Delegati"), {QStringLiteral("DataNasterii"), QStringLiteral("DataAngajarii")}},
+        {QStringLiteral("InterventiiService"), {QStringLiteral("Data"), QStringLiteral("Datainterventiei")}},
+    };
+    return columns;
+}
+
+void MarkDates(db::DataSet& ds, std::initializer_list<const char*> tables)
+{
+    for (const char* table : tables)
+        for (const QString& column : DateColumns().at(QString::fromUtf8(table)))
+            ds.fieldDefaults(column).setDataType(db::FieldType::DateTime);
 }
 
 } // namespace
@@ -238,6 +275,27 @@ void Tdm::declareDataSets()
         "dep_Mat.UM, StareActuala.keyin, StareActuala.PretIesire, StareActuala.id");
     Sql(adoProd, "select Denumire, CODM, Cod, UM from dep_Mat where capsp = :pc");
 
+    for (db::DataSet* ds : {&adoNrFAct, &adoToateFacturile, &adototalzi, &adoTotalFacturi, &adoraportcl, &clonaFact,
+                            &clonaDestFact})
+        MarkDates(*ds, {"Facturi"});
+    MarkDates(adoNrFactSBL, {"Facturi", "Clienti"});
+    MarkDates(adoClienti, {"Clienti"});
+    MarkDates(adoIncasari, {"Incasari"});
+    MarkDates(adoToateIncasarile, {"Incasari"});
+    MarkDates(adoNrProf, {"Proforme"});
+    MarkDates(Proforme, {"Proforme"});
+    MarkDates(adoComenzi, {"Comenzi"});
+    MarkDates(adoRaportareBucatatarie, {"Comenzi"});
+    MarkDates(adoClientContracte, {"Contracte"});
+    MarkDates(adoContracteExpira, {"Contracte"});
+    MarkDates(Garantii, {"Garantii"});
+    MarkDates(adoProdSort, {"ListaProduse"});
+    MarkDates(adoPr, {"ListaProduse"});
+    MarkDates(Angajati, {"Angajati"});
+    MarkDates(Delegati, {"Delegati"});
+    MarkDates(adoService, {"InterventiiService"});
+    MarkDates(adoToateService, {"InterventiiService"});
+
     // Field display settings, kept across reopens.
     adoSetari.fieldDefaults(QStringLiteral("cotaTVA")).displayFormat = QStringLiteral("00");
     adoSetari.fieldDefaults(QStringLiteral("NrdeFactura")).displayFormat = QStringLiteral("0000000");
@@ -306,6 +364,19 @@ void Tdm::deleteChildren(const QString& table, const QString& linkColumn, const 
     cmd.setPurpose(QStringLiteral("Stergerea din %1").arg(table));
     cmd.bind(QStringLiteral("id"), parentId);
     cmd.execute();
+}
+
+void Tdm::deleteWithChildren(const QString& table, const QVariant& id, std::initializer_list<ChildTable> children)
+{
+    // A document goes with its child rows or not at all: the row itself is deleted in the
+    // same transaction, before the dataset's own delete (which then finds nothing left).
+    if (id.isNull())
+        return;
+    db::Transaction t(cnc);
+    for (const ChildTable& c : children)
+        deleteChildren(QString::fromUtf8(c.table), QString::fromUtf8(c.linkColumn), id);
+    deleteChildren(table, QStringLiteral("id"), id);
+    t.commit();
 }
 
 } // namespace invoicing

@@ -201,6 +201,11 @@ private:
     void showInvoiceButtons(bool numbered);
     void showReceiptButtons(const db::DataSet& invoices);
     void deleteChildren(const QString& table, const QString& linkColumn, const QVariant& parentId);
+    struct ChildTable {
+        const char* table;
+        const char* linkColumn;
+    };
+    void deleteWithChildren(const QString& table, const QVariant& id, std::initializer_list<ChildTable> children);
     void saveClientField(const QString& field, const QVariant& value);
 
     NoWindows noWindows_;

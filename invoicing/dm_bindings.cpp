@@ -12,6 +12,17 @@ void OnValidate(db::DataSet& ds, const QStringList& fields, std::function<void(d
         ds.fieldDefaults(name).onValidate = handler;
 }
 
+// "After open and after scroll": the dataset fires AfterScroll after an open that finds a
+// row, so AfterOpen runs the rule itself only for an empty result.
+void AfterOpenOrScroll(db::DataSet& ds, std::function<void(db::DataSet&)> handler)
+{
+    ds.afterScroll = handler;
+    ds.afterOpen = [handler](db::DataSet& d) {
+        if (d.isEmpty())
+            handler(d);
+    };
+}
+
 } // namespace
 
 void Tdm::bindEvents()
@@ -20,12 +31,12 @@ void Tdm::bindEvents()
     OnValidate(adoSetari, {QStringLiteral("FormatNF")}, [this](db::Field&) { adoSetariFormatNFValidate(); });
     OnValidate(adoSetari, {QStringLiteral("FormatNC")}, [this](db::Field&) { adoSetariFormatNCValidate(); });
 
-    adoClienti.afterOpen = adoClienti.afterScroll = [this](db::DataSet&) { adoClientiAfterScroll(); };
+    AfterOpenOrScroll(adoClienti, [this](db::DataSet&) { adoClientiAfterScroll(); });
     adoClienti.afterDelete = [this](db::DataSet&) { adoClientiAfterDelete(); };
     adoClienti.onCalcFields = [this](db::DataSet&) { adoClientiCalcFields(); };
 
     for (db::DataSet* invoices : {&adoNrFAct, &adoNrFactSBL}) {
-        invoices->afterOpen = invoices->afterScroll = [this](db::DataSet& ds) { adoNrFActAfterScroll(ds); };
+        AfterOpenOrScroll(*invoices, [this](db::DataSet& ds) { adoNrFActAfterScroll(ds); });
         invoices->onNewRecord = [this](db::DataSet& ds) { adoNrFActNewRecord(ds); };
         invoices->beforeDelete = [this](db::DataSet& ds) { adoNrFActBeforeDelete(ds); };
         invoices->afterDelete = [this](db::DataSet& ds) { adoNrFActAfterDelete(ds); };
@@ -65,8 +76,7 @@ void Tdm::bindEvents()
     OnValidate(adoPrComandate, {QStringLiteral("Cantitate"), QStringLiteral("PretUnitar")},
                [this](db::Field&) { adoPrComandateLineValidate(); });
 
-    adoClientContracte.afterOpen = adoClientContracte.afterScroll =
-        [this](db::DataSet&) { adoClientContracteAfterScroll(); };
+    AfterOpenOrScroll(adoClientContracte, [this](db::DataSet&) { adoClientContracteAfterScroll(); });
     adoClientContracte.onNewRecord = [this](db::DataSet&) { adoClientContracteNewRecord(); };
     adoClientContracte.afterPost = [this](db::DataSet&) { adoClientContracteAfterPost(); };
     adoClientContracte.afterDelete = [this](db::DataSet&) { adoClientContracteAfterDelete(); };
@@ -80,7 +90,7 @@ void Tdm::bindEvents()
     Garantii.beforeDelete = [this](db::DataSet&) { GarantiiBeforeDelete(); };
     ProdusepeGarantii.onNewRecord = [this](db::DataSet&) { ProdusepeGarantiiNewRecord(); };
 
-    adoCategorii.afterOpen = adoCategorii.afterScroll = [this](db::DataSet&) { adoCategoriiAfterScroll(); };
+    AfterOpenOrScroll(adoCategorii, [this](db::DataSet&) { adoCategoriiAfterScroll(); });
     adoSortim.onNewRecord = [this](db::DataSet&) { adoSortimNewRecord(); };
     adoSortim.beforeDelete = [this](db::DataSet&) { adoSortimBeforeDelete(); };
     adoSortim.afterScroll = [this](db::DataSet&) { adoSortimAfterScroll(); };

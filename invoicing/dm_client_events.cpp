@@ -257,8 +257,8 @@ void Tdm::GarantiiNewRecord()
 
 void Tdm::GarantiiBeforeDelete()
 {
-    deleteChildren(QStringLiteral("ProdusePeGarantie"), QStringLiteral("id_garantie"),
-                   Garantii.fieldByName(QStringLiteral("id")).value());
+    deleteWithChildren(QStringLiteral("Garantii"), Garantii.fieldByName(QStringLiteral("id")).value(),
+                       {{"ProdusePeGarantie", "id_garantie"}});
 }
 
 void Tdm::ProdusepeGarantiiNewRecord()

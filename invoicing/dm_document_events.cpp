@@ -27,14 +27,14 @@ void Tdm::adoNrProfAfterPost()
 
 void Tdm::adoNrProfBeforeDelete()
 {
-    deleteChildren(QStringLiteral("ProdusePeProforma"), QStringLiteral("id_fact"),
-                   adoNrProf.fieldByName(QStringLiteral("id")).value());
+    deleteWithChildren(QStringLiteral("Proforme"), adoNrProf.fieldByName(QStringLiteral("id")).value(),
+                       {{"ProdusePeProforma", "id_fact"}});
 }
 
 void Tdm::ProformeBeforeDelete()
 {
-    deleteChildren(QStringLiteral("ProdusePeProforma"), QStringLiteral("id_fact"),
-                   Proforme.fieldByName(QStringLiteral("id")).value());
+    deleteWithChildren(QStringLiteral("Proforme"), Proforme.fieldByName(QStringLiteral("id")).value(),
+                       {{"ProdusePeProforma", "id_fact"}});
 }
 
 void Tdm::adoPrProformaAfterOpen()
@@ -78,8 +78,8 @@ void Tdm::adoComenziAfterScroll()
 
 void Tdm::adoComenziBeforeDelete()
 {
-    deleteChildren(QStringLiteral("ServiciiComandate"), QStringLiteral("id_fact"),
-                   adoComenzi.fieldByName(QStringLiteral("id")).value());
+    deleteWithChildren(QStringLiteral("Comenzi"), adoComenzi.fieldByName(QStringLiteral("id")).value(),
+                       {{"ServiciiComandate", "id_fact"}});
 }
 
 void Tdm::adoPrComandateTotals()

@@ -168,10 +168,7 @@ void Tdm::adoNrFActBeforeDelete(db::DataSet& invoices)
     // Lines and receipts go with the invoice, whether or not it has lines.
     const QVariant id = InvoiceIdOf(invoices);
     deletedInvoiceClient_ = InvoiceFieldOf(invoices, QStringLiteral("id_cump"));
-    if (id.isNull())
-        return;
-    deleteChildren(QStringLiteral("ServCumparate"), QStringLiteral("id_fact"), id);
-    deleteChildren(QStringLiteral("Incasari"), QStringLiteral("id_act"), id);
+    deleteWithChildren(QStringLiteral("Facturi"), id, {{"ServCumparate", "id_fact"}, {"Incasari", "id_act"}});
 }
 
 void Tdm::adoNrFActAfterDelete(db::DataSet&)
