@@ -187,6 +187,8 @@ void Tdm::adoClientContracteAfterDelete()
         saveClientField(QStringLiteral("Comentariu"), QString());
         saveClientField(QStringLiteral("TipAbon"), QString());
     } else {
+        // The services of the contract now current (the list of the deleted one is still open).
+        adoClientContracteAfterScroll();
         saveClientField(QStringLiteral("TipAbon"), ValueOf(adoContract, QStringLiteral("Servicii")).toString());
         saveClientField(QStringLiteral("Comentariu"), ContractReference(adoClientContracte));
     }

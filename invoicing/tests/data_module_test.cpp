@@ -439,3 +439,144 @@ TEST_F(DataModuleTest, WarehouseChainProposesThePriceWithMarkup)
     dm->adoMat.first();
     EXPECT_EQ(windows.text(Window::LineEntry, ctl::StockPrice), "112,5");
 }
+
+// A receipt saved or deleted keeps its invoice's paid flag and its client's balance current.
+TEST_F(DataModuleTest, ReceiptsKeepTheInvoicePaidAndTheBalance)
+{
+    goToClient("ALFA SRL");
+    ASSERT_TRUE(dm->adoNrFAct.locate("id", {1}));
+    dm->adoIncasari.insert();
+    dm->adoIncasari.fieldByName("id_act").setValue(1);
+    dm->adoIncasari.fieldByName("ModPlata").setValue("OP");
+    dm->adoIncasari.fieldByName("Suma").setAsCurrency(suite::Currency::fromCount(1380000)); // 238 - 100 already paid
+    EXPECT_FALSE(dm->adoIncasari.fieldByName("Sumaliteral").asString().isEmpty());
+    dm->adoIncasari.post();
+    EXPECT_EQ(suite->scalar("select Achitata from Facturi where id = 1").toInt(), 1);
+
+    dm->adoIncasari.deleteRecord();
+    EXPECT_EQ(suite->scalar("select Achitata from Facturi where id = 1").toInt(), 0);
+    // Invoiced 238 + 142.80 + 0; with products invoices only the numbered invoice's 100 counts as paid.
+    EXPECT_EQ(db::VariantToCurrency(suite->scalar("select Sold from Clienti where id = 1")).count, 2808000);
+    EXPECT_EQ(windows.panels[4], "Sold cumparator: " + dm->adoClienti.fieldByName("Sold").asString());
+}
+
+// The client row carries its current contract ("Nr/data") and the contract's service.
+TEST_F(DataModuleTest, ContractsKeepTheClientsContractFields)
+{
+    goToClient("ALFA SRL");
+    auto client = [&](const char* field) { return suite->scalar(QString("select %1 from Clienti where id = 1").arg(field)); };
+
+    dm->adoClientContracte.insert();
+    EXPECT_EQ(dm->adoClientContracte.fieldByName("id_cump").asInteger(), 1);
+    dm->adoClientContracte.fieldByName("Nr").setValue("13");
+    dm->adoClientContracte.fieldByName("data").setAsDateTime(QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
+    dm->adoClientContracte.post();
+    EXPECT_EQ(client("Comentariu").toString(), "13/01.04.2024");
+    const qint64 contract = dm->adoClientContracte.fieldByName("id").asInteger();
+
+    dm->adoContract.insert();
+    EXPECT_EQ(dm->adoContract.fieldByName("id_client").asInteger(), 1);
+    EXPECT_EQ(dm->adoContract.fieldByName("id_contract").asInteger(), contract);
+    dm->adoContract.fieldByName("Servicii").setValue("Televiziune");
+    dm->adoContract.post();
+    EXPECT_EQ(client("TipAbon").toString(), "Televiziune");
+    dm->adoLuniGratuite.insert();
+    EXPECT_EQ(dm->adoLuniGratuite.fieldByName("id_contract").asInteger(), contract);
+    dm->adoLuniGratuite.cancel();
+
+    dm->adoContract.deleteRecord(); // the contract has no service left
+    EXPECT_EQ(client("TipAbon").toString(), "");
+
+    ASSERT_TRUE(dm->adoClientContracte.locate("id", {contract}));
+    dm->adoClientContracte.deleteRecord(); // the older contract is current again
+    EXPECT_EQ(client("Comentariu").toString(), "12/01.03.2024");
+    EXPECT_EQ(client("TipAbon").toString(), "Internet 100");
+    dm->adoClientContracte.deleteRecord(); // none left
+    EXPECT_EQ(client("Comentariu").toString(), "");
+    EXPECT_EQ(client("TipAbon").toString(), "");
+}
+
+TEST_F(DataModuleTest, NumberFormatsComeFromTheSettings)
+{
+    goToClient("ALFA SRL");
+    ASSERT_TRUE(dm->adoNrFAct.locate("id", {2}));
+    EXPECT_EQ(dm->adoSetari.fieldByName("NrdeFactura").displayText(), "00001");
+    EXPECT_EQ(dm->adoSetari.fieldByName("cotaTVA").displayText(), "19");
+    dm->adoSetari.edit();
+    dm->adoSetari.fieldByName("FormatNF").setValue("000");
+    dm->adoSetari.fieldByName("FormatNC").setValue("000000");
+    dm->adoSetari.post();
+    EXPECT_EQ(dm->adoNrFAct.fieldByName("nf").displayText(), "005");
+    EXPECT_EQ(dm->adoIncasari.fieldByName("NrChit").displayText(), "000012");
+    // The formats stay when the lists are read again.
+    goToClient("BETA SRL");
+    EXPECT_EQ(dm->adoNrFAct.fieldByName("nf").displayText(), "007");
+}
+
+// Editing a line's quantity recomputes the line, and saving it the invoice and its totals boxes.
+TEST_F(DataModuleTest, LineEditRecomputesTheLineAndTheInvoice)
+{
+    goToClient("ALFA SRL");
+    ASSERT_TRUE(dm->adoPrCump.locate("id", {2})); // 10 m of cable at 10.00
+    dm->adoPrCump.edit();
+    EXPECT_EQ(dm->OldQuantity, 10.0);
+    dm->adoPrCump.fieldByName("Cantitate").setAsFloat(3);
+    EXPECT_EQ(dm->OldQuantity, 0.0);
+    EXPECT_EQ(windows.mainEnabled(ctl::ConfirmInvoiceLine), 1);
+    EXPECT_EQ(dm->adoPrCump.fieldByName("Valoare").asCurrency().count, 300000);
+    EXPECT_EQ(dm->adoPrCump.fieldByName("ValoareTVA").asCurrency().count, 57000);
+    dm->adoPrCump.post();
+    EXPECT_EQ(db::VariantToCurrency(suite->scalar("select Total from Facturi where id = 1")).count, 1547000);
+    EXPECT_EQ(windows.text(Window::Main, ctl::TotalToPay), "154,70");
+    EXPECT_EQ(windows.text(Window::Main, ctl::TotalValue), "130,00");
+    EXPECT_EQ((windows.footers[{Window::Main, ctl::InvoiceLineGrid, "ValoareTVA"}]), "24,70");
+}
+
+// Every statement of the data module runs on the database, with the rows its reports expect.
+TEST_F(DataModuleTest, EveryStatementRunsAndFindsItsRows)
+{
+    const QDateTime from = PeriodStart(QDate(2024, 3, 1)), to = PeriodEnd(QDate(2024, 3, 31));
+    struct Case {
+        db::DataSet Tdm::*dataSet;
+        QList<std::pair<QVariant, QVariant>> params; // name (or position), value
+        int rows;
+    };
+    const Case cases[] = {
+        {&Tdm::statistica, {{"pd1", from}, {"pd2", to}}, 3},           // numbered invoices' products
+        {&Tdm::adototalzi, {{"pd1", from}, {"pd2", to}}, 2},
+        {&Tdm::adototalzi, {{"pd1", from}, {"pd2", PeriodEnd(QDate(2024, 3, 30))}}, 1},
+        {&Tdm::adoTotalFacturi, {{"l1", 3}, {"l2", 3}, {"pyear", 2024}, {"pm", "RON"}}, 4},
+        {&Tdm::adoraportcl, {{0, 1}}, 1},                                // ALFA's unpaid numbered invoice
+        {&Tdm::adoNrFactSBL, {{"pin", 20}, {"pm", 3}, {"py", 2024}}, 2}, // the proforma of the day, per line
+        {&Tdm::adoRaportareBucatatarie, {{"pd1", from}, {"pd2", to}}, 2},
+        {&Tdm::adoRapBucTotal, {{"pd1", from}, {"pd2", to}}, 2},
+        {&Tdm::adoZiLuna, {{"zl", 5}}, 0},
+        {&Tdm::adoContracteExpira, {{"pm", 3}, {"py", 2024}}, 0},
+        {&Tdm::adoToateService, {{"pm", 3}, {"py", 2024}}, 0},
+        {&Tdm::adoTotalF, {{"pc", 1}, {"pid", 2}}, 1},
+        {&Tdm::soldClient, {{"pc", 2}}, 1},
+        {&Tdm::adoToateFacturile, {}, 2},
+        {&Tdm::adoToateIncasarile, {}, 4},
+        {&Tdm::Proforme, {}, 2},
+        {&Tdm::adoPr, {}, 5},
+        {&Tdm::adoCeLuniGratuite, {}, 1},
+    };
+    for (const Case& c : cases) {
+        db::DataSet& ds = (*dm).*(c.dataSet);
+        SCOPED_TRACE(ds.name().toStdString());
+        ds.close();
+        for (const auto& [name, value] : c.params) {
+            if (name.typeId() == QMetaType::Int)
+                ds.setParam(name.toInt(), value);
+            else
+                ds.setParam(name.toString(), value);
+        }
+        ASSERT_NO_THROW(ds.open());
+        EXPECT_EQ(ds.recordCount(), c.rows);
+    }
+    // The names the grids and templates read.
+    EXPECT_EQ(dm->statistica.fieldByName("Total").asFloat(), 1.0);
+    EXPECT_EQ(dm->adoToateFacturile.fieldByName("C.Cumparator").asString(), "BETA SRL");
+    EXPECT_FALSE(dm->adoToateFacturile.fieldByName("CUI").asString().isEmpty());
+    EXPECT_EQ(dm->adoTotalF.fieldByName("TotPlata").asCurrency().count, 1428000);
+}

@@ -5,8 +5,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/value.h"
 
+#include <QLocale>
 #include <sqlite3.h>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace db {
 
@@ -16,6 +19,15 @@ void Abort()
 }
 
 namespace {
+
+// Amount fields hand out suite::Currency; QVariant::toDouble()/toString() on such a value
+// then give the amount instead of 0 and "".
+const bool currencyConversions = [] {
+    QMetaType::registerConverter<suite::Currency, double>([](suite::Currency c) { return static_cast<double>(c.value()); });
+    QMetaType::registerConverter<suite::Currency, QString>(
+        [](suite::Currency c) { return QString::number(static_cast<double>(c.value()), 'g', QLocale::FloatingPointShortest); });
+    return true;
+}();
 
 suite::FormatSettings& defaultSettings()
 {
@@ -107,13 +119,6 @@ void DataSet::Impl::notify(DataEvent e, Field* f)
     }
 }
 
-QString DataSet::Impl::statementText() const
-{
-    if (!isTable)
-        return sql;
-    return QString(); // built in load(), which knows the key
-}
-
 void DataSet::Impl::bindParams(sqlite3_stmt* st) const
 {
     const int n = sqlite3_bind_parameter_count(st);
@@ -145,6 +150,10 @@ void DataSet::Impl::bindParams(sqlite3_stmt* st) const
 
 sqlite3_stmt* DataSet::Impl::cached(const QString& text)
 {
+    if (stmtCacheHandle != handle()) {
+        finalizeCache();
+        stmtCacheHandle = handle();
+    }
     auto it = stmtCache.find(text);
     if (it != stmtCache.end())
         return it->second;
@@ -176,6 +185,17 @@ struct Stmt {
     sqlite3_stmt* st = nullptr;
     ~Stmt() { sqlite3_finalize(st); }
 };
+
+// A stored amount as a count of ten-thousandths, rounded as Currency::fromValue rounds
+// (to nearest, ties to even) without its slower library call; false when out of range.
+bool moneyCount(double v, std::int64_t& count)
+{
+    const long double scaled = static_cast<long double>(v) * suite::Currency::Scale;
+    if (!(scaled > -9.2e18L && scaled < 9.2e18L))
+        return false;
+    count = std::llrint(scaled);
+    return true;
+}
 
 // Key of a row for finding it again after the rows are read anew.
 QVariant keyOf(DataSet::Impl& d, const rows::Row& row)
@@ -285,8 +305,9 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
             }
             case SQLITE_FLOAT: {
                 const double v = sqlite3_column_double(q.st, i);
-                if (c.moneyStore)
-                    b.money(suite::Currency::fromValue(static_cast<long double>(v)).count);
+                std::int64_t count = 0;
+                if (c.moneyStore && moneyCount(v, count))
+                    b.money(count);
                 else
                     b.real(v);
                 sawOther[i] = 1;
@@ -347,6 +368,9 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
     lookupIndex.clear();
     ++generation;
     ++version;
+    // Sort and filter apply again to the new rows. A sort that no longer fits the columns
+    // is dropped; a filter that no longer fits is reported once the rows are in place.
+    std::optional<DbError> filterError;
     if (!sortText.isEmpty() || (filterOn && !filterText.trimmed().isEmpty())) {
         try {
             sortKeys = ParseSort(self, sortText);
@@ -354,11 +378,12 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
             sortKeys.clear();
             sortText.clear();
         }
+        filterTree.reset();
         try {
-            if (filterOn && !filterText.isEmpty())
+            if (filterOn)
                 filterTree = ParseFilter(self, filterText);
-        } catch (const DbError&) {
-            filterTree.reset();
+        } catch (const DbError& e) {
+            filterError = e;
         }
         rebuildView();
     }
@@ -373,6 +398,8 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
         cur = 0;
     bof = keepPosition < 0 || rows.empty();
     eof = rows.empty();
+    if (filterError)
+        throw *filterError;
 }
 
 void DataSet::Impl::dropRows()
@@ -628,7 +655,12 @@ void DataSet::open()
         d.linkValue = v;
     }
     d.linkValueSet = true;
-    d.load(-1, {});
+    try {
+        d.load(-1, {});
+    } catch (...) {
+        d.dropRows();
+        throw;
+    }
     d.state = DataSetState::Browse;
     const quint64 gen = d.generation;
     d.notify(DataEvent::Opened);
@@ -878,21 +910,12 @@ void DataSet::edit()
     d.fire(EvAfterEdit, afterEdit);
 }
 
-void DataSet::Impl::startEdit(const rows::Row* row)
+// The edit buffer holds only what is assigned; the other columns are read from the row.
+void DataSet::Impl::startEdit(const rows::Row*)
 {
     const std::size_t n = cols.size();
     buf.assign(n, QVariant());
     changed.assign(n, 0);
-    if (row) {
-        std::vector<std::uint32_t> off;
-        rows::CellOffsets(*row, static_cast<int>(n), off);
-        std::vector<FieldType> types(n, FieldType::Unknown);
-        for (std::size_t f = 0; f < fieldColumn.size(); ++f)
-            if (fieldColumn[f] >= 0)
-                types[static_cast<std::size_t>(fieldColumn[f])] = fields[f]->dataType();
-        for (std::size_t i = 0; i < n; ++i)
-            buf[i] = TypedCell(types[i], rows::CellAt(*row, off[i]));
-    }
     modified = false;
     editCalcValid = false;
     fieldBusy.assign(fields.size(), 0);
@@ -1000,7 +1023,7 @@ void DataSet::post()
     for (std::size_t f = 0; f < d.fields.size(); ++f) {
         const Field& fld = *d.fields[f];
         const int col = d.fieldColumn[f];
-        if (fld.required && col >= 0 && (!d.buf[static_cast<std::size_t>(col)].isValid() || d.buf[static_cast<std::size_t>(col)].isNull()))
+        if (fld.required && col >= 0 && fld.isNull())
             d.fail(QStringLiteral("Salvarea"),
                    QStringLiteral("Campul '%1' trebuie completat.")
                        .arg(fld.displayLabel.isEmpty() ? fld.fieldName() : fld.displayLabel));

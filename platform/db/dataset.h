@@ -74,7 +74,8 @@ public:
     // with fieldDefaults("Achitata").setDataType(FieldType::Boolean).
     void setDataType(FieldType t) { type_ = t; }
 
-    // Reading the current row (while OnValidate runs, the value being assigned).
+    // Reading the current row (while OnValidate runs, the value being assigned). NULL on
+    // an empty dataset; DbError on a closed one.
     QVariant value() const;
     bool isNull() const;
     QString asString() const;          // plain text; dates in the program's short format
@@ -254,7 +255,9 @@ public:
     void enableControls();
     bool controlsDisabled() const;
 
-    // Client-side sort "[f] ASC, [g] DESC"; an unknown field raises DbError.
+    // Client-side sort "[f] ASC, [g] DESC"; an unknown field raises DbError. Sort and filter
+    // set while closed are checked and applied when the dataset opens (a filter that does
+    // not fit the columns then makes open raise; a sort that does not fit is dropped).
     void setSort(const QString& sort);
     const QString& sort() const;
     // Client-side filter: = <> < > <= >= and or not ( ) null, '%'/'*' wildcards with =.

@@ -377,7 +377,7 @@ QVariant DataSet::Impl::fieldValue(const Field& f)
         const int col = fieldColumn[static_cast<std::size_t>(i)];
         bool editing = false;
         const rows::Row* row = rowForRead(editing);
-        if (editing)
+        if (editing && changed[static_cast<std::size_t>(col)])
             return buf[static_cast<std::size_t>(col)];
         if (!row)
             return {};

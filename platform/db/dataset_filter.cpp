@@ -373,8 +373,8 @@ void DataSet::setFilter(const QString& expression)
 {
     Impl& d = *d_;
     std::shared_ptr<FilterNode> tree;
-    if (!d.fields.empty() || active())
-        tree = ParseFilter(*this, expression);
+    if (active())
+        tree = ParseFilter(*this, expression); // before open, the columns are not known yet
     d.filterText = expression;
     d.filterTree = tree;
     if (active() && d.filterOn) {
@@ -396,7 +396,7 @@ void DataSet::setFiltered(bool on)
     Impl& d = *d_;
     if (d.filterOn == on)
         return;
-    if (on && !d.filterTree && !d.filterText.trimmed().isEmpty() && !d.fields.empty())
+    if (on && active() && !d.filterTree && !d.filterText.trimmed().isEmpty())
         d.filterTree = ParseFilter(*this, d.filterText);
     if (active() && !d.checkBrowseMode())
         return;

@@ -64,6 +64,8 @@ QVariant TypedCell(FieldType type, const rows::Cell& c);
 void EncodeValue(rows::Builder& b, FieldType type, const QVariant& v);
 // Parameter names of SQL text in order of first appearance ("" for each "?").
 QStringList ScanParameters(const QString& sql);
+// True for UNION / INTERSECT / EXCEPT statements: their rows come from several tables.
+bool IsCompoundSelect(const QString& sql);
 // Table aliases of the FROM clauses ("c" -> "Clienti"), keys in lower case.
 QHash<QString, QString> ScanAliases(const QString& sql);
 std::vector<SortKey> ParseSort(const DataSet& ds, const QString& text);
@@ -159,6 +161,7 @@ struct DataSet::Impl {
 
     // Prepared write statements by text.
     std::map<QString, sqlite3_stmt*> stmtCache;
+    sqlite3* stmtCacheHandle = nullptr; // a reopened connection gets new statements
 
     // Lookup index: key text -> row, rebuilt when `version` moves.
     struct LookupIndex {
@@ -184,7 +187,6 @@ struct DataSet::Impl {
     void moveCursor(int target); // with the scroll events, even onto the current row
     void syncDetails();
     void followMaster();
-    QString statementText() const;
     void bindParams(sqlite3_stmt* st) const;
     sqlite3_stmt* cached(const QString& sql);
     void finalizeCache();

@@ -1,5 +1,7 @@
 #include "platform/db/dataset_row.h"
 
+#include <unordered_map>
+
 namespace db::rows {
 
 namespace {
@@ -65,14 +67,24 @@ std::int64_t DateSeconds(const QDateTime& dt)
 
 QDateTime SecondsDate(std::int64_t s)
 {
+    // Building a local time asks the C library to re-check the zone file on every call,
+    // which costs more than reading the row; a firm's rows share few distinct dates.
+    thread_local std::unordered_map<std::int64_t, QDateTime> cache;
+    auto it = cache.find(s);
+    if (it != cache.end())
+        return it->second;
+    if (cache.size() >= 16384)
+        cache.clear();
     std::int64_t day = s / 86400;
     std::int64_t rest = s % 86400;
     if (rest < 0) {
         rest += 86400;
         --day;
     }
-    return QDateTime(QDate::fromJulianDay(day),
-                     QTime(static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)));
+    QDateTime dt(QDate::fromJulianDay(day),
+                 QTime(static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)));
+    cache.emplace(s, dt);
+    return dt;
 }
 
 bool ParseIsoDate(const char* s, std::size_t n, std::int64_t& seconds)

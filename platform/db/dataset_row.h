@@ -50,6 +50,7 @@ public:
     void real(double v);
     void text(const char* s, std::size_t n) { bytes(Text, s, n); }
     void blob(const void* s, std::size_t n) { bytes(Blob, s, n); }
+    void raw(const std::uint8_t* cell, std::size_t n) { buf_.insert(buf_.end(), cell, cell + n); }
     RowPtr finish() const;
     void finishInto(Row& row) const;
 

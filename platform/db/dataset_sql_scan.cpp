@@ -145,4 +145,21 @@ QHash<QString, QString> ScanAliases(const QString& sql)
     return aliases;
 }
 
+bool IsCompoundSelect(const QString& sql)
+{
+    bool found = false;
+    scanCode(sql, [&](qsizetype i) -> qsizetype {
+        if (!identChar(sql[i]))
+            return i + 1;
+        qsizetype j = i;
+        while (j < sql.size() && identChar(sql[j]))
+            ++j;
+        const QString word = sql.mid(i, j - i).toLower();
+        if (word == QLatin1String("union") || word == QLatin1String("intersect") || word == QLatin1String("except"))
+            found = true;
+        return j;
+    });
+    return found;
+}
+
 } // namespace db

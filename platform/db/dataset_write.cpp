@@ -65,7 +65,7 @@ void DataSet::Impl::write()
     for (std::size_t i = 0; i < cols.size(); ++i) {
         if (target[i].isEmpty())
             continue;
-        if (inserting ? !isNull(buf[i]) : changed[i] != 0)
+        if (changed[i] && (!inserting || !isNull(buf[i])))
             columns.push_back(i);
     }
 
@@ -124,6 +124,7 @@ void DataSet::Impl::write()
                 const bool isKey = static_cast<int>(i) == keyColumn;
                 if (cols[i].hidden && isKey) {
                     buf[i] = QVariant::fromValue<qint64>(rowid);
+                    changed[i] = 1;
                     continue;
                 }
                 const QString& name = isKey ? keyColumnName : target[i];
@@ -136,6 +137,7 @@ void DataSet::Impl::write()
                             if (fieldColumn[f] == static_cast<int>(i))
                                 t = fields[f]->dataType();
                         buf[i] = storedColumn(t, st, c);
+                        changed[i] = 1;
                         break;
                     }
                 }
@@ -150,9 +152,21 @@ void DataSet::Impl::write()
     for (std::size_t f = 0; f < fieldColumn.size(); ++f)
         if (fieldColumn[f] >= 0)
             types[static_cast<std::size_t>(fieldColumn[f])] = fields[f]->dataType();
+    std::vector<std::uint32_t> off;
+    rows::CellOffsets(row, static_cast<int>(cols.size()), off);
     rows::Builder b;
-    for (std::size_t i = 0; i < cols.size(); ++i)
-        EncodeValue(b, types[i], buf[i]);
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        if (changed[i]) {
+            EncodeValue(b, types[i], buf[i]);
+        } else {
+            const std::uint32_t from = std::min(off[i], row.size);
+            const std::uint32_t to = i + 1 < cols.size() ? std::min(off[i + 1], row.size) : row.size;
+            if (to > from)
+                b.raw(row.bytes.get() + from, to - from);
+            else
+                b.null();
+        }
+    }
     calc.erase(&row);
     b.finishInto(row);
     if (offRow == &row)

@@ -17,6 +17,7 @@ DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), link_(new FieldLink
         else
             f.setAsString(v);
     };
+    setInsertPolicy(QComboBox::NoInsert); // typed text goes to the field, not into the list
     connect(this, &QComboBox::activated, this, [this] { userChanged(); });
 }
 
@@ -45,7 +46,7 @@ QString DBComboBox::storedValue() const
 {
     if (isEditable()) {
         const int i = findText(currentText(), Qt::MatchFixedString);
-        return i >= 0 ? itemData(i).toString() : currentText();
+        return i >= 0 && itemData(i).isValid() ? itemData(i).toString() : currentText();
     }
     return currentIndex() >= 0 ? currentData().toString() : QString();
 }

@@ -113,6 +113,7 @@ QToolButton* DBNavigator::addButton(const QString& name, const QString& caption,
     if (onClickHandler)
         connect(b, &QToolButton::clicked, this, [handler = std::move(onClickHandler)] { RunGuarded(handler); });
     row_->insertWidget(row_->count() - 1, b); // before the closing stretch
+    b->show();
     custom_.insert(name, b);
     return b;
 }
@@ -126,7 +127,7 @@ void DBNavigator::setButtonEnabled(const QString& name, bool enabled)
 void DBNavigator::pressButton(const QString& customName)
 {
     QToolButton* b = custom_.value(customName);
-    if (b && b->isEnabled() && b->isVisible())
+    if (b && b->isEnabled() && !b->isHidden())
         b->click();
 }
 

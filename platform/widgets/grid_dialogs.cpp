@@ -188,7 +188,7 @@ QString FilterDialog::expression() const
             continue;
         const QString column = QLatin1Char('[') + name + QLatin1Char(']');
         if (IsNumeric(f->dataType())) {
-            const auto number = suite::TryStrToFloat(value, FormatSettings());
+            const auto number = suite::TryStrToFloat(value, ds->formatSettings());
             if (!number)
                 throw std::runtime_error(
                     QStringLiteral("\"%1\" nu este un numar (%2).").arg(value, LabelOf(*f)).toStdString());

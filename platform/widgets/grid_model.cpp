@@ -82,7 +82,7 @@ QString GridModel::fieldText(int row, const GridColumn& column, db::Field& f) co
 {
     if (!column.displayFormat.isEmpty()) {
         const QVariant v = row == currentRow() ? f.value() : RowValue(*dataSet(), row, f);
-        return FormatWithMask(column.displayFormat, v, f.dataType());
+        return FormatWithMask(column.displayFormat, v, f.dataType(), dataSet()->formatSettings());
     }
     return row == currentRow() ? f.displayText() : RowDisplayText(*dataSet(), row, f);
 }

@@ -3,17 +3,6 @@
 #include "platform/db/value.h"
 
 namespace widgets {
-namespace {
-suite::FormatSettings& Current()
-{
-    static suite::FormatSettings fs;
-    return fs;
-}
-} // namespace
-
-const suite::FormatSettings& FormatSettings() { return Current(); }
-void SetFormatSettings(const suite::FormatSettings& fs) { Current() = fs; }
-
 double ToDouble(const QVariant& v)
 {
     if (v.metaType() == QMetaType::fromType<suite::Currency>())
@@ -21,21 +10,22 @@ double ToDouble(const QVariant& v)
     return v.toDouble();
 }
 
-QString FormatWithMask(const QString& mask, const QVariant& value, db::FieldType type)
+QString FormatWithMask(const QString& mask, const QVariant& value, db::FieldType type,
+                       const suite::FormatSettings& fs)
 {
     if (value.isNull() || !value.isValid())
         return {};
     switch (type) {
     case db::FieldType::Integer:
     case db::FieldType::Float:
-        return suite::FormatFloat(mask, value.toDouble(), Current());
+        return suite::FormatFloat(mask, value.toDouble(), fs);
     case db::FieldType::Currency:
-        return suite::FormatFloat(mask, db::VariantToCurrency(value).value(), Current());
+        return suite::FormatFloat(mask, db::VariantToCurrency(value).value(), fs);
     case db::FieldType::DateTime: {
         QDateTime dt = value.toDateTime();
         if (!dt.isValid())
             dt = db::FromIsoText(value.toString());
-        return suite::FormatDateTime(mask, dt, Current());
+        return suite::FormatDateTime(mask, dt, fs);
     }
     default:
         return value.toString();

@@ -103,6 +103,22 @@ TEST_F(DataSetEdit, JoinWritesOnlyTheDeclaredTableAndColumns)
     EXPECT_EQ(scalar("select count(*) from Clienti").toInt(), 4);
 }
 
+TEST_F(DataSetEdit, UnionIsReadOnlyUntilItsUpdateTableIsDeclared)
+{
+    auto u = query("adoFacturiSiNote", "select id, nf, Cumparator from Facturi where nf > 101 "
+                                       "union all select rowid, Numar, Text1 from Note order by 2");
+    u->open();
+    EXPECT_EQ(u->recordCount(), 4);
+    EXPECT_THROW(u->edit(), db::DbError) << "its rows come from two tables";
+    u->setUpdateTable("Facturi", "id", {"Cumparator"});
+    u->last(); // nf 103, an invoice
+    u->edit();
+    u->fieldByName("Cumparator").setValue("Gama Nou");
+    u->post();
+    EXPECT_EQ(scalar("select Cumparator from Facturi where id=4").toString(), "Gama Nou");
+    EXPECT_EQ(scalar("select group_concat(Text1) from Note").toString(), "a,b");
+}
+
 TEST_F(DataSetEdit, AssignmentsAreCheckedBeforeAnythingIsStored)
 {
     auto c = table("Clienti", "Clienti");
@@ -224,6 +240,22 @@ TEST_F(DataSetEdit, PostOfARowRemovedMeanwhileFailsAndKeepsTheChange)
     }
     EXPECT_EQ(c->state(), db::DataSetState::Edit);
     EXPECT_EQ(c->fieldByName("Zona").asString(), "Vest");
+}
+
+TEST_F(DataSetEdit, PostsGoToTheConnectionAsItIsNow)
+{
+    auto c = table("Clienti", "Clienti");
+    c->open();
+    c->edit();
+    c->fieldByName("Zona").setValue("Vest");
+    c->post();
+    cnc.close();
+    c->edit();
+    c->fieldByName("Zona").setValue("Est");
+    EXPECT_THROW(c->post(), db::DbError) << "closed connection";
+    cnc.open(path); // the programs reconnect at start-up
+    c->post();
+    EXPECT_EQ(scalar("select Zona from Clienti where id=1").toString(), "Est");
 }
 
 TEST_F(DataSetEdit, LeavingARowPostsOrDropsItsPendingChange)

@@ -180,6 +180,25 @@ TEST_F(DataSetFind, FilterKeepsTheRowsItsExpressionAccepts)
     EXPECT_EQ(ids(*c), "2") << "the filter stays on after a reopen";
 }
 
+TEST_F(DataSetFind, SortAndFilterSetWhileClosedApplyAtOpen)
+{
+    auto c = query("adoClienti", "select * from Clienti");
+    c->setSort("[Sold] DESC");
+    c->setFilter("Activ = false");
+    c->setFiltered(true);
+    c->open();
+    EXPECT_EQ(ids(*c), "4,2");
+    c->close();
+    c->setFilter("NuExista = 1");
+    EXPECT_THROW(c->open(), db::DbError);
+    EXPECT_FALSE(c->active());
+    c->setFiltered(false);
+    c->setSql("select id, Cumparator from Clienti");
+    c->open();
+    EXPECT_EQ(ids(*c), "1,2,3,4") << "the sort on a column no longer read is dropped";
+    EXPECT_EQ(c->sort(), "");
+}
+
 TEST_F(DataSetFind, FilterTextIsParsedNeverRun)
 {
     auto c = table("Clienti", "Clienti");

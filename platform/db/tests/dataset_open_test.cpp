@@ -35,6 +35,8 @@ TEST_F(DataSetOpen, FieldsAreTypedFromTheDeclaredColumnsAndTheirValues)
     EXPECT_EQ(f->fieldByName("Achitata").dataType(), FieldType::Boolean);
     f->next();
     EXPECT_EQ(f->fieldByName("Total").asCurrency().count, 199999);
+    EXPECT_EQ(f->fieldByName("Total").value().toDouble(), 19.9999);
+    EXPECT_EQ(f->fieldByName("Total").value().toString(), "19.9999");
     EXPECT_EQ(f->fieldByName("data").asDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
     EXPECT_FALSE(f->fieldByName("Achitata").asBoolean());
     EXPECT_EQ(f->fieldByName("Achitata").value().metaType().id(), QMetaType::Bool);
@@ -47,6 +49,17 @@ TEST_F(DataSetOpen, FieldsAreTypedFromTheDeclaredColumnsAndTheirValues)
     EXPECT_EQ(c->fieldByName("Cumparator").asString(), "beta srl"); // binary order puts lower case last
     EXPECT_TRUE(c->fieldByName("Nota").isNull());
     EXPECT_TRUE(c->fieldByName("DataIn").asDateTime().isValid());
+}
+
+TEST_F(DataSetOpen, TextDateColumnKeepsItsTypeInAnEmptyResult)
+{
+    auto e = query("adoNrFAct", "select * from Clienti where id < 0");
+    e->open();
+    EXPECT_EQ(e->fieldByName("DataIn").dataType(), FieldType::DateTime);
+    EXPECT_EQ(e->fieldByName("Nota").dataType(), FieldType::Memo);
+    auto n = query("n", "select DataIn from Clienti where DataIn is null");
+    n->open();
+    EXPECT_EQ(n->fieldByName("DataIn").dataType(), FieldType::DateTime);
 }
 
 TEST_F(DataSetOpen, TypeCanBeSetByTheDataModuleAndSurvivesReopen)
