@@ -162,6 +162,7 @@ TEST_F(DataSetEdit, OnValidateSeesTheNewValueAndMayRejectIt)
     QStringList seen;
     f->fieldDefaults("nf").onValidate = [&](db::Field& fld) {
         seen << fld.asString();
+        EXPECT_EQ(fld.dataSet().valueAt(2, fld.index()).toInt(), 0) << "other rows keep their values";
         if (fld.asInteger() < 0)
             throw db::DbError("Numarul facturii", "Numarul nu poate fi negativ.");
         // Assigning another field from a validate handler, as line rules do.
