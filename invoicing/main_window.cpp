@@ -15,7 +15,7 @@
 #include "platform/widgets/guarded.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/status_bar.h"
-#include "platform/widgets/widget_settings.h"
+#include "platform/db/dataset.h"
 
 #include <QAction>
 #include <algorithm>
@@ -54,7 +54,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(MainCaption);
     // FormCreate: the first title-click sort is descending; dates with ".", decimals with ",".
     sorting.SortAscending = false;
-    widgets::SetFormatSettings(suite::FormatSettings::invoicing());
+    db::DataSet::setDefaultFormatSettings(suite::FormatSettings::invoicing());
 
     buildToolbar();
     split_ = new QSplitter(Qt::Vertical, this);

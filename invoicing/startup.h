@@ -3,6 +3,7 @@
 // in a fixed order. The login window comes first and is the application's main window;
 // the working main window stays hidden until an operator logs in. Everything created
 // here lives until the program ends.
+#include "invoicing/widget_windows.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -13,7 +14,9 @@ class QMainWindow;
 namespace invoicing {
 
 class TForm8;
+class TfrmMain;
 class TfrmPswd;
+class Tdm;
 class AngajatiTable;
 
 class InvoicingStartup {
@@ -29,19 +32,21 @@ public:
     void showLogin();
 
     TForm8& loginWindow() const { return *form8_; }
-    QMainWindow& mainWindow() const { return *frmMain_; }
+    QMainWindow& mainWindow() const;
+    TfrmMain& frmMain() const { return *frmMain_; }
+    Tdm& dataModule() const { return *dm_; }
     TfrmPswd& accessCodeDialog() const { return *frmPswd_; }
     AngajatiTable& operators() const { return *operators_; }
-    db::Connection& cnc() { return cnc_; }
+    db::Connection& cnc();
     // The stored access code (`Setari.CodAcces`), read when asked.
     QString accessCodeHash();
 
 private:
     std::unique_ptr<TForm8> form8_;
-    std::unique_ptr<QMainWindow> frmMain_;
-    db::Connection cnc_{QStringLiteral("cnc")};
-    db::Connection cncst_{QStringLiteral("cncst")};
-    db::Connection cncRC_{QStringLiteral("cncRC")};
+    std::unique_ptr<TfrmMain> frmMain_;
+    std::unique_ptr<Tdm> dm_;
+    WidgetWindows windows_;
+    bool operatorChosen_ = false;
     std::unique_ptr<AngajatiTable> operators_;
     std::unique_ptr<TfrmPswd> frmPswd_;
 };

@@ -2,7 +2,9 @@
 // firm of the data module's tests.
 #include "dm_fixture.h"
 
+#include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
+#include "invoicing/startup.h"
 #include "invoicing/widget_windows.h"
 #include "platform/system/test_windows.h"
 #include "platform/widgets/db_grid.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -64,7 +67,7 @@ protected:
         frmMain = std::make_unique<TfrmMain>();
         frmMain->now = [] { return QDateTime(QDate(2024, 4, 15), QTime(10, 30)); };
         dm = std::make_unique<Tdm>();
-        port.registerWindow(Window::Main, frmMain.get());
+        port.setWindow(Window::Main, frmMain.get());
         frmMain->setDataModule(*dm);
         dm->setWindows(&port);
         ASSERT_TRUE(dm->DataModuleCreate(suite->exeFolder())) << dialogs.texts().join('\n').toStdString();
@@ -470,4 +473,32 @@ TEST_F(MainWindowTest, PagesAndToolbarCarryTheirCaptions)
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     EXPECT_EQ(frmMain->edSearch->toolTip(), "Introduce numele aproximativ si apasa ENTER");
     EXPECT_EQ(frmMain->StatusBar1->panelCount(), 5);
+}
+
+// The program's own start: the operator picked at login is the one the data module
+// writes on documents, and the main window opens on the clients.
+TEST(MainWindowStartup, LoginOpensTheMainWindowWithTheChosenOperatorAndTheClients)
+{
+    sys::TestDialogs dialogs;
+    sys::TestWindows windows;
+    Suite suite;
+    {
+        db::Connection c;
+        c.open(suite.path("Belmisk/db/produse.db"));
+        c.executeScript("INSERT INTO Angajati (id, Nume, Prenume) VALUES (2, 'Ionescu', 'Maria');");
+    }
+    InvoicingStartup program(suite.exeFolder());
+    program.showLogin();
+    TForm8& login = program.loginWindow();
+    login.wwDBGrid1->setCurrentIndex(login.wwDBGrid1->model()->index(1, 0));
+    QTest::keyClick(login.MaskEdit1, Qt::Key_Return);
+
+    TfrmMain& frmMain = program.frmMain();
+    ASSERT_TRUE(frmMain.isVisible());
+    EXPECT_EQ(program.dataModule().Angajati.fieldByName("Nume").asString(), "Ionescu");
+    EXPECT_EQ(frmMain.StatusBar1->panelText(0), "Clienti: 3");
+    EXPECT_EQ(frmMain.StatusBar1->panelText(2), "Client curent: ALFA SRL");
+    EXPECT_TRUE(frmMain.StatusBar1->panelText(3).startsWith("Factura: "));
+    EXPECT_EQ(frmMain.windowTitle(), "-- BELMISK-- program de facturari si evidenta clienti");
+    frmMain.hide();
 }
