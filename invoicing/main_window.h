@@ -108,6 +108,7 @@ public:
     void AdvPageControl2Change();
     void wwCalendarClick();
     void wwDBGrid16DblClick();
+    void Button1Click(); // "Contract nou"
     void BitBtn4Click(); // hidden "Sold"
 
     // The five lists that the read-only switches and the activation act on.

@@ -424,6 +424,15 @@ TEST_F(MainWindowTest, ControlsOfWindowsNotYetBuiltSayWhatTheyAreAndPluggedActio
         EXPECT_EQ(runs, 1);
         EXPECT_TRUE(dialogs.texts().isEmpty());
     }
+    // "Contract nou" on the toolbar goes to the contracts page and asks for a new contract there.
+    int contracts = 0;
+    frmMain->setAction("wwNavButton10Click", [&] {
+        EXPECT_EQ(frmMain->AdvPageControl1->activePageIndex(), 2);
+        ++contracts;
+    });
+    frmMain->Button1->click();
+    EXPECT_EQ(contracts, 1);
+
     // "Setari" opens the lists of the settings window first.
     EXPECT_TRUE(dm->adoPr.active() && dm->adoToateFacturile.active() && dm->adoToateIncasarile.active());
 
