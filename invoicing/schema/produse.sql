@@ -58,10 +58,12 @@ CREATE TABLE Setari (
     Factproforma     INTEGER NOT NULL DEFAULT 0
 );
 
+-- A new firm pays VAT at the standard rate, numbers invoices and receipts from 1 and
+-- issues product invoices; everything is changed in the settings window.
 INSERT INTO Setari (ID, cotaTVA, NumeFirma, CursEuro, CursDolar, PlatitorTVA, ValutaFact,
                     NrdeFactura, Nrdechitanta, SeriaFact, SeriaChit, FormatNF, FormatNC,
                     CapitalSoc, Aplatitpanape, ContractNou, Factproforma)
-VALUES (1, 19, '', 0, 0, 1, 0, 1, 1, '', '', '00000', '00000', 0, 0, 0, 1);
+VALUES (1, 21, '', 0, 0, 1, 0, 1, 1, '', '', '00000', '00000', 0, 0, 0, 1);
 
 -- Clients.
 CREATE TABLE Clienti (

@@ -109,6 +109,14 @@ TEST(DataModuleStart, WithNoClientEveryDocumentListStaysEmpty)
         EXPECT_EQ(windows.mainEnabled(c), 0) << c;
     EXPECT_EQ(windows.panels[2], "Client curent: ");
     EXPECT_TRUE(dialogs.texts().isEmpty());
+    // An invoice needs a client.
+    NewInvoiceDefaults d;
+    d.data = QDate(2024, 3, 25);
+    d.moneda = "RON";
+    dm.InsertInvoice(d);
+    EXPECT_EQ(dialogs.lastText(), "Alegeti intai clientul facturii.");
+    EXPECT_EQ(dm.adoNrFAct.state(), db::DataSetState::Browse);
+    EXPECT_EQ(suite.count("Facturi"), 0);
 }
 
 // A missing database shows one error; the connections after it and every dataset stay closed.
@@ -351,12 +359,16 @@ TEST_F(DataModuleTest, GuaranteeNumbersRunOverAllClients)
     dm->Garantii.insert(); // not confirmed: the empty row waits for the user
     EXPECT_EQ(dm->Garantii.state(), db::DataSetState::Insert);
     EXPECT_TRUE(dm->Garantii.fieldByName("NrGarantie").isNull());
+    dm->ProdusepeGarantii.insert(); // no product before the guarantee has its number
+    EXPECT_EQ(dialogs.lastText(), "Introduceti intai garantia");
+    EXPECT_NE(dm->ProdusepeGarantii.state(), db::DataSetState::Insert);
+    EXPECT_TRUE(windows.shown.empty());
     dm->Garantii.cancel();
     EXPECT_EQ(suite->count("Garantii"), 1);
 
     dialogs.answer(Answer::Yes);
     dm->Garantii.insert();
-    EXPECT_EQ(dialogs.texts().value(1), "Introduceti o noua garantie pentru clientul ALFA SRL ?");
+    EXPECT_EQ(dialogs.lastText(), "Introduceti o noua garantie pentru clientul ALFA SRL ?");
     // BETA holds number 4, so ALFA's first guarantee is 5.
     EXPECT_EQ(suite->count("Garantii", "NrGarantie = 5 and id_Client = 1 and id_factura = 1"), 1);
     EXPECT_EQ(suite->scalar("select Data from Garantii where NrGarantie = 5").toString(),
@@ -377,6 +389,41 @@ TEST_F(DataModuleTest, SavedProductStaysCurrentAfterTheRequery)
     EXPECT_EQ(dm->adoProdSort.fieldByName("id").asInteger(), 2);
     // The price-list rule ran on the validated price: 2 x 238.00 with VAT.
     EXPECT_EQ(db::VariantToCurrency(suite->scalar("select TotalLei from ListaProduse where id = 2")).count, 4760000);
+
+    // A new product starts in the current sub-category with the firm's VAT rate and quantity 1,
+    // and is the current product once saved.
+    dm->adoProdSort.insert();
+    EXPECT_EQ(dm->adoProdSort.fieldByName("id_sort").asInteger(), 1);
+    EXPECT_EQ(dm->adoProdSort.fieldByName("cotaTVA").asCurrency().count, 190000);
+    EXPECT_EQ(dm->adoProdSort.fieldByName("Cantit").asFloat(), 1.0);
+    dm->adoProdSort.fieldByName("DenPr").setValue("Antena");
+    dm->adoProdSort.fieldByName("moneda").setValue("RON");
+    dm->adoProdSort.post();
+    EXPECT_EQ(dm->adoProdSort.recordCount(), 4);
+    EXPECT_EQ(dm->adoProdSort.fieldByName("DenPr").asString(), "Antena");
+}
+
+// The operators list fills the new-client dialog's delegate only while that dialog is active.
+TEST_F(DataModuleTest, OperatorBecomesTheNewClientsDelegate)
+{
+    {
+        db::Connection c;
+        c.open(suite->path("Belmisk/db/produse.db"));
+        c.executeScript("INSERT INTO Angajati (Nume, Prenume, CNP, SerieCI, NrCI, Sectia) "
+                        "VALUES ('Ionescu', 'Maria', '2900101123456', 'MZ', '111222', 'SPCLEP Vaslui')");
+    }
+    dm->Angajati.requery();
+    windows.open.insert(Window::NewClient);
+    dm->Angajati.last();
+    EXPECT_TRUE(windows.text(Window::NewClient, ctl::Delegate).isEmpty()) << "the dialog is not the active window";
+    windows.active = Window::NewClient;
+    dm->Angajati.first();
+    dm->Angajati.last();
+    EXPECT_EQ(windows.text(Window::NewClient, ctl::Delegate), "Ionescu Maria");
+    EXPECT_EQ(windows.text(Window::NewClient, ctl::DelegateCnp), "2900101123456");
+    EXPECT_EQ(windows.text(Window::NewClient, ctl::DelegateIdSeries), "MZ");
+    EXPECT_EQ(windows.text(Window::NewClient, ctl::DelegateIdNumber), "111222");
+    EXPECT_EQ(windows.text(Window::NewClient, ctl::DelegateIdIssuer), "SPCLEP Vaslui");
 }
 
 // Category -> sub-category -> products, with the windows that follow the chain.

@@ -131,18 +131,33 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
             clickTitle(model_->columns().at(logical).fieldName);
     });
     connect(model_, &GridModel::currentRowChanged, this, &DBGrid::followDataSet);
+    // A re-read of the rows (a sort, a filter, a requery) keeps the widths and order the
+    // user gave the columns; new or changed columns get their configured widths.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { keptLayout_ = model_->columnCount() > 0 ? layoutText() : QString(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        applyColumnWidths();
+        const QString signature = columnSignature();
+        if (signature == appliedSignature_ && !keptLayout_.isEmpty()) {
+            applyLayout(keptLayout_);
+        } else {
+            applyColumnWidths();
+            appliedSignature_ = signature;
+        }
         updateFooter();
     });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { updateFooter(); });
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         openContextMenu(viewport()->mapFrom(this, pos));
     });
+    // A user's resize or move is written a moment after the last change (a drag resizes
+    // many times), and at the latest when the grid is hidden or goes.
+    layoutTimer_.setSingleShot(true);
+    layoutTimer_.setInterval(500);
+    connect(&layoutTimer_, &QTimer::timeout, this, [this] { saveLayout(); });
     auto layoutChanged = [this] {
         footer_->update();
         if (!layoutKey_.isEmpty() && !following_)
-            saveLayout();
+            layoutTimer_.start();
     };
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, layoutChanged);
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, layoutChanged);
@@ -150,7 +165,20 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
     updateEditTriggers();
 }
 
-DBGrid::~DBGrid() = default;
+DBGrid::~DBGrid()
+{
+    if (layoutTimer_.isActive())
+        saveLayout();
+}
+
+void DBGrid::hideEvent(QHideEvent* e)
+{
+    if (layoutTimer_.isActive()) {
+        layoutTimer_.stop();
+        saveLayout();
+    }
+    QTableView::hideEvent(e);
+}
 
 void DBGrid::setDataSource(DataSource* source)
 {
@@ -282,6 +310,14 @@ void DBGrid::setCalcCellColors(std::function<void(db::Field*, int, bool, CellSty
 {
     model_->onCalcCellColors = std::move(handler);
     viewport()->update();
+}
+
+QString DBGrid::columnSignature() const
+{
+    QStringList parts;
+    for (const GridColumn& c : model_->columns())
+        parts << c.fieldName + QLatin1Char('=') + QString::number(c.width);
+    return parts.join(QLatin1Char(';'));
 }
 
 int DBGrid::pixelsForChars(int chars) const

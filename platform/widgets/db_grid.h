@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <QTimer>
 #include <functional>
 
 #include <QMenu>
@@ -88,6 +89,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void updateGeometries() override;
+    void hideEvent(QHideEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -98,6 +100,7 @@ private:
     void updateEditTriggers();
     void updateFooter();
     int pixelsForChars(int chars) const;
+    QString columnSignature() const;
     GridModel* model_;
     GridFooter* footer_;
     QPointer<QMenu> popup_;
@@ -106,6 +109,9 @@ private:
     bool following_ = false;
     bool explicitColumns_ = false;
     QString layoutKey_;
+    QString keptLayout_;
+    QTimer layoutTimer_;
+    QString appliedSignature_;
 };
 
 } // namespace widgets

@@ -19,6 +19,23 @@ QString SylkString(QString s)
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
+// Latin-1 text; a letter outside it loses its accent ("ș" becomes "s") rather than
+// turning into a question mark.
+QByteArray ToEightBit(const QString& text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (QChar c : text) {
+        if (c.unicode() < 256) {
+            plain += c;
+            continue;
+        }
+        const QString base = QString(c).normalized(QString::NormalizationForm_D);
+        plain += base.at(0).unicode() < 256 ? base.at(0) : QChar(QLatin1Char('?'));
+    }
+    return plain.toLatin1();
+}
+
 bool IsNumberVariant(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -79,8 +96,12 @@ QByteArray SylkText(const QAbstractItemModel& model, const SylkOptions& o)
             put(y, firstCol + c, SylkString(t), int(t.section(QLatin1Char('\n'), 0, 0).size()));
         }
     }
+    QStringList shading;
     for (int r = 0; r < rows; ++r) {
         ++y;
+        if (o.alternateShading && r % 2 == 1)
+            for (int c = 1; c <= cols + firstCol - 1; ++c)
+                shading << QStringLiteral("F;SS;Y%1;X%2").arg(y).arg(c);
         if (o.recordNumbers)
             put(y, 1, QString::number(r + 1), int(QString::number(r + 1).size()));
         for (int c = 0; c < cols; ++c) {
@@ -108,10 +129,11 @@ QByteArray SylkText(const QAbstractItemModel& model, const SylkOptions& o)
         if (width > 0)
             out << QStringLiteral("F;W%1 %1 %2").arg(c).arg(width);
     }
+    out << shading;
     out << cells;
     out << QStringLiteral("E");
     // The spreadsheet programs read SYLK as 8-bit text.
-    return (out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+    return ToEightBit(out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 bool WriteSylkFile(const QString& path, const QAbstractItemModel& model, const SylkOptions& options,

@@ -66,6 +66,13 @@ TEST(SylkWriter, WidthsFittedOrGivenAndUnquotedNumbers)
     EXPECT_TRUE(lines.contains(QStringLiteral("F;W1 1 8")));
     EXPECT_TRUE(lines.contains(QStringLiteral("C;Y3;X2;K12"))); // "0012" as a number without the option
 
+    o.alternateShading = true;
+    lines = Lines(SylkText(*m, o));
+    EXPECT_FALSE(lines.contains(QStringLiteral("F;SS;Y2;X1"))); // the first data row stays plain
+    EXPECT_TRUE(lines.contains(QStringLiteral("F;SS;Y3;X1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("F;SS;Y3;X3")));
+
+    o.alternateShading = false;
     o.fitWidths = false;
     o.title = false;
     o.widths = {5, 30, 9};
@@ -86,6 +93,10 @@ TEST(SylkWriter, FileReplacedAndUnwritablePathReported)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("C;Y2;X1;K99"));
+
+    // Romanian letters outside the 8-bit set keep their base letter.
+    m->setData(m->index(1, 1), QStringLiteral("Tesătorie Șțâ"));
+    EXPECT_TRUE(SylkText(*m, {}).contains("K\"Tesatorie St\xe2\""));
 
     QDir(dir.path()).mkdir(QStringLiteral("blocat.slk")); // a folder stands where the file should go
     EXPECT_FALSE(WriteSylkFile(dir.filePath(QStringLiteral("blocat.slk")), *m, {}, &error));
