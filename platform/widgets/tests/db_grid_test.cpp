@@ -57,6 +57,13 @@ TEST_F(Grid, RowsAndCursorFollowEachOther)
     clients.setFilter(QStringLiteral("[Cumparator] = 'Bet%'"));
     clients.setFiltered(true);
     EXPECT_EQ(grid.model()->rowCount(), 2);
+
+    // Columns given as "field<TAB>width<TAB>title" lines; an empty title is the field's label.
+    grid.setSelected({QStringLiteral("Sediul\t25\tSediu~client"), QStringLiteral("Sold\t8\t")});
+    EXPECT_EQ(grid.fieldNames(), (QStringList{QStringLiteral("Sediul"), QStringLiteral("Sold")}));
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Sediu\nclient"));
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Sold"));
+    EXPECT_GT(grid.horizontalHeader()->sectionSize(0), 2 * grid.horizontalHeader()->sectionSize(1));
 }
 
 TEST_F(Grid, TypedCellIsPostedByEnter)
