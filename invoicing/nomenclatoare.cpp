@@ -193,7 +193,7 @@ void TNomenclatoare::wwDBNavigator1IesireClick()
 
 void TNomenclatoare::TitleButtonClick(db::DataSet& ds, const QString& field)
 {
-    sort_.sortBy(ds, field);
+    sort_.sort(ds, field);
 }
 
 // ---- Exports ------------------------------------------------------------------------

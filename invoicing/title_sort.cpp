@@ -7,14 +7,15 @@
 
 namespace invoicing {
 
-bool TitleSort::sortBy(db::DataSet& ds, const QString& field)
+bool TitleSort::sort(db::DataSet& list, const QString& fieldName)
 {
-    SortFieldName = field;
-    const QString direction = SortAscending ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    SortFieldName = fieldName;
+    const QString order = QStringLiteral("[") + SortFieldName +
+                          (SortAscending ? QStringLiteral("] ASC ") : QStringLiteral("] DESC "));
     try {
-        ds.setSort(QStringLiteral("[%1] %2 ").arg(field, direction));
+        list.setSort(order);
     } catch (const std::exception&) {
-        sys::Dialogs().message(QStringLiteral("Eroare la sortare:") + field, sys::MessageKind::Error);
+        sys::Dialogs().message(QStringLiteral("Eroare la sortare:") + SortFieldName, sys::MessageKind::Error);
         return false;
     }
     SortAscending = !SortAscending;

@@ -1,7 +1,8 @@
 #pragma once
-// Title-click sorting shared by every sorted list of one window: one remembered field
-// and one direction for all of them. The first sort after the window is created is
-// descending and the direction flips after every sort that succeeded.
+// Sorting a list by a click on a column title. One direction serves every sorted list
+// of a window: it starts descending and flips after every sort that succeeds, so two
+// clicks on the same column give descending then ascending, and a click on another
+// list continues the alternation. The list sorted is always the one clicked.
 #include <QString>
 
 namespace db {
@@ -12,17 +13,13 @@ namespace invoicing {
 
 class TitleSort {
 public:
-    // Sorts `ds` by `field`, "[field] ASC " or "[field] DESC ". A sort the dataset
-    // refuses shows "Eroare la sortare:" and the field name; the list keeps its order
-    // and the direction is not flipped. Returns true when the list was sorted.
-    bool sortBy(db::DataSet& ds, const QString& field);
+    // Sorts `list` by `fieldName` ("[f] ASC " or "[f] DESC "). A sort the dataset
+    // rejects shows "Eroare la sortare:" + the field name, leaves the list as it was
+    // and keeps the direction. Returns whether the list was sorted.
+    bool sort(db::DataSet& list, const QString& fieldName);
 
-    const QString& fieldName() const { return SortFieldName; }
-    bool nextAscending() const { return SortAscending; }
-
-private:
-    QString SortFieldName;
-    bool SortAscending = false;
+    QString SortFieldName;      // the field of the last sort
+    bool SortAscending = false; // the direction of the next sort
 };
 
 } // namespace invoicing
