@@ -15,6 +15,7 @@ namespace invoicing {
 class TForm8;
 class TfrmMain;
 class TfrmPswd;
+class TNomenclatoare;
 class Tdm;
 
 class InvoicingStartup {
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<Tdm> dm_;
     WidgetWindows windows_; // how the data module reaches the windows
     std::unique_ptr<TfrmPswd> frmPswd_;
+    std::unique_ptr<TNomenclatoare> nomenclatoare_;
 };
 
 } // namespace invoicing
