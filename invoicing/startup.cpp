@@ -2,6 +2,7 @@
 
 #include "invoicing/access_code_dialog.h"
 #include "invoicing/data_module.h"
+#include "invoicing/invoice_printing.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
 
@@ -33,6 +34,8 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     // 4. The dialogs that live for the whole run.
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
+    printing_ = std::make_unique<InvoicePrinting>(*dm_, exeFolder, frmMain_.get());
+    printing_->install(*frmMain_);
 }
 
 InvoicingStartup::~InvoicingStartup()
@@ -40,6 +43,7 @@ InvoicingStartup::~InvoicingStartup()
     if (frmPswd == frmPswd_.get())
         frmPswd = nullptr;
     frmPswd_.reset();
+    printing_.reset();
     form8_.reset();
     // The main window goes before the data module whose datasets it shows.
     frmMain_.reset();
