@@ -153,6 +153,9 @@ TEST_F(PrintingTest, EveryStarterTemplateRendersTheCurrentDocument)
         {"f5com", "ALFA SRL", 2, [](ReportPrinting& p) { p.PreviewReportTemplate("FacturiCustom\\f5com"); },
          {"FACTURA", "Aviz de insotire", "Abonament internet", "Tiparit la: 25.03.2024"},
          {}},
+        {"guarantee", "BETA SRL", 4, [](ReportPrinting& p) { p.PreviewReportTemplate("Garantii\\custom1"); },
+         {"CERTIFICAT DE GARANTIE", "Nr. 4 din 31.03.2024", "BETA SRL", "BELMISK SERV SRL", "Router", "R1", "24"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
