@@ -2,6 +2,7 @@
 
 #include "invoicing/access_code_dialog.h"
 #include "invoicing/data_module.h"
+#include "invoicing/invoice_printing.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
 #include "invoicing/nomenclatoare.h"
@@ -38,6 +39,8 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     nomenclatoare_->setProgramFolder(exeFolder);
     windows_.setWindow(Window::Settings, nomenclatoare_.get());
     frmMain_->setAction(QStringLiteral("Nomenclatoare1Click"), [this] { nomenclatoare_->ShowModal(); });
+    printing_ = std::make_unique<InvoicePrinting>(*dm_, exeFolder, frmMain_.get());
+    printing_->install(*frmMain_);
 }
 
 InvoicingStartup::~InvoicingStartup()
@@ -47,6 +50,7 @@ InvoicingStartup::~InvoicingStartup()
     frmPswd_.reset();
     windows_.setWindow(Window::Settings, nullptr);
     nomenclatoare_.reset();
+    printing_.reset();
     form8_.reset();
     // The main window goes before the data module whose datasets it shows.
     frmMain_.reset();

@@ -12,6 +12,7 @@ class QMainWindow;
 
 namespace invoicing {
 
+class InvoicePrinting;
 class TForm8;
 class TfrmMain;
 class TfrmPswd;
@@ -36,6 +37,7 @@ public:
     TfrmMain& frmMain() const { return *frmMain_; }
     TfrmPswd& accessCodeDialog() const { return *frmPswd_; }
     Tdm& dataModule() const { return *dm_; }
+    InvoicePrinting& printing() const { return *printing_; }
 
 private:
     std::unique_ptr<TForm8> form8_;
@@ -44,6 +46,7 @@ private:
     WidgetWindows windows_; // how the data module reaches the windows
     std::unique_ptr<TfrmPswd> frmPswd_;
     std::unique_ptr<TNomenclatoare> nomenclatoare_;
+    std::unique_ptr<InvoicePrinting> printing_; // previews and the template window
 };
 
 } // namespace invoicing
