@@ -5,6 +5,7 @@
 #include "invoicing/data_module.h"
 #include "invoicing/operator_passwords.h"
 #include "invoicing/main_window.h"
+#include "invoicing/nomenclatoare.h"
 #include "invoicing/startup.h"
 #include "invoicing/typed_edit.h"
 #include "platform/system/test_dialogs.h"
@@ -245,14 +246,14 @@ TEST(Startup, LogsInThroughTheRealWindowWithTheNewDatabaseOperator)
     EXPECT_TRUE(AccessCodeGranted());
 
     // The main menu's settings entry opens the settings window.
-    QString opened;
+    bool opened = false;
     windows.onNextModal([&](QDialog& w) {
-        opened = w.metaObject()->className();
+        opened = dynamic_cast<TNomenclatoare*>(&w) != nullptr;
         w.reject();
     });
     auto* frmMain = static_cast<TfrmMain*>(&program.mainWindow());
     frmMain->Nomenclatoare1Click();
-    EXPECT_EQ(opened, "invoicing::TNomenclatoare");
+    EXPECT_TRUE(opened);
     program.mainWindow().hide();
 }
 
