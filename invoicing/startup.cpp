@@ -3,6 +3,8 @@
 #include "common/suite_paths.h"
 #include "invoicing/access_code_dialog.h"
 #include "invoicing/data_module.h"
+#include "invoicing/line_entry_callers.h"
+#include "invoicing/line_entry_window.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
 #include "invoicing/operator_list.h"
@@ -46,6 +48,9 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     });
 
     // 4. The dialogs that live for the whole run.
+    frmAdauga_ = std::make_unique<TfrmAdauga>(*dm_, frmMain_.get());
+    windows_.setWindow(Window::LineEntry, frmAdauga_.get());
+    ConnectLineEntryCallers(*frmMain_, *frmAdauga_, *dm_);
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
 }
@@ -56,6 +61,7 @@ InvoicingStartup::~InvoicingStartup()
         frmPswd = nullptr;
     frmPswd_.reset();
     // The windows go before the data module they show.
+    frmAdauga_.reset();
     form8_.reset();
     frmMain_.reset();
     if (dm == dm_.get())

@@ -16,6 +16,7 @@ namespace invoicing {
 class TForm8;
 class TfrmMain;
 class TfrmPswd;
+class TfrmAdauga;
 class Tdm;
 class AngajatiTable;
 
@@ -48,6 +49,7 @@ private:
     WidgetWindows windows_;
     bool operatorChosen_ = false;
     std::unique_ptr<AngajatiTable> operators_;
+    std::unique_ptr<TfrmAdauga> frmAdauga_;
     std::unique_ptr<TfrmPswd> frmPswd_;
 };
 
