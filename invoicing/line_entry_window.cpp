@@ -107,7 +107,7 @@ QWidget* TfrmAdauga::buildPriceListPage()
     // Products of the sub-category; the navigator edits the price list itself.
     wwDBGrid2 = grid(QString::fromUtf8(ctl::ProductGrid), dsProdSort_);
     wwDBGrid2->addColumn(QStringLiteral("Serie"), QStringLiteral("Cod"), 8);
-    wwDBGrid2->addColumn(QStringLiteral("DenPr"), QStringLiteral("Denumire"), 30);
+    wwDBGrid2->addColumn(QStringLiteral("DenPr"), QStringLiteral("Denumire"), 24);
     wwDBGrid2->addColumn(QStringLiteral("Pret"), QStringLiteral("PretFTVA"), 9);
     wwDBGrid2->addColumn(QStringLiteral("PretUTVA"), QStringLiteral("PretcuTVA"), 9);
     wwDBGrid2->addColumn(QStringLiteral("UM"), QStringLiteral("UM"), 5);
@@ -166,6 +166,8 @@ QWidget* TfrmAdauga::buildPriceListPage()
     for (int y = kFirstYear; y <= kLastYear; ++y)
         wwAn->addItem(QString::number(y));
     Edit1 = NamedEdit(QStringLiteral("Edit1"), QString(), page);
+    edCantitS->setMaximumWidth(120);
+    Edit1->setMaximumWidth(320);
 
     auto* discount = new QWidget(page);
     auto* discountRow = new QHBoxLayout(discount);
@@ -246,6 +248,8 @@ QWidget* TfrmAdauga::buildStockPage()
     pret = new widgets::MoneyEdit(page);
     pret->setObjectName(QString::fromUtf8(ctl::StockPrice));
     pret->setFormatSettings(dm_.fs);
+    for (QLineEdit* e : {edCantit, edAdaos, static_cast<QLineEdit*>(pret)})
+        e->setMaximumWidth(160);
     // The data module writes the proposed price as plain text: shown with two decimals
     // like a price the operator typed (text being typed is left alone).
     connect(pret, &QLineEdit::textChanged, this, [this] {
