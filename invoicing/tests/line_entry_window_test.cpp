@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTest>
+#include "platform/system/settings_store.h"
 
 namespace invoicing::testing {
 namespace {
@@ -113,6 +115,24 @@ TEST_F(LineEntryWindowTest, TitleClicksAlternateAcrossGrids)
     EXPECT_EQ(dm->adoMat.sort(), "[Pret] ASC");
     frm->wwDBGrid2->clickTitle("Nimic");
     EXPECT_EQ(dialogs.lastText(), "Eroare la sortare:Nimic");
+}
+
+} // namespace
+} // namespace invoicing::testing
+
+namespace invoicing::testing {
+namespace {
+
+// The product grid's columns come back as the user left them, from the user's settings.
+TEST_F(LineEntryWindowTest, ProductColumnLayoutIsKeptForTheUser)
+{
+    frm->show();
+    const int column = frm->wwDBGrid2->columnIndex("DenPr");
+    frm->wwDBGrid2->horizontalHeader()->resizeSection(column, 333);
+    frm->hide(); // the layout is written when the grid is hidden
+    EXPECT_TRUE(sys::Settings().readString("reg\\belmisk", "wwDBGrid2").has_value());
+    TfrmAdauga again(*dm);
+    EXPECT_EQ(again.wwDBGrid2->horizontalHeader()->sectionSize(column), 333);
 }
 
 } // namespace
