@@ -5,6 +5,7 @@
 #include "invoicing/line_entry_window.h"
 #include "invoicing/main_window.h"
 #include "platform/system/dialogs.h"
+#include "platform/system/window_runner.h"
 
 namespace invoicing {
 
@@ -21,7 +22,7 @@ void Open(TfrmAdauga& frm, LineEntryMode mode, const QString& caption)
 {
     frm.LineEntryMode = mode;
     frm.setWindowTitle(caption);
-    frm.exec();
+    sys::Windows().showModal(frm);
 }
 
 } // namespace

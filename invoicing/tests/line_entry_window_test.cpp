@@ -2,7 +2,10 @@
 // to an invoice through the window's own controls, with the data module reaching the
 // window by its controls' names.
 #include "dm_fixture.h"
+#include "invoicing/line_entry_callers.h"
 #include "invoicing/line_entry_window.h"
+#include "invoicing/main_window.h"
+#include "platform/system/test_windows.h"
 #include "invoicing/widget_windows.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/money_edit.h"
@@ -133,6 +136,65 @@ TEST_F(LineEntryWindowTest, ProductColumnLayoutIsKeptForTheUser)
     EXPECT_TRUE(sys::Settings().readString("reg\\belmisk", "wwDBGrid2").has_value());
     TfrmAdauga again(*dm);
     EXPECT_EQ(again.wwDBGrid2->horizontalHeader()->sectionSize(column), 333);
+}
+
+} // namespace
+} // namespace invoicing::testing
+
+namespace invoicing::testing {
+namespace {
+
+// The main window's add buttons: each asks, then opens the window on its document.
+TEST_F(LineEntryWindowTest, MainWindowButtonsOpenItOnTheirDocument)
+{
+    sys::TestWindows modal;
+    TfrmMain frmMain;
+    frmMain.setDataModule(*dm);
+    windows.setWindow(Window::Main, &frmMain);
+    ConnectLineEntryCallers(frmMain, *frm, *dm);
+    dm->adoNrProf.close();
+    dm->adoNrProf.setParam("pic", 1);
+    dm->adoNrProf.open();
+
+    struct Case {
+        const char* handler;
+        QString question;
+        QString caption;
+        LineEntryMode mode;
+    };
+    const Case cases[] = {
+        {"wwDBNavigator2Button3Click", "Doriti sa (mai) adaugati servicii noi pe factura:  0 ?",
+         "Adauga produse pe factura 0", LineEntryMode::Invoice},
+        {"wwNavButton12Click", "Doriti sa (mai) adaugati servicii noi pe avizul:  1 ?", "Adauga produse pe avizul 1",
+         LineEntryMode::DeliveryNote},
+        {"wwNavButton1Click", "Doriti sa adaugati produse pe comanda1?", "Adauga produse pe comanda 1",
+         LineEntryMode::Order},
+    };
+    for (const Case& c : cases) {
+        dialogs.answer(sys::Answer::Yes);
+        QString caption;
+        LineEntryMode mode{};
+        modal.onNextModal([&](QDialog& d) {
+            caption = d.windowTitle();
+            mode = frm->LineEntryMode;
+            frm->btAdauga->click(); // the first product onto the document
+            frm->BitBtn2->click();
+        });
+        frmMain.runAction(c.handler);
+        EXPECT_TRUE(dialogs.texts().contains(c.question)) << c.handler;
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(dialogs.lastText(), "Serviciu adaugat") << c.handler;
+    }
+    EXPECT_EQ(suite->count("ServCumparate", "id_fact=1"), 3);
+    EXPECT_EQ(suite->count("ProdusePeProforma", "id_fact=1"), 3);
+    EXPECT_EQ(suite->count("ServiciiComandate", "id_fact=1"), 2);
+
+    // A numbered invoice takes no more lines.
+    ASSERT_TRUE(dm->adoNrFAct.locate("id", {2}));
+    frmMain.runAction("wwDBNavigator2Button3Click");
+    EXPECT_EQ(dialogs.lastText(), "Nu puteti adauga servicii pe o factura deja emisa!");
+    windows.setWindow(Window::Main, nullptr);
 }
 
 } // namespace
