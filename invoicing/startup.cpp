@@ -3,6 +3,8 @@
 #include "invoicing/access_code_dialog.h"
 #include "invoicing/data_module.h"
 #include "invoicing/invoice_printing.h"
+#include "invoicing/line_entry_callers.h"
+#include "invoicing/line_entry_window.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
 #include "invoicing/nomenclatoare.h"
@@ -33,6 +35,9 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     form8_->setOperators(&dm_->Angajati);
 
     // 4. The windows and dialogs that live for the whole run.
+    frmAdauga_ = std::make_unique<TfrmAdauga>(*dm_, frmMain_.get());
+    windows_.setWindow(Window::LineEntry, frmAdauga_.get());
+    ConnectLineEntryCallers(*frmMain_, *frmAdauga_, *dm_);
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
     nomenclatoare_ = std::make_unique<TNomenclatoare>(*dm_, frmMain_.get());
@@ -51,6 +56,8 @@ InvoicingStartup::~InvoicingStartup()
     windows_.setWindow(Window::Settings, nullptr);
     nomenclatoare_.reset();
     printing_.reset();
+    // The line-entry window goes before the main window it belongs to.
+    frmAdauga_.reset();
     form8_.reset();
     // The main window goes before the data module whose datasets it shows.
     frmMain_.reset();
