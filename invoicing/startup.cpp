@@ -6,6 +6,7 @@
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
 #include "invoicing/operator_list.h"
+#include "invoicing/receipt_wiring.h"
 #include "platform/db/command.h"
 #include "platform/db/startup.h"
 #include "platform/system/dialogs.h"
@@ -48,6 +49,7 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     // 4. The dialogs that live for the whole run.
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
+    InstallReceiptActions(*frmMain_, *dm_); // with the month dialog frmLuna
 }
 
 InvoicingStartup::~InvoicingStartup()

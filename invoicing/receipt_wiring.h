@@ -1,0 +1,13 @@
+#pragma once
+// Plugs the receipts into the main window: the toolbar's "Chi&tanta Noua" and the
+// receipts navigator's "Incasare noua", "Valideaza" and "Previzualizare" run the
+// receipt actions with the program's own dialogs. Also creates the month dialog
+// (frmLuna), which lives as long as the main window.
+namespace invoicing {
+
+class TfrmMain;
+class Tdm;
+
+void InstallReceiptActions(TfrmMain& main, Tdm& dm);
+
+} // namespace invoicing
