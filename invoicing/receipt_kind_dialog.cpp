@@ -100,7 +100,7 @@ TfrmChitanta::TfrmChitanta(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     addRow(QStringLiteral("Comentariu"), edComentariu);
     fields->setColumnStretch(1, 1);
     for (widgets::DBEdit* e : {edAmPrimitDeLa, edAdresa, edSumaliteral, edReprezentand, edComentariu})
-        e->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+        e->setMinimumWidth(fontMetrics().averageCharWidth() * 70);
 
     auto* notes = new QVBoxLayout;
     notes->addWidget(Note(QStringLiteral("Nr final al chitantei se va stabili in momentul apasarii butonului "
