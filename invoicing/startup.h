@@ -4,7 +4,6 @@
 // the working main window stays hidden until an operator logs in. Everything created
 // here lives until the program ends.
 #include "invoicing/widget_windows.h"
-#include "platform/db/connection.h"
 
 #include <QString>
 #include <memory>
@@ -17,12 +16,12 @@ class TForm8;
 class TfrmMain;
 class TfrmPswd;
 class Tdm;
-class AngajatiTable;
 
 class InvoicingStartup {
 public:
-    // Creates everything; a database that cannot be opened shows one error box and the
-    // program goes on with what did open. `exeFolder` is the folder of the executable.
+    // Creates everything; a database that cannot be opened shows one error box, the
+    // rest of the data module's start is skipped and the program goes on.
+    // `exeFolder` is the folder of the executable.
     explicit InvoicingStartup(const QString& exeFolder);
     ~InvoicingStartup();
     InvoicingStartup(const InvoicingStartup&) = delete;
@@ -34,20 +33,14 @@ public:
     TForm8& loginWindow() const { return *form8_; }
     QMainWindow& mainWindow() const;
     TfrmMain& frmMain() const { return *frmMain_; }
-    Tdm& dataModule() const { return *dm_; }
     TfrmPswd& accessCodeDialog() const { return *frmPswd_; }
-    AngajatiTable& operators() const { return *operators_; }
-    db::Connection& cnc();
-    // The stored access code (`Setari.CodAcces`), read when asked.
-    QString accessCodeHash();
+    Tdm& dataModule() const { return *dm_; }
 
 private:
     std::unique_ptr<TForm8> form8_;
     std::unique_ptr<TfrmMain> frmMain_;
     std::unique_ptr<Tdm> dm_;
-    WidgetWindows windows_;
-    bool operatorChosen_ = false;
-    std::unique_ptr<AngajatiTable> operators_;
+    WidgetWindows windows_; // how the data module reaches the windows
     std::unique_ptr<TfrmPswd> frmPswd_;
 };
 
