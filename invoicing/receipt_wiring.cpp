@@ -5,7 +5,7 @@
 #include "invoicing/paid_until_dialog.h"
 #include "invoicing/receipt_actions.h"
 #include "invoicing/receipt_kind_dialog.h"
-#include "platform/system/dialogs.h"
+#include "invoicing/report_preview.h"
 #include "platform/widgets/db_navigator.h"
 #include "platform/widgets/page_control.h"
 
@@ -19,18 +19,9 @@ namespace {
 
 constexpr int ReceiptsPage = 1; // "Incasari(chitante, OP etc)"
 
-// The preview of a graphic template of the program's Rapoarte folder. The receipt
-// preview goes through this one function, which hands it to the program's printing
-// routine once that is part of the program; until then the user is told so.
-void PreviewGraphicTemplate(const QString& templateName)
-{
-    Q_UNUSED(templateName);
-    sys::Dialogs().message(TfrmMain::NotAvailableText());
-}
-
 } // namespace
 
-void InstallReceiptActions(TfrmMain& main, Tdm& dm)
+void InstallReceiptActions(TfrmMain& main, Tdm& dm, ReportPrinting& printing)
 {
     auto* luna = new TfrmLuna(dm, &main);
     frmLuna = luna;
@@ -43,7 +34,7 @@ void InstallReceiptActions(TfrmMain& main, Tdm& dm)
     windows.showReceiptsPage = [&main] { main.AdvPageControl1->setActivePageIndex(ReceiptsPage); };
     windows.showReceiptDialog = [&main, &dm](const QString& title) { ShowReceiptDialog(dm, &main, title); };
     windows.askPaidUntil = [luna] { return luna->ask(); };
-    windows.previewReportTemplate = PreviewGraphicTemplate;
+    windows.previewReportTemplate = [&printing](const QString& name) { printing.PreviewReportTemplate(name); };
 
     if (QToolButton* validate = main.wwDBNavigator6->customButton(QString::fromUtf8(ctl::ValidateReceipt)))
         validate->setToolTip(QStringLiteral(

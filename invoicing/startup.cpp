@@ -5,6 +5,7 @@
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
 #include "invoicing/receipt_wiring.h"
+#include "invoicing/report_preview.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -34,7 +35,8 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     // 4. The dialogs that live for the whole run.
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
-    InstallReceiptActions(*frmMain_, *dm_); // with the month dialog frmLuna
+    printing_ = std::make_unique<ReportPrinting>(*dm_, exeFolder, frmMain_.get());
+    InstallReceiptActions(*frmMain_, *dm_, *printing_); // with the month dialog frmLuna
 }
 
 InvoicingStartup::~InvoicingStartup()

@@ -6,7 +6,9 @@
 #include "invoicing/paid_until_dialog.h"
 #include "invoicing/receipt_kind_dialog.h"
 #include "invoicing/receipt_wiring.h"
+#include "invoicing/report_preview.h"
 #include "invoicing/widget_windows.h"
+#include "platform/reports/report.h"
 #include "platform/system/test_windows.h"
 #include "platform/widgets/db_combo_box.h"
 #include "platform/widgets/db_date_time_picker.h"
@@ -17,6 +19,8 @@
 #include "platform/widgets/spin_edit.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -176,7 +180,8 @@ TEST_F(ReceiptTest, MonthDialogTellsAFreeMonth)
 }
 
 // The main window's buttons run the receipts: a new receipt from the toolbar, saved in
-// the dialog, then validated and numbered from the receipts page.
+// the dialog, then validated and numbered from the receipts page, then previewed
+// through the program's receipt template.
 TEST_F(ReceiptTest, MainWindowButtonsRunTheReceipts)
 {
     sys::TestWindows runner;
@@ -185,7 +190,18 @@ TEST_F(ReceiptTest, MainWindowButtonsRunTheReceipts)
     port.setWindow(Window::Main, &frm);
     frm.setDataModule(*dm);
     dm->setWindows(&port);
-    InstallReceiptActions(frm, *dm);
+    const QString templates = suite->path("Belmisk/Rapoarte/TVA");
+    ASSERT_TRUE(QDir().mkpath(templates));
+    ASSERT_TRUE(QFile::copy(SUITE_SOURCE_DIR "/invoicing/templates/TVA/f5chit.prt", templates + "/f5chit.prt"));
+    ReportPrinting printing(*dm, suite->exeFolder(), &frm);
+    QString pages;
+    printing.show = [&](reports::Report& r, bool) {
+        pages = r.prepared().dump();
+        const QString prefix = qEnvironmentVariable("SUITE_SCREENSHOT");
+        if (!prefix.isEmpty())
+            r.exportPdf(prefix + "-chitanta.pdf");
+    };
+    InstallReceiptActions(frm, *dm, printing);
     ASSERT_NE(frmLuna, nullptr);
     frm.show();
     sys::Activate(&frm);
@@ -208,6 +224,12 @@ TEST_F(ReceiptTest, MainWindowButtonsRunTheReceipts)
     EXPECT_EQ(suite->count("Incasari", "id_act = 5 and NrChit = 41 and Seria = 'BLM'"), 1);
     EXPECT_FALSE(validate->isEnabled());
     EXPECT_EQ(frm.wwDBGrid6->cellText(0, "NrChit"), "0041");
+
+    QTest::mouseClick(frm.wwDBNavigator6->customButton(QString::fromUtf8(ctl::PreviewReceipt)), Qt::LeftButton);
+    for (const char* shown : {"Seria BLM Nr. 0041", "DELTA NET SRL", "Am primit de la GAMMA SRL", "suma de 100,00 lei",
+                              "contravaloare factura:00009, seria FB din data: 02.04.2024", "Casier,"})
+        EXPECT_TRUE(pages.contains(QString::fromUtf8(shown))) << shown << "\n" << pages.toStdString();
+    EXPECT_TRUE(dialogs.texts().filter("disponibila").isEmpty());
 
     dm->setWindows(&windows);
 }
