@@ -415,3 +415,24 @@ TEST_F(ReceiptTest, FreeMonthOfTheCurrentContract)
     c.executeScript("UPDATE LuniGratuite SET Acordata = 1");
     EXPECT_EQ(FreeMonthOf(dm->cnc, contract, "Aprilie", "2024"), std::nullopt);
 }
+
+// The validation writes the client, the receipt's number and the counter together: when
+// the counter cannot be moved, none of them changes and the lists show what is stored.
+TEST_F(ReceiptActionsTest, AFailedValidationChangesNothing)
+{
+    saveReceipt("CHITANTA FISCALA");
+    {
+        db::Connection c;
+        c.open(suite->path("Belmisk/db/produse.db"));
+        c.executeScript("CREATE TRIGGER keep_counter BEFORE UPDATE OF Nrdechitanta ON Setari "
+                        "BEGIN SELECT RAISE(ABORT, 'blocat'); END;");
+    }
+    dialogs.answer(Answer::Yes);
+    EXPECT_ANY_THROW(actions->wwDBNavigator6ButtonClick());
+    EXPECT_EQ(counter(), 41);
+    EXPECT_EQ(suite->count("Incasari", "id_act = 5 and NrChit = 0"), 1);
+    EXPECT_TRUE(client("Ultimaplata").isNull());
+    EXPECT_TRUE(dm->adoClienti.fieldByName("Ultimaplata").isNull());
+    EXPECT_EQ(dm->adoClienti.state(), db::DataSetState::Browse);
+    EXPECT_EQ(dm->adoIncasari.fieldByName("NrChit").asInteger(), 0);
+}
