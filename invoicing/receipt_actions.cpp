@@ -359,18 +359,4 @@ void ReceiptActions::wwDBNavigator6ButtonClick()
     EnableValidate(dm_, false);
 }
 
-void ReceiptActions::wwDBNavigator6Button1Click()
-{
-    const QString kind = Text(dm_.adoIncasari, "ModPlata");
-    if (kind.isEmpty()) {
-        sys::Dialogs().message(QStringLiteral("Alege o chitanta"));
-        return;
-    }
-    if (kind != QLatin1String(PrintedReceiptKind)) {
-        sys::Dialogs().message(QStringLiteral("Doar pentru CHITANTE FISCALE"));
-        return;
-    }
-    windows_.previewReportTemplate(QString::fromUtf8(ReceiptTemplate));
-}
-
 } // namespace invoicing

@@ -25,10 +25,6 @@ class Tdm;
 const QStringList& ReceiptKinds();
 // A kind that takes a fiscal receipt number: its text contains "FISCALA" ("BON FISCAL" does not).
 bool IsNumberedKind(const QString& modPlata);
-// The one kind that prints as a receipt.
-inline constexpr char PrintedReceiptKind[] = "CHITANTA FISCALA";
-// The graphic template of the printed receipt, below the program's Rapoarte folder.
-inline constexpr char ReceiptTemplate[] = "TVA\\f5chit";
 
 // The amount a new receipt starts with: what the invoice's saved receipts leave of its
 // total (the whole total when there is none; 0 once it is paid).
@@ -75,8 +71,6 @@ struct ReceiptWindows {
     std::function<void(const QString& title)> showReceiptDialog;
     // Shows the month dialog modally; nullopt when it was closed without OK.
     std::function<std::optional<PaidUntilChoice>()> askPaidUntil;
-    // Previews a graphic template of the program (the printing routine).
-    std::function<void(const QString& templateName)> previewReportTemplate;
 };
 
 class ReceiptActions {
@@ -89,8 +83,6 @@ public:
     void wwDBNavigator6Button2Click();
     // "Valideaza": validates the current receipt (numbers a fiscal one once).
     void wwDBNavigator6ButtonClick();
-    // "Previzualizare": previews a fiscal receipt.
-    void wwDBNavigator6Button1Click();
 
 private:
     Tdm& dm_;

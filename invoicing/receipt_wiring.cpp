@@ -5,7 +5,6 @@
 #include "invoicing/paid_until_dialog.h"
 #include "invoicing/receipt_actions.h"
 #include "invoicing/receipt_kind_dialog.h"
-#include "invoicing/report_preview.h"
 #include "platform/widgets/db_navigator.h"
 #include "platform/widgets/page_control.h"
 
@@ -21,7 +20,7 @@ constexpr int ReceiptsPage = 1; // "Incasari(chitante, OP etc)"
 
 } // namespace
 
-void InstallReceiptActions(TfrmMain& main, Tdm& dm, ReportPrinting& printing)
+void InstallReceiptActions(TfrmMain& main, Tdm& dm)
 {
     auto* luna = new TfrmLuna(dm, &main);
     frmLuna = luna;
@@ -34,7 +33,6 @@ void InstallReceiptActions(TfrmMain& main, Tdm& dm, ReportPrinting& printing)
     windows.showReceiptsPage = [&main] { main.AdvPageControl1->setActivePageIndex(ReceiptsPage); };
     windows.showReceiptDialog = [&main, &dm](const QString& title) { ShowReceiptDialog(dm, &main, title); };
     windows.askPaidUntil = [luna] { return luna->ask(); };
-    windows.previewReportTemplate = [&printing](const QString& name) { printing.PreviewReportTemplate(name); };
 
     if (QToolButton* validate = main.wwDBNavigator6->customButton(QString::fromUtf8(ctl::ValidateReceipt)))
         validate->setToolTip(QStringLiteral(
@@ -44,7 +42,6 @@ void InstallReceiptActions(TfrmMain& main, Tdm& dm, ReportPrinting& printing)
     main.setAction(QStringLiteral("BitBtn9Click"), [actions] { actions->BitBtn9Click(); });
     main.setAction(QStringLiteral("wwDBNavigator6Button2Click"), [actions] { actions->wwDBNavigator6Button2Click(); });
     main.setAction(QStringLiteral("wwDBNavigator6ButtonClick"), [actions] { actions->wwDBNavigator6ButtonClick(); });
-    main.setAction(QStringLiteral("wwDBNavigator6Button1Click"), [actions] { actions->wwDBNavigator6Button1Click(); });
 }
 
 } // namespace invoicing

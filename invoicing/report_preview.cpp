@@ -154,13 +154,13 @@ void ReportPrinting::ShowInvoiceDocument()
     QString quoted = moneda;
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     r.setVariableByPosition(2, QLatin1Char('\'') + quoted + QLatin1Char('\''));
-    setInvoiceWords(r);
     ShowDocument();
 }
 
 void ReportPrinting::ShowDocument()
 {
     reports::Report& r = *frxReport1_;
+    setInvoiceWords(r);
     BindMainWindowAdapters(r, dm_);
     r.prepare();
     show(r, true);

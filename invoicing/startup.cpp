@@ -2,10 +2,10 @@
 
 #include "invoicing/access_code_dialog.h"
 #include "invoicing/data_module.h"
+#include "invoicing/invoice_printing.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
 #include "invoicing/receipt_wiring.h"
-#include "invoicing/report_preview.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -35,8 +35,9 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     // 4. The dialogs that live for the whole run.
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
-    printing_ = std::make_unique<ReportPrinting>(*dm_, exeFolder, frmMain_.get());
-    InstallReceiptActions(*frmMain_, *dm_, *printing_); // with the month dialog frmLuna
+    printing_ = std::make_unique<InvoicePrinting>(*dm_, exeFolder, frmMain_.get());
+    printing_->install(*frmMain_);
+    InstallReceiptActions(*frmMain_, *dm_); // with the month dialog frmLuna
 }
 
 InvoicingStartup::~InvoicingStartup()
@@ -44,6 +45,7 @@ InvoicingStartup::~InvoicingStartup()
     if (frmPswd == frmPswd_.get())
         frmPswd = nullptr;
     frmPswd_.reset();
+    printing_.reset();
     form8_.reset();
     // The main window goes before the data module whose datasets it shows.
     frmMain_.reset();

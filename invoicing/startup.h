@@ -12,7 +12,7 @@ class QMainWindow;
 
 namespace invoicing {
 
-class ReportPrinting;
+class InvoicePrinting;
 class TForm8;
 class TfrmMain;
 class TfrmPswd;
@@ -36,7 +36,7 @@ public:
     TfrmMain& frmMain() const { return *frmMain_; }
     TfrmPswd& accessCodeDialog() const { return *frmPswd_; }
     Tdm& dataModule() const { return *dm_; }
-    ReportPrinting& printing() const { return *printing_; }
+    InvoicePrinting& printing() const { return *printing_; }
 
 private:
     std::unique_ptr<TForm8> form8_;
@@ -44,7 +44,7 @@ private:
     std::unique_ptr<Tdm> dm_;
     WidgetWindows windows_; // how the data module reaches the windows
     std::unique_ptr<TfrmPswd> frmPswd_;
-    std::unique_ptr<ReportPrinting> printing_; // the previews of the templates
+    std::unique_ptr<InvoicePrinting> printing_; // previews and the template window
 };
 
 } // namespace invoicing

@@ -2,6 +2,7 @@
 // the variables the previews hand over by name and by position, the template window's
 // entries and what the current invoice looks like after a report walked the day's proformas.
 #include "dm_fixture.h"
+#include "invoicing/invoice_printing.h"
 #include "invoicing/invoice_templates_window.h"
 #include "invoicing/report_preview.h"
 #include "platform/reports/report.h"
@@ -151,6 +152,9 @@ TEST_F(PrintingTest, EveryStarterTemplateRendersTheCurrentDocument)
          {}},
         {"f5com", "ALFA SRL", 2, [](ReportPrinting& p) { p.PreviewReportTemplate("FacturiCustom\\f5com"); },
          {"FACTURA", "Aviz de insotire", "Abonament internet", "Tiparit la: 25.03.2024"},
+         {}},
+        {"guarantee", "BETA SRL", 4, [](ReportPrinting& p) { p.PreviewReportTemplate("Garantii\\custom1"); },
+         {"CERTIFICAT DE GARANTIE", "Nr. 4 din 31.03.2024", "BETA SRL", "BELMISK SERV SRL", "Router", "R1", "24"},
          {}},
     };
     for (const auto& c : cases) {
@@ -393,6 +397,28 @@ TEST_F(TemplateWindowTest, DayReportsListTheDaysProformasAndLeaveTheCurrentInvoi
         EXPECT_EQ(windows.mainEnabled(QString::fromUtf8(ctl::DeleteInvoiceLine)), 0);
     }
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+} // namespace
+} // namespace invoicing::testing
+
+namespace invoicing::testing {
+namespace {
+
+TEST_F(PrintingTest, InvoicePreviewButtonShowsAProformaOrTheTemplateWindow)
+{
+    InvoicePrinting main(*dm, suite->exeFolder(), nullptr);
+    main.printing().show = printing->show;
+    // Number 0: the proforma template of the VAT regime, directly.
+    goToInvoice(QStringLiteral("ALFA SRL"), 1);
+    main.wwDBNavigator3Button4Click();
+    EXPECT_TRUE(pages.contains(QStringLiteral("FACTURA|PROFORMA"))) << pages.toStdString();
+    EXPECT_TRUE(pages.contains(QStringLiteral("Valoarea TVA")));
+    // A proforma template the engine cannot fill: "Eroare raport".
+    writeTemplate(QStringLiteral("PROFORME/A4cuTVA.fr3"), {}, QStringLiteral("x"));
+    main.wwDBNavigator3Button4Click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Eroare raport"));
+    EXPECT_EQ(shown, 1);
 }
 
 } // namespace

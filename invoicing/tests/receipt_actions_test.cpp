@@ -28,7 +28,6 @@ protected:
             ++monthAsked;
             return monthChoice;
         };
-        w.previewReportTemplate = [this](const QString& name) { previews << name; };
         actions = std::make_unique<ReceiptActions>(*dm, w);
     }
 
@@ -62,7 +61,6 @@ protected:
     int monthAsked = 0;
     std::optional<PaidUntilChoice> monthChoice;
     QStringList dialogTitles;
-    QStringList previews;
 };
 
 } // namespace
@@ -331,32 +329,6 @@ TEST_F(ReceiptActionsTest, NewReceiptNeedsAnInvoice)
     EXPECT_EQ(pageShown, 1);
     EXPECT_EQ(dialogTitles, QStringList{"Chitanta sau OP-ul/etc     facturii cu nr: 00009 din 02.04.2024"});
     EXPECT_EQ(dm->adoIncasari.state(), db::DataSetState::Insert);
-}
-
-// Only a fiscal receipt previews, through the receipt template.
-TEST_F(ReceiptActionsTest, PreviewIsForFiscalReceiptsOnly)
-{
-    const std::tuple<const char*, int, const char*> refused[] = {
-        {"OMEGA SRL", 0, "Alege o chitanta"},               // no receipt
-        {"BETA SRL", 4, "Doar pentru CHITANTE FISCALE"},     // OP
-    };
-    for (const auto& [name, invoice, text] : refused) {
-        goToClient(name);
-        if (invoice) {
-            ASSERT_TRUE(dm->adoNrFAct.locate("id", {invoice}));
-        }
-        actions->wwDBNavigator6Button1Click();
-        EXPECT_EQ(dialogs.lastText(), text) << name;
-    }
-    saveReceipt("BON FISCAL");
-    actions->wwDBNavigator6Button1Click();
-    EXPECT_EQ(dialogs.lastText(), "Doar pentru CHITANTE FISCALE");
-    EXPECT_TRUE(previews.isEmpty());
-
-    goToClient("ALFA SRL");
-    ASSERT_TRUE(dm->adoNrFAct.locate("id", {2}));
-    actions->wwDBNavigator6Button1Click();
-    EXPECT_EQ(previews, QStringList{"TVA\\f5chit"});
 }
 
 // The month dialog's values must be whole numbers before anything uses them.

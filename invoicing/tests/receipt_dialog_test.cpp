@@ -6,6 +6,7 @@
 #include "invoicing/paid_until_dialog.h"
 #include "invoicing/receipt_kind_dialog.h"
 #include "invoicing/receipt_wiring.h"
+#include "invoicing/invoice_printing.h"
 #include "invoicing/report_preview.h"
 #include "invoicing/widget_windows.h"
 #include "platform/reports/report.h"
@@ -193,15 +194,16 @@ TEST_F(ReceiptTest, MainWindowButtonsRunTheReceipts)
     const QString templates = suite->path("Belmisk/Rapoarte/TVA");
     ASSERT_TRUE(QDir().mkpath(templates));
     ASSERT_TRUE(QFile::copy(SUITE_SOURCE_DIR "/invoicing/templates/TVA/f5chit.prt", templates + "/f5chit.prt"));
-    ReportPrinting printing(*dm, suite->exeFolder(), &frm);
+    InvoicePrinting printing(*dm, suite->exeFolder(), &frm);
+    printing.install(frm);
     QString pages;
-    printing.show = [&](reports::Report& r, bool) {
+    printing.printing().show = [&](reports::Report& r, bool) {
         pages = r.prepared().dump();
         const QString prefix = qEnvironmentVariable("SUITE_SCREENSHOT");
         if (!prefix.isEmpty())
             r.exportPdf(prefix + "-chitanta.pdf");
     };
-    InstallReceiptActions(frm, *dm, printing);
+    InstallReceiptActions(frm, *dm);
     ASSERT_NE(frmLuna, nullptr);
     frm.show();
     sys::Activate(&frm);
@@ -229,7 +231,6 @@ TEST_F(ReceiptTest, MainWindowButtonsRunTheReceipts)
     for (const char* shown : {"Seria BLM Nr. 0041", "DELTA NET SRL", "Am primit de la GAMMA SRL", "suma de 100,00 lei",
                               "contravaloare factura:00009, seria FB din data: 02.04.2024", "Casier,"})
         EXPECT_TRUE(pages.contains(QString::fromUtf8(shown))) << shown << "\n" << pages.toStdString();
-    EXPECT_TRUE(dialogs.texts().filter("disponibila").isEmpty());
 
     dm->setWindows(&windows);
 }
