@@ -247,7 +247,7 @@ std::optional<qint64> NumberFiscalReceipt(Tdm& dm)
         if (!settingsId.isNull())
             c.bind(QStringLiteral("sid"), settingsId);
     };
-    qint64 number = 0;
+    std::optional<qint64> number;
     {
         db::Transaction tx(dm.cnc);
         db::Command up(dm.cnc,
@@ -260,7 +260,7 @@ std::optional<qint64> NumberFiscalReceipt(Tdm& dm)
         db::Command nr(dm.cnc, QStringLiteral("Select Nrdechitanta - 1 from Setari Where ID = ") + settingsRow,
                        QStringLiteral("Contorul chitantelor"));
         bindRow(nr);
-        number = nr.scalar().toLongLong();
+        const qint64 next = nr.scalar().toLongLong();
         db::Command series(dm.cnc, QStringLiteral("Select SeriaChit from Setari Where ID = ") + settingsRow,
                            QStringLiteral("Seria chitantelor"));
         bindRow(series);
@@ -270,12 +270,14 @@ std::optional<qint64> NumberFiscalReceipt(Tdm& dm)
                             QStringLiteral("Update Incasari Set NrChit = :nr, Seria = :seria "
                                            "Where id = :id and IFNULL(NrChit, 0) = 0"),
                             QStringLiteral("Numerotarea chitantei"));
-        receipt.bind(QStringLiteral("nr"), number);
+        receipt.bind(QStringLiteral("nr"), next);
         receipt.bind(QStringLiteral("seria"), seria.isValid() ? seria : QVariant());
         receipt.bind(QStringLiteral("id"), receiptId);
-        if (receipt.execute() != 1)
-            return std::nullopt; // numbered meanwhile: the counter stays
-        tx.commit();
+        // A receipt numbered meanwhile elsewhere keeps its number and the counter stays.
+        if (receipt.execute() == 1) {
+            tx.commit();
+            number = next;
+        }
     }
     ShowStoredRows({&r, &dm.adoSetari});
     return number;

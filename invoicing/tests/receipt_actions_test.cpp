@@ -228,6 +228,7 @@ TEST_F(ReceiptActionsTest, FiscalReceiptsAreNumberedOnce)
     validate();
     EXPECT_EQ(counter(), 42);
     EXPECT_EQ(stored("select count(*) from Incasari where NrChit = 42").toInt(), 0);
+    EXPECT_EQ(dm->adoIncasari.fieldByName("NrChit").asInteger(), 77);
 }
 
 // "Valideaza" on a receipt left unsaved in the list saves it first with the save checks;
