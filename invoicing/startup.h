@@ -16,6 +16,7 @@ class InvoicePrinting;
 class TForm8;
 class TfrmMain;
 class TfrmPswd;
+class TNomenclatoare;
 class Tdm;
 
 class InvoicingStartup {
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<Tdm> dm_;
     WidgetWindows windows_; // how the data module reaches the windows
     std::unique_ptr<TfrmPswd> frmPswd_;
+    std::unique_ptr<TNomenclatoare> nomenclatoare_;
     std::unique_ptr<InvoicePrinting> printing_; // previews and the template window
 };
 

@@ -4,6 +4,7 @@
 #include "invoicing/login_window.h"
 #include "invoicing/data_module.h"
 #include "invoicing/operator_passwords.h"
+#include "invoicing/main_window.h"
 #include "invoicing/startup.h"
 #include "invoicing/typed_edit.h"
 #include "platform/system/test_dialogs.h"
@@ -242,6 +243,16 @@ TEST(Startup, LogsInThroughTheRealWindowWithTheNewDatabaseOperator)
         QTest::mouseClick(frmPswd->BitBtn1, Qt::LeftButton);
     });
     EXPECT_TRUE(AccessCodeGranted());
+
+    // The main menu's settings entry opens the settings window.
+    QString opened;
+    windows.onNextModal([&](QDialog& w) {
+        opened = w.metaObject()->className();
+        w.reject();
+    });
+    auto* frmMain = static_cast<TfrmMain*>(&program.mainWindow());
+    frmMain->Nomenclatoare1Click();
+    EXPECT_EQ(opened, "invoicing::TNomenclatoare");
     program.mainWindow().hide();
 }
 

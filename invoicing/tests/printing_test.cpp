@@ -214,6 +214,11 @@ TEST_F(PrintingTest, GraphicPreviewsHandTheirVariablesByName)
         setSetting(QStringLiteral("ValutaFact"), n.valutaFact);
         printing->PreviewReportTemplate(QStringLiteral("TVA\\curs"));
         EXPECT_EQ(curs, QString::fromUtf8(n.curs)) << n.valutaFact;
+        // The document templates write the same note from the settings row.
+        printing->PreviewFastReportInvoice(QStringLiteral("TVA\\A4pdf.fr3"));
+        const QString note = pages.section(QStringLiteral("text Curs "), 1).section('\n', 0, 0);
+        if (n.valutaFact <= 2)
+            EXPECT_TRUE(note.endsWith(QStringLiteral(" \"%1\"").arg(n.curs))) << note.toStdString();
     }
 }
 
