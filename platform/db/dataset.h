@@ -5,6 +5,36 @@
 // observe them through DataSetObserver (see platform/widgets).
 //
 // This header is the contract between the data modules, the windows and the reports.
+//
+// Order of events (handlers that are not set are skipped; "notify" is what observers get):
+//   open      BeforeOpen, [read rows], notify Opened, details follow, AfterOpen,
+//             AfterScroll (only when there is a row)
+//   close     [pending change posted], BeforeClose, notify Closed, AfterClose
+//   move      [pending change posted], BeforeScroll, [move], notify Scrolled, details follow,
+//             AfterScroll (first/next/prior/last/moveBy/setRecNo/locate/gotoBookmark; nothing
+//             fires when the cursor cannot move)
+//   edit      BeforeEdit, [state Edit], AfterEdit (edit on an empty dataset inserts)
+//   insert    [pending change posted], BeforeInsert, BeforeScroll, [new row, state Insert,
+//             master link filled], OnNewRecord, AfterInsert, notify Scrolled, AfterScroll
+//   assign    OnValidate (reads the new value; raising rejects it), [stored], notify
+//             RowChanged, OnChange
+//   post      notify UpdateRecord, BeforePost, [required fields checked, row written, new id
+//             read back], [state Browse], details follow, AfterPost. Posting an unchanged row
+//             fires the same events and writes nothing.
+//   cancel    BeforeCancel, [changes dropped, state Browse], AfterCancel, then AfterScroll
+//             when an insert was cancelled
+//   delete    BeforeDelete, BeforeScroll, [row deleted], AfterDelete, details follow,
+//             AfterScroll (deleting an unposted insert cancels it)
+//   requery   [pending change posted], [rows read again, same row by key], notify DataChanged,
+//             details follow, AfterScroll; refresh is the same without AfterScroll
+// OnCalcFields runs when a row's calculated fields are first read and again after the row
+// changes. A handler already running on a dataset is not started again by a nested action
+// of the same dataset (an AfterScroll that requeries its own dataset does not loop), and
+// a field's OnValidate/OnChange do not re-enter for the same field.
+// AbortSilently raised by a Before* handler or OnNewRecord stops that action quietly: the
+// action returns and the dataset stays as it was (the caller checks state() when it cares).
+// Any other exception stops the action and reaches the caller.
+#include "common/format.h"
 #include "common/money.h"
 #include "platform/db/db_error.h"
 
@@ -40,8 +70,12 @@ public:
     FieldType dataType() const { return type_; }
     FieldKind kind() const { return kind_; }
     int index() const { return index_; }
+    // Changes how the stored value is read: a data module marks a Yes/No column Boolean
+    // with fieldDefaults("Achitata").setDataType(FieldType::Boolean).
+    void setDataType(FieldType t) { type_ = t; }
 
-    // Reading the current row (while OnValidate runs, the value being assigned).
+    // Reading the current row (while OnValidate runs, the value being assigned). NULL on
+    // an empty dataset; DbError on a closed one.
     QVariant value() const;
     bool isNull() const;
     QString asString() const;          // plain text; dates in the program's short format
@@ -138,12 +172,14 @@ public:
     const QString& tableName() const;
     void setSql(const QString& sql);
     const QString& sql() const;
+    bool isTable() const;
 
     // Parameters by name (":pic" or "pic", ignoring case) or by position (0-based).
     void setParam(const QString& name, const QVariant& value);
     void setParam(int position, const QVariant& value);
     QVariant param(const QString& name) const;
     int paramCount() const;
+    QStringList paramNames() const;
 
     // Where posts write: detected for a single-table SELECT or a table dataset;
     // declared for a join or UNION (only the writable columns are written).
@@ -169,6 +205,17 @@ public:
     bool isEmpty() const;
     DataSetState state() const;
 
+    // Number and date text of this dataset's fields; new datasets take the default.
+    void setFormatSettings(const suite::FormatSettings& fs);
+    const suite::FormatSettings& formatSettings() const;
+    static void setDefaultFormatSettings(const suite::FormatSettings& fs);
+    static suite::FormatSettings defaultFormatSettings();
+
+    // Reading another row without moving the cursor or firing events (grids paint every
+    // visible row this way); recNo is 1-based as in recNo().
+    QVariant valueAt(int recNo, int fieldIndex) const;
+    QString displayTextAt(int recNo, int fieldIndex) const;
+
     // Fields: data fields come from the statement's columns (duplicate names of a join
     // become "Table.Field"; unnamed aggregates get stable names); calculated and lookup
     // fields are added before open.
@@ -181,7 +228,9 @@ public:
     Field& addLookupField(const QString& name, FieldType type, DataSet* lookup, const QString& keyFields,
                           const QString& lookupKeyFields, const QString& resultField);
     // Settings applied to a data field whenever the dataset opens (formats, read-only,
-    // labels), so that they survive a reopen.
+    // labels, handlers, a type such as Boolean), so that they survive a reopen. Only what
+    // is set here is applied: a field keeps the other settings a handler gave it, since
+    // a reopen keeps the Field objects of the names it reads again.
     Field& fieldDefaults(const QString& name);
 
     void edit();
@@ -206,7 +255,9 @@ public:
     void enableControls();
     bool controlsDisabled() const;
 
-    // Client-side sort "[f] ASC, [g] DESC"; an unknown field raises DbError.
+    // Client-side sort "[f] ASC, [g] DESC"; an unknown field raises DbError. Sort and filter
+    // set while closed are checked and applied when the dataset opens (a filter that does
+    // not fit the columns then makes open raise; a sort that does not fit is dropped).
     void setSort(const QString& sort);
     const QString& sort() const;
     // Client-side filter: = <> < > <= >= and or not ( ) null, '%'/'*' wildcards with =.

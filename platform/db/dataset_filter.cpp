@@ -1,0 +1,416 @@
+// Client-side filter expressions: comparisons of fields with literals joined by and/or/not,
+// parentheses, null, and '%'/'*' wildcards. The text is parsed into a tree and evaluated
+// on the rows in memory; nothing of it ever reaches SQL.
+#include "platform/db/dataset_impl.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+struct FilterNode {
+    enum Kind { And, Or, Not, Compare, IsNull } kind = Compare;
+    std::shared_ptr<FilterNode> a, b;
+    // Compare / IsNull
+    int field = -1;          // the field side
+    QVariant literal;        // the literal side, converted to the field's type
+    bool literalNull = false;
+    bool fieldOnRight = false;
+    int rightField = -1;     // field = field
+    QString op;              // = <> < > <= >= like
+    bool pattern = false;    // '=' or like with wildcards
+    QRegularExpression regex;
+    bool negate = false;     // is not null
+};
+
+namespace {
+
+struct Token {
+    enum Type { End, Ident, String, Number, Date, Op, LParen, RParen } type = End;
+    QString text;
+};
+
+class Parser {
+public:
+    Parser(const DataSet& ds, const QString& text) : ds_(ds), text_(text) { tokenize(); }
+
+    std::shared_ptr<FilterNode> parse()
+    {
+        auto node = parseOr();
+        if (peek().type != Token::End)
+            error(QStringLiteral("Text neasteptat: '%1'.").arg(peek().text));
+        return node;
+    }
+
+private:
+    [[noreturn]] void error(const QString& message) const
+    {
+        throw DbError(QStringLiteral("Filtrul (%1)").arg(ds_.name()), message + QStringLiteral(" Filtru: ") + text_);
+    }
+
+    void tokenize()
+    {
+        const QString& s = text_;
+        qsizetype i = 0;
+        while (i < s.size()) {
+            const QChar c = s[i];
+            if (c.isSpace()) {
+                ++i;
+            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                QString v;
+                ++i;
+                bool closed = false;
+                while (i < s.size()) {
+                    if (s[i] == c) {
+                        if (i + 1 < s.size() && s[i + 1] == c) {
+                            v += c;
+                            i += 2;
+                            continue;
+                        }
+                        closed = true;
+                        ++i;
+                        break;
+                    }
+                    v += s[i++];
+                }
+                if (!closed)
+                    error(QStringLiteral("Text fara ghilimele de inchidere."));
+                tokens_.push_back({Token::String, v});
+            } else if (c == QLatin1Char('#')) {
+                const qsizetype end = s.indexOf(QLatin1Char('#'), i + 1);
+                if (end < 0)
+                    error(QStringLiteral("Data fara '#' de inchidere."));
+                tokens_.push_back({Token::Date, s.mid(i + 1, end - i - 1)});
+                i = end + 1;
+            } else if (c == QLatin1Char('[')) {
+                const qsizetype end = s.indexOf(QLatin1Char(']'), i + 1);
+                if (end < 0)
+                    error(QStringLiteral("Lipseste ']'."));
+                tokens_.push_back({Token::Ident, s.mid(i + 1, end - i - 1)});
+                i = end + 1;
+            } else if (c == QLatin1Char('(')) {
+                tokens_.push_back({Token::LParen, QStringLiteral("(")});
+                ++i;
+            } else if (c == QLatin1Char(')')) {
+                tokens_.push_back({Token::RParen, QStringLiteral(")")});
+                ++i;
+            } else if (QStringLiteral("=<>!").contains(c)) {
+                const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
+                const int len = next == QLatin1Char('=') || (c == QLatin1Char('<') && next == QLatin1Char('>')) ? 2 : 1;
+                QString op = s.mid(i, len);
+                if (op == QLatin1String("!"))
+                    error(QStringLiteral("Operator necunoscut '!'."));
+                if (op == QLatin1String("!="))
+                    op = QStringLiteral("<>");
+                if (op == QLatin1String("=="))
+                    op = QStringLiteral("=");
+                tokens_.push_back({Token::Op, op});
+                i += len;
+            } else if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i + 1 < s.size() && s[i + 1].isDigit())) {
+                qsizetype j = i + 1;
+                while (j < s.size() && (s[j].isDigit() || s[j] == QLatin1Char('.')))
+                    ++j;
+                tokens_.push_back({Token::Number, s.mid(i, j - i)});
+                i = j;
+            } else if (c.isLetter() || c == QLatin1Char('_')) {
+                qsizetype j = i + 1;
+                while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('.')))
+                    ++j;
+                tokens_.push_back({Token::Ident, s.mid(i, j - i)});
+                i = j;
+            } else {
+                error(QStringLiteral("Caracter neasteptat '%1'.").arg(c));
+            }
+        }
+        tokens_.push_back({Token::End, QString()});
+    }
+
+    const Token& peek() const { return tokens_[pos_]; }
+    Token take() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
+    bool keyword(const char* k) const
+    {
+        return peek().type == Token::Ident && peek().text.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+    }
+
+    std::shared_ptr<FilterNode> parseOr()
+    {
+        auto left = parseAnd();
+        while (keyword("or")) {
+            take();
+            auto n = std::make_shared<FilterNode>();
+            n->kind = FilterNode::Or;
+            n->a = left;
+            n->b = parseAnd();
+            left = n;
+        }
+        return left;
+    }
+
+    std::shared_ptr<FilterNode> parseAnd()
+    {
+        auto left = parseNot();
+        while (keyword("and")) {
+            take();
+            auto n = std::make_shared<FilterNode>();
+            n->kind = FilterNode::And;
+            n->a = left;
+            n->b = parseNot();
+            left = n;
+        }
+        return left;
+    }
+
+    std::shared_ptr<FilterNode> parseNot()
+    {
+        if (keyword("not")) {
+            take();
+            auto n = std::make_shared<FilterNode>();
+            n->kind = FilterNode::Not;
+            n->a = parseNot();
+            return n;
+        }
+        if (peek().type == Token::LParen) {
+            take();
+            auto inner = parseOr();
+            if (peek().type != Token::RParen)
+                error(QStringLiteral("Lipseste ')'."));
+            take();
+            return inner;
+        }
+        return parseComparison();
+    }
+
+    struct Operand {
+        int field = -1;
+        Token token;
+        bool isNull = false;
+    };
+
+    Operand parseOperand()
+    {
+        Operand o;
+        o.token = take();
+        switch (o.token.type) {
+        case Token::Ident: {
+            const QString lower = o.token.text.toLower();
+            if (lower == QLatin1String("null")) {
+                o.isNull = true;
+                return o;
+            }
+            if (lower == QLatin1String("true") || lower == QLatin1String("false"))
+                return o;
+            const Field* f = ds_.findField(o.token.text);
+            if (!f)
+                error(QStringLiteral("Campul '%1' nu exista.").arg(o.token.text));
+            if (f->kind() != FieldKind::Data)
+                error(QStringLiteral("Nu se poate filtra dupa campul '%1'.").arg(o.token.text));
+            o.field = f->index();
+            return o;
+        }
+        case Token::String:
+        case Token::Number:
+        case Token::Date:
+            return o;
+        default:
+            error(QStringLiteral("Lipseste o valoare sau un camp."));
+        }
+    }
+
+    QVariant literalFor(const Field& f, const Operand& o) const
+    {
+        if (o.token.type == Token::Ident) // true / false
+            return o.token.text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        try {
+            return ConvertForField(f, o.token.text);
+        } catch (const DbError&) {
+            error(QStringLiteral("Valoarea '%1' nu se potriveste campului '%2'.").arg(o.token.text, f.fieldName()));
+        }
+    }
+
+    static QRegularExpression wildcard(const QString& pattern)
+    {
+        QString re;
+        for (QChar c : pattern) {
+            if (c == QLatin1Char('%') || c == QLatin1Char('*'))
+                re += QStringLiteral(".*");
+            else
+                re += QRegularExpression::escape(QString(c));
+        }
+        return QRegularExpression(QRegularExpression::anchoredPattern(re),
+                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    }
+
+    std::shared_ptr<FilterNode> parseComparison()
+    {
+        Operand left = parseOperand();
+        auto n = std::make_shared<FilterNode>();
+        if (keyword("is")) {
+            take();
+            n->kind = FilterNode::IsNull;
+            if (keyword("not")) {
+                take();
+                n->negate = true;
+            }
+            if (!keyword("null"))
+                error(QStringLiteral("Dupa 'is' trebuie 'null'."));
+            take();
+            if (left.field < 0)
+                error(QStringLiteral("'is null' se aplica unui camp."));
+            n->field = left.field;
+            return n;
+        }
+        QString op;
+        if (peek().type == Token::Op)
+            op = take().text;
+        else if (keyword("like"))
+            op = (take(), QStringLiteral("like"));
+        else
+            error(QStringLiteral("Lipseste operatorul de comparare."));
+        Operand right = parseOperand();
+        n->op = op;
+        if (left.field < 0 && right.field < 0)
+            error(QStringLiteral("Comparatia trebuie sa contina un camp."));
+        if (left.field >= 0 && right.field >= 0) {
+            n->field = left.field;
+            n->rightField = right.field;
+            return n;
+        }
+        const Operand& fieldSide = left.field >= 0 ? left : right;
+        const Operand& valueSide = left.field >= 0 ? right : left;
+        n->field = fieldSide.field;
+        n->fieldOnRight = left.field < 0;
+        if (valueSide.isNull) {
+            if (op != QLatin1String("=") && op != QLatin1String("<>"))
+                error(QStringLiteral("null se compara doar cu = sau <>."));
+            n->kind = FilterNode::IsNull;
+            n->negate = op == QLatin1String("<>");
+            return n;
+        }
+        const Field& f = ds_.field(fieldSide.field);
+        const bool textValue = valueSide.token.type == Token::String;
+        const bool hasWildcard = textValue && (valueSide.token.text.contains(QLatin1Char('%')) || valueSide.token.text.contains(QLatin1Char('*')));
+        if (op == QLatin1String("like") || (op == QLatin1String("=") && hasWildcard)
+            || (op == QLatin1String("<>") && hasWildcard)) {
+            n->pattern = true;
+            n->negate = op == QLatin1String("<>");
+            n->regex = wildcard(valueSide.token.text);
+            return n;
+        }
+        n->literal = literalFor(f, valueSide);
+        return n;
+    }
+
+    const DataSet& ds_;
+    QString text_;
+    std::vector<Token> tokens_;
+    std::size_t pos_ = 0;
+};
+
+bool compareWith(const QString& op, int c)
+{
+    if (op == QLatin1String("="))
+        return c == 0;
+    if (op == QLatin1String("<>"))
+        return c != 0;
+    if (op == QLatin1String("<"))
+        return c < 0;
+    if (op == QLatin1String(">"))
+        return c > 0;
+    if (op == QLatin1String("<="))
+        return c <= 0;
+    return c >= 0; // ">="
+}
+
+bool nullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+} // namespace
+
+std::shared_ptr<FilterNode> ParseFilter(const DataSet& ds, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return nullptr;
+    return Parser(ds, text).parse();
+}
+
+bool EvalFilter(const FilterNode& n, const std::function<QVariant(int)>& valueOf, const DataSet& ds)
+{
+    switch (n.kind) {
+    case FilterNode::And:
+        return EvalFilter(*n.a, valueOf, ds) && EvalFilter(*n.b, valueOf, ds);
+    case FilterNode::Or:
+        return EvalFilter(*n.a, valueOf, ds) || EvalFilter(*n.b, valueOf, ds);
+    case FilterNode::Not:
+        return !EvalFilter(*n.a, valueOf, ds);
+    case FilterNode::IsNull:
+        return nullValue(valueOf(n.field)) != n.negate;
+    case FilterNode::Compare:
+        break;
+    }
+    const QVariant v = valueOf(n.field);
+    if (nullValue(v))
+        return false;
+    if (n.pattern) {
+        const Field& f = ds.field(n.field);
+        QString text = v.toString();
+        if (f.dataType() == FieldType::DateTime && v.metaType().id() == QMetaType::QDateTime)
+            text = suite::FormatDateTime(QStringLiteral("c"), v.toDateTime(), ds.formatSettings());
+        return n.regex.match(text).hasMatch() != n.negate;
+    }
+    const FieldType type = ds.field(n.field).dataType();
+    if (n.rightField >= 0) {
+        const QVariant r = valueOf(n.rightField);
+        if (nullValue(r))
+            return false;
+        return compareWith(n.op, CompareValues(v, r, type, true));
+    }
+    const int c = n.fieldOnRight ? CompareValues(n.literal, v, type, true) : CompareValues(v, n.literal, type, true);
+    return compareWith(n.op, c);
+}
+
+void DataSet::setFilter(const QString& expression)
+{
+    Impl& d = *d_;
+    std::shared_ptr<FilterNode> tree;
+    if (active())
+        tree = ParseFilter(*this, expression); // before open, the columns are not known yet
+    d.filterText = expression;
+    d.filterTree = tree;
+    if (active() && d.filterOn) {
+        if (!d.checkBrowseMode())
+            return;
+        const rows::RowPtr keep = d.cur >= 0 ? d.rows[static_cast<std::size_t>(d.cur)] : nullptr;
+        d.rebuildView();
+        d.applyView(keep);
+    }
+}
+
+const QString& DataSet::filter() const
+{
+    return d_->filterText;
+}
+
+void DataSet::setFiltered(bool on)
+{
+    Impl& d = *d_;
+    if (d.filterOn == on)
+        return;
+    if (on && active() && !d.filterTree && !d.filterText.trimmed().isEmpty())
+        d.filterTree = ParseFilter(*this, d.filterText);
+    if (active() && !d.checkBrowseMode())
+        return;
+    d.filterOn = on;
+    if (active()) {
+        const rows::RowPtr keep = d.cur >= 0 ? d.rows[static_cast<std::size_t>(d.cur)] : nullptr;
+        d.rebuildView();
+        d.applyView(keep);
+    }
+}
+
+bool DataSet::filtered() const
+{
+    return d_->filterOn;
+}
+
+} // namespace db

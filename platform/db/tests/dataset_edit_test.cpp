@@ -1,0 +1,284 @@
+#include "dataset_fixture.h"
+
+#include "platform/db/db_error.h"
+#include "platform/db/value.h"
+
+using dstest::DbFixture;
+
+namespace {
+
+class DataSetEdit : public DbFixture {};
+
+TEST_F(DataSetEdit, PostWritesChangedColumnsByKeyInTheStoredForms)
+{
+    auto c = query("adoClienti", "select * from clienti order by Cumparator");
+    c->open();
+    c->next(); // Delta, id 4
+    ASSERT_EQ(c->fieldByName("id").asInteger(), 4);
+    c->edit();
+    c->fieldByName("Sold").setAsString("1234,5678");
+    c->fieldByName("DataIn").setAsDateTime(QDateTime(QDate(2024, 2, 29), QTime(8, 5, 7)));
+    c->fieldByName("Activ").setAsBoolean(true);
+    c->fieldByName("Cumparator").setValue("Delta Impex");
+    EXPECT_TRUE(c->modified());
+    c->post();
+    EXPECT_EQ(c->state(), db::DataSetState::Browse);
+    EXPECT_EQ(scalar("select Sold from Clienti where id=4").toDouble(), 1234.5678);
+    EXPECT_EQ(scalar("select DataIn from Clienti where id=4").toString(), "2024-02-29 08:05:07");
+    EXPECT_EQ(scalar("select Activ from Clienti where id=4").toInt(), 1);
+    EXPECT_EQ(scalar("select Cumparator from Clienti where id=4").toString(), "Delta Impex");
+    EXPECT_EQ(scalar("select count(*) from Clienti where Cumparator='Alfa SRL'").toInt(), 1);
+    // The row in memory holds what was posted.
+    EXPECT_EQ(c->fieldByName("Sold").asCurrency().count, 12345678);
+    EXPECT_EQ(c->fieldByName("Cumparator").asString(), "Delta Impex");
+    EXPECT_EQ(c->recNo(), 2);
+}
+
+TEST_F(DataSetEdit, InsertReadsBackTheNewIdAndTheColumnDefaults)
+{
+    struct Case {
+        bool useTable;
+        bool append;
+    } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    int expectedId = 5;
+    for (const Case& k : cases) {
+        auto c = k.useTable ? table("Clienti", "Clienti") : query("adoClienti", "select * from Clienti");
+        c->open();
+        c->next();
+        k.append ? c->append() : c->insert();
+        EXPECT_EQ(c->state(), db::DataSetState::Insert);
+        const int before = expectedId - 1;
+        EXPECT_EQ(c->recNo(), k.append ? before + 1 : 2);
+        EXPECT_TRUE(c->fieldByName("id").isNull());
+        c->fieldByName("Cumparator").setValue("Nou");
+        c->post();
+        EXPECT_EQ(c->fieldByName("id").asInteger(), expectedId);
+        EXPECT_EQ(c->fieldByName("Activ").value(), QVariant(false)) << "default 0 read back as No";
+        EXPECT_EQ(c->recordCount(), before + 1);
+        EXPECT_EQ(scalar(QString("select Cumparator from Clienti where id=%1").arg(expectedId)).toString(), "Nou");
+        ++expectedId;
+    }
+}
+
+TEST_F(DataSetEdit, TableWithoutKeyIsWrittenByRowid)
+{
+    auto n = table("Note", "Note");
+    n->open();
+    EXPECT_EQ(n->fieldCount(), 2) << "the rowid it reads stays hidden";
+    n->last();
+    n->edit();
+    n->fieldByName("Text1").setValue("bb");
+    n->post();
+    n->append();
+    n->fieldByName("Numar").setValue(3);
+    n->post();
+    n->first();
+    n->deleteRecord();
+    EXPECT_EQ(scalar("select group_concat(ifnull(Text1,'') || '/' || ifnull(Numar,''), ',') from Note").toString(), "bb/2,/3");
+}
+
+TEST_F(DataSetEdit, JoinWritesOnlyTheDeclaredTableAndColumns)
+{
+    auto f = query("adoToateFacturile",
+                   "Select F.*, C.CUI, C.Cumparator from Facturi F Inner Join Clienti C On C.id=F.id_cump order by F.id");
+    f->open();
+    EXPECT_THROW(f->edit(), db::DbError) << "a join has no update table of its own";
+    f->setUpdateTable("Facturi", "F.id", {"nf", "Total", "id_cump"});
+    f->edit();
+    f->fieldByName("nf").setValue(555);
+    f->fieldByName("Clienti.CUI").setValue("changed in memory only");
+    f->post();
+    EXPECT_EQ(scalar("select nf from Facturi where id=1").toInt(), 555);
+    EXPECT_EQ(scalar("select CUI from Clienti where id=1").toString(), "RO1");
+
+    f->append();
+    f->fieldByName("id_cump").setValue(2);
+    f->fieldByName("Total").setAsCurrency(suite::Currency::fromCount(12345));
+    f->post();
+    EXPECT_EQ(f->fieldByName("id").asInteger(), 5);
+    EXPECT_EQ(scalar("select Total from Facturi where id=5").toDouble(), 1.2345);
+
+    f->deleteRecord();
+    EXPECT_EQ(scalar("select count(*) from Facturi").toInt(), 4);
+    EXPECT_EQ(scalar("select count(*) from Clienti").toInt(), 4);
+}
+
+TEST_F(DataSetEdit, UnionIsReadOnlyUntilItsUpdateTableIsDeclared)
+{
+    auto u = query("adoFacturiSiNote", "select id, nf, Cumparator from Facturi where nf > 101 "
+                                       "union all select rowid, Numar, Text1 from Note order by 2");
+    u->open();
+    EXPECT_EQ(u->recordCount(), 4);
+    EXPECT_THROW(u->edit(), db::DbError) << "its rows come from two tables";
+    u->setUpdateTable("Facturi", "id", {"Cumparator"});
+    u->last(); // nf 103, an invoice
+    u->edit();
+    u->fieldByName("Cumparator").setValue("Gama Nou");
+    u->post();
+    EXPECT_EQ(scalar("select Cumparator from Facturi where id=4").toString(), "Gama Nou");
+    EXPECT_EQ(scalar("select group_concat(Text1) from Note").toString(), "a,b");
+}
+
+TEST_F(DataSetEdit, AssignmentsAreCheckedBeforeAnythingIsStored)
+{
+    auto c = table("Clienti", "Clienti");
+    c->open();
+    db::Field& sold = c->fieldByName("Sold");
+    EXPECT_THROW(sold.setValue(1), db::DbError) << "browse state";
+    c->edit();
+    struct Case {
+        const char* field;
+        QString text;
+    } bad[] = {{"Sold", "12,3x"}, {"Stare", "doi"}, {"DataIn", "31.02.2024"}, {"Activ", "poate"}};
+    for (const Case& k : bad) {
+        const QVariant before = c->fieldByName(k.field).value();
+        try {
+            c->fieldByName(k.field).setAsString(k.text);
+            ADD_FAILURE() << k.field;
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.text().contains(k.field)) << e.text().toStdString();
+        }
+        EXPECT_EQ(c->fieldByName(k.field).value(), before) << k.field;
+    }
+    c->fieldByName("DataIn").setAsString("05.03.2012");
+    EXPECT_EQ(c->fieldByName("DataIn").asDateTime(), QDateTime(QDate(2012, 3, 5), QTime(0, 0)));
+    c->fieldByName("Sold").setAsString("");
+    EXPECT_TRUE(c->fieldByName("Sold").isNull());
+
+    c->fieldByName("CUI").readOnly = true;
+    EXPECT_THROW(c->fieldByName("CUI").setValue("x"), db::DbError);
+    c->fieldByName("Zona").required = true;
+    c->fieldByName("Zona").clear();
+    EXPECT_THROW(c->post(), db::DbError);
+    EXPECT_EQ(c->state(), db::DataSetState::Edit) << "the change is still there to correct";
+    c->fieldByName("Zona").setValue("Est");
+    c->post();
+    EXPECT_EQ(scalar("select Zona || '/' || ifnull(Sold, 'null') from Clienti where id=1").toString(), "Est/null");
+}
+
+TEST_F(DataSetEdit, OnValidateSeesTheNewValueAndMayRejectIt)
+{
+    auto f = table("ServCumparate", "Facturi");
+    QStringList seen;
+    f->fieldDefaults("nf").onValidate = [&](db::Field& fld) {
+        seen << fld.asString();
+        if (fld.asInteger() < 0)
+            throw db::DbError("Numarul facturii", "Numarul nu poate fi negativ.");
+        // Assigning another field from a validate handler, as line rules do.
+        fld.dataSet().fieldByName("Curs").setAsFloat(fld.asInteger() / 2.0);
+    };
+    f->fieldDefaults("nf").onChange = [&](db::Field& fld) { seen << "change " + fld.asString(); };
+    f->open();
+    f->edit();
+    f->fieldByName("nf").setAsInteger(7);
+    EXPECT_THROW(f->fieldByName("nf").setAsInteger(-1), db::DbError);
+    EXPECT_EQ(f->fieldByName("nf").asInteger(), 7);
+    EXPECT_EQ(f->fieldByName("Curs").asFloat(), 3.5);
+    EXPECT_EQ(seen, (QStringList{"7", "change 7", "-1"}));
+    f->cancel();
+    EXPECT_EQ(f->fieldByName("nf").asInteger(), 101);
+    EXPECT_EQ(scalar("select nf from Facturi where id=1").toInt(), 101);
+}
+
+TEST_F(DataSetEdit, ValidateHandlersThatAssignEachOtherDoNotLoop)
+{
+    auto f = table("Facturi", "Facturi");
+    int calls = 0;
+    f->fieldDefaults("nf").onValidate = [&](db::Field& fld) {
+        ++calls;
+        fld.dataSet().fieldByName("id_cump").setValue(fld.asInteger() + 1);
+    };
+    f->fieldDefaults("id_cump").onValidate = [&](db::Field& fld) {
+        ++calls;
+        fld.dataSet().fieldByName("nf").setValue(fld.asInteger() * 10);
+        fld.dataSet().fieldByName("id_cump").setValue(fld.asInteger()); // its own field again
+    };
+    f->open();
+    f->edit();
+    f->fieldByName("nf").setValue(4);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(f->fieldByName("id_cump").asInteger(), 5);
+    EXPECT_EQ(f->fieldByName("nf").asInteger(), 50) << "the nested assignment of nf wins over the outer one";
+}
+
+TEST_F(DataSetEdit, DeleteRemovesTheRowAndARefusalKeepsIt)
+{
+    auto f = table("adoNrFAct", "Facturi");
+    f->open();
+    f->beforeDelete = [](db::DataSet& d) {
+        if (d.fieldByName("nf").asInteger() == 0)
+            db::Abort();
+        if (d.fieldByName("nf").asInteger() == 102)
+            throw db::DbError("Stergerea facturii", "Factura are incasari.");
+    };
+    f->deleteRecord(); // nf 101
+    EXPECT_EQ(f->recordCount(), 3);
+    EXPECT_EQ(f->fieldByName("id").asInteger(), 2);
+    f->deleteRecord(); // proforma: refused quietly
+    EXPECT_EQ(f->recordCount(), 3);
+    f->next();
+    EXPECT_THROW(f->deleteRecord(), db::DbError);
+    EXPECT_EQ(scalar("select count(*) from Facturi").toInt(), 3);
+    f->last();
+    f->deleteRecord();
+    EXPECT_EQ(f->recNo(), 2) << "the cursor goes to the row before";
+    EXPECT_EQ(scalar("select group_concat(id) from Facturi").toString(), "2,3");
+}
+
+TEST_F(DataSetEdit, PostOfARowRemovedMeanwhileFailsAndKeepsTheChange)
+{
+    auto c = table("Clienti", "Clienti");
+    c->open();
+    c->edit();
+    c->fieldByName("Zona").setValue("Vest");
+    cnc.executeScript("delete from Clienti where id = 1");
+    try {
+        c->post();
+        FAIL();
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.purpose().contains("Clienti")) << e.text().toStdString();
+    }
+    EXPECT_EQ(c->state(), db::DataSetState::Edit);
+    EXPECT_EQ(c->fieldByName("Zona").asString(), "Vest");
+}
+
+TEST_F(DataSetEdit, LeavingARowPostsOrDropsItsPendingChange)
+{
+    auto c = table("Clienti", "Clienti");
+    c->open();
+    c->edit();
+    c->fieldByName("Zona").setValue("Vest");
+    c->next(); // posts
+    c->insert();
+    c->next(); // an untouched new row is dropped
+    EXPECT_EQ(c->recordCount(), 4);
+    c->edit();
+    c->fieldByName("Zona").setValue("Centru");
+    c->close(); // posts too: closing never loses a change
+    EXPECT_EQ(scalar("select group_concat(ifnull(Zona,'-')) from Clienti").toString(), "Vest,Sud,Centru,-");
+}
+
+TEST_F(DataSetEdit, OnNewRecordFillsDefaultsOrRefusesTheInsertQuietly)
+{
+    auto f = table("adoNrFAct", "Facturi");
+    bool refuse = false;
+    f->onNewRecord = [&](db::DataSet& d) {
+        if (refuse)
+            db::Abort();
+        d.fieldByName("nf").setValue(0);
+        d.fieldByName("data").setAsDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+    };
+    f->open();
+    f->insert();
+    EXPECT_FALSE(f->modified()) << "defaults alone do not make a change";
+    EXPECT_EQ(f->fieldByName("nf").asInteger(), 0);
+    f->post();
+    EXPECT_EQ(scalar("select data from Facturi where id=5").toString(), "2024-05-01 00:00:00");
+    refuse = true;
+    f->insert();
+    EXPECT_EQ(f->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->recordCount(), 5);
+    EXPECT_EQ(scalar("select count(*) from Facturi").toInt(), 5);
+}
+
+} // namespace

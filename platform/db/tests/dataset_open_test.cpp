@@ -1,0 +1,223 @@
+#include "dataset_fixture.h"
+
+#include "platform/db/db_error.h"
+#include "platform/db/value.h"
+
+using db::FieldType;
+using dstest::DbFixture;
+
+namespace {
+
+class DataSetOpen : public DbFixture {};
+
+TEST_F(DataSetOpen, FieldsAreTypedFromTheDeclaredColumnsAndTheirValues)
+{
+    auto c = query("adoClienti", "select * from clienti order by Cumparator");
+    c->open();
+    ASSERT_TRUE(c->active());
+    EXPECT_EQ(c->recordCount(), 4);
+    struct Case {
+        const char* field;
+        FieldType type;
+    } cases[] = {
+        {"id", FieldType::Integer},     {"Cumparator", FieldType::String}, {"Sold", FieldType::Currency},
+        {"DataIn", FieldType::DateTime}, // TEXT holding only stored dates
+        {"Activ", FieldType::Boolean},   // INTEGER NOT NULL DEFAULT 0
+        {"Stare", FieldType::Integer},  {"Nota", FieldType::Memo},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(c->fieldByName(k.field).dataType(), k.type) << k.field;
+
+    auto f = query("adoNrFAct", "select * from Facturi order by id");
+    f->open();
+    EXPECT_EQ(f->fieldByName("data").dataType(), FieldType::DateTime);
+    EXPECT_EQ(f->fieldByName("Curs").dataType(), FieldType::Float);
+    EXPECT_EQ(f->fieldByName("Achitata").dataType(), FieldType::Boolean);
+    f->next();
+    EXPECT_EQ(f->fieldByName("Total").asCurrency().count, 199999);
+    EXPECT_EQ(f->fieldByName("data").asDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_FALSE(f->fieldByName("Achitata").asBoolean());
+    EXPECT_EQ(f->fieldByName("Achitata").value().metaType().id(), QMetaType::Bool);
+
+    // Alphabetical order of the statement, values of the first client.
+    EXPECT_EQ(c->fieldByName("Cumparator").asString(), "Alfa SRL");
+    EXPECT_EQ(c->fieldByName("Sold").asCurrency().count, 1205000);
+    EXPECT_TRUE(c->fieldByName("Activ").asBoolean());
+    c->last();
+    EXPECT_EQ(c->fieldByName("Cumparator").asString(), "beta srl"); // binary order puts lower case last
+    EXPECT_TRUE(c->fieldByName("Nota").isNull());
+    EXPECT_TRUE(c->fieldByName("DataIn").asDateTime().isValid());
+}
+
+TEST_F(DataSetOpen, TextDateColumnKeepsItsTypeInAnEmptyResult)
+{
+    auto e = query("adoNrFAct", "select * from Clienti where id < 0");
+    e->open();
+    EXPECT_EQ(e->fieldByName("DataIn").dataType(), FieldType::DateTime);
+    EXPECT_EQ(e->fieldByName("Nota").dataType(), FieldType::Memo);
+    auto n = query("n", "select DataIn from Clienti where DataIn is null");
+    n->open();
+    EXPECT_EQ(n->fieldByName("DataIn").dataType(), FieldType::DateTime);
+}
+
+TEST_F(DataSetOpen, TypeCanBeSetByTheDataModuleAndSurvivesReopen)
+{
+    auto n = table("Note", "Note");
+    n->fieldDefaults("Numar").setDataType(FieldType::Boolean);
+    n->fieldDefaults("Text1").displayLabel = "Text";
+    n->open();
+    EXPECT_EQ(n->fieldByName("Numar").dataType(), FieldType::Boolean);
+    EXPECT_TRUE(n->fieldByName("Numar").asBoolean());
+    n->fieldByName("Text1").displayFormat = "set at run time";
+    n->close();
+    n->open();
+    EXPECT_EQ(n->fieldByName("Numar").dataType(), FieldType::Boolean);
+    EXPECT_EQ(n->fieldByName("Text1").displayLabel, "Text");
+    EXPECT_EQ(n->fieldByName("Text1").displayFormat, "set at run time");
+}
+
+TEST_F(DataSetOpen, ParametersAreBoundByNameOrPositionIncludingNullAndDates)
+{
+    struct Case {
+        const char* sql;
+        std::function<void(db::DataSet&)> bind;
+        int rows;
+    } cases[] = {
+        {"Select * from Facturi Where id_cump =:pic Order by data DESC", [](db::DataSet& d) { d.setParam("pic", 1); }, 2},
+        {"Select * from Facturi Where id_cump =:pic", [](db::DataSet& d) { d.setParam(":PIC", 2); }, 1},
+        {"Select * from Facturi Where id_cump =:pic", [](db::DataSet& d) { d.setParam(0, 3); }, 1},
+        {"Select * from Facturi Where id_cump =:pic", [](db::DataSet& d) { d.setParam("pic", QVariant()); }, 0},
+        {"Select * from Facturi Where data between :pd1 and :pd2",
+         [](db::DataSet& d) {
+             d.setParam("pd1", QDate(2024, 3, 1));
+             d.setParam("pd2", QDateTime(QDate(2024, 3, 5), QTime(23, 59)));
+         },
+         2},
+        {"Select * from Facturi Where id_cump = ? and nf > ?",
+         [](db::DataSet& d) {
+             d.setParam(0, 1);
+             d.setParam(1, 0);
+         },
+         1},
+        {"select * from Facturi where Cumparator = :x or id_cump = :X", [](db::DataSet& d) { d.setParam("x", "Gama SA"); }, 1},
+    };
+    for (const Case& k : cases) {
+        auto d = query("q", k.sql);
+        k.bind(*d);
+        d->open();
+        EXPECT_EQ(d->recordCount(), k.rows) << k.sql;
+    }
+}
+
+TEST_F(DataSetOpen, ParameterValuesSurviveANewStatementWithTheSameNames)
+{
+    auto d = query("adoNrFAct", "Select * from Facturi Where id_cump =:pic");
+    EXPECT_EQ(d->paramCount(), 1);
+    d->setParam("pic", 1);
+    d->setSql("Select * from Facturi Where id_cump =:pic and nf <> 0");
+    d->open();
+    EXPECT_EQ(d->recordCount(), 1);
+    EXPECT_EQ(d->param("pic").toInt(), 1);
+    EXPECT_THROW(d->setParam("nope", 1), db::DbError);
+    EXPECT_THROW(d->setParam(3, 1), db::DbError);
+    // A quoted ':' and a comment are not parameters.
+    d->setSql("select ':x' as t, id from Facturi -- :y\n where id = :z");
+    EXPECT_EQ(d->paramNames(), QStringList{"z"});
+}
+
+TEST_F(DataSetOpen, NavigationFollowsTheRowsAndItsEnds)
+{
+    auto d = query("f", "select * from Facturi order by id");
+    d->open();
+    EXPECT_TRUE(d->bof());
+    EXPECT_FALSE(d->eof());
+    EXPECT_EQ(d->recNo(), 1);
+    d->prior();
+    EXPECT_TRUE(d->bof());
+    EXPECT_EQ(d->recNo(), 1);
+    int seen = 0;
+    for (d->first(); !d->eof(); d->next())
+        ++seen;
+    EXPECT_EQ(seen, 4);
+    EXPECT_EQ(d->recNo(), 4);
+    EXPECT_EQ(d->moveBy(-2), -2);
+    EXPECT_EQ(d->fieldByName("id").asInteger(), 2);
+    EXPECT_EQ(d->moveBy(10), 2);
+    EXPECT_TRUE(d->eof());
+    d->setRecNo(3);
+    EXPECT_EQ(d->fieldByName("id").asInteger(), 3);
+    EXPECT_FALSE(d->eof());
+    d->last();
+    EXPECT_TRUE(d->eof());
+    EXPECT_EQ(d->valueAt(1, d->fieldByName("nf").index()).toInt(), 101);
+    EXPECT_EQ(d->recNo(), 4) << "reading another row leaves the cursor";
+
+    auto e = query("e", "select * from Facturi where id < 0");
+    e->open();
+    EXPECT_TRUE(e->isEmpty());
+    EXPECT_TRUE(e->eof() && e->bof());
+    EXPECT_EQ(e->recNo(), 0);
+    EXPECT_TRUE(e->fieldByName("nf").isNull());
+    e->next();
+    EXPECT_TRUE(e->eof());
+
+    d->close();
+    EXPECT_THROW(d->fieldByName("id").value(), db::DbError);
+    EXPECT_THROW(d->next(), db::DbError);
+}
+
+TEST_F(DataSetOpen, DuplicateColumnsOfAJoinAreQualifiedAndAliasesFindThem)
+{
+    auto d = query("adoToateFacturile",
+                   "Select *, C.CUI, C.Cumparator from Facturi F Inner Join Clienti C On C.id=F.id_cump "
+                   "Where f.nf<>0 order by data desc");
+    d->open();
+    QStringList names;
+    for (db::Field* f : d->fields())
+        names << f->fieldName();
+    EXPECT_EQ(names.count("id"), 1);
+    EXPECT_TRUE(names.contains("Clienti.id"));
+    EXPECT_TRUE(names.contains("Clienti.Cumparator"));
+    EXPECT_TRUE(names.contains("Clienti.CUI"));
+    EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size()) << "names are unique";
+    // The first invoice (newest) belongs to Gama SA.
+    EXPECT_EQ(d->fieldByName("Cumparator").asString(), "Gama SA");
+    EXPECT_EQ(d->fieldByName("C.Cumparator").asString(), "Gama SA");
+    EXPECT_EQ(d->fieldByName("F.id").asInteger(), 4);
+    EXPECT_EQ(d->fieldByName("C.id").asInteger(), 3);
+    EXPECT_EQ(d->fieldByName("Clienti.id").asInteger(), 3);
+
+    auto s = query("statistica", "select Cumparator, sum(Total), count(*) as n, max(nf) from Facturi group by Cumparator");
+    s->open();
+    EXPECT_EQ(s->field(1).fieldName(), "Expr1001");
+    EXPECT_EQ(s->field(2).fieldName(), "n");
+    EXPECT_EQ(s->field(3).fieldName(), "Expr1003");
+}
+
+TEST_F(DataSetOpen, ErrorsNameTheDataSetAndTheEngineMessage)
+{
+    struct Case {
+        const char* sql;
+        const char* engine;
+    } cases[] = {
+        {"select * from NuExista", "no such table"},
+        {"select from", "syntax error"},
+        {"select 1; delete from Clienti", "o singura instructiune"},
+    };
+    for (const Case& k : cases) {
+        auto d = query("adoRau", k.sql);
+        try {
+            d->open();
+            FAIL() << k.sql;
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.text().contains("adoRau")) << e.text().toStdString();
+            EXPECT_TRUE(e.engineMessage().contains(k.engine)) << e.text().toStdString();
+        }
+        EXPECT_FALSE(d->active());
+    }
+    EXPECT_EQ(scalar("select count(*) from Clienti").toInt(), 4);
+    auto t = table("t", "Clienti");
+    EXPECT_THROW(t->setTableName("Clienti; drop table Clienti"), db::DbError);
+}
+
+} // namespace
