@@ -1,0 +1,91 @@
+#include "platform/widgets/data_source.h"
+
+namespace widgets {
+
+DataSource::DataSource(QObject* parent) : QObject(parent) {}
+
+DataSource::DataSource(db::DataSet* dataSet, QObject* parent) : QObject(parent) { setDataSet(dataSet); }
+
+DataSource::~DataSource()
+{
+    if (dataSet_)
+        dataSet_->removeObserver(this);
+}
+
+void DataSource::setDataSet(db::DataSet* dataSet)
+{
+    if (dataSet == dataSet_)
+        return;
+    if (dataSet_)
+        dataSet_->removeObserver(this);
+    dataSet_ = dataSet;
+    if (dataSet_)
+        dataSet_->addObserver(this);
+    emit dataEvent(db::DataEvent::Opened, nullptr);
+    emit stateChange();
+}
+
+void DataSource::setEnabled(bool enabled)
+{
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    emit dataEvent(db::DataEvent::Opened, nullptr);
+}
+
+db::DataSetState DataSource::state() const
+{
+    return dataSet_ && enabled_ ? dataSet_->state() : db::DataSetState::Inactive;
+}
+
+bool DataSource::edit()
+{
+    if (!active())
+        return false;
+    const auto s = dataSet_->state();
+    if (s == db::DataSetState::Edit || s == db::DataSetState::Insert)
+        return true;
+    if (!autoEdit)
+        return false;
+    if (dataSet_->isEmpty())
+        dataSet_->append();
+    else
+        dataSet_->edit();
+    return dataSet_->state() == db::DataSetState::Edit || dataSet_->state() == db::DataSetState::Insert;
+}
+
+void DataSource::dataSetEvent(db::DataSet& ds, db::DataEvent event, db::Field* field)
+{
+    if (!enabled_ && event != db::DataEvent::Closed)
+        return;
+    emit dataEvent(event, field);
+    switch (event) {
+    case db::DataEvent::StateChanged:
+        emit stateChange();
+        if (onStateChange)
+            onStateChange();
+        break;
+    case db::DataEvent::Opened:
+    case db::DataEvent::Closed:
+    case db::DataEvent::Scrolled:
+    case db::DataEvent::DataChanged:
+        if (event == db::DataEvent::Opened || event == db::DataEvent::Closed) {
+            emit stateChange();
+            if (onStateChange)
+                onStateChange();
+        }
+        emit dataChange(nullptr);
+        if (onDataChange)
+            onDataChange(nullptr);
+        break;
+    case db::DataEvent::RowChanged:
+        emit dataChange(field);
+        if (onDataChange)
+            onDataChange(field);
+        break;
+    case db::DataEvent::UpdateRecord:
+        break;
+    }
+}
+
+} // namespace widgets

@@ -1,0 +1,70 @@
+#include "platform/widgets/date_time_picker.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace widgets {
+
+// The lowest date of the editor stands for "no date"; it shows as an empty box.
+QDate DateTimePicker::nullDate() { return QDate(1752, 9, 14); }
+
+DateTimePicker::DateTimePicker(QWidget* parent) : QDateEdit(parent)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setMinimumDate(nullDate());
+    setSpecialValueText(QStringLiteral(" "));
+    QDateEdit::setDate(QDate::currentDate());
+    last_ = QDateEdit::date();
+    connect(this, &QDateEdit::dateChanged, this, [this](const QDate&) {
+        const QDate now = date();
+        if (now != last_) {
+            last_ = now;
+            emit changed(now);
+        }
+    });
+}
+
+void DateTimePicker::setDate(const QDate& d)
+{
+    QDateEdit::setDate(d.isValid() ? d : nullDate());
+    if (!d.isValid()) {
+        // The drop-down opens on today when the box is empty, not on the sentinel.
+        QSignalBlocker quiet(calendarWidget());
+        calendarWidget()->setSelectedDate(QDate::currentDate());
+    }
+}
+
+QDate DateTimePicker::date() const
+{
+    const QDate d = QDateEdit::date();
+    return d == nullDate() ? QDate() : d;
+}
+
+bool DateTimePicker::isNull() const { return !date().isValid(); }
+
+void DateTimePicker::clear()
+{
+    if (allowNull_)
+        setDate(QDate());
+}
+
+void DateTimePicker::keyPressEvent(QKeyEvent* e)
+{
+    if (allowNull_ && !isReadOnly() && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) &&
+        (isNull() || lineEdit()->selectedText() == lineEdit()->text())) {
+        setDate(QDate());
+        e->accept();
+        return;
+    }
+    if (isNull() && !isReadOnly() && e->text().size() == 1 && e->text().at(0).isDigit()) {
+        // Typing into an empty box starts from today, so the digits have a date to edit.
+        QDateEdit::setDate(QDate::currentDate());
+        setSelectedSection(QDateTimeEdit::DaySection);
+    }
+    QDateEdit::keyPressEvent(e);
+}
+
+} // namespace widgets

@@ -1,0 +1,39 @@
+#pragma once
+// Date picker that can hold no date: an empty box means NULL (Delete or Backspace
+// clears it, typing or the calendar drop-down sets it again).
+#include <QDate>
+#include <QDateEdit>
+
+namespace widgets {
+
+class DateTimePicker : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateTimePicker(QWidget* parent = nullptr);
+
+    // An invalid QDate clears the box.
+    void setDate(const QDate& d);
+    QDate date() const; // invalid while the box is empty
+    bool isNull() const;
+    void clear() override;
+    void setDateTime(const QDateTime& dt) { setDate(dt.date()); }
+    QDateTime dateTime() const { return QDateTime(date(), QTime(0, 0)); }
+
+    // Whether the user may empty the box.
+    void setAllowNull(bool allow) { allowNull_ = allow; }
+    bool allowNull() const { return allowNull_; }
+
+signals:
+    // Every change of the shown date, NULL included (an invalid date).
+    void changed(const QDate& date);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    static QDate nullDate();
+    bool allowNull_ = true;
+    QDate last_;
+};
+
+} // namespace widgets

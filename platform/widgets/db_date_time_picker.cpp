@@ -1,0 +1,55 @@
+#include "platform/widgets/db_date_time_picker.h"
+
+#include <QKeyEvent>
+
+namespace widgets {
+
+DBDateTimePicker::DBDateTimePicker(QWidget* parent) : DateTimePicker(parent), link_(new FieldLink(this))
+{
+    link_->onRefresh = [this] { refresh(); };
+    link_->onWriteBack = [this](db::Field& f) {
+        if (isNull())
+            f.clear();
+        else
+            f.setAsDateTime(QDateTime(date(), QTime(0, 0)));
+    };
+    connect(this, &DateTimePicker::changed, this, [this] {
+        if (refreshing_)
+            return;
+        if (!link_->modified() && !link_->beginChange()) {
+            refresh();
+            return;
+        }
+        link_->setModified();
+        if (!hasFocus())
+            link_->commit(); // a choice from the drop-down is complete at once
+    });
+    refresh();
+}
+
+void DBDateTimePicker::refresh()
+{
+    refreshing_ = true;
+    db::Field* f = link_->field();
+    setDate(f && !f->isNull() ? f->asDateTime().date() : QDate());
+    refreshing_ = false;
+}
+
+void DBDateTimePicker::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && link_->modified()) {
+        link_->reset();
+        return;
+    }
+    DateTimePicker::keyPressEvent(e);
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        link_->commit();
+}
+
+void DBDateTimePicker::focusOutEvent(QFocusEvent* e)
+{
+    DateTimePicker::focusOutEvent(e);
+    link_->commit();
+}
+
+} // namespace widgets

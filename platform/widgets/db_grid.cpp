@@ -1,0 +1,525 @@
+#include "platform/widgets/db_grid.h"
+
+#include "platform/system/dialogs.h"
+#include "platform/system/settings_store.h"
+#include "platform/system/shell.h"
+#include "platform/widgets/guarded.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace widgets {
+
+// Footer texts painted under the columns, following their widths and the scrolling.
+class GridFooter : public QWidget {
+public:
+    explicit GridFooter(DBGrid* grid) : QWidget(grid), grid_(grid) {}
+    QMap<QString, QString> texts; // by lower-case field name
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().mid().color());
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().windowText().color());
+        QHeaderView* header = grid_->horizontalHeader();
+        const int left = grid_->verticalHeader()->isVisible() ? grid_->verticalHeader()->width() : 0;
+        const auto& columns = grid_->gridModel().columns();
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString text = texts.value(columns[i].fieldName.toLower());
+            if (text.isEmpty() || header->isSectionHidden(i))
+                continue;
+            const QRect r(left + header->sectionViewportPosition(i) + 3, 1, header->sectionSize(i) - 6, height() - 1);
+            p.drawText(r, Qt::AlignVCenter | Qt::AlignRight, text);
+        }
+    }
+
+private:
+    DBGrid* grid_;
+};
+
+namespace {
+
+// Drop-downs for pick-list and code-to-label columns; plain text for the rest.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(DBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const GridColumn& c = grid_->gridModel().columns().at(index.column());
+        if (c.kind == ColumnKind::PickList || c.kind == ColumnKind::CodeToLabel) {
+            auto* combo = new QComboBox(parent);
+            if (c.kind == ColumnKind::PickList) {
+                combo->addItems(c.pickList);
+                combo->setEditable(!c.limitToList);
+            } else {
+                for (const auto& [code, label] : c.codeLabels)
+                    combo->addItem(label);
+            }
+            return combo;
+        }
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            const QString text = index.data(Qt::EditRole).toString();
+            const int i = combo->findText(text, Qt::MatchFixedString);
+            if (i >= 0)
+                combo->setCurrentIndex(i);
+            else if (combo->isEditable())
+                combo->setEditText(text);
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            if (combo->currentText() != index.data(Qt::EditRole).toString())
+                model->setData(index, combo->currentText(), Qt::EditRole);
+            return;
+        }
+        // An unchanged cell leaves the row as it is (no Edit state for nothing).
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            if (line->text() == index.data(Qt::EditRole).toString())
+                return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    DBGrid* grid_;
+};
+
+} // namespace
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), footer_(new GridFooter(this))
+{
+    setModel(model_);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setWordWrap(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::AlignVCenter);
+    horizontalHeader()->setStretchLastSection(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(16);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    footer_->hide();
+    model_->isRowSelected = [this](int row) { return row == model_->currentRow(); };
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (logical >= 0 && logical < model_->columns().size())
+            clickTitle(model_->columns().at(logical).fieldName);
+    });
+    connect(model_, &GridModel::currentRowChanged, this, &DBGrid::followDataSet);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumnWidths();
+        updateFooter();
+    });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { updateFooter(); });
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        openContextMenu(viewport()->mapFrom(this, pos));
+    });
+    auto layoutChanged = [this] {
+        footer_->update();
+        if (!layoutKey_.isEmpty() && !following_)
+            saveLayout();
+    };
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, layoutChanged);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, layoutChanged);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+    updateEditTriggers();
+}
+
+DBGrid::~DBGrid() = default;
+
+void DBGrid::setDataSource(DataSource* source)
+{
+    model_->setDataSource(source);
+}
+
+void DBGrid::followDataSet(int row)
+{
+    // The dataset moved (or was re-read): the grid's current cell follows it.
+    following_ = true;
+    const int column = std::max(0, currentIndex().column());
+    if (row >= 0 && row < model_->rowCount())
+        setCurrentIndex(model_->index(row, std::min(column, std::max(0, model_->columnCount() - 1))));
+    else
+        selectionModel()->clearCurrentIndex();
+    following_ = false;
+    viewport()->update();
+}
+
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (following_ || !current.isValid() || current.row() == model_->currentRow())
+        return;
+    // The user moved to another row: the dataset scrolls there (posting a pending
+    // edit on the way); when a handler refuses, the grid goes back to the dataset's row.
+    if (!selectRow(current.row()))
+        followDataSet(model_->currentRow());
+}
+
+bool DBGrid::selectRow(int row)
+{
+    db::DataSet* ds = dataSet();
+    if (!ds || row < 0 || row >= model_->rowCount())
+        return false;
+    if (row != model_->currentRow())
+        RunGuarded([&] { ds->setRecNo(row + 1); });
+    return row == model_->currentRow();
+}
+
+GridColumn& DBGrid::addColumn(const QString& fieldName, const QString& title, int width)
+{
+    QList<GridColumn> columns = explicitColumns_ ? model_->columns() : QList<GridColumn>();
+    GridColumn c;
+    c.fieldName = fieldName;
+    c.title = title;
+    c.width = width;
+    columns.append(c);
+    setColumns(columns);
+    return model_->columns().last();
+}
+
+void DBGrid::setColumns(const QList<GridColumn>& columns)
+{
+    explicitColumns_ = !columns.isEmpty();
+    model_->setColumns(columns);
+}
+
+void DBGrid::setSelected(const QStringList& lines)
+{
+    QList<GridColumn> columns;
+    for (const QString& line : lines) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        GridColumn c;
+        c.fieldName = parts.value(0);
+        c.width = parts.value(1).toInt();
+        c.title = parts.value(2);
+        columns.append(c);
+    }
+    setColumns(columns);
+}
+
+GridColumn* DBGrid::column(const QString& fieldName)
+{
+    const int i = model_->columnOf(fieldName);
+    return i < 0 ? nullptr : &model_->columns()[i];
+}
+
+QStringList DBGrid::fieldNames() const
+{
+    QStringList names;
+    for (const GridColumn& c : model_->columns())
+        names << c.fieldName;
+    return names;
+}
+
+void DBGrid::refresh()
+{
+    // Column settings changed by code take effect here too.
+    model_->setColumns(explicitColumns_ ? model_->columns() : QList<GridColumn>());
+    followDataSet(model_->currentRow());
+}
+
+void DBGrid::setReadOnly(bool ro)
+{
+    if (ro && state() == QAbstractItemView::EditingState) {
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+    model_->setReadOnly(ro);
+    updateEditTriggers();
+}
+
+void DBGrid::setRowSelect(bool on)
+{
+    rowSelect_ = on;
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    followDataSet(model_->currentRow());
+}
+
+void DBGrid::updateEditTriggers()
+{
+    setEditTriggers(model_->readOnly() ? QAbstractItemView::NoEditTriggers
+                                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+}
+
+void DBGrid::setAlternatingRowColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::AlternateBase, color);
+    setPalette(p);
+    setAlternatingRowColors(color.isValid());
+}
+
+void DBGrid::setCalcCellColors(std::function<void(db::Field*, int, bool, CellStyle&)> handler)
+{
+    model_->onCalcCellColors = std::move(handler);
+    viewport()->update();
+}
+
+int DBGrid::pixelsForChars(int chars) const
+{
+    return chars * fontMetrics().averageCharWidth() + 10;
+}
+
+void DBGrid::applyColumnWidths()
+{
+    following_ = true;
+    const auto& columns = model_->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        int chars = columns[i].width;
+        if (chars <= 0) {
+            db::Field* f = model_->fieldOf(i);
+            chars = f && f->displayWidth > 0 ? f->displayWidth : 0;
+        }
+        if (chars <= 0) {
+            // Neither the column nor the field says: the title and a typical value decide.
+            const QString title = model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            int longest = 0;
+            for (const QString& line : title.split(QLatin1Char('\n')))
+                longest = std::max(longest, int(line.size()));
+            db::Field* f = model_->fieldOf(i);
+            const bool text = f && (f->dataType() == db::FieldType::String || f->dataType() == db::FieldType::Memo);
+            chars = std::clamp(std::max(longest + 1, text ? 20 : 10), 4, 40);
+        }
+        horizontalHeader()->resizeSection(i, pixelsForChars(chars));
+    }
+    following_ = false;
+    if (!layoutKey_.isEmpty())
+        restoreLayout();
+}
+
+void DBGrid::setShowFooter(bool on)
+{
+    showFooter_ = on;
+    footer_->setVisible(on);
+    updateGeometries();
+    updateFooter();
+}
+
+void DBGrid::setColumnFooter(const QString& fieldName, const QString& text)
+{
+    footer_->texts[fieldName.toLower()] = text;
+    if (GridColumn* c = column(fieldName))
+        c->footer = text;
+    footer_->update();
+}
+
+QString DBGrid::columnFooter(const QString& fieldName) const { return footer_->texts.value(fieldName.toLower()); }
+
+void DBGrid::updateFooter()
+{
+    if (showFooter_ && onUpdateFooter)
+        RunGuarded(onUpdateFooter);
+    footer_->update();
+}
+
+void DBGrid::updateGeometries()
+{
+    const int footerHeight = showFooter_ ? fontMetrics().height() + 8 : 0;
+    setViewportMargins(verticalHeader()->isVisible() ? verticalHeader()->width() : 0,
+                       horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0, 0, footerHeight);
+    QTableView::updateGeometries();
+    if (showFooter_) {
+        const QRect vp = viewport()->geometry();
+        footer_->setGeometry(vp.left() - (verticalHeader()->isVisible() ? verticalHeader()->width() : 0),
+                             vp.bottom() + 1, vp.width() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0),
+                             footerHeight);
+    }
+}
+
+void DBGrid::clickTitle(const QString& fieldName)
+{
+    if (onTitleButtonClick)
+        RunGuarded([&] { onTitleButtonClick(fieldName); });
+}
+
+void DBGrid::pressEnter()
+{
+    QChar key = QLatin1Char('\r');
+    if (onKeyPress && !RunGuarded([&] { onKeyPress(key); }))
+        return;
+    if (key.isNull() || !postOnEnter)
+        return;
+    db::DataSet* ds = dataSet();
+    if (ds && (ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert))
+        RunGuarded([&] { ds->post(); });
+}
+
+void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // Enter in a cell editor: the value went into the field; now Enter acts on the row.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        pressEnter();
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // From an open cell editor, Enter acts once its value is in the field (closeEditor).
+        if (state() != QAbstractItemView::EditingState)
+            pressEnter();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        db::DataSet* ds = dataSet();
+        if (ds && (ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert)) {
+            RunGuarded([&] { ds->cancel(); });
+            e->accept();
+            return;
+        }
+        e->ignore(); // the window may close on Escape
+        return;
+    }
+    if (e->key() == Qt::Key_Space && !model_->readOnly()) {
+        const QModelIndex i = currentIndex();
+        if (i.isValid() && model_->columns().at(i.column()).kind == ColumnKind::CheckBox) {
+            model_->toggleCheck(i.row(), i.column());
+            e->accept();
+            return;
+        }
+    }
+    if (!e->text().isEmpty() && e->text().at(0).isPrint() && onKeyPress) {
+        QChar key = e->text().at(0);
+        RunGuarded([&] { onKeyPress(key); });
+        if (key.isNull())
+            return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void DBGrid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    const QModelIndex i = indexAt(e->position().toPoint());
+    QTableView::mouseDoubleClickEvent(e);
+    if (i.isValid() && state() != QAbstractItemView::EditingState && onDblClick)
+        RunGuarded(onDblClick);
+}
+
+void DBGrid::doubleClickRow(int row)
+{
+    if (selectRow(row) && onDblClick)
+        RunGuarded(onDblClick);
+}
+
+bool DBGrid::openContextMenu(const QPoint& pos, bool exec)
+{
+    const QModelIndex i = indexAt(pos);
+    if (i.isValid())
+        selectRow(i.row());
+    if (!popup_)
+        return false;
+    if (exec)
+        popup_->popup(viewport()->mapToGlobal(pos));
+    return true;
+}
+
+QString DBGrid::cellText(int row, const QString& fieldName) const
+{
+    return model_->cellText(row, model_->columnOf(fieldName));
+}
+
+void DBGrid::setLayoutStorage(const QString& key)
+{
+    layoutKey_ = key;
+    restoreLayout();
+}
+
+QString DBGrid::layoutText() const
+{
+    // "Field=width" in the order the user sees them.
+    QStringList parts;
+    QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        parts << QStringLiteral("%1=%2").arg(model_->columns().at(logical).fieldName).arg(header->sectionSize(logical));
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+void DBGrid::applyLayout(const QString& text)
+{
+    following_ = true;
+    QHeaderView* header = horizontalHeader();
+    int visual = 0;
+    for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString field = part.section(QLatin1Char('='), 0, 0);
+        const int width = part.section(QLatin1Char('='), 1).toInt();
+        const int logical = model_->columnOf(field);
+        if (logical < 0)
+            continue; // a column the grid no longer has
+        header->moveSection(header->visualIndex(logical), visual++);
+        if (width > 0)
+            header->resizeSection(logical, width);
+    }
+    following_ = false;
+    footer_->update();
+}
+
+void DBGrid::saveLayout() const
+{
+    if (layoutKey_.isEmpty() || objectName().isEmpty() || model_->columnCount() == 0)
+        return;
+    RunGuarded([&] { sys::Settings().writeString(layoutKey_, objectName(), layoutText()); });
+}
+
+void DBGrid::restoreLayout()
+{
+    if (layoutKey_.isEmpty() || objectName().isEmpty())
+        return;
+    if (const auto text = sys::Settings().readString(layoutKey_, objectName()))
+        applyLayout(*text);
+}
+
+bool DBGrid::exportToSylk(const QString& fileName, SylkOptions options)
+{
+    if (options.header && options.headerText.isEmpty())
+        options.headerText = QFileInfo(fileName).completeBaseName();
+    if (!options.fitWidths && options.widths.isEmpty()) {
+        const int charWidth = std::max(1, fontMetrics().averageCharWidth());
+        for (int i = 0; i < model_->columnCount(); ++i)
+            options.widths << std::max(1, horizontalHeader()->sectionSize(i) / charWidth);
+    }
+    QString error;
+    if (!WriteSylkFile(fileName, *model_, options, &error)) {
+        sys::Dialogs().error(error);
+        return false;
+    }
+    const sys::ShellResult opened = sys::Shell().openDocument(QFileInfo(fileName).absoluteFilePath());
+    if (!opened) {
+        sys::Dialogs().error(opened.message);
+        return false;
+    }
+    return true;
+}
+
+} // namespace widgets

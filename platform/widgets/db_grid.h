@@ -1,0 +1,111 @@
+#pragma once
+// Data-aware grid: a table view over a DataSource that follows the dataset's cursor,
+// edits cells of the current row, and offers what the windows hook into: title clicks
+// (the window sorts), key presses (Enter posts), double clicks, a context menu, cell
+// colours, footers, and a per-user column layout.
+#include "platform/widgets/grid_model.h"
+#include "platform/widgets/sylk_writer.h"
+
+#include <QPointer>
+#include <QTableView>
+#include <functional>
+
+#include <QMenu>
+
+namespace widgets {
+
+class GridFooter;
+
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+    ~DBGrid() override;
+
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const { return model_->dataSource(); }
+    db::DataSet* dataSet() const { return model_->dataSet(); }
+    GridModel& gridModel() const { return *model_; }
+
+    // Columns: each as its own struct, or as "Field<TAB>width<TAB>title" lines.
+    GridColumn& addColumn(const QString& fieldName, const QString& title = {}, int width = 0);
+    void setColumns(const QList<GridColumn>& columns);
+    void setSelected(const QStringList& lines);
+    GridColumn* column(const QString& fieldName);
+    int columnIndex(const QString& fieldName) const { return model_->columnOf(fieldName); }
+    QStringList fieldNames() const;
+    // Re-reads what the grid shows.
+    void refresh();
+
+    // Read-only: no cell editing. Row select: the whole row is highlighted.
+    void setReadOnly(bool ro);
+    bool isReadOnly() const { return model_->readOnly(); }
+    void setRowSelect(bool on);
+    bool rowSelect() const { return rowSelect_; }
+    // Whether Enter posts the dataset while it is being edited (after onKeyPress).
+    bool postOnEnter = true;
+    void setAlternatingRowColor(const QColor& color);
+
+    // Footers under columns, set by code (usually from onUpdateFooter).
+    void setShowFooter(bool on);
+    bool showFooter() const { return showFooter_; }
+    void setColumnFooter(const QString& fieldName, const QString& text);
+    QString columnFooter(const QString& fieldName) const;
+
+    void setPopupMenu(QMenu* menu) { popup_ = menu; }
+    QMenu* popupMenu() const { return popup_; }
+
+    // Handlers of the window.
+    std::function<void(const QString& fieldName)> onTitleButtonClick;
+    std::function<void(QChar& key)> onKeyPress; // '\r' for Enter; set key to 0 to swallow it
+    std::function<void()> onDblClick;
+    std::function<void()> onUpdateFooter;       // when rows or values change
+    void setCalcCellColors(std::function<void(db::Field* field, int row, bool selected, CellStyle& style)> handler);
+
+    // What a user's click or key does, for code and tests.
+    void clickTitle(const QString& fieldName);
+    void pressEnter();
+    void doubleClickRow(int row);
+    bool selectRow(int row); // makes the row current (the dataset scrolls)
+    // Opens the context menu for the row at `pos` (viewport coordinates); false without a menu.
+    bool openContextMenu(const QPoint& pos, bool exec = true);
+
+    // Text of a cell as shown, by row and field.
+    QString cellText(int row, const QString& fieldName) const;
+
+    // Column layout (order and widths) kept for the current user under `key`
+    // ("reg\belmisk"), value named after the grid's objectName.
+    void setLayoutStorage(const QString& key);
+    QString layoutText() const;
+    void applyLayout(const QString& text);
+    void saveLayout() const;
+    void restoreLayout();
+
+    // Writes the grid's rows to a SYLK file (replacing it), then opens it with the shell.
+    // An unwritable file gives the error box and nothing is opened. Returns success.
+    bool exportToSylk(const QString& fileName, SylkOptions options);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void updateGeometries() override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void followDataSet(int row);
+    void applyColumnWidths();
+    void updateEditTriggers();
+    void updateFooter();
+    int pixelsForChars(int chars) const;
+    GridModel* model_;
+    GridFooter* footer_;
+    QPointer<QMenu> popup_;
+    bool rowSelect_ = false;
+    bool showFooter_ = false;
+    bool following_ = false;
+    bool explicitColumns_ = false;
+    QString layoutKey_;
+};
+
+} // namespace widgets

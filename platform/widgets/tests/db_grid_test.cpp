@@ -1,0 +1,321 @@
+// The grid as the windows use it: following the dataset, cell edits posted by Enter,
+// check-box, pick-list and code columns, titles, footers, colours, layout, export.
+#include "widget_fixture.h"
+
+#include "platform/db/value.h"
+#include "platform/widgets/db_grid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+using namespace widgets;
+using widgets::testing::ClientTable;
+
+namespace {
+
+class Grid : public ClientTable {
+protected:
+    void SetUp() override
+    {
+        ClientTable::SetUp();
+        grid.setObjectName(QStringLiteral("wwDBGrid3"));
+        grid.setDataSource(&dsClienti);
+        grid.addColumn(QStringLiteral("Cumparator"), QStringLiteral("Client"), 20);
+        grid.addColumn(QStringLiteral("Telefon"), QStringLiteral("Tel"), 12);
+        grid.addColumn(QStringLiteral("Sold"), QStringLiteral("Sold~curent"), 10);
+        grid.resize(700, 300);
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid)); // cell editors take the focus
+    }
+
+    // A user's click on a cell.
+    void clickCell(int row, int column)
+    {
+        const QRect r = grid.visualRect(grid.model()->index(row, column));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    DBGrid grid;
+};
+
+} // namespace
+
+TEST_F(Grid, RowsAndCursorFollowEachOther)
+{
+    EXPECT_EQ(grid.model()->rowCount(), 5);
+    EXPECT_EQ(grid.cellText(0, QStringLiteral("Cumparator")), QStringLiteral("Alfa SRL"));
+    EXPECT_EQ(grid.cellText(2, QStringLiteral("Sold")), QStringLiteral("-4,50")); // the field's mask, other rows too
+    clients.last();
+    EXPECT_EQ(grid.currentIndex().row(), 4);
+    clickCell(1, 0);
+    EXPECT_EQ(clients.recNo(), 2);
+    EXPECT_EQ(clients.fieldByName(QStringLiteral("Cumparator")).asString(), QStringLiteral("Beta Prod"));
+    // A filter re-reads the rows.
+    clients.setFilter(QStringLiteral("[Cumparator] = 'Bet%'"));
+    clients.setFiltered(true);
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+}
+
+TEST_F(Grid, TypedCellIsPostedByEnter)
+{
+    clickCell(1, 1);
+    QTest::keyClick(grid.viewport(), Qt::Key_0, {}); // typing over a cell opens its editor
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("0"));
+    QTest::keyClicks(editor, QStringLiteral("740123456"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the editor hands its value over once its own key handling ends
+    EXPECT_EQ(clients.state(), db::DataSetState::Browse);
+    EXPECT_EQ(stored(QStringLiteral("Telefon"), QStringLiteral("Beta Prod")).toString(), QStringLiteral("0740123456"));
+    EXPECT_EQ(grid.cellText(1, QStringLiteral("Telefon")), QStringLiteral("0740123456"));
+}
+
+TEST_F(Grid, EnterGoesToTheWindowFirstAndMayPostAnotherDataSet)
+{
+    // The window's key handler sees Enter; with postOnEnter off the grid leaves the row
+    // to it (a window that posts another dataset on Enter).
+    grid.postOnEnter = false;
+    QList<QChar> keys;
+    grid.onKeyPress = [&](QChar& key) { keys << key; };
+    clickCell(0, 1);
+    QTest::keyClicks(grid.viewport(), QStringLiteral("9"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(keys, (QList<QChar>{QLatin1Char('9'), QLatin1Char('\r')})); // every key, Enter as '\r'
+    EXPECT_EQ(clients.state(), db::DataSetState::Edit);
+    EXPECT_EQ(clients.fieldByName(QStringLiteral("Telefon")).asString(), QStringLiteral("9"));
+    clients.cancel();
+    EXPECT_EQ(stored(QStringLiteral("Telefon"), QStringLiteral("Alfa SRL")).toString(), QStringLiteral("0268111111"));
+
+    // A handler that swallows the key stops the post too.
+    grid.postOnEnter = true;
+    grid.onKeyPress = [](QChar& key) { key = QChar(); };
+    clients.edit();
+    clients.fieldByName(QStringLiteral("Telefon")).setAsString(QStringLiteral("1"));
+    grid.pressEnter();
+    EXPECT_EQ(clients.state(), db::DataSetState::Edit);
+    clients.cancel();
+}
+
+TEST_F(Grid, ReadOnlyAtRunTimeRefusesTyping)
+{
+    grid.setReadOnly(true);
+    clickCell(0, 1);
+    QTest::keyClicks(grid.viewport(), QStringLiteral("5"));
+    EXPECT_EQ(grid.viewport()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(clients.state(), db::DataSetState::Browse);
+    grid.setReadOnly(false);
+    QTest::keyClicks(grid.viewport(), QStringLiteral("5"));
+    EXPECT_NE(grid.viewport()->findChild<QLineEdit*>(), nullptr);
+}
+
+TEST_F(Grid, CheckBoxColumnStoresItsValues)
+{
+    struct Case {
+        const char* field;
+        const char* checked;
+        const char* unchecked;
+        int row;
+        const char* client;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"Activ", "1", "0", 1, "Beta Prod", "0", "1"},
+        {"Activ", "1", "0", 0, "Alfa SRL", "1", "0"},
+        {"Achitat", "True", "False", 3, "Delta Com", "1", "0"}, // a Yes/No column stores 0/1
+    };
+    for (const Case& c : cases) {
+        GridColumn& col = grid.addColumn(QString::fromLatin1(c.field));
+        col.kind = ColumnKind::CheckBox;
+        col.checkedValue = QString::fromLatin1(c.checked);
+        col.uncheckedValue = QString::fromLatin1(c.unchecked);
+        grid.refresh();
+        const int column = grid.columnIndex(QString::fromLatin1(c.field));
+        const QString client = QString::fromLatin1(c.client);
+        EXPECT_EQ(stored(QString::fromLatin1(c.field), client).toString(), QString::fromLatin1(c.before));
+        clickCell(c.row, column);
+        QTest::keyClick(grid.viewport(), Qt::Key_Space);
+        grid.pressEnter();
+        EXPECT_EQ(stored(QString::fromLatin1(c.field), client).toString(), QString::fromLatin1(c.after)) << c.client;
+        const auto state = grid.model()->index(c.row, column).data(Qt::CheckStateRole).toInt();
+        EXPECT_EQ(state, QString::fromLatin1(c.after) == QStringLiteral("1") ? Qt::Checked : Qt::Unchecked);
+    }
+    // A read-only grid shows the boxes but does not change them.
+    grid.setReadOnly(true);
+    EXPECT_FALSE(grid.gridModel().toggleCheck(1, grid.columnIndex(QStringLiteral("Activ"))));
+    EXPECT_EQ(stored(QStringLiteral("Activ"), QStringLiteral("Beta Prod")).toString(), QStringLiteral("1"));
+}
+
+TEST_F(Grid, CodeToLabelAndPickListColumns)
+{
+    GridColumn& state = grid.addColumn(QStringLiteral("Stare"), QStringLiteral("Stare"));
+    state.kind = ColumnKind::CodeToLabel;
+    state.codeLabels = {{QStringLiteral("0"), QStringLiteral("Activ")}, {QStringLiteral("1"), QStringLiteral("Suspendat")},
+                        {QStringLiteral("2"), QStringLiteral("Debransat")}};
+    GridColumn& seat = grid.addColumn(QStringLiteral("Sediul"));
+    seat.kind = ColumnKind::PickList;
+    seat.pickList = {QStringLiteral("Brasov"), QStringLiteral("Sibiu")};
+    seat.limitToList = true;
+    grid.refresh();
+    const int stare = grid.columnIndex(QStringLiteral("Stare"));
+    EXPECT_EQ(grid.cellText(1, QStringLiteral("Stare")), QStringLiteral("Suspendat"));
+    EXPECT_EQ(grid.cellText(4, QStringLiteral("Stare")), QStringLiteral("9")); // a code without a label shows itself
+
+    ASSERT_TRUE(grid.gridModel().writeCell(0, stare, QStringLiteral("Debransat")));
+    grid.pressEnter();
+    EXPECT_EQ(stored(QStringLiteral("Stare"), QStringLiteral("Alfa SRL")).toString(), QStringLiteral("2"));
+
+    // Outside the pick list: refused with a message, the row left in edit for correction.
+    const int sediul = grid.columnIndex(QStringLiteral("Sediul"));
+    EXPECT_FALSE(grid.gridModel().writeCell(1, sediul, QStringLiteral("Iasi")));
+    EXPECT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("Iasi")));
+    EXPECT_TRUE(grid.gridModel().writeCell(1, sediul, QStringLiteral("Sibiu")));
+    grid.pressEnter();
+    EXPECT_EQ(stored(QStringLiteral("Sediul"), QStringLiteral("Beta Prod")).toString(), QStringLiteral("Sibiu"));
+}
+
+TEST_F(Grid, TitleClickGivesTheFieldAndTwoLineTitlesShow)
+{
+    QStringList clicked;
+    grid.onTitleButtonClick = [&](const QString& field) {
+        clicked << field;
+        clients.setSort(QStringLiteral("[") + field + QStringLiteral("] DESC "));
+    };
+    QHeaderView* header = grid.horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    ASSERT_EQ(clicked, QStringList{QStringLiteral("Telefon")});
+    EXPECT_EQ(grid.cellText(0, QStringLiteral("Cumparator")), QStringLiteral("Beta Prod"));
+
+    grid.clickTitle(QStringLiteral("Sold"));
+    EXPECT_EQ(clicked.last(), QStringLiteral("Sold"));
+    EXPECT_EQ(grid.cellText(0, QStringLiteral("Cumparator")), QStringLiteral("Delta Com"));
+
+    EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Sold\ncurent"));
+    EXPECT_GE(header->height(), 2 * grid.fontMetrics().height());
+}
+
+TEST_F(Grid, FootersCellColoursDoubleClickAndMenu)
+{
+    grid.setShowFooter(true);
+    grid.onUpdateFooter = [&] {
+        grid.setColumnFooter(QStringLiteral("Cumparator"), QStringLiteral(" Clienti=") + QString::number(clients.recordCount()));
+    };
+    grid.refresh();
+    EXPECT_EQ(grid.columnFooter(QStringLiteral("Cumparator")), QStringLiteral(" Clienti=5"));
+    clients.setFilter(QStringLiteral("[Stare] = 0"));
+    clients.setFiltered(true);
+    EXPECT_EQ(grid.columnFooter(QStringLiteral("Cumparator")), QStringLiteral(" Clienti=2"));
+    clients.setFiltered(false);
+
+    grid.setCalcCellColors([&](db::Field* f, int row, bool, CellStyle& style) {
+        if (f->fieldName() == QStringLiteral("Sold") && db::VariantToCurrency(clients.valueAt(row + 1, f->index())).count < 0)
+            style.foreground = Qt::red;
+    });
+    EXPECT_EQ(grid.model()->index(2, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(grid.model()->index(0, 2).data(Qt::ForegroundRole).isValid());
+
+    int doubleClicks = 0;
+    grid.setReadOnly(true);
+    grid.onDblClick = [&] { ++doubleClicks; };
+    const QRect r = grid.visualRect(grid.model()->index(3, 0));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(clients.recNo(), 4);
+
+    QMenu menu;
+    grid.setPopupMenu(&menu);
+    EXPECT_TRUE(grid.openContextMenu(grid.visualRect(grid.model()->index(1, 0)).center(), false));
+    EXPECT_EQ(clients.recNo(), 2); // the row under the mouse becomes current first
+}
+
+TEST_F(Grid, CalculatedAndLookupColumns)
+{
+    db::DataSet states(QStringLiteral("adoStari"), &conn);
+    conn.executeScript(QStringLiteral("CREATE TABLE Stari (cod INTEGER PRIMARY KEY, nume VARCHAR(20));"
+                                      "INSERT INTO Stari VALUES (0, 'normal'), (1, 'suspendat'), (2, 'debransat');"));
+    states.setTableName(QStringLiteral("Stari"));
+    states.open();
+    clients.close();
+    clients.addLookupField(QStringLiteral("NumeStare"), db::FieldType::String, &states, QStringLiteral("Stare"),
+                           QStringLiteral("cod"), QStringLiteral("nume"));
+    clients.addCalculatedField(QStringLiteral("Eticheta"), db::FieldType::String);
+    clients.onCalcFields = [](db::DataSet& ds) {
+        ds.fieldByName(QStringLiteral("Eticheta"))
+            .setAsString(ds.fieldByName(QStringLiteral("Cumparator")).asString().left(4).toUpper());
+    };
+    clients.open();
+    grid.addColumn(QStringLiteral("NumeStare"), QStringLiteral("Stare"));
+    grid.addColumn(QStringLiteral("Eticheta"));
+    EXPECT_EQ(grid.cellText(1, QStringLiteral("NumeStare")), QStringLiteral("suspendat"));
+    EXPECT_EQ(grid.cellText(2, QStringLiteral("Eticheta")), QStringLiteral("BETO"));
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(1, grid.columnIndex(QStringLiteral("Eticheta")))) &
+                 Qt::ItemIsEditable);
+    clients.close();
+}
+
+TEST_F(Grid, ColumnLayoutIsKeptPerUser)
+{
+    grid.setLayoutStorage(QStringLiteral("reg\\belmisk"));
+    grid.horizontalHeader()->resizeSection(1, 181);
+    grid.horizontalHeader()->moveSection(2, 0); // Sold first
+    EXPECT_EQ(sys::Settings().readString(QStringLiteral("reg\\belmisk"), QStringLiteral("wwDBGrid3")).value_or(QString()),
+              QStringLiteral("Sold=%1;Cumparator=%2;Telefon=181")
+                  .arg(grid.horizontalHeader()->sectionSize(2))
+                  .arg(grid.horizontalHeader()->sectionSize(0)));
+
+    // The same grid of a later session comes back as the user left it.
+    DBGrid again;
+    again.setObjectName(QStringLiteral("wwDBGrid3"));
+    again.setDataSource(&dsClienti);
+    again.addColumn(QStringLiteral("Cumparator"), QStringLiteral("Client"), 20);
+    again.addColumn(QStringLiteral("Telefon"), QStringLiteral("Tel"), 12);
+    again.addColumn(QStringLiteral("Sold"), QStringLiteral("Sold"), 10);
+    again.setLayoutStorage(QStringLiteral("reg\\belmisk"));
+    EXPECT_EQ(again.horizontalHeader()->sectionSize(1), 181);
+    EXPECT_EQ(again.horizontalHeader()->logicalIndex(0), 2);
+    EXPECT_EQ(again.layoutText(), grid.layoutText());
+}
+
+TEST_F(Grid, SylkExportThenShellOpen)
+{
+    GridColumn& activ = grid.addColumn(QStringLiteral("Activ"), QStringLiteral("Activ"));
+    activ.kind = ColumnKind::CheckBox;
+    grid.refresh();
+    const QString file = dir.filePath(QStringLiteral("raport_facturi.slk"));
+    SylkOptions o;
+    o.header = true;
+    o.recordNumbers = true;
+    o.fitWidths = true;
+    ASSERT_TRUE(grid.exportToSylk(file, o));
+    ASSERT_EQ(shell.paths(), QStringList{file});
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    for (const char* line : {"C;Y1;X1;K\"raport_facturi\"", "C;Y2;X2;K\"Client\"", "C;Y3;X1;K1",
+                             "C;Y3;X2;K\"Alfa SRL\"", "C;Y3;X3;K\"0268111111\"", "C;Y3;X4;K125",
+                             "C;Y5;X4;K-4.5", "C;Y3;X5;K\"1\"", "C;Y4;X5;K\"0\"", "F;W2 2 11"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+TEST_F(Grid, UnwritableExportShowsTheErrorAndOpensNothing)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("raport_incasari.slk"));
+    EXPECT_FALSE(grid.exportToSylk(dir.filePath(QStringLiteral("raport_incasari.slk")), {}));
+    EXPECT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("raport_incasari.slk")));
+    EXPECT_TRUE(shell.records().empty());
+
+    // A shell that cannot open the file says so.
+    shell.failNext(QStringLiteral("Nu exista program asociat"));
+    EXPECT_FALSE(grid.exportToSylk(dir.filePath(QStringLiteral("bun.slk")), {}));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Nu exista program asociat"));
+}

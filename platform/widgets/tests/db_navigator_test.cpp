@@ -1,0 +1,244 @@
+// The navigator: its buttons' states, delete confirmation, hooks, custom buttons,
+// bookmarks, and the grid pack's dialogs it opens.
+#include "widget_fixture.h"
+
+#include "platform/widgets/db_navigator.h"
+#include "platform/widgets/grid_dialogs.h"
+#include "platform/widgets/incremental_search.h"
+#include "platform/widgets/record_view_panel.h"
+#include "platform/widgets/db_edit.h"
+
+#include <QTest>
+
+using namespace widgets;
+using widgets::testing::ClientTable;
+
+namespace {
+
+class Navigator : public ClientTable {
+protected:
+    void SetUp() override
+    {
+        ClientTable::SetUp();
+        nav.setDataSource(&dsClienti);
+        nav.show();
+    }
+    QString current() const { return clients.fieldByName(QStringLiteral("Cumparator")).asString(); }
+    bool enabled(NavButton b) const { return nav.button(b)->isEnabled(); }
+    DBNavigator nav;
+};
+
+} // namespace
+
+TEST_F(Navigator, MovesAndButtonStatesFollowTheDataSet)
+{
+    nav.setButtons({NavButton::First, NavButton::Prior, NavButton::Next, NavButton::Last, NavButton::NextPage,
+                    NavButton::Insert, NavButton::Edit, NavButton::Post, NavButton::Cancel});
+    EXPECT_FALSE(nav.button(NavButton::Delete)->isVisible()); // not in the chosen subset
+    EXPECT_FALSE(enabled(NavButton::First));
+    EXPECT_TRUE(enabled(NavButton::Next));
+    EXPECT_FALSE(enabled(NavButton::Post));
+
+    QTest::mouseClick(nav.button(NavButton::Next), Qt::LeftButton);
+    EXPECT_EQ(current(), QStringLiteral("Beta Prod"));
+    nav.pageSize = 2;
+    nav.pressButton(NavButton::NextPage);
+    EXPECT_EQ(clients.recNo(), 4);
+    nav.pressButton(NavButton::Last);
+    EXPECT_FALSE(enabled(NavButton::Next));
+    EXPECT_FALSE(enabled(NavButton::Last));
+    EXPECT_TRUE(enabled(NavButton::Prior));
+
+    nav.pressButton(NavButton::Edit);
+    EXPECT_EQ(clients.state(), db::DataSetState::Edit);
+    EXPECT_TRUE(enabled(NavButton::Post));
+    EXPECT_FALSE(enabled(NavButton::Insert));
+    clients.fieldByName(QStringLiteral("Telefon")).setAsString(QStringLiteral("0722000000"));
+    nav.pressButton(NavButton::Post);
+    EXPECT_EQ(stored(QStringLiteral("Telefon"), QStringLiteral("Gama Serv")).toString(), QStringLiteral("0722000000"));
+
+    nav.pressButton(NavButton::Insert);
+    EXPECT_EQ(clients.state(), db::DataSetState::Insert);
+    nav.pressButton(NavButton::Cancel);
+    EXPECT_EQ(clients.recordCount(), 5);
+    // A button left out of the subset does nothing when pressed by code.
+    nav.pressButton(NavButton::Delete);
+    EXPECT_EQ(clients.recordCount(), 5);
+}
+
+TEST_F(Navigator, DeleteAsksFirst)
+{
+    nav.setButtons({NavButton::Delete});
+    clients.setRecNo(2);
+    dialogs.answer(sys::Answer::Cancel);
+    nav.pressButton(NavButton::Delete);
+    EXPECT_EQ(clients.recordCount(), 5);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Stergeti inregistrarea curenta?"));
+    dialogs.answer(sys::Answer::Ok);
+    nav.pressButton(NavButton::Delete);
+    EXPECT_EQ(clients.recordCount(), 4);
+    EXPECT_FALSE(stored(QStringLiteral("id"), QStringLiteral("Beta Prod")).isValid());
+}
+
+TEST_F(Navigator, HooksRunAroundTheButtonAndMayStopIt)
+{
+    QStringList log;
+    nav.beforeAction = [&](NavButton b) {
+        log << QStringLiteral("before");
+        if (b == NavButton::Insert && clients.recordCount() >= 5)
+            db::Abort();
+    };
+    nav.onClick = [&](NavButton) { log << QStringLiteral("after ") + current(); };
+    nav.pressButton(NavButton::Next);
+    nav.pressButton(NavButton::Insert);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("before"), QStringLiteral("after Beta Prod"), QStringLiteral("before")}));
+    EXPECT_EQ(clients.state(), db::DataSetState::Browse);
+    EXPECT_TRUE(dialogs.texts().isEmpty()); // a silent abort shows nothing
+
+    // An error in a hook reaches the error box and the action does not run.
+    nav.beforeAction = [](NavButton) { throw std::runtime_error("Nu se poate"); };
+    nav.pressButton(NavButton::Last);
+    EXPECT_EQ(current(), QStringLiteral("Beta Prod"));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Nu se poate"));
+}
+
+TEST_F(Navigator, CustomButtonsKeepWhatCodeSets)
+{
+    int exports = 0;
+    QToolButton* excel = nav.addButton(QStringLiteral("wwDBNavigator3Button1"), QStringLiteral("Export Excel"),
+                                       QStringLiteral("Exporta in Excel"), [&] { ++exports; });
+    EXPECT_EQ(excel->text(), QStringLiteral("Export Excel"));
+    EXPECT_EQ(excel->toolTip(), QStringLiteral("Exporta in Excel"));
+    QTest::mouseClick(excel, Qt::LeftButton);
+    EXPECT_EQ(exports, 1);
+
+    nav.setButtonEnabled(QStringLiteral("wwDBNavigator3Button1"), false);
+    nav.pressButton(QStringLiteral("wwDBNavigator3Button1"));
+    QTest::mouseClick(excel, Qt::LeftButton);
+    EXPECT_EQ(exports, 1);
+    // Moving the dataset re-enables the standard buttons, not this one.
+    nav.pressButton(NavButton::Next);
+    EXPECT_FALSE(excel->isEnabled());
+    nav.setButtonEnabled(QStringLiteral("wwDBNavigator3Button1"), true);
+    nav.pressButton(QStringLiteral("wwDBNavigator3Button1"));
+    EXPECT_EQ(exports, 2);
+
+    nav.setHint(NavButton::Insert, QStringLiteral("Introducere produs nou"));
+    EXPECT_EQ(nav.button(NavButton::Insert)->toolTip(), QStringLiteral("Introducere produs nou"));
+}
+
+TEST_F(Navigator, BookmarkAndBackToIt)
+{
+    nav.setButtons({NavButton::SaveBookmark, NavButton::RestoreBookmark, NavButton::Last});
+    EXPECT_FALSE(enabled(NavButton::RestoreBookmark));
+    clients.setRecNo(3);
+    nav.pressButton(NavButton::SaveBookmark);
+    nav.pressButton(NavButton::Last);
+    nav.pressButton(NavButton::RestoreBookmark);
+    EXPECT_EQ(current(), QStringLiteral("Betonul SA"));
+}
+
+TEST_F(Navigator, FilterDialogFiltersBySeveralFields)
+{
+    nav.setButtons({NavButton::FilterDialog});
+    windows.onNextModal([](QDialog& d) {
+        auto& f = static_cast<FilterDialog&>(d);
+        f.setValue(QStringLiteral("Cumparator"), QStringLiteral("bet"));
+        f.setValue(QStringLiteral("Stare"), QStringLiteral("2"));
+        EXPECT_EQ(f.expression(), QStringLiteral("[Cumparator] = 'bet%' and [Stare] = 2"));
+        f.accept();
+    });
+    nav.pressButton(NavButton::FilterDialog);
+    EXPECT_EQ(clients.recordCount(), 1);
+    EXPECT_EQ(current(), QStringLiteral("Betonul SA"));
+
+    // A quote typed by the user stays inside the value; "Anuleaza filtrul" shows all again.
+    windows.onNextModal([](QDialog& d) {
+        auto& f = static_cast<FilterDialog&>(d);
+        f.setMatch(FilterDialog::Match::Anywhere);
+        f.setValue(QStringLiteral("Sediul"), QStringLiteral("O'Neil"));
+        EXPECT_EQ(f.expression(), QStringLiteral("[Sediul] = '%O''Neil%'"));
+        f.clearFilter();
+        f.reject();
+    });
+    nav.pressButton(NavButton::FilterDialog);
+    EXPECT_EQ(clients.recordCount(), 5);
+
+    // A number field given letters: a message and the dialog stays open.
+    windows.onNextModal([](QDialog& d) {
+        auto& f = static_cast<FilterDialog&>(d);
+        f.setValue(QStringLiteral("Stare"), QStringLiteral("doi"));
+        f.accept();
+        EXPECT_TRUE(f.isVisible());
+        f.reject();
+    });
+    nav.pressButton(NavButton::FilterDialog);
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("doi")));
+}
+
+TEST_F(Navigator, LocateDialogFindsFirstAndNext)
+{
+    nav.setButtons({NavButton::LocateDialog});
+    windows.onNextModal([&](QDialog& d) {
+        auto& l = static_cast<LocateDialog&>(d);
+        l.setField(QStringLiteral("Cumparator"));
+        l.setValue(QStringLiteral("bet"));
+        EXPECT_TRUE(l.findFirst());
+        EXPECT_EQ(current(), QStringLiteral("Beta Prod"));
+        EXPECT_TRUE(l.findNext());
+        EXPECT_EQ(current(), QStringLiteral("Betonul SA"));
+        EXPECT_FALSE(l.findNext());
+        l.setCaseInsensitive(false);
+        EXPECT_FALSE(l.findFirst());
+        l.reject();
+    });
+    nav.pressButton(NavButton::LocateDialog);
+    EXPECT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Message), 2);
+    EXPECT_EQ(current(), QStringLiteral("Betonul SA"));
+}
+
+TEST_F(Navigator, SearchDialogTypesAheadAndCancelGoesBack)
+{
+    nav.setButtons({NavButton::SearchDialog});
+    windows.onNextModal([&](QDialog& d) {
+        auto& s = static_cast<SearchDialog&>(d);
+        s.setField(QStringLiteral("Cumparator"));
+        QTest::keyClicks(s.searchBox(), QStringLiteral("del"));
+        s.searchBox()->searchNow();
+        EXPECT_EQ(current(), QStringLiteral("Delta Com"));
+        s.reject();
+    });
+    nav.pressButton(NavButton::SearchDialog);
+    EXPECT_EQ(current(), QStringLiteral("Alfa SRL"));
+    windows.onNextModal([&](QDialog& d) {
+        auto& s = static_cast<SearchDialog&>(d);
+        s.setField(QStringLiteral("Cumparator"));
+        QTest::keyClicks(s.searchBox(), QStringLiteral("g"));
+        s.searchBox()->searchNow();
+        s.accept();
+    });
+    nav.pressButton(NavButton::SearchDialog);
+    EXPECT_EQ(current(), QStringLiteral("Gama Serv"));
+}
+
+TEST_F(Navigator, RecordViewDialogEditsTheCurrentRow)
+{
+    nav.setButtons({NavButton::RecordViewDialog});
+    nav.recordViewFields = {QStringLiteral("Cumparator\tClient"), QStringLiteral("Telefon"), QStringLiteral("Sold")};
+    clients.setRecNo(4);
+    windows.onNextModal([&](QDialog& d) {
+        auto& r = static_cast<RecordViewDialog&>(d);
+        EXPECT_EQ(r.panel()->shownFields(),
+                  (QStringList{QStringLiteral("Cumparator"), QStringLiteral("Telefon"), QStringLiteral("Sold")}));
+        auto* phone = qobject_cast<DBEdit*>(r.panel()->editorFor(QStringLiteral("Telefon")));
+        ASSERT_NE(phone, nullptr);
+        EXPECT_EQ(phone->text(), QStringLiteral("0257444444"));
+        phone->setFocus();
+        phone->selectAll();
+        QTest::keyClicks(phone, QStringLiteral("0744"));
+        r.accept();
+    });
+    nav.pressButton(NavButton::RecordViewDialog);
+    EXPECT_EQ(clients.state(), db::DataSetState::Browse);
+    EXPECT_EQ(stored(QStringLiteral("Telefon"), QStringLiteral("Delta Com")).toString(), QStringLiteral("0744"));
+}
