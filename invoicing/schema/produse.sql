@@ -1,0 +1,575 @@
+-- The invoicing program's database, produse.db.
+--
+-- Storage: AutoNumber keys are INTEGER PRIMARY KEY AUTOINCREMENT; whole numbers INTEGER;
+-- quantities REAL; amounts CURRENCY (the value rounded to four decimals); dates TEXT
+-- "YYYY-MM-DD HH:MM:SS"; Yes/No INTEGER NOT NULL DEFAULT 0 holding 0/1; Text(n) VARCHAR(n);
+-- Memo TEXT.
+--
+-- No relationships are declared: the program keeps its links and deletes child rows
+-- itself. The link columns are indexed because every detail list is read through them.
+
+-- The firm's settings: a single row, created with the database.
+CREATE TABLE Setari (
+    ID               INTEGER PRIMARY KEY AUTOINCREMENT,
+    cotaTVA          INTEGER,
+    NumeFirma        VARCHAR(100),
+    Delegat          VARCHAR(50),
+    SerieBI          VARCHAR(50),
+    NrBul            VARCHAR(50),
+    Sectia           VARCHAR(50),
+    Mijl             VARCHAR(50),
+    Nr               VARCHAR(50),
+    Adresa           VARCHAR(100),
+    RegCom           VARCHAR(50),
+    CUI              VARCHAR(50),
+    Banca            VARCHAR(50),
+    Cont             VARCHAR(100),
+    Tel              VARCHAR(50),
+    Fax              VARCHAR(50),
+    Mobil            VARCHAR(50),
+    Program          VARCHAR(100),
+    CursEuro         CURRENCY,
+    CursDolar        CURRENCY,
+    PlatitorTVA      INTEGER,
+    Operator         VARCHAR(50),
+    CNP              VARCHAR(15),
+    ValutaFact       INTEGER,
+    NrdeFactura      INTEGER,
+    Nrdechitanta     INTEGER,
+    SeriaFact        VARCHAR(10),
+    SeriaChit        VARCHAR(10),
+    FormatNF         VARCHAR(10),
+    FormatNC         VARCHAR(10),
+    Email            VARCHAR(50),
+    AdrsPctLucru     VARCHAR(100),
+    CapitalSoc       INTEGER,
+    www              VARCHAR(50),
+    TipIncChit       INTEGER,
+    Judet            VARCHAR(50),
+    Banca2           VARCHAR(50),
+    Cont2            VARCHAR(50),
+    "CONT (EUR)"     VARCHAR(50),
+    TREZORERIE       VARCHAR(50),
+    CONT_TREZORERIE  VARCHAR(50),
+    Camp7            INTEGER,
+    TipStoc          INTEGER,
+    Aplatitpanape    INTEGER NOT NULL DEFAULT 0,
+    ContractNou      INTEGER NOT NULL DEFAULT 0,
+    Factproforma     INTEGER NOT NULL DEFAULT 0
+);
+
+INSERT INTO Setari (ID, cotaTVA, NumeFirma, CursEuro, CursDolar, PlatitorTVA, ValutaFact,
+                    NrdeFactura, Nrdechitanta, SeriaFact, SeriaChit, FormatNF, FormatNC,
+                    CapitalSoc, Aplatitpanape, ContractNou, Factproforma)
+VALUES (1, 19, '', 0, 0, 1, 0, 1, 1, '', '', '00000', '00000', 0, 0, 0, 1);
+
+-- Clients.
+CREATE TABLE Clienti (
+    id                   INTEGER PRIMARY KEY AUTOINCREMENT,
+    Cumparator           VARCHAR(80),
+    RegCom               VARCHAR(50),
+    CUI                  VARCHAR(50),
+    Sediul               VARCHAR(100),
+    Judet                VARCHAR(50),
+    Cont                 VARCHAR(50),
+    Banca                VARCHAR(50),
+    DataIn               TEXT,
+    email                VARCHAR(50),
+    Zona                 VARCHAR(20),
+    Telefon              VARCHAR(15),
+    Mobil                VARCHAR(15),
+    Contact              VARCHAR(50),
+    Comentariu           VARCHAR(50),
+    Sold                 CURRENCY,
+    Ultimaplata          VARCHAR(50),
+    Aplatitpanape        TEXT,
+    Stare                INTEGER,
+    TipAbon              VARCHAR(100),
+    Diverse              VARCHAR(50),
+    "check"              INTEGER NOT NULL DEFAULT 0,
+    Activ                INTEGER NOT NULL DEFAULT 0,
+    Delegat              VARCHAR(50),
+    SerieBuletin         VARCHAR(10),
+    NrBuletin            VARCHAR(20),
+    Sectia               VARCHAR(25),
+    CNPDelegat           VARCHAR(50),
+    IP                   VARCHAR(50),
+    ClasaFactura         INTEGER,
+    UltimaIncasare       TEXT,
+    UltimaFactura        TEXT,
+    MAC                  VARCHAR(50),
+    Echipament           VARCHAR(50),
+    Intelegeri           TEXT,
+    Suspendari           VARCHAR(50),
+    FormaProprietate     VARCHAR(50),
+    AdresaCorespondenta  VARCHAR(100),
+    AdresaEchipament     VARCHAR(100),
+    Ziluna               INTEGER,
+    Ultimaluna           VARCHAR(50),
+    AnulUltimeiLuni      INTEGER,
+    SerieBuletinC        VARCHAR(10),
+    NrBuletinC           VARCHAR(20),
+    SectiaC              VARCHAR(25),
+    Dataelib             TEXT,
+    ProgramFacturare     VARCHAR(50),
+    LuniGratuite         VARCHAR(50)
+);
+
+-- Invoices and proformas (nf 0: proforma or not yet validated).
+CREATE TABLE Facturi (
+    id                 INTEGER PRIMARY KEY AUTOINCREMENT,
+    nf                 INTEGER,
+    data               TEXT,
+    id_cump            INTEGER,
+    contract           VARCHAR(100),
+    NumeDelegat        VARCHAR(40),
+    SeriaBuletin       VARCHAR(8),
+    NrBuletin          VARCHAR(13),
+    Sectia             VARCHAR(15),
+    DelegatCNP         VARCHAR(50),
+    Transport          VARCHAR(25),
+    Nr                 VARCHAR(10),
+    DataExped          TEXT,
+    TipFact            INTEGER,
+    cotaTVA            VARCHAR(50),
+    Termenplata        VARCHAR(50),
+    Valoare            CURRENCY,
+    ValoareTVA         CURRENCY,
+    Total              CURRENCY,
+    bifat              INTEGER DEFAULT 0,
+    Comentariu         VARCHAR(240),
+    SeriaF             VARCHAR(50),
+    Operator           VARCHAR(100),
+    CNP                VARCHAR(15),
+    Achitata           INTEGER NOT NULL DEFAULT 0,
+    Cumparator         VARCHAR(100),
+    RegCom_Cumparator  VARCHAR(15),
+    CUI_Cumparator     VARCHAR(100),
+    SediulCumparator   VARCHAR(100),
+    judetulCumparator  VARCHAR(100),
+    ContulCumparator   VARCHAR(50),
+    BancaCumparator    VARCHAR(80),
+    moneda             VARCHAR(10),
+    Curs               VARCHAR(50),
+    ModPlata           VARCHAR(50),
+    NRAVIZ             VARCHAR(10),
+    Achitat            CURRENCY,
+    Luna               VARCHAR(50),
+    id_magazie         INTEGER,
+    TVATEXT            VARCHAR(20),
+    DataComenzii       TEXT,
+    ValoareEuro        CURRENCY,
+    ValoareTVAEuro     CURRENCY,
+    TotalEuro          CURRENCY,
+    ValoareUSA         CURRENCY,
+    ValoareTVAUSA      CURRENCY,
+    TotalUsa           CURRENCY,
+    NrChit             INTEGER,
+    Reprezentand       VARCHAR(100),
+    AmprimitDeLa       VARCHAR(100),
+    Adresa             VARCHAR(100),
+    Sumaliteral        VARCHAR(100),
+    Datachitantei      TEXT,
+    Suma               CURRENCY
+);
+CREATE INDEX idx_Facturi_id_cump ON Facturi (id_cump);
+CREATE INDEX idx_Facturi_data ON Facturi (data);
+
+-- Invoice lines.
+CREATE TABLE ServCumparate (
+    id               INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_fact          INTEGER,
+    NC               INTEGER,
+    Denumire         VARCHAR(200),
+    UM               VARCHAR(10),
+    Cantitate        REAL,
+    PretUnitar       CURRENCY,
+    Valoare          CURRENCY,
+    ValoareTVA       CURRENCY,
+    cotaTVA          CURRENCY,
+    categorie        VARCHAR(50),
+    Serie            VARCHAR(50),
+    codm             INTEGER,
+    id_magazie       REAL,
+    id_actin         INTEGER,
+    id_produs_lista  INTEGER,
+    pretin           CURRENCY,
+    PretUEuro        CURRENCY,
+    PretUUSA         CURRENCY,
+    ValoareEuro      CURRENCY,
+    ValoareUSA       CURRENCY,
+    TvaEuro          CURRENCY,
+    TvaUSA           CURRENCY,
+    Total            INTEGER,
+    ValidarePrint    INTEGER
+);
+CREATE INDEX idx_ServCumparate_id_fact ON ServCumparate (id_fact);
+
+-- Receipts and other payments of invoices.
+CREATE TABLE Incasari (
+    id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_act          INTEGER,
+    ModPlata        VARCHAR(50),
+    NrChit          INTEGER,
+    Seria           VARCHAR(50),
+    Datachitantei   TEXT,
+    AmPrimitDeLa    VARCHAR(100),
+    Adresa          VARCHAR(100),
+    Suma            CURRENCY,
+    Sumaliteral     VARCHAR(100),
+    Reprezentand    VARCHAR(100),
+    Comentariu      VARCHAR(50),
+    Cam8            VARCHAR(50),
+    Furnizor        VARCHAR(50),
+    RegComFurn      VARCHAR(50),
+    CUIFurn         VARCHAR(50),
+    JudetulFurn     VARCHAR(50),
+    TelF            VARCHAR(50),
+    CapSocF         VARCHAR(50),
+    ContF           VARCHAR(50),
+    BancaF          VARCHAR(50),
+    Trezorerie      VARCHAR(50),
+    ContTrezorerie  VARCHAR(50),
+    ContEuro        VARCHAR(50),
+    SediulFurn      VARCHAR(100),
+    email           VARCHAR(50),
+    bifat           INTEGER DEFAULT 0,
+    Camp10          INTEGER,
+    Camp7           TEXT,
+    Cam9            VARCHAR(50),
+    moneda          VARCHAR(10)
+);
+CREATE INDEX idx_Incasari_id_act ON Incasari (id_act);
+
+-- Delivery notes.
+CREATE TABLE Proforme (
+    id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    nf             INTEGER,
+    data           TEXT,
+    id_cump        INTEGER,
+    DataExped      TEXT,
+    Nr             VARCHAR(10),
+    bifat          INTEGER DEFAULT 0,
+    contract       VARCHAR(100),
+    Achitat        CURRENCY,
+    ModPlata       VARCHAR(50),
+    Datachitantei  TEXT,
+    TipFact        INTEGER,
+    Termenplata    VARCHAR(50),
+    Valoare        CURRENCY,
+    ValoareTVA     CURRENCY,
+    Total          CURRENCY,
+    Operator       VARCHAR(100),
+    CNP            VARCHAR(20),
+    Delegat        VARCHAR(60),
+    CI             VARCHAR(4),
+    CINR           VARCHAR(8),
+    Auto           VARCHAR(10),
+    Sectia         VARCHAR(15),
+    moneda         VARCHAR(10)
+);
+CREATE INDEX idx_Proforme_id_cump ON Proforme (id_cump);
+
+-- Delivery-note lines.
+CREATE TABLE ProdusePeProforma (
+    id               INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_fact          INTEGER,
+    NC               INTEGER,
+    Denumire         VARCHAR(200),
+    UM               VARCHAR(10),
+    Cantitate        REAL,
+    PretUnitar       CURRENCY,
+    Valoare          CURRENCY,
+    ValoareTVA       CURRENCY,
+    cotaTVA          CURRENCY,
+    categorie        VARCHAR(50),
+    Serie            VARCHAR(50),
+    id_magazie       REAL,
+    codm             REAL,
+    id_actin         INTEGER,
+    id_produs_lista  INTEGER,
+    pretin           CURRENCY,
+    PretUEuro        CURRENCY,
+    PretUUSA         CURRENCY,
+    ValoareEuro      CURRENCY,
+    ValoareUSA       CURRENCY,
+    TvaEuro          CURRENCY,
+    TvaUSA           CURRENCY,
+    Total            INTEGER,
+    ValidarePrint    INTEGER
+);
+CREATE INDEX idx_ProdusePeProforma_id_fact ON ProdusePeProforma (id_fact);
+
+-- Orders.
+CREATE TABLE Comenzi (
+    id                 INTEGER PRIMARY KEY AUTOINCREMENT,
+    data               TEXT,
+    DataExped          TEXT,
+    id_cump            INTEGER,
+    nf                 INTEGER,
+    bifat              INTEGER DEFAULT 0,
+    Achitata           INTEGER NOT NULL DEFAULT 0,
+    Achitat            CURRENCY,
+    Valoare            CURRENCY,
+    ValoareTVA         CURRENCY,
+    Total              CURRENCY,
+    contract           VARCHAR(100),
+    TipFact            INTEGER,
+    cotaTVA            VARCHAR(50),
+    Comentariu         VARCHAR(240),
+    Operator           VARCHAR(100),
+    CNP                VARCHAR(15),
+    id_Magazie         INTEGER,
+    TVATEXT            VARCHAR(20),
+    NRAVIZ             VARCHAR(10),
+    NumeDelegat        VARCHAR(40),
+    SeriaBuletin       VARCHAR(8),
+    NrBuletin          VARCHAR(13),
+    Sectia             VARCHAR(15),
+    DelegatCNP         VARCHAR(50),
+    Transport          VARCHAR(25),
+    Nr                 VARCHAR(10),
+    ModPlata           VARCHAR(50),
+    Cumparator         VARCHAR(100),
+    RegCom_Cumparator  VARCHAR(15),
+    CUI_Cumparator     VARCHAR(100),
+    SediulCumparator   VARCHAR(100),
+    judetulCumparator  VARCHAR(100),
+    ContulCumparator   VARCHAR(50),
+    BancaCumparator    VARCHAR(80),
+    Termenplata        VARCHAR(50),
+    SeriaF             VARCHAR(50),
+    capitalsoc         VARCHAR(50),
+    moneda             VARCHAR(10)
+);
+CREATE INDEX idx_Comenzi_id_cump ON Comenzi (id_cump);
+
+-- Order lines; Cumparator is the person the line is for.
+CREATE TABLE ServiciiComandate (
+    id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_fact        INTEGER,
+    NC             INTEGER,
+    Denumire       VARCHAR(200),
+    UM             VARCHAR(10),
+    Cantitate      REAL,
+    PretUnitar     CURRENCY,
+    Valoare        CURRENCY,
+    ValoareTVA     CURRENCY,
+    cotaTVA        CURRENCY,
+    categorie      VARCHAR(50),
+    Serie          VARCHAR(50),
+    id_magazie     REAL,
+    codm           INTEGER,
+    id_actin       INTEGER,
+    pretin         CURRENCY,
+    PretUEuro      CURRENCY,
+    PretUUSA       CURRENCY,
+    ValoareEuro    CURRENCY,
+    ValoareUSA     CURRENCY,
+    TvaEuro        CURRENCY,
+    TvaUSA         CURRENCY,
+    Total          INTEGER,
+    ValidarePrint  INTEGER,
+    Cumparator     VARCHAR(50)
+);
+CREATE INDEX idx_ServiciiComandate_id_fact ON ServiciiComandate (id_fact);
+
+-- Contracts.
+CREATE TABLE Contracte (
+    id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    nc              INTEGER,
+    data            TEXT,
+    id_cump         INTEGER,
+    Nr              VARCHAR(10),
+    bifat           INTEGER DEFAULT 0,
+    ModPlata        VARCHAR(50),
+    TipFact         INTEGER,
+    Termenplata     VARCHAR(50),
+    Total           CURRENCY,
+    Comentariu      TEXT,
+    Operator        VARCHAR(100),
+    moneda          VARCHAR(10),
+    ValoareEuro     CURRENCY,
+    ValoareTVAEuro  CURRENCY,
+    TotalEuro       CURRENCY,
+    ValoareUSA      CURRENCY,
+    ValoareTVAUSA   CURRENCY,
+    TotalUsa        CURRENCY,
+    DataStart       TEXT,
+    DataStop        TEXT,
+    "1luna"         TEXT,
+    "2luni"         TEXT,
+    "3luni"         TEXT,
+    "4luni"         TEXT,
+    "1"             INTEGER NOT NULL DEFAULT 0,
+    "2"             INTEGER NOT NULL DEFAULT 0,
+    "3"             INTEGER NOT NULL DEFAULT 0,
+    "4"             INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX idx_Contracte_id_cump ON Contracte (id_cump);
+
+-- Services billed monthly from a contract.
+CREATE TABLE ServiciipeContract (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_contract    INTEGER,
+    id_client      INTEGER,
+    Servicii       VARCHAR(255),
+    UM             VARCHAR(10),
+    Cantitate      REAL,
+    PretUnitarLei  CURRENCY,
+    ValoareLei     CURRENCY,
+    TVALei         CURRENCY,
+    CotaTVA        CURRENCY,
+    moneda         VARCHAR(10),
+    Valid          INTEGER NOT NULL DEFAULT 0,
+    PretUEuro      CURRENCY,
+    PretUUSA       CURRENCY,
+    ValoareEuro    CURRENCY,
+    ValoareUSA     CURRENCY,
+    TvaEuro        CURRENCY,
+    TvaUSA         CURRENCY
+);
+CREATE INDEX idx_ServiciipeContract_id_contract ON ServiciipeContract (id_contract);
+CREATE INDEX idx_ServiciipeContract_id_client ON ServiciipeContract (id_client);
+
+-- Free months of a contract (Acordata: granted by a billing run).
+CREATE TABLE LuniGratuite (
+    id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_contract  INTEGER,
+    luna         VARCHAR(20),
+    an           VARCHAR(4),
+    Acordata     INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX idx_LuniGratuite_id_contract ON LuniGratuite (id_contract);
+
+-- Guarantee certificates and their products.
+CREATE TABLE Garantii (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    NrGarantie  INTEGER,
+    Data        TEXT,
+    id_Client   INTEGER,
+    id_factura  INTEGER
+);
+CREATE INDEX idx_Garantii_id_Client ON Garantii (id_Client);
+CREATE INDEX idx_Garantii_id_factura ON Garantii (id_factura);
+
+CREATE TABLE ProdusePeGarantie (
+    id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_garantie  INTEGER,
+    DenProdus    VARCHAR(200),
+    Cod          VARCHAR(50),
+    Garantie     INTEGER
+);
+CREATE INDEX idx_ProdusePeGarantie_id_garantie ON ProdusePeGarantie (id_garantie);
+
+-- Price list: categories, sub-categories, products.
+CREATE TABLE Categorii (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    Categorie  VARCHAR(50)
+);
+
+CREATE TABLE Sortimente (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_categorie  INTEGER,
+    Categorie     VARCHAR(50)
+);
+CREATE INDEX idx_Sortimente_id_categorie ON Sortimente (id_categorie);
+
+CREATE TABLE ListaProduse (
+    id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_sort      INTEGER,
+    DenPr        VARCHAR(200),
+    Serie        VARCHAR(50),
+    UM           VARCHAR(10),
+    Cantit       REAL,
+    Pret         CURRENCY,
+    PretUTVA     CURRENCY,
+    ValoareLei   CURRENCY,
+    TVA          CURRENCY,
+    TotalLei     CURRENCY,
+    cotaTVA      CURRENCY,
+    moneda       VARCHAR(10),
+    PretUUSA     CURRENCY,
+    ValoareUSA   CURRENCY,
+    TvaUSa       CURRENCY,
+    TotalUSA     CURRENCY,
+    PretUEuro    CURRENCY,
+    ValoareEuro  CURRENCY,
+    TvaEuro      CURRENCY,
+    TotalEuro    CURRENCY,
+    PretUTVAEuro CURRENCY,
+    PretUTVAUSA  CURRENCY,
+    Furnizor     VARCHAR(50),
+    Data_start   TEXT,
+    Data_stop    TEXT,
+    NrAct        INTEGER,
+    PretIn       CURRENCY,
+    GarantieOUT  INTEGER
+);
+CREATE INDEX idx_ListaProduse_id_sort ON ListaProduse (id_sort);
+
+-- Operators (Parola holds a password hash) and delegates or drivers.
+CREATE TABLE Angajati (
+    id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nume           VARCHAR(50),
+    Prenume        VARCHAR(50),
+    CNP            VARCHAR(30),
+    SerieCI        VARCHAR(5),
+    NrCI           VARCHAR(10),
+    Sectia         VARCHAR(15),
+    Bifa           INTEGER NOT NULL DEFAULT 0,
+    Telefon        VARCHAR(50),
+    Email          VARCHAR(50),
+    Adresa         VARCHAR(100),
+    DataNasterii   TEXT,
+    DataAngajarii  TEXT,
+    Parola         VARCHAR(128)
+);
+
+CREATE TABLE Delegati (
+    id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nume           VARCHAR(50),
+    Prenume        VARCHAR(50),
+    CNP            VARCHAR(30),
+    SerieCI        VARCHAR(5),
+    NrCI           VARCHAR(10),
+    Sectia         VARCHAR(15),
+    Bifa           INTEGER NOT NULL DEFAULT 0,
+    Telefon        VARCHAR(50),
+    Email          VARCHAR(50),
+    Adresa         VARCHAR(100),
+    DataNasterii   TEXT,
+    DataAngajarii  TEXT
+);
+
+-- Service calls of subscribers.
+CREATE TABLE InterventiiService (
+    id                INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_cump           INTEGER,
+    Data              TEXT,
+    Defectiune        TEXT,
+    Reclamant         VARCHAR(50),
+    Rezolvata         INTEGER NOT NULL DEFAULT 0,
+    Datainterventiei  TEXT,
+    Echipa            TEXT,
+    DateRezolvare     TEXT
+);
+CREATE INDEX idx_InterventiiService_id_cump ON InterventiiService (id_cump);
+
+-- Old dispatch notes: only emptied when the last client is deleted.
+CREATE TABLE Avize (
+    id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    nf       INTEGER,
+    data     TEXT,
+    id_cump  INTEGER
+);
+
+CREATE TABLE ProdusePeAvize (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_fact    INTEGER,
+    Denumire   VARCHAR(200),
+    UM         VARCHAR(10),
+    Cantitate  REAL,
+    PretUnitar CURRENCY,
+    Valoare    CURRENCY
+);
