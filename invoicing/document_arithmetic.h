@@ -168,7 +168,8 @@ void RecalcOrderLine(db::DataSet& line, const db::DataSet& order, int& moneyDeci
 // Price-list product (adoProdSort) whose Cantit, cotaTVA, PretUEuro or PretUTVA was
 // validated. Errors are swallowed.
 void RecalcPriceListRow(db::DataSet& product, int& moneyDecimals);
-// Net to gross on the current row of adoPr (in edit), for the price update.
+// Net to gross on the current row of adoPr (in edit), for the price update: ValoareLei,
+// TVA and TotalLei from Cantit, Pret and cotaTVA, always in lei with 2 decimals.
 void RecalcProductValues(db::DataSet& product, int& moneyDecimals);
 
 // Receipt amount rule, when Suma of the current receipt (adoIncasari) is set:
@@ -179,7 +180,8 @@ void RecalcProductValues(db::DataSet& product, int& moneyDecimals);
 void ReceiptAmountRule(db::DataSet& receipt, const db::DataSet& invoice, const suite::FormatSettings& fs);
 
 // Achitata of the current invoice (adoNrFAct) from its saved receipts, run after a
-// receipt is posted or deleted. Posts the invoice only when Achitata changes.
+// receipt is posted or deleted: paid when it has saved receipts and they cover its total
+// (IsPaid). Posts the invoice only when Achitata changes.
 void RecalcInvoicePaid(db::DataSet& invoice);
 
 } // namespace invoicing
