@@ -573,3 +573,12 @@ CREATE TABLE ProdusePeAvize (
     PretUnitar CURRENCY,
     Valoare    CURRENCY
 );
+
+-- Operator login. The access code asked before destructive or bulk actions is a setting
+-- kept as an Argon2id hash, never as text; the one below is the hash of "wexo". The first
+-- operator lets a new user log in: "Administrator" with the password "admin", changed
+-- afterwards in the settings window.
+ALTER TABLE Setari ADD COLUMN CodAcces VARCHAR(128);
+UPDATE Setari SET CodAcces = '$argon2id$v=19$m=65536,t=2,p=1$Jx6kHel2Af6g117kGoC4MA$A7p+p+iT8fBdDjIPqMpaAZL/bfbN3tGL64guoN64SaI';
+INSERT INTO Angajati (Nume, Prenume, Parola)
+VALUES ('Administrator', '', '$argon2id$v=19$m=65536,t=2,p=1$nm6iYB+mNx5GaE9vKwXSng$CCmjCl9ZwPU+HMmBjLpHwTjzfkE8oxGB0Z+7vqnNyK4');

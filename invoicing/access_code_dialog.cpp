@@ -1,0 +1,60 @@
+#include "invoicing/access_code_dialog.h"
+
+#include "invoicing/operator_passwords.h"
+#include "invoicing/typed_edit.h"
+#include "platform/system/window_runner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace invoicing {
+
+TfrmPswd* frmPswd = nullptr;
+
+TfrmPswd::TfrmPswd(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Parola"));
+    auto* prompt = new QLabel(QStringLiteral("Introduceti parola"), this);
+    edParola = new TEditTyped(this);
+    edParola->SetTypeValue(TTypeForEdit::teString);
+    edParola->SetPasswordChar(QLatin1Char('*'));
+    edParola->SetEnabledTypedLimit(true);
+    edParola->SetEnabledLimit(false);
+    prompt->setBuddy(edParola);
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Inchide"), this);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(prompt);
+    column->addWidget(edParola);
+    column->addLayout(buttons);
+    resize(260, 120);
+
+    sys::OnActivate(this, [this] { FormActivate(); });
+}
+
+void TfrmPswd::FormActivate()
+{
+    edParola->clear();
+    edParola->setFocus(Qt::OtherFocusReason);
+}
+
+bool AskAccessCode(TfrmPswd& dialog, const QString& storedHash)
+{
+    // Which button closed the dialog does not matter: only the code typed does.
+    sys::Windows().showModal(dialog);
+    return AccessCodeAccepted(storedHash, dialog.edParola->text());
+}
+
+} // namespace invoicing

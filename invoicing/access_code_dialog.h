@@ -1,0 +1,33 @@
+#pragma once
+// The access-code dialog `TfrmPswd`, asked before a few destructive or bulk actions.
+// A caller shows it and goes on only when the code typed matches the access code kept
+// in the settings (`Setari.CodAcces`); any other code ends the action without a word.
+#include <QDialog>
+
+class QPushButton;
+
+namespace invoicing {
+
+class TEditTyped;
+
+class TfrmPswd : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPswd(QWidget* parent = nullptr);
+
+    TEditTyped* edParola = nullptr;
+    QPushButton* BitBtn1 = nullptr; // OK
+    QPushButton* BitBtn2 = nullptr; // close
+
+private:
+    void FormActivate();
+};
+
+// The program's dialog, created once at start.
+extern TfrmPswd* frmPswd;
+
+// Shows the dialog modally and, whichever button closed it, compares the code typed
+// with the stored access code (`storedHash`, the setting's hash).
+bool AskAccessCode(TfrmPswd& dialog, const QString& storedHash);
+
+} // namespace invoicing

@@ -1,0 +1,259 @@
+// The operator login window, the access-code dialog and the program's start, driven
+// through the windows as a user's keys and clicks drive them.
+#include "invoicing/access_code_dialog.h"
+#include "invoicing/login_window.h"
+#include "invoicing/operator_list.h"
+#include "invoicing/operator_passwords.h"
+#include "invoicing/startup.h"
+#include "invoicing/typed_edit.h"
+#include "platform/system/test_dialogs.h"
+#include "platform/system/test_suite_fixture.h"
+#include "platform/system/test_windows.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace invoicing;
+
+namespace {
+
+const QString kWrongPassword = QStringLiteral("Parola gresita. Nu sunteti autorizat sa lucrati in program");
+
+// Operators held in memory, each with a stored password.
+class FakeOperators : public OperatorList {
+public:
+    struct Row {
+        QString nume, prenume;
+        QString parola;
+    };
+    explicit FakeOperators(QList<Row> rows) : rows_(std::move(rows)) { current_ = rows_.isEmpty() ? -1 : 0; }
+    QList<OperatorName> names() const override
+    {
+        QList<OperatorName> out;
+        for (const Row& r : rows_)
+            out.append({r.nume, r.prenume});
+        return out;
+    }
+    int currentRow() const override { return current_; }
+    void setCurrentRow(int row) override { current_ = row; }
+    std::optional<QString> currentParola() const override
+    {
+        if (current_ < 0)
+            return std::nullopt;
+        return rows_[current_].parola;
+    }
+
+private:
+    QList<Row> rows_;
+    int current_ = -1;
+};
+
+// The login window with its main window, shown as at start.
+struct LoginFixture {
+    sys::TestDialogs dialogs;
+    sys::TestWindows windows;
+    QMainWindow main;
+    TForm8 login;
+
+    explicit LoginFixture(OperatorList* operators)
+    {
+        login.setOperators(operators);
+        login.setMainWindow(&main);
+        login.show();
+        QApplication::processEvents();
+    }
+    void pickRow(int row)
+    {
+        QTableView* grid = login.wwDBGrid1;
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    void typePassword(const QString& text)
+    {
+        login.MaskEdit1->setFocus();
+        QTest::keyClicks(login.MaskEdit1, text);
+    }
+    bool loggedIn() const { return main.isVisible() && !login.isVisible(); }
+};
+
+} // namespace
+
+TEST(Login, AdmitsTheChosenOperatorOnlyWithHisPassword)
+{
+    FakeOperators operators({{"Popescu", "Ion", OperatorPasswordHash("Ion#1")},
+                             {"Ionescu", "Maria", OperatorPasswordHash("maria")},
+                             {"Vasile", "Fara parola", QString()}});
+    struct Case {
+        int row;
+        const char* typed;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {0, "maria", false},     // another operator's password
+        {0, "ion#1", false},     // letter case counts
+        {0, " Ion#1  ", true},   // blanks around are ignored
+        {1, "maria", true},
+        {1, "", false},
+        {2, "", true},           // an operator without a password
+        {2, "x", false},
+    };
+    for (const Case& c : cases) {
+        LoginFixture f(&operators);
+        f.pickRow(c.row);
+        EXPECT_EQ(operators.currentRow(), c.row);
+        f.typePassword(c.typed);
+        QTest::mouseClick(f.login.BitBtn1, Qt::LeftButton);
+        const std::string where = std::to_string(c.row) + " '" + c.typed + "'";
+        EXPECT_EQ(f.loggedIn(), c.admitted) << where;
+        if (c.admitted) {
+            EXPECT_TRUE(f.dialogs.texts().isEmpty()) << where;
+        } else {
+            EXPECT_EQ(f.dialogs.texts(), QStringList{kWrongPassword}) << where;
+            EXPECT_TRUE(f.login.MaskEdit1->text().isEmpty()) << where; // emptied for the next try
+            EXPECT_TRUE(f.login.isVisible()) << where;
+        }
+    }
+}
+
+TEST(Login, PasswordBoxShowsStarsAndEnterConfirmsAfterAnyNumberOfTries)
+{
+    FakeOperators operators({{"Popescu", "Ion", OperatorPasswordHash("ion")}});
+    LoginFixture f(&operators);
+    EXPECT_EQ(f.login.focusWidget(), f.login.MaskEdit1); // the window opens on the password box
+    EXPECT_EQ(f.login.wwDBGrid1->model()->headerData(0, Qt::Horizontal).toString(), "Nume");
+    EXPECT_EQ(f.login.wwDBGrid1->model()->headerData(1, Qt::Horizontal).toString(), "Prenume");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        f.typePassword("gresit");
+        QTest::keyClick(f.login.MaskEdit1, Qt::Key_Return);
+    }
+    EXPECT_EQ(f.dialogs.count(sys::ScriptedDialogs::Call::Message), 3);
+    f.typePassword("ion");
+    EXPECT_EQ(f.login.MaskEdit1->displayText(), "***");
+    QTest::keyClick(f.login.MaskEdit1, Qt::Key_Return);
+    EXPECT_TRUE(f.loggedIn());
+}
+
+TEST(Login, NoOperatorAdmitsOnlyAnEmptyPassword)
+{
+    FakeOperators none({});
+    LoginFixture f(&none);
+    f.typePassword("x");
+    QTest::mouseClick(f.login.BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(f.loggedIn());
+    QTest::mouseClick(f.login.BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(f.loggedIn());
+}
+
+TEST(AccessCode, OnlyTheStoredCodeLetsTheActionGoOnWhicheverButtonClosed)
+{
+    sys::TestWindows windows;
+    TfrmPswd dialog;
+    const QString wexo = HashSecret("wexo");
+    const QString changed = HashSecret("alt cod");
+    auto typeAndClose = [&](const QString& code, QPushButton* button) {
+        windows.onNextModal([&, code, button](QDialog&) {
+            EXPECT_TRUE(dialog.edParola->text().isEmpty()); // emptied on every activation
+            EXPECT_EQ(dialog.focusWidget(), dialog.edParola);
+            QTest::keyClicks(dialog.edParola, code);
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+    };
+    struct Case {
+        QString stored;
+        const char* typed;
+        bool closeButton;
+        bool granted;
+    };
+    const Case cases[] = {
+        {wexo, "wexo", false, true},
+        {wexo, "wexo", true, true},  // the close button after the right code still lets it go on
+        {wexo, "Wexo", false, false},
+        {wexo, "wexo ", false, false},
+        {wexo, "", false, false},
+        {changed, "alt cod", false, true},
+        {changed, "wexo", false, false},
+    };
+    for (const Case& c : cases) {
+        typeAndClose(c.typed, c.closeButton ? dialog.BitBtn2 : dialog.BitBtn1);
+        EXPECT_EQ(AskAccessCode(dialog, c.stored), c.granted) << c.typed << (c.closeButton ? " closed" : " OK");
+    }
+}
+
+TEST(AccessCode, EnterInTheCodeBoxMovesToOkAndEscapeCloses)
+{
+    sys::TestWindows windows;
+    TfrmPswd dialog;
+    windows.onNextModal([&](QDialog&) {
+        QTest::keyClicks(dialog.edParola, "wexo");
+        EXPECT_EQ(dialog.edParola->displayText(), "****");
+        QTest::keyClick(dialog.edParola, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.focusWidget(), dialog.BitBtn1);
+        QTest::keyClick(dialog.BitBtn1, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(AskAccessCode(dialog, HashSecret("wexo")));
+}
+
+// The program as it starts from a suite folder with a new database: the login window
+// shows the first operator, refuses a wrong password and opens the main window.
+TEST(Startup, LogsInThroughTheRealWindowWithTheNewDatabaseOperator)
+{
+    sys::TestSuiteFolder suite(sys::TestSuiteFolder::SuiteDatabases(SUITE_SOURCE_DIR));
+    for (const char* other : {"Kestova/db/baza.db", "Dum_Trel/db/rc.db"}) {
+        QFile f(suite.path(other));
+        if (!f.exists()) {
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // an empty database file opens as one
+        }
+    }
+    sys::TestDialogs dialogs;
+    sys::TestWindows windows;
+    InvoicingStartup program(suite.path("Belmisk"));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(QApplication::applicationDisplayName(), "BELMISK");
+    program.showLogin();
+    QApplication::processEvents();
+
+    TForm8& login = program.loginWindow();
+    EXPECT_EQ(login.windowTitle(), "Fereastra de securitate");
+    ASSERT_EQ(login.wwDBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(login.wwDBGrid1->model()->index(0, 0).data().toString(), DefaultOperatorName);
+    EXPECT_FALSE(program.mainWindow().isVisible());
+
+    QTest::keyClicks(login.MaskEdit1, "Admin");
+    QTest::keyClick(login.MaskEdit1, Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(), QStringList{kWrongPassword});
+    EXPECT_TRUE(login.MaskEdit1->text().isEmpty());
+    EXPECT_FALSE(program.mainWindow().isVisible());
+
+    QTest::keyClicks(login.MaskEdit1, QString(" ") + DefaultOperatorPassword);
+    QTest::keyClick(login.MaskEdit1, Qt::Key_Return);
+    EXPECT_TRUE(program.mainWindow().isVisible());
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_EQ(program.operators().currentId(), 1);
+
+    // The access code of the new database is the default one.
+    EXPECT_EQ(frmPswd, &program.accessCodeDialog());
+    windows.onNextModal([&](QDialog&) {
+        QTest::keyClicks(frmPswd->edParola, DefaultAccessCode);
+        QTest::mouseClick(frmPswd->BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(AskAccessCode(*frmPswd, program.accessCodeHash()));
+    program.mainWindow().hide();
+}
+
+TEST(Startup, MissingDatabaseShowsOneErrorAndTheLoginStillOpens)
+{
+    sys::TestSuiteFolder empty;
+    sys::TestDialogs dialogs;
+    InvoicingStartup program(empty.path("Belmisk"));
+    ASSERT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
+    EXPECT_TRUE(dialogs.lastText().contains("produse.db"));
+    EXPECT_EQ(program.loginWindow().wwDBGrid1->model()->rowCount(), 0);
+    EXPECT_TRUE(program.accessCodeHash().isEmpty());
+}
