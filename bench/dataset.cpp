@@ -378,7 +378,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            times[r.benchmark_name()] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -409,7 +409,7 @@ int main(int argc, char** argv)
             return;
         std::printf("%-24s / %-18s = %5.2fx\n", a, b, x->second / y->second);
     };
-    std::printf("\nRatios (dataset / raw sqlite3 in the same run, target <= 3x):\n");
+    std::printf("\nRatios of CPU time (dataset / raw sqlite3 in the same run, target <= 3x):\n");
     ratio("BM_DataSetOpenWalk", "BM_RawStepWalk");
     ratio("BM_DataSetPostEdits", "BM_RawUpdates");
     std::printf("For reference (no target):\n");

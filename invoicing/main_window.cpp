@@ -18,6 +18,7 @@
 #include "platform/widgets/widget_settings.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -62,16 +63,23 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     split_->addWidget(buildDocumentPages());
     split_->setStretchFactor(0, 2);
     split_->setStretchFactor(1, 3);
+    split_->setSizes({2000, 3000});
     split_->setChildrenCollapsible(false);
     setCentralWidget(split_);
 
     StatusBar1 = new widgets::StatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setPanelWidths({100, 150, 250, 220, 50});
+    // The two short panels widen with the font so that their texts fit; the last one
+    // takes what is left.
+    const double scale = std::max(1.0, StatusBar1->fontMetrics().averageCharWidth() / 5.0);
+    StatusBar1->setPanelWidths({int(100 * scale), int(150 * scale), 250, 220, 50});
     setStatusBar(StatusBar1);
 
     buildMainMenu();
     buildPopupMenus();
+    // A navigator never gets narrower than its buttons: the panes beside it give way.
+    for (widgets::DBNavigator* n : findChildren<widgets::DBNavigator*>())
+        n->setMinimumWidth(n->sizeHint().width());
 
     sys::OnActivate(this, [this] {
         if (ignoreNextActivation_) {

@@ -89,21 +89,21 @@ QWidget* TfrmMain::buildClientPages()
 QWidget* TfrmMain::buildClientTable()
 {
     wwDBGrid3 = grid(QStringLiteral("wwDBGrid3"));
-    wwDBGrid3->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Client"), 30);
-    wwDBGrid3->addColumn(QStringLiteral("AdresaCorespondenta"), QStringLiteral("Adrs Coresp"), 26);
-    wwDBGrid3->addColumn(QStringLiteral("Telefon"), QStringLiteral("Tel"), 11);
-    wwDBGrid3->addColumn(QStringLiteral("TipAbon"), QStringLiteral("TipAbon"), 16);
-    wwDBGrid3->addColumn(QStringLiteral("Sold"), QStringLiteral("Sold"), 11);
-    widgets::GridColumn& state = wwDBGrid3->addColumn(QStringLiteral("Stare"), QStringLiteral("Stare"), 16);
+    wwDBGrid3->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Client"), 25);
+    wwDBGrid3->addColumn(QStringLiteral("AdresaCorespondenta"), QStringLiteral("Adrs Coresp"), 21);
+    wwDBGrid3->addColumn(QStringLiteral("Telefon"), QStringLiteral("Tel"), 14);
+    wwDBGrid3->addColumn(QStringLiteral("TipAbon"), QStringLiteral("TipAbon"), 15);
+    wwDBGrid3->addColumn(QStringLiteral("Sold"), QStringLiteral("Sold"), 12);
+    widgets::GridColumn& state = wwDBGrid3->addColumn(QStringLiteral("Stare"), QStringLiteral("Stare"), 15);
     state.kind = widgets::ColumnKind::CodeToLabel;
     state.codeLabels = ClientStates();
-    wwDBGrid3->addColumn(QStringLiteral("Ultimaluna"), QStringLiteral("Ultm luna ach"), 10);
+    wwDBGrid3->addColumn(QStringLiteral("Ultimaluna"), QStringLiteral("Ultm luna ach"), 13);
     wwDBGrid3->addColumn(QStringLiteral("AnulUltimeiLuni"), QStringLiteral("Anul"), 5);
-    wwDBGrid3->addColumn(QStringLiteral("UltimaFactura"), QStringLiteral("UltimaFactura"), 11);
-    widgets::GridColumn& program = wwDBGrid3->addColumn(QStringLiteral("ProgramFacturare"), QStringLiteral("PrgFact"), 9);
+    wwDBGrid3->addColumn(QStringLiteral("UltimaFactura"), QStringLiteral("UltimaFactura"), 13);
+    widgets::GridColumn& program = wwDBGrid3->addColumn(QStringLiteral("ProgramFacturare"), QStringLiteral("PrgFact"), 10);
     program.kind = widgets::ColumnKind::PickList;
     program.pickList = BillingPrograms;
-    wwDBGrid3->addColumn(QStringLiteral("UrmLunaGrat"), QStringLiteral("UrmLunaGrat"), 11);
+    wwDBGrid3->addColumn(QStringLiteral("UrmLunaGrat"), QStringLiteral("UrmLunaGrat"), 13);
     wwDBGrid3->addColumn(QStringLiteral("FormaProprietate"), QStringLiteral("FrmPropr"), 10);
     wwDBGrid3->addColumn(QStringLiteral("NrCtrct"), QStringLiteral("NrCtrct"), 14);
     wwDBGrid3->setShowFooter(true);
@@ -176,6 +176,8 @@ QWidget* TfrmMain::buildCalendarPage()
     wwCalendar = new widgets::MonthCalendar(page);
     wwCalendar->setObjectName(QStringLiteral("wwCalendar"));
     wwCalendar->setMaximumWidth(300);
+    wwCalendar->setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
+    wwCalendar->setFirstDayOfWeek(Qt::Monday);
     left->addWidget(wwCalendar);
     auto* note = Framed(QStringLiteral("Clientul curent"), page);
     auto* form = new QFormLayout(note);
@@ -204,7 +206,7 @@ QWidget* TfrmMain::buildCalendarPage()
     wwDBGrid15->setToolTip(QStringLiteral("Tabel cu ce este de facut in data de  la Zi diverse"));
     wwDBGrid15->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Cumparator"), 24);
     wwDBGrid15->addColumn(QStringLiteral("Sediul"), QStringLiteral("Domiciliu"), 24);
-    wwDBGrid15->addColumn(QStringLiteral("Ziluna"), QStringLiteral("Zi diverse"), 8);
+    wwDBGrid15->addColumn(QStringLiteral("Ziluna"), QStringLiteral("Zi diverse"), 10);
     wwDBGrid15->addColumn(QStringLiteral("Diverse"), QStringLiteral("Diverse"), 16);
     wwDBGrid15->setReadOnly(true);
     lists->addWidget(wwDBGrid15);
@@ -213,7 +215,7 @@ QWidget* TfrmMain::buildCalendarPage()
     wwDBGrid16->setToolTip(QStringLiteral("Contractele care expira in luna din calendarul alaturat"));
     wwDBGrid16->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Cumparator"), 24);
     wwDBGrid16->addColumn(QStringLiteral("Sediul"), QStringLiteral("Domiciliu"), 24);
-    wwDBGrid16->addColumn(QStringLiteral("DataStop"), QStringLiteral("Data incetare contract"), 14);
+    wwDBGrid16->addColumn(QStringLiteral("DataStop"), QStringLiteral("Data incetare contract"), 22);
     wwDBGrid16->setReadOnly(true);
     wwDBGrid16->onDblClick = [this] { wwDBGrid16DblClick(); };
     lists->addWidget(wwDBGrid16);

@@ -15,6 +15,7 @@
 #include "platform/widgets/record_view_panel.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,7 @@ QSplitter* SideBySide(QWidget* parent, QWidget* left, QWidget* right, int leftSt
     split->addWidget(right);
     split->setStretchFactor(0, leftStretch);
     split->setStretchFactor(1, rightStretch);
+    split->setSizes({leftStretch * 1000, rightStretch * 1000}); // shared in this proportion
     split->setChildrenCollapsible(false);
     return split;
 }
@@ -88,6 +90,7 @@ widgets::DBGrid* TfrmMain::grid(const QString& name)
 {
     auto* g = new widgets::DBGrid(this);
     g->setObjectName(name);
+    g->horizontalHeader()->setStretchLastSection(true);
     g->setAlternatingRowColor(QColor(0xF3, 0xF6, 0xFA));
     return g;
 }
@@ -129,10 +132,10 @@ QWidget* TfrmMain::buildInvoicePage()
 {
     wwDBGrid1 = grid(QString::fromUtf8(ctl::InvoiceGrid));
     wwDBGrid1->addColumn(QStringLiteral("nf"), QStringLiteral("NF"), 9);
-    wwDBGrid1->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 10);
+    wwDBGrid1->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 11);
     CheckColumn(wwDBGrid1, QStringLiteral("bifat"), QStringLiteral("Anulata"), 7);
     CheckColumn(wwDBGrid1, QStringLiteral("Achitata"), QStringLiteral("Achitat"), 7);
-    wwDBGrid1->addColumn(QStringLiteral("Luna"), QStringLiteral("Luna"), 18);
+    wwDBGrid1->addColumn(QStringLiteral("Luna"), QStringLiteral("Luna"), 20);
     wwDBGrid1->setToolTip(QStringLiteral("Anularea si stornarea facturilor se face doar prin meniul de click dreapta"));
     enableSortOnTitles(wwDBGrid1);
 
@@ -153,14 +156,15 @@ QWidget* TfrmMain::buildInvoicePage()
                               [this] { wwDBNavigator3ButtonClick(); });
 
     wwDBGrid4 = grid(QString::fromUtf8(ctl::InvoiceLineGrid));
-    wwDBGrid4->addColumn(QStringLiteral("Serie"), QStringLiteral("Cod"), 8);
+    wwDBGrid4->addColumn(QStringLiteral("Serie"), QStringLiteral("Cod"), 7);
     wwDBGrid4->addColumn(QStringLiteral("Denumire"), QStringLiteral("Denumire"), 34);
-    wwDBGrid4->addColumn(QStringLiteral("Cantitate"), QStringLiteral("Cant"), 7);
+    wwDBGrid4->addColumn(QStringLiteral("Cantitate"), QStringLiteral("Cant"), 6);
     wwDBGrid4->addColumn(QStringLiteral("UM"), QStringLiteral("UM"), 5);
     wwDBGrid4->addColumn(QStringLiteral("PretUnitar"), QStringLiteral("P. U"), 10);
-    wwDBGrid4->addColumn(QStringLiteral("Valoare"), QStringLiteral("Val"), 11);
+    wwDBGrid4->addColumn(QStringLiteral("Valoare"), QStringLiteral("Val"), 10);
     wwDBGrid4->addColumn(QStringLiteral("ValoareTVA"), QStringLiteral("TVA"), 10);
     wwDBGrid4->setShowFooter(true);
+    wwDBGrid4->horizontalHeader()->setStretchLastSection(false);
     wwDBGrid4->onUpdateFooter = [this] { wwDBGrid4UpdateFooter(); };
 
     wwDBNavigator2 = navigator(QStringLiteral("wwDBNavigator2"));
@@ -196,23 +200,23 @@ QWidget* TfrmMain::buildInvoicePage()
 
     return SideBySide(this, Stacked(this, QStringLiteral("Facturi si proforme"), wwDBNavigator3, wwDBGrid1),
                       Stacked(this, QStringLiteral("Produse / servicii pe factura"), wwDBNavigator2, wwDBGrid4, totals),
-                      2, 3);
+                      1, 1);
 }
 
 QWidget* TfrmMain::buildReceiptPage()
 {
     wwDBGrid7 = grid(QStringLiteral("wwDBGrid7"));
     wwDBGrid7->addColumn(QStringLiteral("nf"), QStringLiteral("NF"), 9);
-    wwDBGrid7->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 10);
-    wwDBGrid7->addColumn(QStringLiteral("Total"), QStringLiteral("Total"), 11);
+    wwDBGrid7->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 11);
+    wwDBGrid7->addColumn(QStringLiteral("Total"), QStringLiteral("Total"), 11).displayFormat = QStringLiteral("0.00");
     CheckColumn(wwDBGrid7, QStringLiteral("Achitata"), QStringLiteral("Achitat"), 7);
     wwDBGrid7->setReadOnly(true);
 
     wwDBGrid6 = grid(QStringLiteral("wwDBGrid6"));
     wwDBGrid6->addColumn(QStringLiteral("NrChit"), QStringLiteral("Nr Act"), 8);
     wwDBGrid6->addColumn(QStringLiteral("ModPlata"), QStringLiteral("ModPlata"), 18);
-    wwDBGrid6->addColumn(QStringLiteral("Datachitantei"), QStringLiteral("Data"), 10);
-    wwDBGrid6->addColumn(QStringLiteral("Suma"), QStringLiteral("Suma"), 11);
+    wwDBGrid6->addColumn(QStringLiteral("Datachitantei"), QStringLiteral("Data"), 11);
+    wwDBGrid6->addColumn(QStringLiteral("Suma"), QStringLiteral("Suma"), 11).displayFormat = QStringLiteral("0.00");
     wwDBGrid6->addColumn(QStringLiteral("Comentariu"), QStringLiteral("Comentariu"), 30);
 
     wwDBNavigator6 = navigator(QStringLiteral("wwDBNavigator6"));
@@ -232,9 +236,9 @@ QWidget* TfrmMain::buildContractPage()
 {
     wwDBGrid13 = grid(QStringLiteral("wwDBGrid13"));
     wwDBGrid13->addColumn(QStringLiteral("Nr"), QStringLiteral("Nr"), 8);
-    wwDBGrid13->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 10);
-    wwDBGrid13->addColumn(QStringLiteral("DataStart"), QStringLiteral("Start"), 10);
-    wwDBGrid13->addColumn(QStringLiteral("DataStop"), QStringLiteral("Stop"), 10);
+    wwDBGrid13->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 11);
+    wwDBGrid13->addColumn(QStringLiteral("DataStart"), QStringLiteral("Start"), 11);
+    wwDBGrid13->addColumn(QStringLiteral("DataStop"), QStringLiteral("Stop"), 11);
     enableSortOnTitles(wwDBGrid13);
 
     wwDBNavigator13 = navigator(QStringLiteral("wwDBNavigator13"));
@@ -279,7 +283,7 @@ QWidget* TfrmMain::buildContractPage()
 
     rgTipEmitere = new QGroupBox(QStringLiteral("Emit automat"), this);
     rgTipEmitere->setObjectName(QStringLiteral("rgTipEmitere"));
-    auto* kinds = new QHBoxLayout(rgTipEmitere);
+    auto* kinds = new QVBoxLayout(rgTipEmitere);
     rbProforma = new QRadioButton(QStringLiteral("Proforma"), rgTipEmitere);
     rbFactura = new QRadioButton(QStringLiteral("Factura"), rgTipEmitere);
     rbProforma->setChecked(true);
@@ -291,17 +295,26 @@ QWidget* TfrmMain::buildContractPage()
     connect(Button4, &QPushButton::clicked, this,
             [this] { widgets::RunGuarded([this] { runAction(QStringLiteral("Button4Click")); }); });
 
-    auto* freeMonths = Stacked(this, QStringLiteral("Luni gratuite"), wwDBNavigator14, wwDBGrid14, rgTipEmitere);
+    // Services on top; the free months below them, with the kind of document billed.
     auto* services = Stacked(this, QStringLiteral("Servicii pe contract"), wwDBNavigator10, wwDBGrid10);
-    auto* right = SideBySide(this, services, freeMonths, 3, 1);
-    return SideBySide(this, Stacked(this, QStringLiteral("Contracte"), wwDBNavigator13, wwDBGrid13), right, 1, 3);
+    auto* freeMonths = new QWidget(this);
+    auto* freeRow = new QHBoxLayout(freeMonths);
+    freeRow->setContentsMargins(0, 0, 0, 0);
+    freeRow->addWidget(Stacked(this, QStringLiteral("Luni gratuite"), wwDBNavigator14, wwDBGrid14), 1);
+    freeRow->addWidget(rgTipEmitere, 0, Qt::AlignTop);
+    auto* right = new QSplitter(Qt::Vertical, this);
+    right->addWidget(services);
+    right->addWidget(freeMonths);
+    right->setSizes({3000, 2000});
+    right->setChildrenCollapsible(false);
+    return SideBySide(this, Stacked(this, QStringLiteral("Contracte"), wwDBNavigator13, wwDBGrid13), right, 2, 3);
 }
 
 QWidget* TfrmMain::buildGuaranteePage()
 {
     wwDBGrid8 = grid(QStringLiteral("wwDBGrid8"));
     wwDBGrid8->addColumn(QStringLiteral("NrGarantie"), QStringLiteral("NrGarantie"), 10);
-    wwDBGrid8->addColumn(QStringLiteral("Data"), QStringLiteral("Data"), 10);
+    wwDBGrid8->addColumn(QStringLiteral("Data"), QStringLiteral("Data"), 11);
     wwDBNavigator7 = navigator(QStringLiteral("wwDBNavigator7"));
     wwDBNavigator7->setButtons({NavButton::Delete, NavButton::Edit, NavButton::Post, NavButton::Cancel});
     addPlugButton(wwDBNavigator7, QStringLiteral("wwDBNavigator7Insert"), QStringLiteral("Garantie noua"),
@@ -331,9 +344,9 @@ QWidget* TfrmMain::buildOrderPage()
     wwDBGrid11 = grid(QStringLiteral("wwDBGrid11"));
     CheckColumn(wwDBGrid11, QStringLiteral("bifat"), QStringLiteral("B"), 3);
     wwDBGrid11->addColumn(QStringLiteral("id"), QStringLiteral("Nr"), 6);
-    wwDBGrid11->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 10);
+    wwDBGrid11->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 11);
     CheckColumn(wwDBGrid11, QStringLiteral("Achitata"), QStringLiteral("Facturata"), 8);
-    wwDBGrid11->addColumn(QStringLiteral("Total"), QStringLiteral("Total"), 11);
+    wwDBGrid11->addColumn(QStringLiteral("Total"), QStringLiteral("Total"), 11).displayFormat = QStringLiteral("0.00");
     wwDBNavigator11 = navigator(QStringLiteral("wwDBNavigator11"));
     wwDBNavigator11->setButtons({NavButton::Post, NavButton::Cancel, NavButton::Delete, NavButton::Edit});
     addPlugButton(wwDBNavigator11, QStringLiteral("wwDBNavigator11Button"), QStringLiteral("Comanda noua"),
@@ -353,6 +366,7 @@ QWidget* TfrmMain::buildOrderPage()
     wwDBGrid12->addColumn(QStringLiteral("ValoareTVA"), QStringLiteral("TVA"), 9);
     wwDBGrid12->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Cumparator"), 18);
     wwDBGrid12->setShowFooter(true);
+    wwDBGrid12->horizontalHeader()->setStretchLastSection(false);
     wwDBNavigator12 = navigator(QStringLiteral("wwDBNavigator12"));
     wwDBNavigator12->setButtons({NavButton::Post, NavButton::Cancel, NavButton::Delete});
     addPlugButton(wwDBNavigator12, QStringLiteral("wwNavButton1"), QStringLiteral("Adauga produse"),
@@ -375,7 +389,7 @@ QWidget* TfrmMain::buildDeliveryNotePage()
 {
     wwDBGrid2 = grid(QStringLiteral("wwDBGrid2"));
     wwDBGrid2->addColumn(QStringLiteral("nf"), QStringLiteral(" Nr Aviz"), 8);
-    wwDBGrid2->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 10);
+    wwDBGrid2->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 11);
     wwDBGrid2->addColumn(QStringLiteral("moneda"), QStringLiteral("Moneda"), 7);
     wwDBNavigator4 = navigator(QStringLiteral("wwDBNavigator4"));
     wwDBNavigator4->setButtons({NavButton::Delete, NavButton::Post, NavButton::Cancel, NavButton::RecordViewDialog});
@@ -391,13 +405,14 @@ QWidget* TfrmMain::buildDeliveryNotePage()
 
     wwDBGrid5 = grid(QString::fromUtf8(ctl::DeliveryNoteLineGrid));
     wwDBGrid5->addColumn(QStringLiteral("Serie"), QStringLiteral("Cod"), 8);
-    wwDBGrid5->addColumn(QStringLiteral("Denumire"), QStringLiteral("Denumire"), 32);
+    wwDBGrid5->addColumn(QStringLiteral("Denumire"), QStringLiteral("Denumire"), 44);
     wwDBGrid5->addColumn(QStringLiteral("Cantitate"), QStringLiteral("Cant"), 7);
     wwDBGrid5->addColumn(QStringLiteral("UM"), QStringLiteral("UM"), 5);
     wwDBGrid5->addColumn(QStringLiteral("PretUnitar"), QStringLiteral("P. U"), 10);
     wwDBGrid5->addColumn(QStringLiteral("Valoare"), QStringLiteral("Val"), 11);
     wwDBGrid5->addColumn(QStringLiteral("ValoareTVA"), QStringLiteral("TVA"), 10);
     wwDBGrid5->setShowFooter(true);
+    wwDBGrid5->horizontalHeader()->setStretchLastSection(false);
     wwDBNavigator5 = navigator(QStringLiteral("wwDBNavigator5"));
     wwDBNavigator5->setButtons({NavButton::Post, NavButton::Cancel});
     addPlugButton(wwDBNavigator5, QString::fromUtf8(ctl::AddDeliveryNoteLines), QStringLiteral("Adauga produse pe aviz"),

@@ -164,6 +164,7 @@ void TfrmMain::buildToolbar()
     calendar->setObjectName(QString::fromUtf8(ctl::WorkingDate));
     calendar->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     calendar->setCalendarPopup(true);
+    calendar->setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
     calendar->setDateTime(now());
     calendar->setToolTip(QStringLiteral("Data de lucru a documentelor noi"));
     bar->addWidget(calendar);

@@ -1,9 +1,9 @@
 #include "invoicing/widget_windows.h"
 
-#include "platform/system/window_runner.h"
 #include "platform/widgets/data_source.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_grid.h"
+#include "platform/widgets/db_navigator.h"
 #include "platform/widgets/month_calendar.h"
 #include "platform/widgets/status_bar.h"
 
@@ -12,18 +12,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTextEdit>
+#include <QToolButton>
 
 namespace invoicing {
 
-void WidgetWindows::registerWindow(Window w, QWidget* window)
+void WidgetWindows::setWindow(Window w, QWidget* window)
 {
-    windows_.insert(w, QPointer<QWidget>(window));
+    windows_[w] = window;
 }
 
 QWidget* WidgetWindows::window(Window w) const
 {
-    return windows_.value(w).data();
+    const auto it = windows_.find(w);
+    return it == windows_.end() ? nullptr : it->second.data();
 }
 
 QWidget* WidgetWindows::control(Window w, const QString& name) const
@@ -31,9 +32,13 @@ QWidget* WidgetWindows::control(Window w, const QString& name) const
     QWidget* win = window(w);
     if (!win)
         return nullptr;
-    if (win->objectName() == name)
-        return win;
-    return win->findChild<QWidget*>(name);
+    if (QWidget* c = win->findChild<QWidget*>(name))
+        return c;
+    // A navigator's own button, known by its name.
+    for (widgets::DBNavigator* nav : win->findChildren<widgets::DBNavigator*>())
+        if (QToolButton* b = nav->customButton(name))
+            return b;
+    return nullptr;
 }
 
 bool WidgetWindows::isOpen(Window w) const
@@ -44,7 +49,7 @@ bool WidgetWindows::isOpen(Window w) const
 bool WidgetWindows::isActive(Window w) const
 {
     QWidget* win = window(w);
-    return win && win->isVisible() && win->isActiveWindow();
+    return win && win->isActiveWindow();
 }
 
 void WidgetWindows::setEnabled(Window w, const QString& name, bool enabled)
@@ -60,8 +65,6 @@ void WidgetWindows::setReadOnly(Window w, const QString& name, bool readOnly)
         grid->setReadOnly(readOnly);
     else if (auto* edit = qobject_cast<QLineEdit*>(c))
         edit->setReadOnly(readOnly);
-    else if (auto* text = qobject_cast<QTextEdit*>(c))
-        text->setReadOnly(readOnly);
 }
 
 void WidgetWindows::setText(Window w, const QString& name, const QString& text)
@@ -73,8 +76,6 @@ void WidgetWindows::setText(Window w, const QString& name, const QString& text)
         label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(c))
         button->setText(text);
-    else if (auto* memo = qobject_cast<QTextEdit*>(c))
-        memo->setPlainText(text);
 }
 
 QString WidgetWindows::text(Window w, const QString& name) const
@@ -84,10 +85,6 @@ QString WidgetWindows::text(Window w, const QString& name) const
         return edit->text();
     if (auto* label = qobject_cast<QLabel*>(c))
         return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(c))
-        return button->text();
-    if (auto* memo = qobject_cast<QTextEdit*>(c))
-        return memo->toPlainText();
     return {};
 }
 
@@ -95,19 +92,18 @@ QDateTime WidgetWindows::dateTime(Window w, const QString& name) const
 {
     QWidget* c = control(w, name);
     if (auto* picker = qobject_cast<widgets::DateTimePicker*>(c))
-        return picker->isNull() ? QDateTime() : picker->dateTime();
+        return picker->date().isValid() ? picker->dateTime() : QDateTime();
+    if (auto* calendar = qobject_cast<widgets::MonthCalendar*>(c))
+        return QDateTime(calendar->date(), QTime(0, 0));
     if (auto* edit = qobject_cast<QDateTimeEdit*>(c))
         return edit->dateTime();
-    if (auto* calendar = qobject_cast<QCalendarWidget*>(c))
-        return QDateTime(calendar->selectedDate(), QTime(0, 0));
     return {};
 }
 
 int WidgetWindows::currentPage(Window w, const QString& name) const
 {
-    if (auto* pages = qobject_cast<QTabWidget*>(control(w, name)))
-        return pages->currentIndex();
-    return -1;
+    auto* pages = qobject_cast<QTabWidget*>(control(w, name));
+    return pages ? pages->currentIndex() : -1;
 }
 
 void WidgetWindows::setFooter(Window w, const QString& grid, const QString& field, const QString& text)
@@ -118,9 +114,8 @@ void WidgetWindows::setFooter(Window w, const QString& grid, const QString& fiel
 
 db::DataSet* WidgetWindows::gridDataSet(Window w, const QString& grid) const
 {
-    if (auto* g = qobject_cast<widgets::DBGrid*>(control(w, grid)))
-        return g->dataSet();
-    return nullptr;
+    auto* g = qobject_cast<widgets::DBGrid*>(control(w, grid));
+    return g && g->dataSource() ? g->dataSource()->dataSet() : nullptr;
 }
 
 void WidgetWindows::setGridDataSet(Window w, const QString& grid, db::DataSet* dataSet)
@@ -128,14 +123,15 @@ void WidgetWindows::setGridDataSet(Window w, const QString& grid, db::DataSet* d
     auto* g = qobject_cast<widgets::DBGrid*>(control(w, grid));
     if (!g)
         return;
-    // Reuse a source of the window that already shows this dataset, else make one.
+    // The window's own data source for that dataset, or a new one owned by the window.
     QWidget* win = window(w);
+    widgets::DataSource* source = nullptr;
     for (widgets::DataSource* s : win->findChildren<widgets::DataSource*>())
-        if (s->dataSet() == dataSet) {
-            g->setDataSource(s);
-            return;
-        }
-    g->setDataSource(new widgets::DataSource(dataSet, win));
+        if (s->dataSet() == dataSet)
+            source = s;
+    if (!source)
+        source = new widgets::DataSource(dataSet, win);
+    g->setDataSource(source);
 }
 
 void WidgetWindows::setCaption(Window w, const QString& caption)
@@ -146,15 +142,19 @@ void WidgetWindows::setCaption(Window w, const QString& caption)
 
 void WidgetWindows::show(Window w)
 {
-    if (QWidget* win = window(w))
-        sys::Windows().showModeless(*win);
+    if (QWidget* win = window(w)) {
+        win->show();
+        win->raise();
+        win->activateWindow();
+    }
 }
 
 void WidgetWindows::setStatusPanel(int panel, const QString& text)
 {
-    if (QWidget* main = window(Window::Main))
-        if (auto* bar = main->findChild<widgets::StatusBar*>())
-            bar->setPanelText(panel, text);
+    QWidget* win = window(Window::Main);
+    auto* bar = win ? win->findChild<widgets::StatusBar*>() : nullptr;
+    if (bar && panel >= 0 && panel < bar->panelCount())
+        bar->setPanelText(panel, text);
 }
 
 } // namespace invoicing

@@ -1,26 +1,20 @@
 #pragma once
-// The program's WindowsPort over real Qt windows: each window registers itself under its
-// Window id, and the data module's calls find the control by its designer name (the
-// widget's objectName) inside that window. A window not registered (or already gone)
-// answers isOpen() == false; a control the window lacks is ignored.
+// The data module's view of the program's real windows: each window registers itself
+// when it is created (and is forgotten when it is destroyed); controls are found by
+// their designer names (objectName), custom navigator buttons by their button names.
 #include "invoicing/windows_port.h"
 
-#include <QMap>
 #include <QPointer>
 #include <QWidget>
-
-namespace widgets {
-class DataSource;
-}
+#include <map>
 
 namespace invoicing {
 
 class WidgetWindows : public WindowsPort {
 public:
-    void registerWindow(Window w, QWidget* window);
+    // `window` may be nullptr to forget it; a destroyed window is forgotten by itself.
+    void setWindow(Window w, QWidget* window);
     QWidget* window(Window w) const;
-    // A control of a registered window by its name (nullptr when either is missing).
-    QWidget* control(Window w, const QString& name) const;
 
     bool isOpen(Window w) const override;
     bool isActive(Window w) const override;
@@ -38,7 +32,8 @@ public:
     void setStatusPanel(int panel, const QString& text) override;
 
 private:
-    QMap<Window, QPointer<QWidget>> windows_;
+    QWidget* control(Window w, const QString& name) const;
+    std::map<Window, QPointer<QWidget>> windows_;
 };
 
 } // namespace invoicing

@@ -531,3 +531,52 @@ TEST_F(DataModuleTest, LineEditRecomputesTheLineAndTheInvoice)
     EXPECT_EQ(windows.text(Window::Main, ctl::TotalValue), "130,00");
     EXPECT_EQ((windows.footers[{Window::Main, ctl::InvoiceLineGrid, "ValoareTVA"}]), "24,70");
 }
+
+// Every statement of the data module runs on the database, with the rows its reports expect.
+TEST_F(DataModuleTest, EveryStatementRunsAndFindsItsRows)
+{
+    const QDateTime from = PeriodStart(QDate(2024, 3, 1)), to = PeriodEnd(QDate(2024, 3, 31));
+    struct Case {
+        db::DataSet Tdm::*dataSet;
+        QList<std::pair<QVariant, QVariant>> params; // name (or position), value
+        int rows;
+    };
+    const Case cases[] = {
+        {&Tdm::statistica, {{"pd1", from}, {"pd2", to}}, 3},           // numbered invoices' products
+        {&Tdm::adototalzi, {{"pd1", from}, {"pd2", to}}, 2},
+        {&Tdm::adototalzi, {{"pd1", from}, {"pd2", PeriodEnd(QDate(2024, 3, 30))}}, 1},
+        {&Tdm::adoTotalFacturi, {{"l1", 3}, {"l2", 3}, {"pyear", 2024}, {"pm", "RON"}}, 4},
+        {&Tdm::adoraportcl, {{0, 1}}, 1},                                // ALFA's unpaid numbered invoice
+        {&Tdm::adoNrFactSBL, {{"pin", 20}, {"pm", 3}, {"py", 2024}}, 2}, // the proforma of the day, per line
+        {&Tdm::adoRaportareBucatatarie, {{"pd1", from}, {"pd2", to}}, 2},
+        {&Tdm::adoRapBucTotal, {{"pd1", from}, {"pd2", to}}, 2},
+        {&Tdm::adoZiLuna, {{"zl", 5}}, 0},
+        {&Tdm::adoContracteExpira, {{"pm", 3}, {"py", 2024}}, 0},
+        {&Tdm::adoToateService, {{"pm", 3}, {"py", 2024}}, 0},
+        {&Tdm::adoTotalF, {{"pc", 1}, {"pid", 2}}, 1},
+        {&Tdm::soldClient, {{"pc", 2}}, 1},
+        {&Tdm::adoToateFacturile, {}, 2},
+        {&Tdm::adoToateIncasarile, {}, 4},
+        {&Tdm::Proforme, {}, 2},
+        {&Tdm::adoPr, {}, 5},
+        {&Tdm::adoCeLuniGratuite, {}, 1},
+    };
+    for (const Case& c : cases) {
+        db::DataSet& ds = (*dm).*(c.dataSet);
+        SCOPED_TRACE(ds.name().toStdString());
+        ds.close();
+        for (const auto& [name, value] : c.params) {
+            if (name.typeId() == QMetaType::Int)
+                ds.setParam(name.toInt(), value);
+            else
+                ds.setParam(name.toString(), value);
+        }
+        ASSERT_NO_THROW(ds.open());
+        EXPECT_EQ(ds.recordCount(), c.rows);
+    }
+    // The names the grids and templates read.
+    EXPECT_EQ(dm->statistica.fieldByName("Total").asFloat(), 1.0);
+    EXPECT_EQ(dm->adoToateFacturile.fieldByName("C.Cumparator").asString(), "BETA SRL");
+    EXPECT_FALSE(dm->adoToateFacturile.fieldByName("CUI").asString().isEmpty());
+    EXPECT_EQ(dm->adoTotalF.fieldByName("TotPlata").asCurrency().count, 1428000);
+}

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/value.h"
 
+#include <QLocale>
 #include <sqlite3.h>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,15 @@ void Abort()
 }
 
 namespace {
+
+// Amount fields hand out suite::Currency; QVariant::toDouble()/toString() on such a value
+// then give the amount instead of 0 and "".
+const bool currencyConversions = [] {
+    QMetaType::registerConverter<suite::Currency, double>([](suite::Currency c) { return static_cast<double>(c.value()); });
+    QMetaType::registerConverter<suite::Currency, QString>(
+        [](suite::Currency c) { return QString::number(static_cast<double>(c.value()), 'g', QLocale::FloatingPointShortest); });
+    return true;
+}();
 
 suite::FormatSettings& defaultSettings()
 {
@@ -140,6 +150,10 @@ void DataSet::Impl::bindParams(sqlite3_stmt* st) const
 
 sqlite3_stmt* DataSet::Impl::cached(const QString& text)
 {
+    if (stmtCacheHandle != handle()) {
+        finalizeCache();
+        stmtCacheHandle = handle();
+    }
     auto it = stmtCache.find(text);
     if (it != stmtCache.end())
         return it->second;

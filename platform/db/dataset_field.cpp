@@ -370,7 +370,7 @@ QVariant DataSet::Impl::fieldValue(const Field& f)
         throw DbError(purpose(QStringLiteral("Citirea campului %1").arg(f.fieldName())),
                       QStringLiteral("Setul de date este inchis."));
     const int i = f.index();
-    if (validatingField == i && i >= 0)
+    if (validatingField == i && i >= 0 && (readRow < 0 || readRow == cur))
         return validatingValue;
     switch (f.kind()) {
     case FieldKind::Data: {

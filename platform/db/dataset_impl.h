@@ -161,6 +161,7 @@ struct DataSet::Impl {
 
     // Prepared write statements by text.
     std::map<QString, sqlite3_stmt*> stmtCache;
+    sqlite3* stmtCacheHandle = nullptr; // a reopened connection gets new statements
 
     // Lookup index: key text -> row, rebuilt when `version` moves.
     struct LookupIndex {

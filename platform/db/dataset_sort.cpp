@@ -2,6 +2,7 @@
 #include "platform/db/dataset_impl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace db {
@@ -57,19 +58,66 @@ void DataSet::Impl::rebuildView()
         out = base;
     }
     if (!sortKeys.empty()) {
-        // Keys are read once per row, then the row order is sorted stably.
-        const std::size_t n = out.size();
-        std::vector<std::vector<QVariant>> keys(n);
-        for (std::size_t i = 0; i < n; ++i)
-            for (const SortKey& k : sortKeys)
-                keys[i].push_back(storedValue(k.field, *out[i]));
+        // Keys are read once per row into plain values, then the rows are sorted stably.
+        struct Key {
+            bool null = true;
+            std::int64_t i = 0;
+            double d = 0;
+            QString s;
+        };
+        const std::size_t n = out.size(), k = sortKeys.size();
+        std::vector<Key> keys(n * k);
+        std::vector<FieldType> types;
+        for (const SortKey& sk : sortKeys)
+            types.push_back(fields[static_cast<std::size_t>(sk.field)]->dataType());
+        for (std::size_t r = 0; r < n; ++r) {
+            for (std::size_t j = 0; j < k; ++j) {
+                const QVariant v = storedValue(sortKeys[j].field, *out[r]);
+                Key& key = keys[r * k + j];
+                if (!v.isValid() || v.isNull())
+                    continue;
+                key.null = false;
+                switch (types[j]) {
+                case FieldType::Integer:
+                case FieldType::Boolean:
+                    key.i = v.toLongLong();
+                    break;
+                case FieldType::Currency:
+                    key.i = v.metaType() == QMetaType::fromType<suite::Currency>() ? v.value<suite::Currency>().count
+                                                                                 : std::llround(v.toDouble() * 10000);
+                    break;
+                case FieldType::Float:
+                    key.d = v.toDouble();
+                    break;
+                case FieldType::DateTime:
+                    if (v.metaType().id() == QMetaType::QDateTime)
+                        key.i = rows::DateSeconds(v.toDateTime());
+                    else
+                        key.s = v.toString().toCaseFolded();
+                    break;
+                default:
+                    key.s = v.toString().toCaseFolded();
+                    break;
+                }
+            }
+        }
+        auto compare = [&](const Key& a, const Key& b, FieldType t) {
+            if (a.null || b.null)
+                return a.null == b.null ? 0 : (a.null ? -1 : 1);
+            if (t == FieldType::Float)
+                return a.d < b.d ? -1 : (a.d > b.d ? 1 : 0);
+            if (!a.s.isEmpty() || !b.s.isEmpty() || t == FieldType::String || t == FieldType::Memo) {
+                const int c = a.s.compare(b.s);
+                return c < 0 ? -1 : (c > 0 ? 1 : 0);
+            }
+            return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
+        };
         std::vector<std::size_t> order(n);
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            for (std::size_t k = 0; k < sortKeys.size(); ++k) {
-                const FieldType t = fields[static_cast<std::size_t>(sortKeys[k].field)]->dataType();
-                int c = CompareValues(keys[a][k], keys[b][k], t, true);
-                if (sortKeys[k].descending)
+            for (std::size_t j = 0; j < k; ++j) {
+                int c = compare(keys[a * k + j], keys[b * k + j], types[j]);
+                if (sortKeys[j].descending)
                     c = -c;
                 if (c != 0)
                     return c < 0;

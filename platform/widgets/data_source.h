@@ -1,7 +1,8 @@
 #pragma once
 // DataSource: what links data-aware controls to a dataset. It observes the dataset
 // and passes every event on to the controls linked to it (and to the window's own
-// handlers through dataChange/stateChange).
+// handlers through dataChange/stateChange). Declare a DataSource after its dataset (or
+// clear it with setDataSet(nullptr)) so that it goes first.
 #include "platform/db/dataset.h"
 
 #include <QObject>

@@ -286,7 +286,9 @@ void DBGrid::setCalcCellColors(std::function<void(db::Field*, int, bool, CellSty
 
 int DBGrid::pixelsForChars(int chars) const
 {
-    return chars * fontMetrics().averageCharWidth() + 10;
+    // Digits are the widest common characters of business columns (amounts, phone numbers).
+    const int charWidth = std::max(fontMetrics().averageCharWidth(), fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    return chars * charWidth + 10;
 }
 
 void DBGrid::applyColumnWidths()
@@ -505,9 +507,9 @@ bool DBGrid::exportToSylk(const QString& fileName, SylkOptions options)
     if (options.header && options.headerText.isEmpty())
         options.headerText = QFileInfo(fileName).completeBaseName();
     if (!options.fitWidths && options.widths.isEmpty()) {
-        const int charWidth = std::max(1, fontMetrics().averageCharWidth());
+        const int charWidth = std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('0')));
         for (int i = 0; i < model_->columnCount(); ++i)
-            options.widths << std::max(1, horizontalHeader()->sectionSize(i) / charWidth);
+            options.widths << std::max(1, (horizontalHeader()->sectionSize(i) - 10) / charWidth);
     }
     QString error;
     if (!WriteSylkFile(fileName, *model_, options, &error)) {

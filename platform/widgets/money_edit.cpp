@@ -1,5 +1,6 @@
 #include "platform/widgets/money_edit.h"
 
+#include "platform/db/dataset.h"
 #include "platform/widgets/calculator.h"
 
 #include <QAction>
@@ -12,7 +13,7 @@ namespace widgets {
 MoneyEdit::MoneyEdit(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setFormatSettings(fs_);
+    setFormatSettings(db::DataSet::defaultFormatSettings()); // the program's separators
     QAction* calc = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     calc->setToolTip(QStringLiteral("Calculator (F4)"));
     connect(calc, &QAction::triggered, this, &MoneyEdit::showCalculator);

@@ -15,6 +15,7 @@ RecordViewPanel::RecordViewPanel(QWidget* parent) : QScrollArea(parent)
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false); // the panel takes its container's background
 }
 
 void RecordViewPanel::setDataSource(DataSource* source)
@@ -102,6 +103,7 @@ void RecordViewPanel::rebuild()
     labels_.clear();
     shown_.clear();
     body_ = new QWidget;
+    body_->setAutoFillBackground(false);
     auto* grid = new QGridLayout(body_);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);

@@ -37,8 +37,17 @@ QString StatusBar::panelText(int index) const
 
 void StatusBar::setPanelText(int index, const QString& text)
 {
-    if (index >= 0 && index < panels_.size())
-        panels_[index]->setText(text);
+    if (index < 0 || index >= panels_.size())
+        return;
+    QLabel* panel = panels_[index];
+    panel->setText(text);
+    // A panel widens rather than cut its text (the widths were set for a smaller font).
+    const int needed = panel->fontMetrics().horizontalAdvance(text) + 2 * panel->frameWidth() + 8;
+    if (needed > panel->minimumWidth()) {
+        panel->setMinimumWidth(needed);
+        if (index + 1 < panels_.size())
+            panel->setMaximumWidth(needed);
+    }
 }
 
 } // namespace widgets

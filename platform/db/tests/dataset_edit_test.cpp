@@ -162,6 +162,7 @@ TEST_F(DataSetEdit, OnValidateSeesTheNewValueAndMayRejectIt)
     QStringList seen;
     f->fieldDefaults("nf").onValidate = [&](db::Field& fld) {
         seen << fld.asString();
+        EXPECT_EQ(fld.dataSet().valueAt(2, fld.index()).toInt(), 0) << "other rows keep their values";
         if (fld.asInteger() < 0)
             throw db::DbError("Numarul facturii", "Numarul nu poate fi negativ.");
         // Assigning another field from a validate handler, as line rules do.
@@ -240,6 +241,22 @@ TEST_F(DataSetEdit, PostOfARowRemovedMeanwhileFailsAndKeepsTheChange)
     }
     EXPECT_EQ(c->state(), db::DataSetState::Edit);
     EXPECT_EQ(c->fieldByName("Zona").asString(), "Vest");
+}
+
+TEST_F(DataSetEdit, PostsGoToTheConnectionAsItIsNow)
+{
+    auto c = table("Clienti", "Clienti");
+    c->open();
+    c->edit();
+    c->fieldByName("Zona").setValue("Vest");
+    c->post();
+    cnc.close();
+    c->edit();
+    c->fieldByName("Zona").setValue("Est");
+    EXPECT_THROW(c->post(), db::DbError) << "closed connection";
+    cnc.open(path); // the programs reconnect at start-up
+    c->post();
+    EXPECT_EQ(scalar("select Zona from Clienti where id=1").toString(), "Est");
 }
 
 TEST_F(DataSetEdit, LeavingARowPostsOrDropsItsPendingChange)

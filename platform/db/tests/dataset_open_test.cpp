@@ -35,6 +35,8 @@ TEST_F(DataSetOpen, FieldsAreTypedFromTheDeclaredColumnsAndTheirValues)
     EXPECT_EQ(f->fieldByName("Achitata").dataType(), FieldType::Boolean);
     f->next();
     EXPECT_EQ(f->fieldByName("Total").asCurrency().count, 199999);
+    EXPECT_EQ(f->fieldByName("Total").value().toDouble(), 19.9999);
+    EXPECT_EQ(f->fieldByName("Total").value().toString(), "19.9999");
     EXPECT_EQ(f->fieldByName("data").asDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
     EXPECT_FALSE(f->fieldByName("Achitata").asBoolean());
     EXPECT_EQ(f->fieldByName("Achitata").value().metaType().id(), QMetaType::Bool);

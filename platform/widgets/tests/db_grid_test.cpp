@@ -103,6 +103,26 @@ TEST_F(Grid, EnterGoesToTheWindowFirstAndMayPostAnotherDataSet)
     clients.cancel();
 }
 
+TEST_F(Grid, InsertedRowShowsUntilCancelledAndEscapeCancels)
+{
+    clients.setRecNo(2);
+    clients.insert();
+    EXPECT_EQ(grid.model()->rowCount(), 6);
+    const int row = grid.currentIndex().row();
+    EXPECT_EQ(row, clients.recNo() - 1);
+    EXPECT_EQ(grid.model()->headerData(row, Qt::Vertical).toString(), QStringLiteral("*"));
+    EXPECT_EQ(grid.cellText(row, QStringLiteral("Cumparator")), QString());
+    QTest::keyClick(grid.viewport(), Qt::Key_Escape);
+    EXPECT_EQ(clients.state(), db::DataSetState::Browse);
+    EXPECT_EQ(grid.model()->rowCount(), 5);
+
+    // A column's own mask wins over the field's.
+    grid.column(QStringLiteral("Sold"))->displayFormat = QStringLiteral("#,##0.0000");
+    grid.refresh();
+    EXPECT_EQ(grid.cellText(3, QStringLiteral("Sold")), QStringLiteral("9.999,0000"));
+    EXPECT_EQ(grid.cellText(2, QStringLiteral("Sold")), QStringLiteral("-4,5000"));
+}
+
 TEST_F(Grid, ReadOnlyAtRunTimeRefusesTyping)
 {
     grid.setReadOnly(true);
