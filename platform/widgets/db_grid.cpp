@@ -131,8 +131,18 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
             clickTitle(model_->columns().at(logical).fieldName);
     });
     connect(model_, &GridModel::currentRowChanged, this, &DBGrid::followDataSet);
+    // A re-read of the rows (a sort, a filter, a requery) keeps the widths and order the
+    // user gave the columns; new or changed columns get their configured widths.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { keptLayout_ = model_->columnCount() > 0 ? layoutText() : QString(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        applyColumnWidths();
+        const QString signature = columnSignature();
+        if (signature == appliedSignature_ && !keptLayout_.isEmpty()) {
+            applyLayout(keptLayout_);
+        } else {
+            applyColumnWidths();
+            appliedSignature_ = signature;
+        }
         updateFooter();
     });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { updateFooter(); });
@@ -282,6 +292,14 @@ void DBGrid::setCalcCellColors(std::function<void(db::Field*, int, bool, CellSty
 {
     model_->onCalcCellColors = std::move(handler);
     viewport()->update();
+}
+
+QString DBGrid::columnSignature() const
+{
+    QStringList parts;
+    for (const GridColumn& c : model_->columns())
+        parts << c.fieldName + QLatin1Char('=') + QString::number(c.width);
+    return parts.join(QLatin1Char(';'));
 }
 
 int DBGrid::pixelsForChars(int chars) const

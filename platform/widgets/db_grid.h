@@ -98,6 +98,7 @@ private:
     void updateEditTriggers();
     void updateFooter();
     int pixelsForChars(int chars) const;
+    QString columnSignature() const;
     GridModel* model_;
     GridFooter* footer_;
     QPointer<QMenu> popup_;
@@ -106,6 +107,8 @@ private:
     bool following_ = false;
     bool explicitColumns_ = false;
     QString layoutKey_;
+    QString keptLayout_;
+    QString appliedSignature_;
 };
 
 } // namespace widgets

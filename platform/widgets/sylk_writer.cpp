@@ -79,8 +79,12 @@ QByteArray SylkText(const QAbstractItemModel& model, const SylkOptions& o)
             put(y, firstCol + c, SylkString(t), int(t.section(QLatin1Char('\n'), 0, 0).size()));
         }
     }
+    QStringList shading;
     for (int r = 0; r < rows; ++r) {
         ++y;
+        if (o.alternateShading && r % 2 == 1)
+            for (int c = 1; c <= cols + firstCol - 1; ++c)
+                shading << QStringLiteral("F;SS;Y%1;X%2").arg(y).arg(c);
         if (o.recordNumbers)
             put(y, 1, QString::number(r + 1), int(QString::number(r + 1).size()));
         for (int c = 0; c < cols; ++c) {
@@ -108,6 +112,7 @@ QByteArray SylkText(const QAbstractItemModel& model, const SylkOptions& o)
         if (width > 0)
             out << QStringLiteral("F;W%1 %1 %2").arg(c).arg(width);
     }
+    out << shading;
     out << cells;
     out << QStringLiteral("E");
     // The spreadsheet programs read SYLK as 8-bit text.

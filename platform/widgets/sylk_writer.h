@@ -19,6 +19,7 @@ struct SylkOptions {
     bool quoteText = true;      // text that looks like a number stays text ("0012")
     bool recordNumbers = false; // a first column numbering the rows from 1
     bool fitWidths = false;     // column widths fitted to the longest text
+    bool alternateShading = false; // every second data row shaded
     QList<int> widths;          // otherwise widths in characters per model column (optional)
 };
 

@@ -7,9 +7,11 @@
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_memo.h"
 #include "platform/widgets/incremental_search.h"
+#include "platform/widgets/radio_group.h"
 #include "platform/widgets/record_view_panel.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -292,4 +294,35 @@ TEST_F(Controls, RecordPanelLaysOutLabelledEditors)
     EXPECT_EQ(phone->text(), QStringLiteral("0268111111"));
     clients.last();
     EXPECT_EQ(phone->text(), QStringLiteral("0254555555"));
+}
+
+TEST_F(Controls, RadioGroupChoosesByIndexAndStoresItsValue)
+{
+    auto* filter = add(new RadioGroup(QStringLiteral("Criteriu filtrare rapida")));
+    filter->setColumns(3);
+    filter->setItems({QStringLiteral("Toti"), QStringLiteral("Activi"), QStringLiteral("Suspendati"),
+                      QStringLiteral("Debransati")});
+    filter->setItemIndex(0);
+    QSignalSpy clicks(filter, &RadioGroup::clicked);
+    EXPECT_EQ(filter->itemIndex(), 0);
+    filter->clickItem(2);
+    EXPECT_EQ(filter->itemIndex(), 2);
+    ASSERT_EQ(clicks.count(), 1);
+    filter->setItemIndex(-1);
+    EXPECT_EQ(filter->itemIndex(), -1);
+    EXPECT_EQ(clicks.count(), 1); // code does not click
+
+    // Bound to a field: the item's value goes in, the field's value chooses the item.
+    auto* state = add(new RadioGroup(QStringLiteral("Stare")));
+    state->setItems({QStringLiteral("Activ"), QStringLiteral("Suspendat"), QStringLiteral("Debransat")});
+    state->setDataSource(&dsClienti);
+    state->setDataField(QStringLiteral("Stare"));
+    EXPECT_EQ(state->itemIndex(), 0);
+    clients.setRecNo(3);
+    EXPECT_EQ(state->itemIndex(), 2);
+    state->clickItem(1);
+    clients.post();
+    EXPECT_EQ(stored(QStringLiteral("Stare"), QStringLiteral("Betonul SA")).toString(), QStringLiteral("1"));
+    clients.last(); // code 9: no item
+    EXPECT_EQ(state->itemIndex(), -1);
 }

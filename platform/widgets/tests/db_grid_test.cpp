@@ -209,6 +209,7 @@ TEST_F(Grid, TitleClickGivesTheFieldAndTwoLineTitlesShow)
         clients.setSort(QStringLiteral("[") + field + QStringLiteral("] DESC "));
     };
     QHeaderView* header = grid.horizontalHeader();
+    header->resizeSection(0, 233); // the user's width survives the re-sorted rows
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
     ASSERT_EQ(clicked, QStringList{QStringLiteral("Telefon")});
@@ -217,6 +218,7 @@ TEST_F(Grid, TitleClickGivesTheFieldAndTwoLineTitlesShow)
     grid.clickTitle(QStringLiteral("Sold"));
     EXPECT_EQ(clicked.last(), QStringLiteral("Sold"));
     EXPECT_EQ(grid.cellText(0, QStringLiteral("Cumparator")), QStringLiteral("Delta Com"));
+    EXPECT_EQ(header->sectionSize(0), 233);
 
     EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Sold\ncurent"));
     EXPECT_GE(header->height(), 2 * grid.fontMetrics().height());

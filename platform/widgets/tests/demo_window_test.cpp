@@ -6,6 +6,7 @@
 
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"
+#include "platform/widgets/grid_dialogs.h"
 #include "platform/widgets/incremental_search.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/record_view_panel.h"
@@ -178,5 +179,16 @@ TEST_F(ClientTable, DemoWindowShowsGridNavigatorAndRecordPanel)
         w.wwDBNavigator2->pressButton(NavButton::First);
         QTest::qWait(200);
         EXPECT_TRUE(w.grab().save(out));
+        // The grid pack's dialogs on the same table, for a look at them too.
+        RecordViewDialog record(dsClienti, {}, &w);
+        FilterDialog filter(dsClienti, &w);
+        LocateDialog locate(dsClienti, &w);
+        int n = 0;
+        for (QDialog* d : std::initializer_list<QDialog*>{&record, &filter, &locate}) {
+            d->show();
+            QTest::qWait(100);
+            EXPECT_TRUE(d->grab().save(QString(out).replace(QStringLiteral(".png"), QStringLiteral("-dialog%1.png").arg(++n))));
+            d->hide();
+        }
     }
 }

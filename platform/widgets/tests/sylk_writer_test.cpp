@@ -66,6 +66,13 @@ TEST(SylkWriter, WidthsFittedOrGivenAndUnquotedNumbers)
     EXPECT_TRUE(lines.contains(QStringLiteral("F;W1 1 8")));
     EXPECT_TRUE(lines.contains(QStringLiteral("C;Y3;X2;K12"))); // "0012" as a number without the option
 
+    o.alternateShading = true;
+    lines = Lines(SylkText(*m, o));
+    EXPECT_FALSE(lines.contains(QStringLiteral("F;SS;Y2;X1"))); // the first data row stays plain
+    EXPECT_TRUE(lines.contains(QStringLiteral("F;SS;Y3;X1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("F;SS;Y3;X3")));
+
+    o.alternateShading = false;
     o.fitWidths = false;
     o.title = false;
     o.widths = {5, 30, 9};
