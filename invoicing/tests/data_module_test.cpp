@@ -377,6 +377,41 @@ TEST_F(DataModuleTest, SavedProductStaysCurrentAfterTheRequery)
     EXPECT_EQ(dm->adoProdSort.fieldByName("id").asInteger(), 2);
     // The price-list rule ran on the validated price: 2 x 238.00 with VAT.
     EXPECT_EQ(db::VariantToCurrency(suite->scalar("select TotalLei from ListaProduse where id = 2")).count, 4760000);
+
+    // A new product starts in the current sub-category with the firm's VAT rate and quantity 1,
+    // and is the current product once saved.
+    dm->adoProdSort.insert();
+    EXPECT_EQ(dm->adoProdSort.fieldByName("id_sort").asInteger(), 1);
+    EXPECT_EQ(dm->adoProdSort.fieldByName("cotaTVA").asCurrency().count, 190000);
+    EXPECT_EQ(dm->adoProdSort.fieldByName("Cantit").asFloat(), 1.0);
+    dm->adoProdSort.fieldByName("DenPr").setValue("Antena");
+    dm->adoProdSort.fieldByName("moneda").setValue("RON");
+    dm->adoProdSort.post();
+    EXPECT_EQ(dm->adoProdSort.recordCount(), 4);
+    EXPECT_EQ(dm->adoProdSort.fieldByName("DenPr").asString(), "Antena");
+}
+
+// The operators list fills the new-client dialog's delegate only while that dialog is active.
+TEST_F(DataModuleTest, OperatorBecomesTheNewClientsDelegate)
+{
+    {
+        db::Connection c;
+        c.open(suite->path("Belmisk/db/produse.db"));
+        c.executeScript("INSERT INTO Angajati (Nume, Prenume, CNP, SerieCI, NrCI, Sectia) "
+                        "VALUES ('Ionescu', 'Maria', '2900101123456', 'MZ', '111222', 'SPCLEP Vaslui')");
+    }
+    dm->Angajati.requery();
+    windows.open.insert(Window::NewClient);
+    dm->Angajati.last();
+    EXPECT_TRUE(windows.text(Window::NewClient, ctl::Delegate).isEmpty()) << "the dialog is not the active window";
+    windows.active = Window::NewClient;
+    dm->Angajati.first();
+    dm->Angajati.last();
+    EXPECT_EQ(windows.text(Window::NewClient, ctl::Delegate), "Ionescu Maria");
+    EXPECT_EQ(windows.text(Window::NewClient, ctl::DelegateCnp), "2900101123456");
+    EXPECT_EQ(windows.text(Window::NewClient, ctl::DelegateIdSeries), "MZ");
+    EXPECT_EQ(windows.text(Window::NewClient, ctl::DelegateIdNumber), "111222");
+    EXPECT_EQ(windows.text(Window::NewClient, ctl::DelegateIdIssuer), "SPCLEP Vaslui");
 }
 
 // Category -> sub-category -> products, with the windows that follow the chain.
