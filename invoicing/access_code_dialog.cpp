@@ -1,5 +1,6 @@
 #include "invoicing/access_code_dialog.h"
 
+#include "invoicing/data_module.h"
 #include "invoicing/operator_passwords.h"
 #include "invoicing/typed_edit.h"
 #include "platform/system/window_runner.h"
@@ -55,6 +56,21 @@ bool AskAccessCode(TfrmPswd& dialog, const QString& storedHash)
     // Which button closed the dialog does not matter: only the code typed does.
     sys::Windows().showModal(dialog);
     return AccessCodeAccepted(storedHash, dialog.edParola->text());
+}
+
+QString StoredAccessCode(const db::DataSet& adoSetari)
+{
+    if (!adoSetari.active() || adoSetari.isEmpty())
+        return {};
+    const db::Field* code = adoSetari.findField(QStringLiteral("CodAcces"));
+    return code ? code->asString() : QString();
+}
+
+bool AccessCodeGranted()
+{
+    if (!frmPswd || !dm)
+        return false;
+    return AskAccessCode(*frmPswd, StoredAccessCode(dm->adoSetari));
 }
 
 } // namespace invoicing

@@ -6,6 +6,10 @@
 
 class QPushButton;
 
+namespace db {
+class DataSet;
+}
+
 namespace invoicing {
 
 class TEditTyped;
@@ -29,5 +33,13 @@ extern TfrmPswd* frmPswd;
 // Shows the dialog modally and, whichever button closed it, compares the code typed
 // with the stored access code (`storedHash`, the setting's hash).
 bool AskAccessCode(TfrmPswd& dialog, const QString& storedHash);
+
+// The access code's hash kept in the settings row `CodAcces` (empty when the row or
+// the dataset is missing, which stands for the default code).
+QString StoredAccessCode(const db::DataSet& adoSetari);
+
+// What a protected action calls first: the program's dialog `frmPswd` against the
+// settings of the data module `dm`. False: end the action without a message.
+bool AccessCodeGranted();
 
 } // namespace invoicing

@@ -100,6 +100,11 @@ QStyle* passwordStyle(QChar c)
     return s;
 }
 
+bool appendOnlyMode(const QCompleter* c)
+{
+    return c->completionMode() == QCompleter::InlineCompletion;
+}
+
 QPixmap ellipsisBitmap(int buttonWidth)
 {
     const int w = std::max(1, buttonWidth - 6);
@@ -317,6 +322,19 @@ void TCustomEditButton::SetAutoComplete(TAutoComplete options)
                             && !options.testFlag(TAutoCompleteOption::mcAutoSuggest);
     c->setCompletionMode(appendOnly ? QCompleter::InlineCompletion : QCompleter::PopupCompletion);
     setCompleter(c);
+    // Folders are read in the background: ask for the folder being typed, and offer the
+    // suggestions once it has been read, not only at the next key.
+    connect(this, &QLineEdit::textEdited, model, [model](const QString& typed) {
+        const qsizetype slash = typed.lastIndexOf(QLatin1Char('/'));
+        if (slash >= 0)
+            model->index(slash == 0 ? QStringLiteral("/") : typed.left(slash));
+    });
+    connect(model, &QFileSystemModel::directoryLoaded, this, [this, c](const QString& folder) {
+        if (completer() == c && hasFocus() && !appendOnlyMode(c) && text().startsWith(folder)) {
+            c->setCompletionPrefix(text());
+            c->complete();
+        }
+    });
 }
 
 int TCustomEditButton::MinimumControlHeight() const

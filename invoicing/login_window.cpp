@@ -1,19 +1,18 @@
 #include "invoicing/login_window.h"
 
 #include "invoicing/edit_button.h"
-#include "invoicing/operator_list.h"
 #include "invoicing/operator_passwords.h"
+#include "platform/db/dataset.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
+#include "platform/widgets/data_source.h"
+#include "platform/widgets/db_grid.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace invoicing {
@@ -26,22 +25,21 @@ TForm8::TForm8(QWidget* parent)
 
     auto* intro = new QLabel(QStringLiteral("Selectati  operatorul si parola de acces"), this);
 
-    model_ = new QStandardItemModel(0, 2, this);
-    model_->setHorizontalHeaderLabels({QStringLiteral("Nume"), QStringLiteral("Prenume")});
-    wwDBGrid1 = new QTableView(this);
-    wwDBGrid1->setModel(model_);
-    wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    wwDBGrid1->verticalHeader()->hide();
-    wwDBGrid1->verticalHeader()->setDefaultSectionSize(wwDBGrid1->fontMetrics().height() + 6);
-    wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    wwDBGrid1->setColumnWidth(0, 180);
-    connect(wwDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (operators_ && current.isValid())
-                    operators_->setCurrentRow(current.row());
-            });
+    dsAngajati_ = new widgets::DataSource(this);
+    wwDBGrid1 = new widgets::DBGrid(this);
+    wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
+    wwDBGrid1->addColumn(QStringLiteral("Nume"), QStringLiteral("Nume"), 24);
+    wwDBGrid1->addColumn(QStringLiteral("Prenume"), QStringLiteral("Prenume"), 24);
+    wwDBGrid1->setReadOnly(true);
+    wwDBGrid1->setRowSelect(true);
+    wwDBGrid1->setDataSource(dsAngajati_);
+    // Enter in the grid goes to the default button, as in the rest of the window.
+    wwDBGrid1->onKeyPress = [this](QChar& key) {
+        if (key == QLatin1Char('\r')) {
+            key = QChar();
+            BitBtn1->click();
+        }
+    };
 
     auto* parolaLabel = new QLabel(QStringLiteral("Parola"), this);
     MaskEdit1 = new QLineEdit(this);
@@ -62,22 +60,10 @@ TForm8::TForm8(QWidget* parent)
     column->addLayout(row);
 }
 
-void TForm8::setOperators(OperatorList* operators)
+void TForm8::setOperators(db::DataSet* angajati)
 {
-    operators_ = operators;
-    fillGrid();
-}
-
-void TForm8::fillGrid()
-{
-    model_->removeRows(0, model_->rowCount());
-    if (!operators_)
-        return;
-    for (const OperatorName& op : operators_->names())
-        model_->appendRow({new QStandardItem(op.nume), new QStandardItem(op.prenume)});
-    const int current = operators_->currentRow();
-    if (current >= 0 && current < model_->rowCount())
-        wwDBGrid1->setCurrentIndex(model_->index(current, 0));
+    angajati_ = angajati;
+    dsAngajati_->setDataSet(angajati);
 }
 
 void TForm8::FormShow()
@@ -103,7 +89,10 @@ void TForm8::keyPressEvent(QKeyEvent* e)
 
 void TForm8::BitBtn1Click()
 {
-    const std::optional<QString> stored = operators_ ? operators_->currentParola() : std::nullopt;
+    // The current operator's stored password; none when the table is empty or closed.
+    std::optional<QString> stored;
+    if (angajati_ && angajati_->active() && !angajati_->isEmpty())
+        stored = angajati_->fieldByName(QStringLiteral("Parola")).asString();
     if (!OperatorPasswordAccepted(stored, MaskEdit1->text())) {
         sys::Dialogs().message(QStringLiteral("Parola gresita. Nu sunteti autorizat sa lucrati in program"));
         MaskEdit1->clear();

@@ -5,30 +5,34 @@
 // program.
 #include <QWidget>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
-class QTableView;
+
+namespace db {
+class DataSet;
+}
+namespace widgets {
+class DBGrid;
+class DataSource;
+} // namespace widgets
 
 namespace invoicing {
-
-class OperatorList;
 
 class TForm8 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm8(QWidget* parent = nullptr);
 
-    // The operators shown in the grid (the table `Angajati`); refreshed on every show.
-    void setOperators(OperatorList* operators);
+    // The operators (the data module's `Angajati`): the grid's current row is the
+    // operator who logs in and then issues documents.
+    void setOperators(db::DataSet* angajati);
     // The window opened after a correct password.
     void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
 
     // "Confirma": admits the current operator or refuses with a message.
     void BitBtn1Click();
 
-    QTableView* wwDBGrid1 = nullptr;
+    widgets::DBGrid* wwDBGrid1 = nullptr;
     QLineEdit* MaskEdit1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
 
@@ -38,10 +42,9 @@ protected:
 
 private:
     void FormShow();
-    void fillGrid();
 
-    QStandardItemModel* model_ = nullptr;
-    OperatorList* operators_ = nullptr;
+    widgets::DataSource* dsAngajati_ = nullptr;
+    db::DataSet* angajati_ = nullptr;
     QWidget* mainWindow_ = nullptr;
 };
 

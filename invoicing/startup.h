@@ -3,8 +3,6 @@
 // in a fixed order. The login window comes first and is the application's main window;
 // the working main window stays hidden until an operator logs in. Everything created
 // here lives until the program ends.
-#include "platform/db/connection.h"
-
 #include <QString>
 #include <memory>
 
@@ -14,12 +12,13 @@ namespace invoicing {
 
 class TForm8;
 class TfrmPswd;
-class AngajatiTable;
+class Tdm;
 
 class InvoicingStartup {
 public:
-    // Creates everything; a database that cannot be opened shows one error box and the
-    // program goes on with what did open. `exeFolder` is the folder of the executable.
+    // Creates everything; a database that cannot be opened shows one error box, the
+    // rest of the data module's start is skipped and the program goes on.
+    // `exeFolder` is the folder of the executable.
     explicit InvoicingStartup(const QString& exeFolder);
     ~InvoicingStartup();
     InvoicingStartup(const InvoicingStartup&) = delete;
@@ -31,18 +30,12 @@ public:
     TForm8& loginWindow() const { return *form8_; }
     QMainWindow& mainWindow() const { return *frmMain_; }
     TfrmPswd& accessCodeDialog() const { return *frmPswd_; }
-    AngajatiTable& operators() const { return *operators_; }
-    db::Connection& cnc() { return cnc_; }
-    // The stored access code (`Setari.CodAcces`), read when asked.
-    QString accessCodeHash();
+    Tdm& dataModule() const { return *dm_; }
 
 private:
     std::unique_ptr<TForm8> form8_;
     std::unique_ptr<QMainWindow> frmMain_;
-    db::Connection cnc_{QStringLiteral("cnc")};
-    db::Connection cncst_{QStringLiteral("cncst")};
-    db::Connection cncRC_{QStringLiteral("cncRC")};
-    std::unique_ptr<AngajatiTable> operators_;
+    std::unique_ptr<Tdm> dm_;
     std::unique_ptr<TfrmPswd> frmPswd_;
 };
 

@@ -2,19 +2,22 @@
 // through the windows as a user's keys and clicks drive them.
 #include "invoicing/access_code_dialog.h"
 #include "invoicing/login_window.h"
-#include "invoicing/operator_list.h"
+#include "invoicing/data_module.h"
 #include "invoicing/operator_passwords.h"
 #include "invoicing/startup.h"
 #include "invoicing/typed_edit.h"
 #include "platform/system/test_dialogs.h"
 #include "platform/system/test_suite_fixture.h"
 #include "platform/system/test_windows.h"
+#include "platform/db/command.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/widgets/db_grid.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -24,33 +27,27 @@ namespace {
 
 const QString kWrongPassword = QStringLiteral("Parola gresita. Nu sunteti autorizat sa lucrati in program");
 
-// Operators held in memory, each with a stored password.
-class FakeOperators : public OperatorList {
-public:
+// A new invoicing database whose operators table holds the given rows
+// (name, first name, stored password), opened as the data module opens it.
+struct Operators {
     struct Row {
         QString nume, prenume;
-        QString parola;
+        QVariant parola;
     };
-    explicit FakeOperators(QList<Row> rows) : rows_(std::move(rows)) { current_ = rows_.isEmpty() ? -1 : 0; }
-    QList<OperatorName> names() const override
-    {
-        QList<OperatorName> out;
-        for (const Row& r : rows_)
-            out.append({r.nume, r.prenume});
-        return out;
-    }
-    int currentRow() const override { return current_; }
-    void setCurrentRow(int row) override { current_ = row; }
-    std::optional<QString> currentParola() const override
-    {
-        if (current_ < 0)
-            return std::nullopt;
-        return rows_[current_].parola;
-    }
+    sys::TestSuiteFolder suite{sys::TestSuiteFolder::SuiteDatabases(SUITE_SOURCE_DIR)};
+    db::Connection cnc{"cnc"};
+    db::DataSet Angajati{"Angajati", &cnc};
 
-private:
-    QList<Row> rows_;
-    int current_ = -1;
+    explicit Operators(const QList<Row>& rows)
+    {
+        cnc.open(suite.path("Belmisk/db/produse.db"));
+        db::Command(cnc, "DELETE FROM Angajati").execute();
+        for (const Row& r : rows)
+            db::Command(cnc, "INSERT INTO Angajati (Nume, Prenume, Parola) VALUES (:n, :p, :pw)")
+                .bind("n", r.nume).bind("p", r.prenume).bind("pw", r.parola).execute();
+        Angajati.setTableName("Angajati");
+        Angajati.open();
+    }
 };
 
 // The login window with its main window, shown as at start.
@@ -60,7 +57,7 @@ struct LoginFixture {
     QMainWindow main;
     TForm8 login;
 
-    explicit LoginFixture(OperatorList* operators)
+    explicit LoginFixture(db::DataSet* operators)
     {
         login.setOperators(operators);
         login.setMainWindow(&main);
@@ -69,7 +66,7 @@ struct LoginFixture {
     }
     void pickRow(int row)
     {
-        QTableView* grid = login.wwDBGrid1;
+        widgets::DBGrid* grid = login.wwDBGrid1;
         const QRect cell = grid->visualRect(grid->model()->index(row, 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
@@ -85,9 +82,9 @@ struct LoginFixture {
 
 TEST(Login, AdmitsTheChosenOperatorOnlyWithHisPassword)
 {
-    FakeOperators operators({{"Popescu", "Ion", OperatorPasswordHash("Ion#1")},
-                             {"Ionescu", "Maria", OperatorPasswordHash("maria")},
-                             {"Vasile", "Fara parola", QString()}});
+    Operators operators({{"Popescu", "Ion", OperatorPasswordHash("Ion#1")},
+                         {"Ionescu", "Maria", OperatorPasswordHash("maria")},
+                         {"Vasile", "Fara parola", QVariant()}});
     struct Case {
         int row;
         const char* typed;
@@ -103,9 +100,9 @@ TEST(Login, AdmitsTheChosenOperatorOnlyWithHisPassword)
         {2, "x", false},
     };
     for (const Case& c : cases) {
-        LoginFixture f(&operators);
+        LoginFixture f(&operators.Angajati);
         f.pickRow(c.row);
-        EXPECT_EQ(operators.currentRow(), c.row);
+        EXPECT_EQ(operators.Angajati.recNo(), c.row + 1); // the operator who will issue documents
         f.typePassword(c.typed);
         QTest::mouseClick(f.login.BitBtn1, Qt::LeftButton);
         const std::string where = std::to_string(c.row) + " '" + c.typed + "'";
@@ -122,8 +119,8 @@ TEST(Login, AdmitsTheChosenOperatorOnlyWithHisPassword)
 
 TEST(Login, PasswordBoxShowsStarsAndEnterConfirmsAfterAnyNumberOfTries)
 {
-    FakeOperators operators({{"Popescu", "Ion", OperatorPasswordHash("ion")}});
-    LoginFixture f(&operators);
+    Operators operators({{"Popescu", "Ion", OperatorPasswordHash("ion")}});
+    LoginFixture f(&operators.Angajati);
     EXPECT_EQ(f.login.focusWidget(), f.login.MaskEdit1); // the window opens on the password box
     EXPECT_EQ(f.login.wwDBGrid1->model()->headerData(0, Qt::Horizontal).toString(), "Nume");
     EXPECT_EQ(f.login.wwDBGrid1->model()->headerData(1, Qt::Horizontal).toString(), "Prenume");
@@ -140,8 +137,8 @@ TEST(Login, PasswordBoxShowsStarsAndEnterConfirmsAfterAnyNumberOfTries)
 
 TEST(Login, NoOperatorAdmitsOnlyAnEmptyPassword)
 {
-    FakeOperators none({});
-    LoginFixture f(&none);
+    Operators none({});
+    LoginFixture f(&none.Angajati);
     f.typePassword("x");
     QTest::mouseClick(f.login.BitBtn1, Qt::LeftButton);
     EXPECT_FALSE(f.loggedIn());
@@ -222,7 +219,7 @@ TEST(Startup, LogsInThroughTheRealWindowWithTheNewDatabaseOperator)
     TForm8& login = program.loginWindow();
     EXPECT_EQ(login.windowTitle(), "Fereastra de securitate");
     ASSERT_EQ(login.wwDBGrid1->model()->rowCount(), 1);
-    EXPECT_EQ(login.wwDBGrid1->model()->index(0, 0).data().toString(), DefaultOperatorName);
+    EXPECT_EQ(login.wwDBGrid1->cellText(0, "Nume"), DefaultOperatorName);
     EXPECT_FALSE(program.mainWindow().isVisible());
 
     QTest::keyClicks(login.MaskEdit1, "Admin");
@@ -235,7 +232,7 @@ TEST(Startup, LogsInThroughTheRealWindowWithTheNewDatabaseOperator)
     QTest::keyClick(login.MaskEdit1, Qt::Key_Return);
     EXPECT_TRUE(program.mainWindow().isVisible());
     EXPECT_FALSE(login.isVisible());
-    EXPECT_EQ(program.operators().currentId(), 1);
+    EXPECT_EQ(program.dataModule().Angajati.fieldByName("Nume").asString(), DefaultOperatorName);
 
     // The access code of the new database is the default one.
     EXPECT_EQ(frmPswd, &program.accessCodeDialog());
@@ -243,7 +240,7 @@ TEST(Startup, LogsInThroughTheRealWindowWithTheNewDatabaseOperator)
         QTest::keyClicks(frmPswd->edParola, DefaultAccessCode);
         QTest::mouseClick(frmPswd->BitBtn1, Qt::LeftButton);
     });
-    EXPECT_TRUE(AskAccessCode(*frmPswd, program.accessCodeHash()));
+    EXPECT_TRUE(AccessCodeGranted());
     program.mainWindow().hide();
 }
 
@@ -255,5 +252,5 @@ TEST(Startup, MissingDatabaseShowsOneErrorAndTheLoginStillOpens)
     ASSERT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
     EXPECT_TRUE(dialogs.lastText().contains("produse.db"));
     EXPECT_EQ(program.loginWindow().wwDBGrid1->model()->rowCount(), 0);
-    EXPECT_TRUE(program.accessCodeHash().isEmpty());
+    EXPECT_TRUE(StoredAccessCode(program.dataModule().adoSetari).isEmpty());
 }

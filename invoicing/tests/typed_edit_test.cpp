@@ -2,7 +2,10 @@
 #include "invoicing/typed_edit.h"
 #include "platform/system/test_dialogs.h"
 
+#include <QCompleter>
 #include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -272,4 +275,25 @@ TEST(TypedEdit, CalendarPopupLayoutAndToday)
     // Changing the style frees the calendar.
     edit.SetButtonStyle(TButtonStyle::bsEllipsis);
     EXPECT_EQ(edit.calendar(), nullptr);
+}
+
+TEST(TypedEdit, FileSystemAutoCompletionSuggestsExistingPaths)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("factura_iunie.fr3"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    Form f(TTypeForEdit::teString);
+    EXPECT_EQ(f.edit->completer(), nullptr); // empty set by default: no completion
+    f.edit->SetAutoComplete(invoicing::TAutoCompleteOption::mcFileSystem | invoicing::TAutoCompleteOption::mcAutoSuggest);
+    ASSERT_NE(f.edit->completer(), nullptr);
+    QCompleter* completer = f.edit->completer();
+    f.type(dir.path() + "/fact");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return completer->completionCount() == 1; }, 5000));
+    EXPECT_EQ(completer->currentCompletion(), dir.filePath("factura_iunie.fr3"));
+
+    // No file-system source: no completion (there is no URL history here).
+    f.edit->SetAutoComplete(invoicing::TAutoCompleteOption::mcUrlHistory);
+    EXPECT_EQ(f.edit->completer(), nullptr);
 }
