@@ -54,7 +54,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(MainCaption);
     // FormCreate: the first title-click sort is descending; dates with ".", decimals with ",".
     sorting.SortAscending = false;
-    widgets::SetFormatSettings(suite::FormatSettings::invoicing());
+    db::DataSet::setDefaultFormatSettings(suite::FormatSettings::invoicing());
 
     buildToolbar();
     split_ = new QSplitter(Qt::Vertical, this);

@@ -64,7 +64,7 @@ protected:
         frmMain = std::make_unique<TfrmMain>();
         frmMain->now = [] { return QDateTime(QDate(2024, 4, 15), QTime(10, 30)); };
         dm = std::make_unique<Tdm>();
-        port.registerWindow(Window::Main, frmMain.get());
+        port.setWindow(Window::Main, frmMain.get());
         frmMain->setDataModule(*dm);
         dm->setWindows(&port);
         ASSERT_TRUE(dm->DataModuleCreate(suite->exeFolder())) << dialogs.texts().join('\n').toStdString();
