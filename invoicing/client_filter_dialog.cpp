@@ -7,17 +7,14 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
 #include "platform/widgets/guarded.h"
+#include "platform/widgets/radio_group.h"
 
-#include <QButtonGroup>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -43,8 +40,6 @@ const char* const Captions[] = {
     "Toti activii fara cei care au platit in avans",
     "Toti care au platit in avans",
 };
-constexpr int ChoiceCount = int(std::size(Captions));
-
 // The list sorts names as the rest of the program does (letter case ignored).
 const QString ByName = QStringLiteral(" Order By Cumparator COLLATE ROCASE");
 
@@ -109,22 +104,17 @@ TfrmFilt::TfrmFilt(Tdm& dm, ClientRegisterHost& host, QWidget* parent) : QDialog
     setObjectName(QStringLiteral("frmFilt"));
     setWindowTitle(QStringLiteral("Filtrare clienti"));
 
-    rgfilt = new QGroupBox(QStringLiteral("Criteriu filtrare rapida"), this);
+    rgfilt = new widgets::RadioGroup(QStringLiteral("Criteriu filtrare rapida"), this);
     rgfilt->setObjectName(QStringLiteral("rgfilt"));
     rgfilt->setToolTip(QStringLiteral("Pt filtrare avansata, dati click dreapta pe tabelul Clienti"));
-    choices = new QButtonGroup(this);
-    auto* grid = new QGridLayout(rgfilt);
-    // Three columns, filled column by column.
-    const int rows = (ChoiceCount + 2) / 3;
-    for (int i = 0; i < ChoiceCount; ++i) {
-        auto* item = new QRadioButton(QString::fromUtf8(Captions[i]), rgfilt);
-        item->setObjectName(QStringLiteral("rgfilt%1").arg(i));
-        choices->addButton(item, i);
-        grid->addWidget(item, i % rows, i / rows);
-        items.append(item);
-    }
-    items[FilterAll]->setChecked(true);
-    connect(choices, &QButtonGroup::idClicked, this, [this](int) { widgets::RunGuarded([this] { rgfiltClick(); }); });
+    QStringList captions;
+    for (const char* c : Captions)
+        captions << QString::fromUtf8(c);
+    rgfilt->setItems(captions);
+    rgfilt->setColumns(3);
+    rgfilt->setItemIndex(FilterAll);
+    connect(rgfilt, &widgets::RadioGroup::clicked, this,
+            [this](int) { widgets::RunGuarded([this] { rgfiltClick(); }); });
 
     Label1 = new QLabel(QStringLiteral("Zona (Sediu):"), this);
     Edit1 = new QLineEdit(this);
@@ -169,13 +159,12 @@ TfrmFilt::TfrmFilt(Tdm& dm, ClientRegisterHost& host, QWidget* parent) : QDialog
 
 int TfrmFilt::itemIndex() const
 {
-    return choices->checkedId();
+    return rgfilt->itemIndex();
 }
 
 void TfrmFilt::setItemIndex(int index)
 {
-    if (QAbstractButton* b = choices->button(index))
-        b->setChecked(true);
+    rgfilt->setItemIndex(index);
 }
 
 void TfrmFilt::rgfiltClick()

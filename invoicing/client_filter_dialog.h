@@ -11,13 +11,14 @@
 #include <QVariantMap>
 #include <optional>
 
-class QButtonGroup;
 class QDateEdit;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
+
+namespace widgets {
+class RadioGroup;
+}
 
 namespace invoicing {
 
@@ -72,9 +73,7 @@ public:
     void FormClose();
 
     // ---- Controls ----------------------------------------------------------------------
-    QGroupBox* rgfilt = nullptr; // "Criteriu filtrare rapida"
-    QButtonGroup* choices = nullptr;
-    QList<QRadioButton*> items;
+    widgets::RadioGroup* rgfilt = nullptr; // "Criteriu filtrare rapida"
     QLabel* Label1 = nullptr; // "Zona (Sediu):"
     QLineEdit* Edit1 = nullptr;
     QLabel* Label2 = nullptr; // "Data"

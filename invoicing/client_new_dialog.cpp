@@ -115,6 +115,7 @@ TfrmClientNou::TfrmClientNou(Tdm& dm, ClientRegisterHost& host, QWidget* parent)
 
     cb1Click();
     ComboBox1Change();
+    resize(720, 440);
 }
 
 TfrmClientNou::~TfrmClientNou() = default;

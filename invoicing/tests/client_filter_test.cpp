@@ -8,7 +8,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
+#include "platform/widgets/radio_group.h"
 #include <QTest>
 
 using namespace invoicing;
@@ -40,7 +40,7 @@ protected:
     void run(int choice, const std::function<void()>& inputs = {}, bool apply = true)
     {
         runner.onNextModal([&, choice, apply](QDialog&) {
-            QTest::mouseClick(filter->items[choice], Qt::LeftButton, {}, QPoint(4, 4));
+            filter->rgfilt->clickItem(choice);
             if (inputs)
                 inputs();
             QTest::mouseClick(apply ? filter->BitBtn1 : filter->BitBtn2, Qt::LeftButton);
@@ -152,7 +152,7 @@ TEST_F(QuickFilterTest, InputsFollowTheChoiceAndSurviveBetweenUses)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
         runner.onNextModal([&](QDialog&) {
-            QTest::mouseClick(filter->items[c.choice], Qt::LeftButton, {}, QPoint(4, 4));
+            filter->rgfilt->clickItem(c.choice);
             EXPECT_EQ(filter->Edit1->isVisible(), c.address);
             EXPECT_EQ(filter->dtDAta->isVisible(), c.date);
             EXPECT_EQ(filter->Edit2->isVisible(), c.services);
@@ -172,7 +172,7 @@ TEST_F(QuickFilterTest, InputsFollowTheChoiceAndSurviveBetweenUses)
         EXPECT_EQ(filter->Edit1->text(), "garii");
         EXPECT_FALSE(filter->Edit1->isVisible()); // hidden by the activation until chosen again
         filter->dtDAta->setDate(QDate(2012, 3, 5));
-        QTest::mouseClick(filter->items[FilterPaidAfter], Qt::LeftButton, {}, QPoint(4, 4));
+        filter->rgfilt->clickItem(FilterPaidAfter);
         filter->reject();
     });
     sys::Windows().showModal(*filter);

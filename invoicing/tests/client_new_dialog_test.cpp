@@ -69,7 +69,7 @@ TEST_F(NewClientTest, NaturalAndLegalPersonsTakeTheirLayoutAndDelegate)
             EXPECT_EQ(d.wwDBComboBox2->currentText(), "Activ");
             EXPECT_EQ(d.ComboBox1->currentText(), "Bucuresti");
             if (c.legal)
-                QTest::mouseClick(d.cb1, Qt::LeftButton);
+                QTest::mouseClick(d.cb1, Qt::LeftButton, {}, QPoint(6, d.cb1->height() / 2));
             EXPECT_EQ(d.lbCumparator->text(), c.legal ? "Firma *" : "Nume *");
             EXPECT_EQ(d.lbCUI->text(), c.legal ? "CIF" : "CNP");
             for (QWidget* w : {static_cast<QWidget*>(d.edRC), static_cast<QWidget*>(d.edCont),
@@ -207,7 +207,7 @@ TEST_F(NewClientTest, RefusedInputsWriteNothingAndTheClientIsSavedOnce)
         {"natural person's name longer than a delegate's",
          [](TfrmClientNou& d) { type(d.edCumparator, QString(60, QLatin1Char('N'))); },
          "Numele unei persoane fizice poate avea cel mult 50 caractere (este si numele delegatului)!",
-         [](TfrmClientNou& d) { QTest::mouseClick(d.cb1, Qt::LeftButton); }},
+         [](TfrmClientNou& d) { QTest::mouseClick(d.cb1, Qt::LeftButton, {}, QPoint(6, d.cb1->height() / 2)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

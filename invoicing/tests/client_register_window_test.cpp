@@ -19,7 +19,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
+#include "platform/widgets/radio_group.h"
 #include <QTest>
 #include <QToolButton>
 
@@ -79,7 +79,7 @@ TEST_F(ClientRegisterWindowTest, NewClientFilterAndDeleteFromTheWindow)
     // "&Client Nou": a firm whose delegate is picked from the employees.
     windows.onNextModal([&](QDialog& d) {
         auto& dialog = static_cast<TfrmClientNou&>(d);
-        QTest::mouseClick(dialog.cb1, Qt::LeftButton);
+        QTest::mouseClick(dialog.cb1, Qt::LeftButton, {}, QPoint(6, dialog.cb1->height() / 2));
         QTest::keyClicks(dialog.edCumparator, "omega net srl");
         dialog.activateWindow(); // as the window manager does for a dialog being used
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -102,7 +102,7 @@ TEST_F(ClientRegisterWindowTest, NewClientFilterAndDeleteFromTheWindow)
     // "Filtrare clienti": the clients with a positive balance; "Anulare  filt." brings all back.
     windows.onNextModal([&](QDialog& d) {
         auto& filter = static_cast<TfrmFilt&>(d);
-        QTest::mouseClick(filter.items[FilterSoldPositive], Qt::LeftButton, {}, QPoint(4, 4));
+        filter.rgfilt->clickItem(FilterSoldPositive);
         QTest::mouseClick(filter.BitBtn1, Qt::LeftButton);
     });
     QTest::mouseClick(frmMain->BitBtn5, Qt::LeftButton);
