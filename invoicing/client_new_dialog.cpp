@@ -476,8 +476,7 @@ void TfrmClientNou::showSavedClient(qint64 id)
     // The client list is no longer empty: the document actions come back.
     WindowsPort& w = dm_.windows();
     for (const char* c : {"BitBtn5", "BitBtn6", "BitBtn2", "BitBtn8", "BitBtn11", "BitBtn9", "wwDBNavigator3",
-                          "wwDBNavigator2", "wwDBNavigator6", "wwDBNavigator4", "wwDBNavigator5",
-                          "wwDBNavigator3Button5"})
+                          "wwDBNavigator2", "wwDBNavigator6", "wwDBNavigator4", "wwDBNavigator3Button5"})
         w.setEnabled(Window::Main, QString::fromUtf8(c), true);
     for (const char* c : {ctl::ValidateReceipt, ctl::PreviewReceipt, ctl::PreviewDeliveryNote,
                           ctl::ValidateDeliveryNote, ctl::ValidateInvoice, ctl::PreviewInvoice,

@@ -294,7 +294,7 @@ TEST_F(NewClientTest, NewContractStepFollowsOnlyASavedClient)
     }
 }
 
-// The dialog names the states its own way; leaving it writes nothing.
+// The dialog names the states its own way; Escape in the name closes it and writes nothing.
 TEST_F(NewClientTest, StatesAndPickListsOfTheDialog)
 {
     addClient([&](TfrmClientNou& d) {
@@ -308,7 +308,9 @@ TEST_F(NewClientTest, StatesAndPickListsOfTheDialog)
         EXPECT_EQ(d.ComboBox1->itemText(11), "Sect 1");
         EXPECT_EQ(d.cbLastMonth->currentText(), "");
         EXPECT_EQ(d.cbLastMonth->count(), 13);
-        QTest::mouseClick(d.BitBtn2, Qt::LeftButton);
+        type(d.edCumparator, "ZETA");
+        QTest::keyClick(d.edCumparator, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(suite->count("Clienti"), 3);
 }
