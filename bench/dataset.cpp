@@ -223,6 +223,41 @@ void BM_DataSetOpenOnly(benchmark::State& state)
     }
 }
 
+// A client change reopens the client's invoices: a few rows each time.
+void BM_RawDetailQuery(benchmark::State& state)
+{
+    sqlite3* h = firm().cnc.handle();
+    int client = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "Select * from Facturi Where id_cump =? Order by data DESC", -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, 1 + client++ % 20000);
+        std::int64_t n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                n += sqlite3_column_bytes(st, i);
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+void BM_DataSetReopenDetail(benchmark::State& state)
+{
+    db::DataSet ds(QStringLiteral("adoNrFAct"), &firm().cnc);
+    ds.setSql(QStringLiteral("Select * from Facturi Where id_cump =:pic Order by data DESC"));
+    int client = 0;
+    for (auto _ : state) {
+        ds.close();
+        ds.setParam(QStringLiteral("pic"), 1 + client++ % 20000);
+        ds.open();
+        std::int64_t n = 0;
+        for (; !ds.eof(); ds.next())
+            for (int i = 0; i < ds.fieldCount(); ++i)
+                n += ds.field(i).value().isValid();
+        benchmark::DoNotOptimize(n);
+    }
+}
+
 // --- Locate and sort -------------------------------------------------------------------
 
 std::unique_ptr<db::DataSet>& openInvoices()
@@ -389,6 +424,8 @@ public:
 BENCHMARK(BM_RawStepWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataSetOpenWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataSetOpenOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawDetailQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DataSetReopenDetail)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSelectByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataSetLocateByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataSetLocateById)->Unit(benchmark::kMillisecond);
@@ -413,6 +450,7 @@ int main(int argc, char** argv)
     ratio("BM_DataSetOpenWalk", "BM_RawStepWalk");
     ratio("BM_DataSetPostEdits", "BM_RawUpdates");
     std::printf("For reference (no target):\n");
+    ratio("BM_DataSetReopenDetail", "BM_RawDetailQuery");
     ratio("BM_DataSetSort", "BM_RawOrderByTotal");
     ratio("BM_DataSetOpenOnly", "BM_RawStepWalk");
     ratio("BM_DataSetLocateByName", "BM_RawSelectByName");

@@ -110,6 +110,11 @@ void Tdm::adoNrFActNewRecord(db::DataSet& invoices)
                                sys::MessageKind::Warning);
         db::Abort();
     }
+    // An invoice without a client would be in no client's list.
+    if (ValueOf(adoClienti, QStringLiteral("id")).isNull()) {
+        sys::Dialogs().message(QStringLiteral("Alegeti intai clientul facturii."), sys::MessageKind::Warning);
+        db::Abort();
+    }
     const NewInvoiceDefaults& d = *pendingInvoice_;
     WindowsPort& w = windows();
     auto set = [&](const char* field, const QVariant& value) {

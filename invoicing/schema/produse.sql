@@ -55,13 +55,16 @@ CREATE TABLE Setari (
     TipStoc          INTEGER,
     Aplatitpanape    INTEGER NOT NULL DEFAULT 0,
     ContractNou      INTEGER NOT NULL DEFAULT 0,
-    Factproforma     INTEGER NOT NULL DEFAULT 0
+    Factproforma     INTEGER NOT NULL DEFAULT 0,
+    CodAcces         VARCHAR(128)
 );
 
+-- A new firm pays VAT at the standard rate, numbers invoices and receipts from 1 and
+-- issues product invoices; everything is changed in the settings window.
 INSERT INTO Setari (ID, cotaTVA, NumeFirma, CursEuro, CursDolar, PlatitorTVA, ValutaFact,
                     NrdeFactura, Nrdechitanta, SeriaFact, SeriaChit, FormatNF, FormatNC,
                     CapitalSoc, Aplatitpanape, ContractNou, Factproforma)
-VALUES (1, 19, '', 0, 0, 1, 0, 1, 1, '', '', '00000', '00000', 0, 0, 0, 1);
+VALUES (1, 21, '', 0, 0, 1, 0, 1, 1, '', '', '00000', '00000', 0, 0, 0, 1);
 
 -- Clients.
 CREATE TABLE Clienti (
@@ -578,7 +581,6 @@ CREATE TABLE ProdusePeAvize (
 -- kept as an Argon2id hash, never as text; the one below is the hash of "wexo". The first
 -- operator lets a new user log in: "Administrator" with the password "admin", changed
 -- afterwards in the settings window.
-ALTER TABLE Setari ADD COLUMN CodAcces VARCHAR(128);
 UPDATE Setari SET CodAcces = '$argon2id$v=19$m=65536,t=2,p=1$Jx6kHel2Af6g117kGoC4MA$A7p+p+iT8fBdDjIPqMpaAZL/bfbN3tGL64guoN64SaI';
 INSERT INTO Angajati (Nume, Prenume, Parola)
 VALUES ('Administrator', '', '$argon2id$v=19$m=65536,t=2,p=1$nm6iYB+mNx5GaE9vKwXSng$CCmjCl9ZwPU+HMmBjLpHwTjzfkE8oxGB0Z+7vqnNyK4');

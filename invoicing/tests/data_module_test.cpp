@@ -109,6 +109,14 @@ TEST(DataModuleStart, WithNoClientEveryDocumentListStaysEmpty)
         EXPECT_EQ(windows.mainEnabled(c), 0) << c;
     EXPECT_EQ(windows.panels[2], "Client curent: ");
     EXPECT_TRUE(dialogs.texts().isEmpty());
+    // An invoice needs a client.
+    NewInvoiceDefaults d;
+    d.data = QDate(2024, 3, 25);
+    d.moneda = "RON";
+    dm.InsertInvoice(d);
+    EXPECT_EQ(dialogs.lastText(), "Alegeti intai clientul facturii.");
+    EXPECT_EQ(dm.adoNrFAct.state(), db::DataSetState::Browse);
+    EXPECT_EQ(suite.count("Facturi"), 0);
 }
 
 // A missing database shows one error; the connections after it and every dataset stay closed.
@@ -351,12 +359,16 @@ TEST_F(DataModuleTest, GuaranteeNumbersRunOverAllClients)
     dm->Garantii.insert(); // not confirmed: the empty row waits for the user
     EXPECT_EQ(dm->Garantii.state(), db::DataSetState::Insert);
     EXPECT_TRUE(dm->Garantii.fieldByName("NrGarantie").isNull());
+    dm->ProdusepeGarantii.insert(); // no product before the guarantee has its number
+    EXPECT_EQ(dialogs.lastText(), "Introduceti intai garantia");
+    EXPECT_NE(dm->ProdusepeGarantii.state(), db::DataSetState::Insert);
+    EXPECT_TRUE(windows.shown.empty());
     dm->Garantii.cancel();
     EXPECT_EQ(suite->count("Garantii"), 1);
 
     dialogs.answer(Answer::Yes);
     dm->Garantii.insert();
-    EXPECT_EQ(dialogs.texts().value(1), "Introduceti o noua garantie pentru clientul ALFA SRL ?");
+    EXPECT_EQ(dialogs.lastText(), "Introduceti o noua garantie pentru clientul ALFA SRL ?");
     // BETA holds number 4, so ALFA's first guarantee is 5.
     EXPECT_EQ(suite->count("Garantii", "NrGarantie = 5 and id_Client = 1 and id_factura = 1"), 1);
     EXPECT_EQ(suite->scalar("select Data from Garantii where NrGarantie = 5").toString(),

@@ -82,11 +82,10 @@ class Suite {
 public:
     explicit Suite(const char* firm = kFirm) : folder_(sys::TestSuiteFolder::SuiteDatabases(SUITE_SOURCE_DIR))
     {
-        const QString fixtures = QStringLiteral(SUITE_SOURCE_DIR "/invoicing/tests/fixtures/");
-        if (!QFileInfo::exists(folder_.path("Kestova/db/baza.db")))
-            folder_.addDatabase({{fixtures + "baza_min.sql"}, "Kestova/db/baza.db"});
+        // The cash-book database is only opened; a stand-in serves until its schema exists.
         if (!QFileInfo::exists(folder_.path("Dum_Trel/db/rc.db")))
-            folder_.addDatabase({{fixtures + "rc_min.sql"}, "Dum_Trel/db/rc.db"});
+            folder_.addDatabase({{QStringLiteral(SUITE_SOURCE_DIR "/invoicing/tests/fixtures/rc_min.sql")},
+                                 "Dum_Trel/db/rc.db"});
         run("Belmisk/db/produse.db", firm);
         run("Kestova/db/baza.db", kStock);
     }

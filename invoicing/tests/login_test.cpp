@@ -131,7 +131,8 @@ TEST(Login, PasswordBoxShowsStarsAndEnterConfirmsAfterAnyNumberOfTries)
     EXPECT_EQ(f.dialogs.count(sys::ScriptedDialogs::Call::Message), 3);
     f.typePassword("ion");
     EXPECT_EQ(f.login.MaskEdit1->displayText(), "***");
-    QTest::keyClick(f.login.MaskEdit1, Qt::Key_Return);
+    // Enter in the operators grid confirms too: "Confirma" is the window's default button.
+    QTest::keyClick(f.login.wwDBGrid1, Qt::Key_Return);
     EXPECT_TRUE(f.loggedIn());
 }
 

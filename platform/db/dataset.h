@@ -9,10 +9,11 @@
 // Order of events (handlers that are not set are skipped; "notify" is what observers get):
 //   open      BeforeOpen, [read rows], notify Opened, details follow, AfterOpen,
 //             AfterScroll (only when there is a row)
-//   close     [pending change posted], BeforeClose, notify Closed, AfterClose
+//   close     [pending change posted], BeforeClose, notify Closed, details follow (empty),
+//             AfterClose
 //   move      [pending change posted], BeforeScroll, [move], notify Scrolled, details follow,
-//             AfterScroll (first/next/prior/last/moveBy/setRecNo/locate/gotoBookmark; nothing
-//             fires when the cursor cannot move)
+//             AfterScroll. first, last, locate and gotoBookmark fire even onto the row the
+//             cursor stands on; next, prior, moveBy and setRecNo fire nothing when it cannot move.
 //   edit      BeforeEdit, [state Edit], AfterEdit (edit on an empty dataset inserts)
 //   insert    [pending change posted], BeforeInsert, BeforeScroll, [new row, state Insert,
 //             master link filled], OnNewRecord, AfterInsert, notify Scrolled, AfterScroll
@@ -217,8 +218,12 @@ public:
     QString displayTextAt(int recNo, int fieldIndex) const;
 
     // Fields: data fields come from the statement's columns (duplicate names of a join
-    // become "Table.Field"; unnamed aggregates get stable names); calculated and lookup
-    // fields are added before open.
+    // become "Table.Field", and "Alias.Field" finds them too; unnamed expressions are named
+    // "Expr1000" + their column index); calculated and lookup fields are added before open.
+    // Types from the declared column types: INTEGER Integer, but INTEGER NOT NULL DEFAULT 0
+    // (Yes/No) Boolean; CURRENCY Currency; REAL Float; DATE/DATETIME DateTime; VARCHAR
+    // String; TEXT Memo, or DateTime when it holds stored dates; an expression takes the
+    // type of its values. fieldDefaults(name).setDataType(...) overrides.
     int fieldCount() const;
     Field& field(int index) const;
     Field& fieldByName(const QString& name) const; // raises DbError naming the field

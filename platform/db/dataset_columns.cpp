@@ -8,10 +8,27 @@
 
 namespace db {
 
+// Read once per connection and table: detail datasets reopen on every move of their master,
+// and the programs do not change their tables while running.
 std::vector<TableColumn> ReadTableInfo(sqlite3* h, const QString& table)
 {
-    std::vector<TableColumn> out;
+    struct Known {
+        int schemaVersion = -1;
+        std::vector<TableColumn> columns;
+    };
+    static std::map<std::pair<sqlite3*, QString>, Known> known;
     sqlite3_stmt* st = nullptr;
+    int schemaVersion = -1;
+    if (sqlite3_prepare_v2(h, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        schemaVersion = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    st = nullptr;
+    const char* file = sqlite3_db_filename(h, "main");
+    const auto key = std::make_pair(h, QString::fromUtf8(file ? file : "") + QLatin1Char('|') + table.toLower());
+    auto it = known.find(key);
+    if (it != known.end() && it->second.schemaVersion == schemaVersion)
+        return it->second.columns;
+    std::vector<TableColumn> out;
     const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(table).remove(QLatin1Char('"'))).toUtf8();
     if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
@@ -24,6 +41,8 @@ std::vector<TableColumn> ReadTableInfo(sqlite3* h, const QString& table)
     while (sqlite3_step(st) == SQLITE_ROW)
         out.push_back({text(1), text(2), sqlite3_column_int(st, 3) != 0, text(4), sqlite3_column_int(st, 5)});
     sqlite3_finalize(st);
+    if (!out.empty())
+        known[key] = Known{schemaVersion, out};
     return out;
 }
 
@@ -249,8 +268,14 @@ void DataSet::Impl::buildFields()
         fieldColumn.push_back(static_cast<int>(i));
         calcSlot.push_back(-1);
     }
-    for (auto& [k, f] : old)
+    // A field the new statement no longer reads stays alive for whoever still holds it,
+    // but reading it raises; the oldest go once many statements have come and gone.
+    for (auto& [k, f] : old) {
+        f->index_ = -1;
         retired.push_back(std::move(f));
+    }
+    if (retired.size() > 1024)
+        retired.erase(retired.begin(), retired.begin() + static_cast<std::ptrdiff_t>(retired.size() - 1024));
     int slot = 0;
     for (auto& f : extras) {
         fields.push_back(std::move(f));

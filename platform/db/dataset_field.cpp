@@ -370,7 +370,10 @@ QVariant DataSet::Impl::fieldValue(const Field& f)
         throw DbError(purpose(QStringLiteral("Citirea campului %1").arg(f.fieldName())),
                       QStringLiteral("Setul de date este inchis."));
     const int i = f.index();
-    if (validatingField == i && i >= 0 && (readRow < 0 || readRow == cur))
+    if (i < 0 || i >= static_cast<int>(fields.size()) || fields[static_cast<std::size_t>(i)].get() != &f)
+        throw DbError(purpose(QStringLiteral("Citirea campului %1").arg(f.fieldName())),
+                      QStringLiteral("Campul nu mai face parte din setul de date."));
+    if (validatingField == i && (readRow < 0 || readRow == cur))
         return validatingValue;
     switch (f.kind()) {
     case FieldKind::Data: {
@@ -470,6 +473,8 @@ QVariant DataSet::Impl::lookupValue(const Field& f)
 void DataSet::Impl::assign(Field& f, const QVariant& v)
 {
     const int i = f.index();
+    if (i < 0 || i >= static_cast<int>(fields.size()) || fields[static_cast<std::size_t>(i)].get() != &f)
+        badValue(f, QStringLiteral("Campul nu mai face parte din setul de date."));
     if (f.kind() == FieldKind::Calculated) {
         if (!calculating || !calcTarget)
             badValue(f, QStringLiteral("Un camp calculat se completeaza doar la calcularea randului."));

@@ -1,5 +1,6 @@
 #include "platform/system/error_guard.h"
 #include "platform/system/dialogs.h"
+#include "platform/db/dataset.h"
 
 namespace sys {
 
@@ -20,6 +21,9 @@ bool RunGuarded(const std::function<void()>& handler)
     try {
         handler();
         return true;
+    } catch (const db::AbortSilently&) {
+        // A deliberate, silent stop of the action (as the handlers that raise it intend).
+        return false;
     } catch (...) {
         Dialogs().error(EscapedErrorText(std::current_exception()));
         return false;

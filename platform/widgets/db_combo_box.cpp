@@ -2,6 +2,7 @@
 
 #include "platform/widgets/dataset_rows.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -114,6 +115,9 @@ void DBComboBox::focusOutEvent(QFocusEvent* e)
 {
     QComboBox::focusOutEvent(e);
     link_->commit();
+    // A drop-down list taking the focus is not the user leaving the box.
+    if (e->reason() != Qt::PopupFocusReason)
+        emit exited();
 }
 
 DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent), link_(new FieldLink(this))

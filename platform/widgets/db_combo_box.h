@@ -29,6 +29,10 @@ public:
     // Chooses by stored value, as the user would.
     void chooseStored(const QString& stored);
 
+signals:
+    // The user left the box (after its value went into the field).
+    void exited();
+
 protected:
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

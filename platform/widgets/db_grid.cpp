@@ -149,10 +149,15 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         openContextMenu(viewport()->mapFrom(this, pos));
     });
+    // A user's resize or move is written a moment after the last change (a drag resizes
+    // many times), and at the latest when the grid is hidden or goes.
+    layoutTimer_.setSingleShot(true);
+    layoutTimer_.setInterval(500);
+    connect(&layoutTimer_, &QTimer::timeout, this, [this] { saveLayout(); });
     auto layoutChanged = [this] {
         footer_->update();
         if (!layoutKey_.isEmpty() && !following_)
-            saveLayout();
+            layoutTimer_.start();
     };
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, layoutChanged);
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, layoutChanged);
@@ -160,7 +165,20 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
     updateEditTriggers();
 }
 
-DBGrid::~DBGrid() = default;
+DBGrid::~DBGrid()
+{
+    if (layoutTimer_.isActive())
+        saveLayout();
+}
+
+void DBGrid::hideEvent(QHideEvent* e)
+{
+    if (layoutTimer_.isActive()) {
+        layoutTimer_.stop();
+        saveLayout();
+    }
+    QTableView::hideEvent(e);
+}
 
 void DBGrid::setDataSource(DataSource* source)
 {

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <QTimer>
 #include <functional>
 
 #include <QMenu>
@@ -88,6 +89,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void updateGeometries() override;
+    void hideEvent(QHideEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -108,6 +110,7 @@ private:
     bool explicitColumns_ = false;
     QString layoutKey_;
     QString keptLayout_;
+    QTimer layoutTimer_;
     QString appliedSignature_;
 };
 

@@ -33,7 +33,7 @@ const ButtonLook Looks[] = {
     {NavButton::RecordViewDialog, "\u2630", "Detalii inregistrare"},
     {NavButton::FilterDialog, "Filtru", "Filtrare"},
     {NavButton::LocateDialog, "Loc.", "Localizare"},
-    {NavButton::SearchDialog, "Caut\u0103", "Cautare"},
+    {NavButton::SearchDialog, "Cauta", "Cautare"},
 };
 
 } // namespace

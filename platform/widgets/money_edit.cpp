@@ -84,8 +84,10 @@ void MoneyEdit::keyPressEvent(QKeyEvent* e)
     }
     // The numeric keypad's separator types the program's separator.
     if (e->text() == QStringLiteral(".") || e->text() == QStringLiteral(",")) {
-        if (!text().contains(fs_.decimalSeparator) && !isReadOnly())
-            insert(QString(fs_.decimalSeparator)), emit valueChanged();
+        if (!text().contains(fs_.decimalSeparator) && !isReadOnly()) {
+            insert(QString(fs_.decimalSeparator));
+            emit valueChanged();
+        }
         return;
     }
     QLineEdit::keyPressEvent(e);

@@ -103,11 +103,11 @@ void RecordViewPanel::rebuild()
     labels_.clear();
     shown_.clear();
     body_ = new QWidget;
-    body_->setAutoFillBackground(false);
     auto* grid = new QGridLayout(body_);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);
     setWidget(body_); // deletes the previous body with its editors
+    body_->setAutoFillBackground(false); // setWidget paints it; the container's colour shows instead
     db::DataSet* ds = source_ && source_->active() ? source_->dataSet() : nullptr;
     built_ = ds != nullptr;
     if (!ds)

@@ -19,6 +19,23 @@ QString SylkString(QString s)
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
+// Latin-1 text; a letter outside it loses its accent ("ș" becomes "s") rather than
+// turning into a question mark.
+QByteArray ToEightBit(const QString& text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (QChar c : text) {
+        if (c.unicode() < 256) {
+            plain += c;
+            continue;
+        }
+        const QString base = QString(c).normalized(QString::NormalizationForm_D);
+        plain += base.at(0).unicode() < 256 ? base.at(0) : QChar(QLatin1Char('?'));
+    }
+    return plain.toLatin1();
+}
+
 bool IsNumberVariant(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -116,7 +133,7 @@ QByteArray SylkText(const QAbstractItemModel& model, const SylkOptions& o)
     out << cells;
     out << QStringLiteral("E");
     // The spreadsheet programs read SYLK as 8-bit text.
-    return (out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+    return ToEightBit(out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 bool WriteSylkFile(const QString& path, const QAbstractItemModel& model, const SylkOptions& options,

@@ -120,6 +120,11 @@ TEST_F(DataSetOpen, ParameterValuesSurviveANewStatementWithTheSameNames)
     d->open();
     EXPECT_EQ(d->recordCount(), 1);
     EXPECT_EQ(d->param("pic").toInt(), 1);
+    db::Field& curs = d->fieldByName("Curs");
+    d->close();
+    d->setSql("Select id, nf from Facturi Where id_cump =:pic");
+    d->open();
+    EXPECT_THROW(curs.value(), db::DbError) << "a field the new statement does not read";
     EXPECT_THROW(d->setParam("nope", 1), db::DbError);
     EXPECT_THROW(d->setParam(3, 1), db::DbError);
     // A quoted ':' and a comment are not parameters.

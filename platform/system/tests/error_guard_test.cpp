@@ -1,3 +1,4 @@
+#include "platform/db/dataset.h"
 #include "platform/db/db_error.h"
 #include "platform/system/error_guard.h"
 #include "platform/system/test_dialogs.h"
@@ -35,6 +36,13 @@ TEST(RunGuarded, ErrorEscapingAHandlerGoesToTheErrorBox)
             EXPECT_TRUE(dialogs.records().empty()) << c.name;
         }
     }
+}
+
+TEST(RunGuarded, SilentAbortStopsWithoutABox)
+{
+    sys::TestDialogs dialogs;
+    EXPECT_FALSE(sys::RunGuarded([] { db::Abort(); }));
+    EXPECT_TRUE(dialogs.records().empty());
 }
 
 // A failing click leaves the window working: the next click runs the handler again.

@@ -160,10 +160,13 @@ TEST_F(Controls, ComboStoresTheCodeOfTheLabel)
     seat->setItemList({QStringLiteral("Brasov"), QStringLiteral("Sibiu")});
     seat->setDataSource(&dsClienti);
     seat->setDataField(QStringLiteral("Sediul"));
+    QSignalSpy exits(seat, &DBComboBox::exited);
     seat->setFocus();
     seat->lineEdit()->selectAll();
     QTest::keyClicks(seat, QStringLiteral("Iasi"));
-    QTest::keyClick(seat, Qt::Key_Return);
+    state->setFocus();
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_EQ(clients.fieldByName(QStringLiteral("Sediul")).asString(), QStringLiteral("Iasi")); // written on leaving
     clients.post();
     EXPECT_EQ(stored(QStringLiteral("Sediul"), QStringLiteral("Gama Serv")).toString(), QStringLiteral("Iasi"));
 }

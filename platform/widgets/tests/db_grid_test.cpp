@@ -57,6 +57,13 @@ TEST_F(Grid, RowsAndCursorFollowEachOther)
     clients.setFilter(QStringLiteral("[Cumparator] = 'Bet%'"));
     clients.setFiltered(true);
     EXPECT_EQ(grid.model()->rowCount(), 2);
+
+    // Columns given as "field<TAB>width<TAB>title" lines; an empty title is the field's label.
+    grid.setSelected({QStringLiteral("Sediul\t25\tSediu~client"), QStringLiteral("Sold\t8\t")});
+    EXPECT_EQ(grid.fieldNames(), (QStringList{QStringLiteral("Sediul"), QStringLiteral("Sold")}));
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Sediu\nclient"));
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Sold"));
+    EXPECT_GT(grid.horizontalHeader()->sectionSize(0), 2 * grid.horizontalHeader()->sectionSize(1));
 }
 
 TEST_F(Grid, TypedCellIsPostedByEnter)
@@ -288,6 +295,7 @@ TEST_F(Grid, ColumnLayoutIsKeptPerUser)
     grid.setLayoutStorage(QStringLiteral("reg\\belmisk"));
     grid.horizontalHeader()->resizeSection(1, 181);
     grid.horizontalHeader()->moveSection(2, 0); // Sold first
+    grid.hide();                                 // closing the window writes what the user did
     EXPECT_EQ(sys::Settings().readString(QStringLiteral("reg\\belmisk"), QStringLiteral("wwDBGrid3")).value_or(QString()),
               QStringLiteral("Sold=%1;Cumparator=%2;Telefon=181")
                   .arg(grid.horizontalHeader()->sectionSize(2))

@@ -94,6 +94,10 @@ TEST(SylkWriter, FileReplacedAndUnwritablePathReported)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("C;Y2;X1;K99"));
 
+    // Romanian letters outside the 8-bit set keep their base letter.
+    m->setData(m->index(1, 1), QStringLiteral("Tesătorie Șțâ"));
+    EXPECT_TRUE(SylkText(*m, {}).contains("K\"Tesatorie St\xe2\""));
+
     QDir(dir.path()).mkdir(QStringLiteral("blocat.slk")); // a folder stands where the file should go
     EXPECT_FALSE(WriteSylkFile(dir.filePath(QStringLiteral("blocat.slk")), *m, {}, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("blocat.slk")));

@@ -1,0 +1,999 @@
+#include "platform/reports/report.h"
+
+#include "common/path_lookup.h"
+#include "platform/reports/expression.h"
+#include "platform/reports/report_error.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <cmath>
+#include <set>
+
+namespace reports {
+
+namespace {
+
+constexpr double kEps = 1e-6;
+constexpr double kPad = 0.5; // mm of text inset on each side of a graphic text object
+
+struct CompiledObject {
+    const ReportObject* obj = nullptr;
+    std::vector<TextPart> parts;
+    std::vector<TextPart> userData; // user data may hold [expressions] too (a row's key)
+};
+
+struct CompiledBand {
+    const Band* band = nullptr;
+    std::vector<CompiledObject> objects;
+    std::unique_ptr<Expression> condition;
+    QString defaultDataBand; // what SUM/COUNT without a band name count
+    bool stretches() const
+    {
+        if (band->stretch)
+            return true;
+        for (const auto& o : objects)
+            if (o.obj->stretch)
+                return true;
+        return false;
+    }
+};
+
+struct DataNode {
+    CompiledBand* band = nullptr;
+    std::vector<CompiledBand*> groupHeaders;  // outermost first
+    std::vector<CompiledBand*> groupFooters;  // parallel to groupHeaders (null: none)
+    std::vector<CompiledBand*> bandFooters;   // footers without a group: after all rows
+    std::vector<DataNode*> details;
+};
+
+struct Accumulator {
+    const ExprNode* node = nullptr;
+    bool isSum = true;
+    long double sum = 0;
+    qint64 count = 0;
+};
+
+// One part of a band ready to be placed: an object with its evaluated lines.
+struct Piece {
+    const ReportObject* obj = nullptr;
+    double left = 0, top = 0, width = 0, height = 0; // mm, relative to the band part
+    QStringList lines;
+    double lineHeight = 0;
+    bool splittable = false;
+    QString userData;
+    std::vector<bool> paragraphEnds; // per line: the last line of a paragraph (not justified)
+};
+
+struct Snapshot {
+    QHash<QString, QVariant> values;
+    QHash<QString, QString> texts;
+};
+
+// Fonts are measured on one reference device, so that line breaks do not depend on the
+// screen, the printer or the PDF resolution.
+class FontMeasure {
+public:
+    FontMeasure() : ref_(8, 8, QImage::Format_ARGB32)
+    {
+        ref_.setDotsPerMeterX(int(kDpi / 0.0254));
+        ref_.setDotsPerMeterY(int(kDpi / 0.0254));
+    }
+    const QFontMetricsF& metrics(const FontSpec& f)
+    {
+        const QString key = QStringLiteral("%1|%2|%3%4%5").arg(f.family).arg(f.size).arg(f.bold).arg(f.italic).arg(f.underline);
+        auto it = cache_.find(key);
+        if (it == cache_.end()) {
+            QFont font(f.family);
+            font.setPointSizeF(f.size);
+            font.setBold(f.bold);
+            font.setItalic(f.italic);
+            font.setUnderline(f.underline);
+            it = cache_.emplace(key, QFontMetricsF(font, &ref_)).first;
+        }
+        return it->second;
+    }
+    static double toMm(double px) { return px / kDpi * 25.4; }
+    static double fromMm(double mm) { return mm / 25.4 * kDpi; }
+
+private:
+    static constexpr double kDpi = 720;
+    QImage ref_;
+    std::map<QString, QFontMetricsF> cache_;
+};
+
+QStringList splitParagraphs(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+// Breaks one paragraph into lines no wider than `limit` (fits tells whether a text fits).
+template <typename Fits>
+void wrapParagraph(const QString& para, Fits fits, QStringList& out)
+{
+    if (fits(para)) {
+        out << para;
+        return;
+    }
+    QString line;
+    const QStringList words = para.split(QLatin1Char(' '));
+    for (const QString& word : words) {
+        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (fits(candidate)) {
+            line = candidate;
+            continue;
+        }
+        if (!line.isEmpty())
+            out << line;
+        line = word;
+        // A word longer than the line is cut where it must be.
+        while (!fits(line) && line.size() > 1) {
+            int n = line.size() - 1;
+            while (n > 1 && !fits(line.left(n)))
+                --n;
+            out << line.left(n);
+            line = line.mid(n);
+        }
+    }
+    out << line;
+}
+
+} // namespace
+
+struct Report::Impl : ExprContext {
+    explicit Impl(Report& r) : r(r) {}
+
+    Report& r;
+    std::vector<std::unique_ptr<CompiledBand>> bands;
+    CompiledBand* title = nullptr;
+    CompiledBand* pageHeader = nullptr;
+    CompiledBand* pageFooter = nullptr;
+    CompiledBand* summary = nullptr;
+    std::vector<std::unique_ptr<DataNode>> nodes;
+    std::vector<DataNode*> masters;
+    std::map<const ExprNode*, Accumulator> accumulators;
+    QHash<QString, std::vector<Accumulator*>> watchers;             // data band (lower) -> its aggregates
+    std::map<const CompiledBand*, std::vector<Accumulator*>> owned; // band whose printing resets them
+    QHash<int, std::shared_ptr<Expression>> variableExprs;
+    std::set<int> evaluatingVariables;
+    FontMeasure measure;
+    QString templateDir;
+
+    // Generation state.
+    PreparedReport out;
+    int totalPages = 0;
+    int pageNo = 0;
+    double y = 0;          // mm below the top margin
+    double freshY = 0;     // y right after the page header: nothing else placed yet
+    double bottomLimit = 0;
+    int line = 0;
+    std::map<const DataSource*, Snapshot> frozen;
+
+    // ExprContext
+    const suite::FormatSettings& formatSettings() const override { return r.fs_; }
+
+    QVariant resolveName(const QStringList& chain) override
+    {
+        if (chain.size() == 1)
+            return resolveSingle(chain.first());
+        const QString field = chain.last();
+        const QString dsName = chain.mid(0, chain.size() - 1).join(QLatin1Char('.'));
+        const auto src = r.findSource(dsName);
+        if (!src)
+            throw ReportError(QStringLiteral("Setul de date \"%1\" nu este legat de raport").arg(dsName));
+        auto fz = frozen.find(src.get());
+        if (fz != frozen.end()) {
+            auto v = fz->second.values.find(field.toLower());
+            if (v != fz->second.values.end())
+                return *v;
+        }
+        const auto v = src->value(field);
+        if (!v)
+            throw ReportError(QStringLiteral("Campul \"%1\" nu exista in setul de date \"%2\"").arg(field, dsName));
+        return *v;
+    }
+
+    QString fieldText(const QStringList& chain)
+    {
+        const QString dsName = chain.mid(0, chain.size() - 1).join(QLatin1Char('.'));
+        const auto src = r.findSource(dsName);
+        if (!src)
+            return {};
+        auto fz = frozen.find(src.get());
+        if (fz != frozen.end())
+            return fz->second.texts.value(chain.last().toLower());
+        return src->displayText(chain.last());
+    }
+
+    QVariant resolveSingle(const QString& name)
+    {
+        const int vi = r.tpl_.findVariable(name);
+        if (vi >= 0)
+            return variable(vi);
+        const QString n = name.toUpper();
+        if (n == QLatin1String("PAGE"))
+            return pageNo;
+        if (n == QLatin1String("TOTALPAGES") || n == QLatin1String("PAGESCOUNT"))
+            return totalPages;
+        if (n == QLatin1String("LINE"))
+            return line;
+        if (n == QLatin1String("DATE"))
+            return QDateTime(QDate::currentDate(), QTime(0, 0));
+        if (n == QLatin1String("TRUE"))
+            return true;
+        if (n == QLatin1String("FALSE"))
+            return false;
+        throw ReportError(QStringLiteral("Variabila \"%1\" nu a fost gasita").arg(name));
+    }
+
+    QVariant variable(int index)
+    {
+        const Variable& v = r.tpl_.variables[size_t(index)];
+        if (v.isText)
+            return v.value;
+        if (evaluatingVariables.count(index))
+            throw ReportError(QStringLiteral("Variabila \"%1\" se foloseste pe ea insasi").arg(v.name));
+        auto e = variableExpr(index);
+        evaluatingVariables.insert(index);
+        struct Guard {
+            std::set<int>& s;
+            int i;
+            ~Guard() { s.erase(i); }
+        } guard{evaluatingVariables, index};
+        return e->evaluate(*this);
+    }
+
+    std::shared_ptr<Expression> variableExpr(int index)
+    {
+        auto it = variableExprs.find(index);
+        if (it != variableExprs.end())
+            return *it;
+        const Variable& v = r.tpl_.variables[size_t(index)];
+        std::shared_ptr<Expression> e;
+        try {
+            e = std::make_shared<Expression>(v.value);
+        } catch (const ReportError& err) {
+            throw ReportError(QStringLiteral("Variabila \"%1\": %2").arg(v.name, err.text()));
+        }
+        variableExprs.insert(index, e);
+        return e;
+    }
+
+    QVariant aggregateValue(const ExprNode& call) override
+    {
+        auto it = accumulators.find(&call);
+        if (it == accumulators.end())
+            throw ReportError(QStringLiteral("%1 se poate folosi doar in textul unui obiect").arg(call.op));
+        const Accumulator& a = it->second;
+        return a.isSum ? QVariant(double(a.sum)) : QVariant(a.count);
+    }
+
+    // ---- compiling the template -------------------------------------------------
+
+    void compile()
+    {
+        const ReportTemplate& t = r.tpl_;
+        templateDir = QFileInfo(r.fileName_).absolutePath();
+        std::vector<CompiledBand*> pendingHeaders;
+        DataNode* lastData = nullptr;
+        DataNode* lastMaster = nullptr;
+        for (const Band& b : t.bands) {
+            auto cb = std::make_unique<CompiledBand>();
+            cb->band = &b;
+            try {
+                for (const ReportObject& o : b.objects) {
+                    CompiledObject co;
+                    co.obj = &o;
+                    if (o.type == ObjectType::Text)
+                        co.parts = ParseTextWithExpressions(o.text);
+                    co.userData = ParseTextWithExpressions(o.userData);
+                    cb->objects.push_back(std::move(co));
+                }
+                if (b.kind == BandKind::GroupHeader)
+                    cb->condition = std::make_unique<Expression>(b.condition);
+            } catch (const ReportError& e) {
+                throw ReportError(QStringLiteral("Banda \"%1\": %2").arg(b.name, e.text()));
+            }
+            CompiledBand* p = cb.get();
+            bands.push_back(std::move(cb));
+            switch (b.kind) {
+            case BandKind::ReportTitle: title = p; break;
+            case BandKind::PageHeader: pageHeader = p; break;
+            case BandKind::PageFooter: pageFooter = p; break;
+            case BandKind::ReportSummary: summary = p; break;
+            case BandKind::GroupHeader: pendingHeaders.push_back(p); break;
+            case BandKind::MasterData:
+            case BandKind::DetailData: {
+                auto node = std::make_unique<DataNode>();
+                node->band = p;
+                node->groupHeaders = pendingHeaders;
+                node->groupFooters.assign(pendingHeaders.size(), nullptr);
+                pendingHeaders.clear();
+                p->defaultDataBand = b.name;
+                if (b.kind == BandKind::DetailData && lastMaster)
+                    lastMaster->details.push_back(node.get());
+                else {
+                    masters.push_back(node.get());
+                    lastMaster = node.get();
+                }
+                lastData = node.get();
+                for (CompiledBand* h : lastData->groupHeaders)
+                    h->defaultDataBand = b.name;
+                nodes.push_back(std::move(node));
+                break;
+            }
+            case BandKind::GroupFooter: {
+                if (!lastData)
+                    throw ReportError(QStringLiteral("Subsolul de grup \"%1\" nu urmeaza unei benzi de date").arg(b.name));
+                p->defaultDataBand = lastData->band->band->name;
+                // Footers close groups from the innermost outwards.
+                bool placed = false;
+                for (int i = int(lastData->groupFooters.size()) - 1; i >= 0; --i)
+                    if (!lastData->groupFooters[size_t(i)]) {
+                        lastData->groupFooters[size_t(i)] = p;
+                        placed = true;
+                        break;
+                    }
+                if (!placed)
+                    lastData->bandFooters.push_back(p);
+                break;
+            }
+            }
+        }
+        if (!pendingHeaders.empty())
+            throw ReportError(QStringLiteral("Antetul de grup \"%1\" nu are o banda de date dupa el").arg(pendingHeaders.front()->band->name));
+        const QString firstData = masters.empty() ? QString() : masters.front()->band->band->name;
+        for (auto& cb : bands)
+            if (cb->defaultDataBand.isEmpty())
+                cb->defaultDataBand = firstData;
+        for (auto& cb : bands)
+            for (auto& co : cb->objects)
+                for (auto& part : co.parts)
+                    if (part.expr)
+                        registerAggregates(*cb, *part.expr);
+        // Aggregates in user data count like those in the text.
+        for (auto& cb : bands)
+            for (auto& co : cb->objects)
+                for (auto& part : co.userData)
+                    if (part.expr)
+                        registerAggregates(*cb, *part.expr);
+    }
+
+    void registerAggregates(const CompiledBand& owner, const Expression& e)
+    {
+        for (const ExprNode* n : e.aggregates()) {
+            Accumulator a;
+            a.node = n;
+            a.isSum = n->op == QLatin1String("SUM");
+            const size_t bandArg = a.isSum ? 1 : 0;
+            const QString bandName = n->args.size() > bandArg ? n->args[bandArg]->value.toString() : owner.defaultDataBand;
+            const Band* watched = r.tpl_.findBand(bandName);
+            if (!watched || !IsDataBand(watched->kind))
+                throw ReportError(QStringLiteral("%1 din banda \"%2\" se refera la banda de date \"%3\", care nu exista")
+                                      .arg(n->op, owner.band->name, bandName));
+            Accumulator* p = &accumulators.emplace(n, a).first->second;
+            watchers[watched->name.toLower()].push_back(p);
+            owned[&owner].push_back(p);
+        }
+    }
+
+    bool needsTotalPages()
+    {
+        const QStringList names{QStringLiteral("TotalPages"), QStringLiteral("PagesCount")};
+        for (auto& cb : bands)
+            for (auto& co : cb->objects)
+                for (auto& part : co.parts)
+                    if (part.expr && part.expr->mentions(names))
+                        return true;
+        for (size_t i = 0; i < r.tpl_.variables.size(); ++i) {
+            const Variable& v = r.tpl_.variables[i];
+            if (!v.isCategory && !v.isText && variableExpr(int(i))->mentions(names))
+                return true;
+        }
+        return false;
+    }
+
+    // ---- evaluating and laying out objects ----------------------------------------
+
+    QString evaluateText(const CompiledObject& co, const std::vector<TextPart>& parts)
+    {
+        QString text;
+        for (const TextPart& part : parts) {
+            if (!part.expr) {
+                text += part.literal;
+                continue;
+            }
+            const QVariant v = part.expr->evaluate(*this);
+            const ExprNode* single = part.expr->singleName();
+            if (single && single->chain.size() > 1 && co.obj->displayFormat.isEmpty()) {
+                const QString shown = fieldText(single->chain);
+                text += shown.isEmpty() ? ValueToText(v, r.fs_) : shown;
+            } else {
+                text += FormatValue(v, co.obj->displayFormat, r.fs_);
+            }
+        }
+        return text;
+    }
+
+    static void markParagraphEnd(Piece& piece)
+    {
+        piece.paragraphEnds.resize(size_t(piece.lines.size()), false);
+        if (!piece.paragraphEnds.empty())
+            piece.paragraphEnds.back() = true;
+    }
+
+    void layoutText(const ReportObject& o, const QString& text, Piece& piece)
+    {
+        const double ux = r.tpl_.unitWidth(), uy = r.tpl_.unitHeight();
+        if (r.tpl_.kind == TemplateKind::Text) {
+            const int chars = std::max(1, int(std::floor(o.width + kEps)));
+            piece.lineHeight = uy;
+            for (const QString& para : splitParagraphs(text)) {
+                if (!o.wordWrap) {
+                    piece.lines << para.left(chars);
+                    markParagraphEnd(piece);
+                } else
+                    wrapParagraph(para, [chars](const QString& s) { return s.size() <= chars; }, piece.lines);
+                markParagraphEnd(piece);
+            }
+        } else {
+            const QFontMetricsF& fm = measure.metrics(o.font);
+            piece.lineHeight = FontMeasure::toMm(fm.lineSpacing());
+            const double limit = FontMeasure::fromMm(std::max(0.0, o.width * ux - 2 * kPad));
+            for (const QString& para : splitParagraphs(text)) {
+                if (!o.wordWrap) {
+                    piece.lines << para;
+                    markParagraphEnd(piece);
+                } else
+                    wrapParagraph(para, [&fm, limit](const QString& s) { return fm.horizontalAdvance(s) <= limit; }, piece.lines);
+                markParagraphEnd(piece);
+            }
+        }
+        const double boxHeight = o.height * uy;
+        if (o.stretch) {
+            piece.splittable = true;
+            piece.height = std::max(boxHeight, piece.lines.size() * piece.lineHeight);
+        } else {
+            const int fit = std::max(1, int(std::floor(boxHeight / piece.lineHeight + 0.01)));
+            while (piece.lines.size() > fit)
+                piece.lines.removeLast();
+            piece.paragraphEnds.resize(size_t(piece.lines.size()));
+            if (!piece.paragraphEnds.empty())
+                piece.paragraphEnds.back() = true;
+        }
+    }
+
+    // Object callbacks run once per generated band, not again when a band that moved to
+    // a new page is evaluated a second time.
+    std::vector<Piece> evaluateBand(CompiledBand& cb, bool runCallbacks = true)
+    {
+        const double ux = r.tpl_.unitWidth(), uy = r.tpl_.unitHeight();
+        std::vector<Piece> pieces;
+        for (const CompiledObject& co : cb.objects) {
+            const ReportObject& o = *co.obj;
+            if (runCallbacks && !o.name.isEmpty()) {
+                auto cbk = r.objectCallbacks_.find(o.name.toLower());
+                if (cbk != r.objectCallbacks_.end() && *cbk)
+                    (*cbk)();
+            }
+            Piece p;
+            p.obj = &o;
+            p.left = o.left * ux;
+            p.top = o.top * uy;
+            p.width = o.width * ux;
+            p.height = o.height * uy;
+            try {
+                if (o.type == ObjectType::Text)
+                    layoutText(o, evaluateText(co, co.parts), p);
+                p.userData = evaluateText(co, co.userData);
+            } catch (const ReportError& e) {
+                throw ReportError(QStringLiteral("Obiectul \"%1\": %2").arg(o.name, e.text()));
+            }
+            pieces.push_back(std::move(p));
+        }
+        return pieces;
+    }
+
+    double partHeight(const CompiledBand& cb, const std::vector<Piece>& pieces, double base)
+    {
+        double h = base;
+        if (cb.stretches())
+            for (const Piece& p : pieces)
+                h = std::max(h, p.top + p.height);
+        return h;
+    }
+
+    void place(const std::vector<Piece>& pieces, double atY)
+    {
+        const PageSetup& pg = r.tpl_.page;
+        auto& items = out.pages.back().items;
+        for (const Piece& p : pieces) {
+            const ReportObject& o = *p.obj;
+            PreparedItem it;
+            it.type = o.type;
+            it.name = o.name;
+            it.rect = QRectF(pg.marginLeft + p.left, pg.marginTop + atY + p.top, p.width, p.height);
+            it.lines = p.lines;
+            it.paragraphEnds = p.paragraphEnds;
+            it.lineHeight = p.lineHeight;
+            it.font = o.font;
+            it.align = o.align;
+            it.valign = o.valign;
+            it.borders = o.borders;
+            it.borderWidth = o.borderWidth;
+            it.color = o.color;
+            it.fill = o.fill;
+            it.userData = p.userData;
+            it.monospaced = r.tpl_.kind == TemplateKind::Text;
+            if (it.monospaced) {
+                // One character to a cell: the size that fills the cell's width or height.
+                const double cellW = r.tpl_.unitWidth(), cellH = r.tpl_.unitHeight();
+                it.font.size = std::min(cellH * 0.8, cellW / 0.602) * 72 / 25.4;
+            }
+            if (o.type == ObjectType::Image && !o.imageFile.isEmpty())
+                it.imagePath = QDir::isAbsolutePath(o.imageFile) ? o.imageFile : templateDir + QLatin1Char('/') + o.imageFile;
+            items.push_back(std::move(it));
+        }
+    }
+
+    // Splits pieces at `avail` mm: what fits stays in `first`, the rest moves up to start
+    // the next page.
+    static void split(const std::vector<Piece>& pieces, double avail, std::vector<Piece>& first, std::vector<Piece>& rest)
+    {
+        for (const Piece& p : pieces) {
+            if (p.splittable && p.lineHeight > 0 && p.top + p.height > avail + kEps) {
+                const int n = std::clamp(int(std::floor((avail - p.top) / p.lineHeight + kEps)), 0, int(p.lines.size()));
+                if (n > 0) {
+                    Piece a = p;
+                    a.lines = p.lines.mid(0, n);
+                    a.paragraphEnds.assign(p.paragraphEnds.begin(), p.paragraphEnds.begin() + n);
+                    a.height = n * p.lineHeight;
+                    first.push_back(std::move(a));
+                }
+                if (n < p.lines.size()) {
+                    Piece b = p;
+                    b.lines = p.lines.mid(n);
+                    b.paragraphEnds.assign(p.paragraphEnds.begin() + n, p.paragraphEnds.end());
+                    b.top = std::max(0.0, p.top - avail);
+                    b.height = b.lines.size() * p.lineHeight;
+                    rest.push_back(std::move(b));
+                }
+            } else if (p.top + p.height <= avail + kEps) {
+                first.push_back(p);
+            } else {
+                Piece b = p;
+                b.top = std::max(0.0, p.top - avail);
+                rest.push_back(std::move(b));
+            }
+        }
+    }
+
+    // In a row that grew, the fixed objects that reach the band's bottom grow with it, so
+    // that the cells of a bordered table row stay one height.
+    static void fillRow(std::vector<Piece>& pieces, double base, double height)
+    {
+        if (height <= base + kEps)
+            return;
+        for (Piece& p : pieces)
+            if (!p.splittable && p.obj->type != ObjectType::Line && std::abs(p.top + p.height - base) < kEps)
+                p.height = height - p.top;
+    }
+
+    static bool splitHelps(const std::vector<Piece>& pieces, double avail)
+    {
+        bool someLine = false;
+        for (const Piece& p : pieces) {
+            if (p.splittable && p.lineHeight > 0) {
+                if (p.top + p.lineHeight <= avail + kEps)
+                    someLine = true;
+            } else if (p.top + p.height > avail + kEps) {
+                return false; // a fixed object would be torn from its row
+            }
+        }
+        return someLine;
+    }
+
+    void fireBandCallback(const CompiledBand& cb)
+    {
+        if (cb.band->name.isEmpty())
+            return;
+        auto it = r.bandCallbacks_.find(cb.band->name.toLower());
+        if (it != r.bandCallbacks_.end() && *it)
+            (*it)();
+    }
+
+    void afterPlaced(const CompiledBand& cb)
+    {
+        auto w = watchers.find(cb.band->name.toLower());
+        if (w != watchers.end() && IsDataBand(cb.band->kind))
+            for (Accumulator* a : *w) {
+                if (a->isSum)
+                    a->sum += ValueToNumber(evaluateArg(*a->node));
+                ++a->count;
+            }
+        auto o = owned.find(&cb);
+        if (o != owned.end())
+            for (Accumulator* a : o->second) {
+                a->sum = 0;
+                a->count = 0;
+            }
+    }
+
+    QVariant evaluateArg(const ExprNode& call) { return EvaluateExpressionNode(*call.args[0], *this); }
+
+    // Places a band at the top of the free space (or, for the page footer, at the bottom).
+    void generateFixed(CompiledBand& cb, double atY)
+    {
+        fireBandCallback(cb);
+        const std::vector<Piece> pieces = evaluateBand(cb);
+        place(pieces, atY);
+        y = atY + partHeight(cb, pieces, cb.band->height * r.tpl_.unitHeight());
+        afterPlaced(cb);
+    }
+
+    // A band in the flow of the page: moves to a new page when it does not fit, and a
+    // band with stretched text splits across pages.
+    void generate(CompiledBand& cb)
+    {
+        fireBandCallback(cb);
+        std::vector<Piece> pieces = evaluateBand(cb);
+        double base = cb.band->height * r.tpl_.unitHeight();
+        bool started = false; // part of the band is on an earlier page
+        for (int guard = 0; guard < 100000; ++guard) {
+            const double h = partHeight(cb, pieces, base);
+            const double avail = bottomLimit - y;
+            const bool fresh = y <= freshY + kEps;
+            if (h <= avail + kEps) {
+                fillRow(pieces, base, h);
+                place(pieces, y);
+                y += h;
+                break;
+            }
+            if (cb.stretches() && splitHelps(pieces, avail)) {
+                std::vector<Piece> first, rest;
+                split(pieces, avail, first, rest);
+                place(first, y);
+                newPage();
+                pieces = std::move(rest);
+                base = 0;
+                started = true;
+                continue;
+            }
+            if (!fresh) {
+                newPage();
+                if (!started)
+                    pieces = evaluateBand(cb, false); // Page and the like now read the new page
+                continue;
+            }
+            // Taller than an empty page and not splittable: print what the page holds.
+            place(pieces, y);
+            y += h;
+            break;
+        }
+        afterPlaced(cb);
+    }
+
+    // ---- pages -------------------------------------------------------------------
+
+    void startPage()
+    {
+        out.pages.emplace_back();
+        ++pageNo;
+        y = 0;
+        const double uy = r.tpl_.unitHeight();
+        bottomLimit = r.tpl_.page.printableHeight() - (pageFooter ? pageFooter->band->height * uy : 0);
+        if (pageNo == 1 && title)
+            generateFixed(*title, y);
+        if (pageHeader)
+            generateFixed(*pageHeader, y);
+        freshY = y;
+    }
+
+    void endPage()
+    {
+        if (pageFooter)
+            generateFixed(*pageFooter, bottomLimit);
+    }
+
+    void newPage()
+    {
+        endPage();
+        startPage();
+    }
+
+    // ---- walking data ------------------------------------------------------------
+
+    Snapshot snapshotOf(const DataSource& src)
+    {
+        Snapshot s;
+        for (const QString& f : src.fieldNames()) {
+            s.values.insert(f.toLower(), src.value(f).value_or(QVariant()));
+            s.texts.insert(f.toLower(), src.displayText(f));
+        }
+        return s;
+    }
+
+    QString groupValue(CompiledBand& header)
+    {
+        try {
+            return ValueToText(header.condition->evaluate(*this), r.fs_);
+        } catch (const ReportError& e) {
+            throw ReportError(QStringLiteral("Conditia grupului \"%1\": %2").arg(header.band->name, e.text()));
+        }
+    }
+
+    void runData(DataNode& node)
+    {
+        const Band& b = *node.band->band;
+        if (b.dataSet.isEmpty()) {
+            // A data band without data prints once.
+            line = 1;
+            generate(*node.band);
+            for (DataNode* d : node.details)
+                runData(*d);
+            for (CompiledBand* f : node.bandFooters)
+                generate(*f);
+            return;
+        }
+        const auto src = r.findSource(b.dataSet);
+        if (!src)
+            throw ReportError(QStringLiteral("Setul de date \"%1\" al benzii \"%2\" nu este legat de raport").arg(b.dataSet, b.name));
+        src->begin();
+        // The user's row comes back also when generation fails; an error while putting it
+        // back then must not hide the first one.
+        struct End {
+            DataSource& s;
+            bool done = false;
+            ~End()
+            {
+                if (!done)
+                    try {
+                        s.end();
+                    } catch (...) {
+                    }
+            }
+        } endGuard{*src};
+
+        const size_t levels = node.groupHeaders.size();
+        const bool keepLastRow = levels > 0 || !node.bandFooters.empty();
+        QStringList current;
+        Snapshot lastRow;
+        int rowNo = 0;
+        const int outerLine = line;
+        for (src->first(); !src->eof(); src->next()) {
+            QStringList values;
+            for (CompiledBand* h : node.groupHeaders)
+                values << groupValue(*h);
+            size_t changed = rowNo == 0 ? 0 : levels;
+            for (size_t i = 0; rowNo > 0 && i < levels; ++i)
+                if (values[qsizetype(i)] != current[qsizetype(i)]) {
+                    changed = i;
+                    break;
+                }
+            if (rowNo > 0 && changed < levels)
+                printGroupFooters(node, *src, lastRow, changed);
+            for (size_t i = changed; i < levels; ++i) {
+                CompiledBand& h = *node.groupHeaders[i];
+                const double uy = r.tpl_.unitHeight();
+                const bool fresh = y <= freshY + kEps;
+                if (!fresh && h.band->newPage && rowNo > 0)
+                    newPage();
+                else if (!fresh && y + (h.band->height + node.band->band->height) * uy > bottomLimit + kEps)
+                    newPage(); // a group header never stays alone at the foot of a page
+                generate(h);
+            }
+            current = values;
+            line = ++rowNo;
+            generate(*node.band);
+            for (DataNode* d : node.details)
+                runData(*d);
+            line = rowNo;
+            if (keepLastRow)
+                lastRow = snapshotOf(*src);
+        }
+        if (rowNo > 0) {
+            printGroupFooters(node, *src, lastRow, 0);
+            frozen[src.get()] = lastRow;
+            for (CompiledBand* f : node.bandFooters)
+                generate(*f);
+            frozen.erase(src.get());
+        }
+        line = outerLine;
+        endGuard.done = true;
+        src->end();
+    }
+
+    // Footers of the groups from the innermost to `downTo`, showing the group's last row.
+    void printGroupFooters(DataNode& node, const DataSource& src, const Snapshot& lastRow, size_t downTo)
+    {
+        frozen[&src] = lastRow;
+        for (size_t i = node.groupFooters.size(); i-- > downTo;)
+            if (node.groupFooters[i])
+                generate(*node.groupFooters[i]);
+        frozen.erase(&src);
+    }
+
+    void runPass()
+    {
+        out.pages.clear();
+        pageNo = 0;
+        line = 0;
+        for (auto& [node, a] : accumulators) {
+            a.sum = 0;
+            a.count = 0;
+        }
+        startPage();
+        for (DataNode* m : masters)
+            runData(*m);
+        if (summary)
+            generate(*summary);
+        endPage();
+    }
+
+    PreparedReport run()
+    {
+        compile();
+        out.page = r.tpl_.page;
+        out.kind = r.tpl_.kind;
+        out.title = r.tpl_.title.isEmpty() ? QFileInfo(r.fileName_).completeBaseName() : r.tpl_.title;
+        if (needsTotalPages()) {
+            runPass();
+            totalPages = int(out.pages.size());
+        }
+        runPass();
+        return std::move(out);
+    }
+};
+
+Report::Report() = default;
+Report::~Report() = default;
+
+void Report::load(const QString& path)
+{
+    QString found = QFileInfo::exists(path) ? path : QString();
+    if (found.isEmpty()) {
+        const bool absolute = QDir::isAbsolutePath(path);
+        found = suite::FindPathIgnoringCase(absolute ? QStringLiteral("/") : QStringLiteral("."), path);
+    }
+    if (found.isEmpty() || QFileInfo(found).isDir())
+        throw ReportError(QStringLiteral("Nu se poate deschide fisierul %1: fisierul nu exista").arg(path));
+    setLayout(LoadTemplateFile(found), found);
+}
+
+void Report::loadOrEmpty(const QString& path)
+{
+    const bool absolute = QDir::isAbsolutePath(path);
+    const QString found = QFileInfo::exists(path) ? path
+                                                  : suite::FindPathIgnoringCase(absolute ? QStringLiteral("/") : QStringLiteral("."), path);
+    if (found.isEmpty()) {
+        setLayout(ReportTemplate{}, path);
+        return;
+    }
+    setLayout(LoadTemplateFile(found), found);
+}
+
+void Report::setLayout(ReportTemplate t, const QString& fileName)
+{
+    tpl_ = std::move(t);
+    fileName_ = fileName;
+    isPrepared_ = false;
+    prepared_ = PreparedReport{};
+}
+
+bool Report::hasVariable(const QString& name) const
+{
+    return tpl_.findVariable(name) >= 0;
+}
+
+void Report::createVariable(const QString& name, const QString& text)
+{
+    if (hasVariable(name))
+        return;
+    Variable v;
+    v.name = name;
+    v.value = text;
+    v.isText = true;
+    tpl_.variables.push_back(v);
+}
+
+void Report::setVariable(const QString& name, const QString& text)
+{
+    const int i = tpl_.findVariable(name);
+    if (i < 0)
+        throw ReportError(QStringLiteral("Variabila \"%1\" nu a fost gasita in sablonul %2").arg(name, fileName_));
+    tpl_.variables[size_t(i)].value = text;
+    tpl_.variables[size_t(i)].isText = true;
+}
+
+void Report::setVariableByPosition(int position, const QString& expression)
+{
+    if (position < 0 || position >= int(tpl_.variables.size()))
+        throw ReportError(QStringLiteral("Sablonul %1 nu are variabila cu pozitia %2 (lista are %3 intrari)")
+                              .arg(fileName_)
+                              .arg(position)
+                              .arg(tpl_.variables.size()));
+    Expression check(expression); // a value that does not parse fails here, not at prepare
+    tpl_.variables[size_t(position)].value = expression;
+    tpl_.variables[size_t(position)].isText = false;
+}
+
+QVariant Report::variableValue(const QString& name)
+{
+    Impl impl(*this);
+    return impl.resolveSingle(name);
+}
+
+void Report::bindSource(const QString& name, std::shared_ptr<DataSource> source)
+{
+    sources_[name.toLower()] = std::move(source);
+    if (!boundNames_.contains(name, Qt::CaseInsensitive))
+        boundNames_ << name;
+}
+
+std::shared_ptr<DataSource> Report::findSource(const QString& name)
+{
+    QStringList candidates{name.toLower()};
+    if (candidates.first().startsWith(QLatin1String("dm.")))
+        candidates << candidates.first().mid(3);
+    else
+        candidates << QStringLiteral("dm.") + candidates.first();
+    for (const QString& c : candidates) {
+        auto it = sources_.find(c);
+        if (it != sources_.end())
+            return it->second;
+    }
+    if (resolver_) {
+        if (auto s = resolver_(name)) {
+            sources_[name.toLower()] = s;
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+void Report::onBandGenerate(const QString& bandName, Callback cb)
+{
+    bandCallbacks_[bandName.toLower()] = std::move(cb);
+}
+
+void Report::onObjectGenerate(const QString& objectName, Callback cb)
+{
+    objectCallbacks_[objectName.toLower()] = std::move(cb);
+}
+
+const PreparedReport& Report::prepare()
+{
+    isPrepared_ = false;
+    Impl impl(*this);
+    try {
+        prepared_ = impl.run();
+    } catch (const ReportError& e) {
+        prepared_ = PreparedReport{};
+        if (fileName_.isEmpty())
+            throw;
+        throw ReportError(QStringLiteral("Raportul %1: %2").arg(fileName_, e.text()));
+    }
+    isPrepared_ = true;
+    return prepared_;
+}
+
+void Report::exportPdf(const QString& path)
+{
+    if (!isPrepared_)
+        prepare();
+    prepared_.exportPdf(path);
+}
+
+void Report::printToDefaultPrinter()
+{
+    if (!isPrepared_)
+        prepare();
+    prepared_.printToDefaultPrinter();
+}
+
+} // namespace reports

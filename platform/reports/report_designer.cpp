@@ -1,0 +1,951 @@
+#include "platform/reports/report_designer.h"
+
+#include "platform/reports/design_canvas.h"
+#include "platform/reports/report_error.h"
+#include "platform/reports/report_preview.h"
+#include "platform/system/dialogs.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace {
+
+const char* kFilter = "Sabloane de raport (*.prt *.fr3);;Toate fisierele (*)";
+
+QString namePrefix(BandKind k)
+{
+    switch (k) {
+    case BandKind::ReportTitle: return QStringLiteral("TitluRaport");
+    case BandKind::PageHeader: return QStringLiteral("AntetPagina");
+    case BandKind::MasterData: return QStringLiteral("DatePrincipale");
+    case BandKind::DetailData: return QStringLiteral("DateDetaliu");
+    case BandKind::GroupHeader: return QStringLiteral("AntetGrup");
+    case BandKind::GroupFooter: return QStringLiteral("SubsolGrup");
+    case BandKind::PageFooter: return QStringLiteral("SubsolPagina");
+    case BandKind::ReportSummary: return QStringLiteral("Rezumat");
+    }
+    return QStringLiteral("Banda");
+}
+
+QDoubleSpinBox* spin(double min, double max, int decimals, const QString& name)
+{
+    auto* s = new QDoubleSpinBox;
+    s->setRange(min, max);
+    s->setDecimals(decimals);
+    s->setObjectName(name);
+    return s;
+}
+
+} // namespace
+
+ReportDesigner::ReportDesigner(Report& report, QWidget* parent) : QDialog(parent), report_(report)
+{
+    setObjectName(QStringLiteral("reportDesigner"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    resize(1180, 780);
+
+    canvas_ = new DesignCanvas(*this);
+    scroll_ = new QScrollArea;
+    scroll_->setWidget(canvas_);
+    scroll_->setBackgroundRole(QPalette::Dark);
+
+    auto* tabs = new QTabWidget;
+    panel_ = new QStackedWidget;
+    auto* empty = new QLabel(QStringLiteral("Alegeti o banda sau un obiect din pagina.\n\n"
+                                            "Mutati obiectele cu mouse-ul sau cu sagetile;\n"
+                                            "Shift + sageti le schimba marimea."));
+    empty->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    empty->setWordWrap(true);
+    panel_->addWidget(empty);
+    panel_->addWidget(buildBandPanel());
+    panel_->addWidget(buildObjectPanel());
+    auto* panelScroll = new QScrollArea;
+    panelScroll->setWidget(panel_);
+    panelScroll->setWidgetResizable(true);
+    tabs->addTab(panelScroll, QStringLiteral("Proprietati"));
+    tabs->addTab(buildVariablesPanel(), QStringLiteral("Variabile"));
+    tabs->setMinimumWidth(360);
+
+    auto* split = new QSplitter;
+    split->addWidget(scroll_);
+    split->addWidget(tabs);
+    split->setStretchFactor(0, 1);
+
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    buildMenus();
+    box->addWidget(split, 1);
+
+    connect(this, &ReportDesigner::layoutChanged, this, [this] {
+        markModified();
+        refreshPanel();
+        canvas_->relayout();
+    });
+    if (!layout().bands.empty())
+        select(0, -1);
+    refreshVariables();
+    refreshPanel();
+    updateTitle();
+}
+
+ReportDesigner::~ReportDesigner() = default;
+
+void ReportDesigner::buildMenus()
+{
+    auto* bar = new QMenuBar(this);
+    auto* tools = new QToolBar(this);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    static_cast<QVBoxLayout*>(QDialog::layout())->addWidget(bar);
+    static_cast<QVBoxLayout*>(QDialog::layout())->addWidget(tools);
+    auto action = [this](QMenu* menu, const QString& name, const QString& text, const QKeySequence& key, auto fn) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(name);
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, fn);
+        return a;
+    };
+
+    QMenu* file = bar->addMenu(QStringLiteral("&Fisier"));
+    tools->addAction(action(file, QStringLiteral("actOpen"), QStringLiteral("Deschide..."), QKeySequence::Open, [this] { open(); }));
+    tools->addAction(action(file, QStringLiteral("actSave"), QStringLiteral("Salveaza"), QKeySequence::Save, [this] { save(); }));
+    action(file, QStringLiteral("actSaveAs"), QStringLiteral("Salveaza ca..."), QKeySequence::SaveAs, [this] { saveAs({}); });
+    file->addSeparator();
+    action(file, QStringLiteral("actPageSetup"), QStringLiteral("Setare pagina..."), QKeySequence(), [this] { pageSetup(); });
+    tools->addAction(action(file, QStringLiteral("actPreview"), QStringLiteral("Previzualizare"), QKeySequence(Qt::Key_F9), [this] { preview(); }));
+    file->addSeparator();
+    action(file, QStringLiteral("actClose"), QStringLiteral("Inchide"), QKeySequence(), [this] { close(); });
+    tools->addSeparator();
+
+    QMenu* bands = bar->addMenu(QStringLiteral("&Benzi"));
+    QMenu* add = bands->addMenu(QStringLiteral("Adauga banda"));
+    for (BandKind k : {BandKind::ReportTitle, BandKind::PageHeader, BandKind::GroupHeader, BandKind::MasterData,
+                       BandKind::DetailData, BandKind::GroupFooter, BandKind::PageFooter, BandKind::ReportSummary})
+        action(add, QStringLiteral("actAddBand_") + BandKindName(k), BandKindCaption(k), QKeySequence(), [this, k] { addBand(k); });
+    action(bands, QStringLiteral("actBandUp"), QStringLiteral("Muta banda mai sus"), QKeySequence(), [this] { moveBand(-1); });
+    action(bands, QStringLiteral("actBandDown"), QStringLiteral("Muta banda mai jos"), QKeySequence(), [this] { moveBand(1); });
+    auto* addBandButton = new QPushButton(QStringLiteral("Banda noua"));
+    addBandButton->setMenu(add);
+    addBandButton->setFlat(true);
+    tools->addWidget(addBandButton);
+
+    QMenu* objects = bar->addMenu(QStringLiteral("&Obiecte"));
+    tools->addAction(action(objects, QStringLiteral("actAddText"), QStringLiteral("Text"), QKeySequence(), [this] { addObject(ObjectType::Text); }));
+    tools->addAction(action(objects, QStringLiteral("actAddLine"), QStringLiteral("Linie"), QKeySequence(), [this] { addObject(ObjectType::Line); }));
+    tools->addAction(action(objects, QStringLiteral("actAddRect"), QStringLiteral("Dreptunghi"), QKeySequence(), [this] { addObject(ObjectType::Rectangle); }));
+    tools->addAction(action(objects, QStringLiteral("actAddImage"), QStringLiteral("Imagine"), QKeySequence(), [this] { addObject(ObjectType::Image); }));
+    objects->addSeparator();
+    tools->addSeparator();
+    tools->addAction(action(objects, QStringLiteral("actDelete"), QStringLiteral("Sterge"), QKeySequence(), [this] { deleteSelection(); }));
+}
+
+QWidget* ReportDesigner::buildObjectPanel()
+{
+    auto* w = new QWidget;
+    auto* form = new QFormLayout(w);
+    objName_ = new QLineEdit;
+    objName_->setObjectName(QStringLiteral("objName"));
+    form->addRow(QStringLiteral("Nume"), objName_);
+
+    objText_ = new QPlainTextEdit;
+    objText_->setObjectName(QStringLiteral("objText"));
+    objText_->setMinimumHeight(90);
+    objText_->setToolTip(QStringLiteral("Textul tiparit. Intre paranteze drepte: campuri, variabile si formule, de ex. [Page]"));
+    form->addRow(QStringLiteral("Text"), objText_);
+    fieldList_ = new QComboBox;
+    fieldList_->setObjectName(QStringLiteral("fieldList"));
+    auto* insertField = new QPushButton(QStringLiteral("Insereaza"));
+    insertField->setObjectName(QStringLiteral("insertField"));
+    auto* fieldRow = new QHBoxLayout;
+    fieldRow->addWidget(fieldList_, 1);
+    fieldRow->addWidget(insertField);
+    form->addRow(QStringLiteral("Camp"), fieldRow);
+    variableList_ = new QComboBox;
+    variableList_->setObjectName(QStringLiteral("variableList"));
+    auto* insertVariable = new QPushButton(QStringLiteral("Insereaza"));
+    insertVariable->setObjectName(QStringLiteral("insertVariable"));
+    auto* varRow = new QHBoxLayout;
+    varRow->addWidget(variableList_, 1);
+    varRow->addWidget(insertVariable);
+    form->addRow(QStringLiteral("Variabila"), varRow);
+    connect(insertField, &QPushButton::clicked, this, [this] {
+        if (fieldList_->currentIndex() >= 0)
+            insertIntoText(fieldList_->currentData().toString());
+    });
+    connect(insertVariable, &QPushButton::clicked, this, [this] {
+        if (variableList_->currentIndex() >= 0)
+            insertIntoText(variableList_->currentData().toString());
+    });
+
+    fontFamily_ = new QFontComboBox;
+    fontFamily_->setObjectName(QStringLiteral("fontFamily"));
+    fontSize_ = spin(4, 96, 1, QStringLiteral("fontSize"));
+    auto* fontRow = new QHBoxLayout;
+    fontRow->addWidget(fontFamily_, 1);
+    fontRow->addWidget(fontSize_);
+    form->addRow(QStringLiteral("Font"), fontRow);
+    bold_ = new QCheckBox(QStringLiteral("Ingrosat"));
+    bold_->setObjectName(QStringLiteral("bold"));
+    italic_ = new QCheckBox(QStringLiteral("Cursiv"));
+    italic_->setObjectName(QStringLiteral("italic"));
+    underline_ = new QCheckBox(QStringLiteral("Subliniat"));
+    underline_->setObjectName(QStringLiteral("underline"));
+    auto* styleRow = new QHBoxLayout;
+    styleRow->addWidget(bold_);
+    styleRow->addWidget(italic_);
+    styleRow->addWidget(underline_);
+    form->addRow(QString(), styleRow);
+
+    align_ = new QComboBox;
+    align_->setObjectName(QStringLiteral("align"));
+    align_->addItems({QStringLiteral("Stanga"), QStringLiteral("Centru"), QStringLiteral("Dreapta"), QStringLiteral("Stanga-dreapta")});
+    valign_ = new QComboBox;
+    valign_->setObjectName(QStringLiteral("valign"));
+    valign_->addItems({QStringLiteral("Sus"), QStringLiteral("Mijloc"), QStringLiteral("Jos")});
+    auto* alignRow = new QHBoxLayout;
+    alignRow->addWidget(align_);
+    alignRow->addWidget(valign_);
+    form->addRow(QStringLiteral("Aliniere"), alignRow);
+
+    auto* borderRow = new QHBoxLayout;
+    const char* sides[] = {"Stanga", "Sus", "Dreapta", "Jos"};
+    const char* names[] = {"borderLeft", "borderTop", "borderRight", "borderBottom"};
+    for (int i = 0; i < 4; ++i) {
+        border_[i] = new QCheckBox(QString::fromLatin1(sides[i]));
+        border_[i]->setObjectName(QString::fromLatin1(names[i]));
+        borderRow->addWidget(border_[i]);
+    }
+    form->addRow(QStringLiteral("Chenar"), borderRow);
+
+    format_ = new QComboBox;
+    format_->setObjectName(QStringLiteral("format"));
+    format_->setEditable(true);
+    format_->addItems({QString(), QStringLiteral("0.00"), QStringLiteral("#,##0.00"), QStringLiteral("0.0000"),
+                       QStringLiteral("0"), QStringLiteral("dd.mm.yyyy"), QStringLiteral("dd.mm.yyyy hh:nn")});
+    format_->setToolTip(QStringLiteral("Formatul numerelor (0.00, #,##0.00) sau al datelor (dd.mm.yyyy)"));
+    form->addRow(QStringLiteral("Format"), format_);
+    wrap_ = new QCheckBox(QStringLiteral("Rupe randurile lungi"));
+    wrap_->setObjectName(QStringLiteral("wrap"));
+    objStretch_ = new QCheckBox(QStringLiteral("Se extinde dupa text (si pe pagina urmatoare)"));
+    objStretch_->setObjectName(QStringLiteral("objStretch"));
+    form->addRow(QString(), wrap_);
+    form->addRow(QString(), objStretch_);
+    userData_ = new QLineEdit;
+    userData_->setObjectName(QStringLiteral("userData"));
+    form->addRow(QStringLiteral("Date utilizator"), userData_);
+    imageFile_ = new QLineEdit;
+    imageFile_->setObjectName(QStringLiteral("imageFile"));
+    form->addRow(QStringLiteral("Fisier imagine"), imageFile_);
+
+    left_ = spin(0, 2000, 1, QStringLiteral("left"));
+    top_ = spin(0, 2000, 1, QStringLiteral("top"));
+    width_ = spin(0, 2000, 1, QStringLiteral("width"));
+    height_ = spin(0, 2000, 1, QStringLiteral("height"));
+    auto* posRow = new QHBoxLayout;
+    for (auto* s : {left_, top_})
+        posRow->addWidget(s);
+    auto* sizeRow = new QHBoxLayout;
+    for (auto* s : {width_, height_})
+        sizeRow->addWidget(s);
+    form->addRow(QStringLiteral("Stanga / sus"), posRow);
+    form->addRow(QStringLiteral("Latime / inaltime"), sizeRow);
+
+    auto apply = [this] { applyObjectPanel(); };
+    connect(objName_, &QLineEdit::editingFinished, this, apply);
+    connect(objText_, &QPlainTextEdit::textChanged, this, apply);
+    connect(fontFamily_, &QFontComboBox::currentFontChanged, this, apply);
+    connect(fontSize_, &QDoubleSpinBox::valueChanged, this, apply);
+    for (QCheckBox* c : {bold_, italic_, underline_, wrap_, objStretch_, border_[0], border_[1], border_[2], border_[3]})
+        connect(c, &QCheckBox::toggled, this, apply);
+    connect(align_, &QComboBox::currentIndexChanged, this, apply);
+    connect(valign_, &QComboBox::currentIndexChanged, this, apply);
+    connect(format_, &QComboBox::currentTextChanged, this, apply);
+    connect(userData_, &QLineEdit::textChanged, this, apply);
+    connect(imageFile_, &QLineEdit::textChanged, this, apply);
+    for (auto* s : {left_, top_, width_, height_})
+        connect(s, &QDoubleSpinBox::valueChanged, this, apply);
+    return w;
+}
+
+QWidget* ReportDesigner::buildBandPanel()
+{
+    auto* w = new QWidget;
+    auto* form = new QFormLayout(w);
+    bandKind_ = new QLabel;
+    form->addRow(QStringLiteral("Tip"), bandKind_);
+    bandName_ = new QLineEdit;
+    bandName_->setObjectName(QStringLiteral("bandName"));
+    form->addRow(QStringLiteral("Nume"), bandName_);
+    bandDataSet_ = new QComboBox;
+    bandDataSet_->setObjectName(QStringLiteral("bandDataSet"));
+    bandDataSet_->setEditable(true);
+    bandDataSet_->setToolTip(QStringLiteral("Setul de date ale carui randuri le tipareste banda"));
+    form->addRow(QStringLiteral("Set de date"), bandDataSet_);
+    bandHeight_ = spin(0, 2000, 1, QStringLiteral("bandHeight"));
+    form->addRow(QStringLiteral("Inaltime"), bandHeight_);
+    bandStretch_ = new QCheckBox(QStringLiteral("Se extinde dupa continut"));
+    bandStretch_->setObjectName(QStringLiteral("bandStretch"));
+    form->addRow(QString(), bandStretch_);
+    bandCondition_ = new QLineEdit;
+    bandCondition_->setObjectName(QStringLiteral("bandCondition"));
+    bandCondition_->setToolTip(QStringLiteral("Un grup nou incepe cand valoarea se schimba, de ex. adoStoc.\"Magaz\""));
+    form->addRow(QStringLiteral("Grupare dupa"), bandCondition_);
+    bandNewPage_ = new QCheckBox(QStringLiteral("Fiecare grup pe pagina noua"));
+    bandNewPage_->setObjectName(QStringLiteral("bandNewPage"));
+    form->addRow(QString(), bandNewPage_);
+    auto apply = [this] { applyBandPanel(); };
+    connect(bandName_, &QLineEdit::editingFinished, this, apply);
+    connect(bandDataSet_, &QComboBox::currentTextChanged, this, apply);
+    connect(bandHeight_, &QDoubleSpinBox::valueChanged, this, apply);
+    connect(bandStretch_, &QCheckBox::toggled, this, apply);
+    connect(bandCondition_, &QLineEdit::textChanged, this, apply);
+    connect(bandNewPage_, &QCheckBox::toggled, this, apply);
+    return w;
+}
+
+QWidget* ReportDesigner::buildVariablesPanel()
+{
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    auto* hint = new QLabel(QStringLiteral("Variabilele in ordinea lor; programele le dau valori dupa nume sau dupa pozitie "
+                                           "(categoriile se numara si ele)."));
+    hint->setWordWrap(true);
+    v->addWidget(hint);
+    variables_ = new QTableWidget(0, 3);
+    variables_->setObjectName(QStringLiteral("variables"));
+    variables_->setHorizontalHeaderLabels({QStringLiteral("Nume"), QStringLiteral("Valoare"), QStringLiteral("Categorie")});
+    variables_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    variables_->verticalHeader()->setVisible(true);
+    v->addWidget(variables_, 1);
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const QString& name, const QString& text, auto fn) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, fn);
+        buttons->addWidget(b);
+    };
+    button(QStringLiteral("addVariable"), QStringLiteral("Variabila noua"), [this] {
+        Variable var;
+        var.name = QStringLiteral("Variabila%1").arg(layout().variables.size() + 1);
+        layout().variables.push_back(var);
+        refreshVariables();
+        variables_->setCurrentCell(variables_->rowCount() - 1, 0);
+        markModified();
+    });
+    button(QStringLiteral("addCategory"), QStringLiteral("Categorie noua"), [this] {
+        Variable var;
+        var.name = QStringLiteral("Categorie%1").arg(layout().variables.size() + 1);
+        var.isCategory = true;
+        layout().variables.push_back(var);
+        refreshVariables();
+        markModified();
+    });
+    button(QStringLiteral("removeVariable"), QStringLiteral("Sterge"), [this] {
+        const int row = variables_->currentRow();
+        if (row < 0 || row >= int(layout().variables.size()))
+            return;
+        layout().variables.erase(layout().variables.begin() + row);
+        refreshVariables();
+        markModified();
+    });
+    auto moveRow = [this](int delta) {
+        const int row = variables_->currentRow();
+        const int to = row + delta;
+        auto& vars = layout().variables;
+        if (row < 0 || to < 0 || to >= int(vars.size()))
+            return;
+        std::swap(vars[size_t(row)], vars[size_t(to)]);
+        refreshVariables();
+        variables_->setCurrentCell(to, 0);
+        markModified();
+    };
+    button(QStringLiteral("variableUp"), QStringLiteral("Sus"), [moveRow] { moveRow(-1); });
+    button(QStringLiteral("variableDown"), QStringLiteral("Jos"), [moveRow] { moveRow(1); });
+    v->addLayout(buttons);
+    connect(variables_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { applyVariable(item->row()); });
+    return w;
+}
+
+void ReportDesigner::refreshVariables()
+{
+    const bool was = updating_;
+    updating_ = true;
+    const auto& vars = layout().variables;
+    variables_->setRowCount(int(vars.size()));
+    QStringList positions;
+    for (int i = 0; i < int(vars.size()); ++i) {
+        const Variable& var = vars[size_t(i)];
+        positions << QString::number(i);
+        variables_->setItem(i, 0, new QTableWidgetItem(var.name));
+        auto* value = new QTableWidgetItem(var.isCategory ? QString() : var.value);
+        if (var.isCategory)
+            value->setFlags(Qt::ItemIsEnabled);
+        variables_->setItem(i, 1, value);
+        auto* cat = new QTableWidgetItem;
+        cat->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        cat->setCheckState(var.isCategory ? Qt::Checked : Qt::Unchecked);
+        variables_->setItem(i, 2, cat);
+    }
+    variables_->setVerticalHeaderLabels(positions); // rows show their positions, from 0
+    updating_ = was;
+    refreshFieldList();
+}
+
+void ReportDesigner::applyVariable(int row)
+{
+    auto& vars = layout().variables;
+    if (updating_ || row < 0 || row >= int(vars.size()) || row >= variables_->rowCount())
+        return;
+    Variable& var = vars[size_t(row)];
+    const QString name = variables_->item(row, 0) ? variables_->item(row, 0)->text().trimmed() : QString();
+    if (!name.isEmpty())
+        var.name = name;
+    const bool cat = variables_->item(row, 2) && variables_->item(row, 2)->checkState() == Qt::Checked;
+    const QString value = variables_->item(row, 1) ? variables_->item(row, 1)->text() : QString();
+    if (!cat && value != var.value) {
+        var.value = value; // typed in the designer: an expression, as in the template file
+        var.isText = false;
+    }
+    var.isCategory = cat;
+    markModified();
+    QTimer::singleShot(0, this, [this] { refreshVariables(); }); // not from inside the table's own signal
+}
+
+void ReportDesigner::refreshFieldList()
+{
+    const bool was = updating_;
+    updating_ = true;
+    fieldList_->clear();
+    for (const QString& ds : report_.dataSetNames())
+        for (const QString& f : report_.fieldsOf(ds))
+            fieldList_->addItem(QStringLiteral("%1.\"%2\"").arg(ds, f), QStringLiteral("[%1.\"%2\"]").arg(ds, f));
+    variableList_->clear();
+    for (const Variable& v : layout().variables)
+        if (!v.isCategory)
+            variableList_->addItem(v.name, QStringLiteral("[%1]").arg(v.name));
+    const std::pair<const char*, const char*> builtins[] = {
+        {"Page (pagina curenta)", "[Page]"},        {"TotalPages (numarul de pagini)", "[TotalPages]"},
+        {"Line (numarul randului)", "[Line]"},      {"Date (data de azi)", "[FormatDateTime('dd.mm.yyyy', Date)]"},
+    };
+    for (const auto& [label, text] : builtins)
+        variableList_->addItem(QString::fromLatin1(label), QString::fromLatin1(text));
+    bandDataSet_->clear();
+    bandDataSet_->addItem(QString());
+    bandDataSet_->addItems(report_.dataSetNames());
+    updating_ = was;
+}
+
+void ReportDesigner::insertIntoText(const QString& s)
+{
+    if (!currentObject() || currentObject()->type != ObjectType::Text)
+        return;
+    objText_->insertPlainText(s);
+    objText_->setFocus();
+}
+
+ReportObject* ReportDesigner::currentObject()
+{
+    Band* b = currentBand();
+    if (!b || object_ < 0 || object_ >= int(b->objects.size()))
+        return nullptr;
+    return &b->objects[size_t(object_)];
+}
+
+Band* ReportDesigner::currentBand()
+{
+    if (band_ < 0 || band_ >= int(layout().bands.size()))
+        return nullptr;
+    return &layout().bands[size_t(band_)];
+}
+
+void ReportDesigner::select(int band, int object)
+{
+    band_ = band;
+    object_ = object;
+    refreshPanel();
+    canvas_->update();
+}
+
+void ReportDesigner::refreshPanel()
+{
+    const bool was = updating_;
+    updating_ = true;
+    const double maxW = 2000;
+    if (ReportObject* o = currentObject()) {
+        panel_->setCurrentIndex(2);
+        objName_->setText(o->name);
+        if (objText_->toPlainText() != o->text)
+            objText_->setPlainText(o->text);
+        fontFamily_->setCurrentFont(QFont(o->font.family));
+        fontSize_->setValue(o->font.size);
+        bold_->setChecked(o->font.bold);
+        italic_->setChecked(o->font.italic);
+        underline_->setChecked(o->font.underline);
+        align_->setCurrentIndex(o->align);
+        valign_->setCurrentIndex(o->valign);
+        for (int i = 0; i < 4; ++i)
+            border_[i]->setChecked(o->borders & (1 << i));
+        format_->setCurrentText(o->displayFormat);
+        wrap_->setChecked(o->wordWrap);
+        objStretch_->setChecked(o->stretch);
+        userData_->setText(o->userData);
+        imageFile_->setText(o->imageFile);
+        left_->setRange(0, maxW);
+        left_->setValue(o->left);
+        top_->setValue(o->top);
+        width_->setValue(o->width);
+        height_->setValue(o->height);
+        const bool text = o->type == ObjectType::Text;
+        for (QWidget* w : std::initializer_list<QWidget*>{objText_, fieldList_, variableList_, fontFamily_, fontSize_, bold_, italic_,
+                                                          underline_, align_, valign_, format_, wrap_, objStretch_})
+            w->setEnabled(text);
+        imageFile_->setEnabled(o->type == ObjectType::Image);
+    } else if (Band* b = currentBand()) {
+        panel_->setCurrentIndex(1);
+        bandKind_->setText(BandKindCaption(b->kind));
+        bandName_->setText(b->name);
+        bandDataSet_->setCurrentText(b->dataSet);
+        bandDataSet_->setEnabled(IsDataBand(b->kind));
+        bandHeight_->setValue(b->height);
+        bandStretch_->setChecked(b->stretch);
+        bandCondition_->setText(b->condition);
+        bandCondition_->setEnabled(b->kind == BandKind::GroupHeader);
+        bandNewPage_->setChecked(b->newPage);
+        bandNewPage_->setEnabled(b->kind == BandKind::GroupHeader);
+    } else {
+        panel_->setCurrentIndex(0);
+    }
+    updating_ = was;
+}
+
+void ReportDesigner::applyObjectPanel()
+{
+    ReportObject* o = currentObject();
+    if (updating_ || !o)
+        return;
+    const QString name = objName_->text().trimmed();
+    if (!name.isEmpty())
+        o->name = name;
+    if (o->type == ObjectType::Text) {
+        o->text = objText_->toPlainText();
+        o->font.family = fontFamily_->currentFont().family();
+        o->font.size = fontSize_->value();
+        o->font.bold = bold_->isChecked();
+        o->font.italic = italic_->isChecked();
+        o->font.underline = underline_->isChecked();
+        o->align = HAlign(align_->currentIndex());
+        o->valign = VAlign(valign_->currentIndex());
+        o->displayFormat = format_->currentText().trimmed();
+        o->wordWrap = wrap_->isChecked();
+        o->stretch = objStretch_->isChecked();
+    }
+    o->borders = 0;
+    for (int i = 0; i < 4; ++i)
+        if (border_[i]->isChecked())
+            o->borders |= 1 << i;
+    o->userData = userData_->text();
+    o->imageFile = imageFile_->text().trimmed();
+    o->left = left_->value();
+    o->top = top_->value();
+    o->width = width_->value();
+    o->height = height_->value();
+    markModified();
+    canvas_->update();
+}
+
+void ReportDesigner::applyBandPanel()
+{
+    Band* b = currentBand();
+    if (updating_ || !b)
+        return;
+    const QString name = bandName_->text().trimmed();
+    if (!name.isEmpty())
+        b->name = name;
+    if (IsDataBand(b->kind))
+        b->dataSet = bandDataSet_->currentText().trimmed();
+    b->height = bandHeight_->value();
+    b->stretch = bandStretch_->isChecked();
+    b->condition = bandCondition_->text().trimmed();
+    b->newPage = bandNewPage_->isChecked();
+    markModified();
+    canvas_->relayout();
+    const bool was = updating_;
+    updating_ = true;
+    refreshFieldList();
+    bandDataSet_->setCurrentText(b->dataSet);
+    updating_ = was;
+}
+
+void ReportDesigner::addBand(BandKind kind)
+{
+    auto& bands = layout().bands;
+    Band b;
+    b.kind = kind;
+    b.name = layout().uniqueName(namePrefix(kind));
+    b.height = layout().kind == TemplateKind::Text ? 1 : 10;
+    // Title and page header go to the top, page footer and summary to the end; the others
+    // after the chosen band.
+    int at = int(bands.size());
+    if (kind == BandKind::ReportTitle)
+        at = 0;
+    else if (kind == BandKind::PageHeader)
+        at = (!bands.empty() && bands.front().kind == BandKind::ReportTitle) ? 1 : 0;
+    else if (kind != BandKind::PageFooter && kind != BandKind::ReportSummary) {
+        at = band_ >= 0 ? band_ + 1 : int(bands.size());
+        while (at > 0 && at <= int(bands.size()) && at - 1 >= 0
+               && (bands[size_t(at - 1)].kind == BandKind::PageFooter || bands[size_t(at - 1)].kind == BandKind::ReportSummary))
+            --at;
+    }
+    if (kind == BandKind::PageFooter)
+        while (at > 0 && bands[size_t(at - 1)].kind == BandKind::ReportSummary)
+            --at;
+    bands.insert(bands.begin() + at, b);
+    markModified();
+    canvas_->relayout();
+    refreshFieldList();
+    select(at, -1);
+}
+
+void ReportDesigner::addObject(ObjectType type)
+{
+    Band* b = currentBand();
+    if (!b) {
+        sys::Dialogs().message(QStringLiteral("Alegeti intai banda in care puneti obiectul."), sys::MessageKind::Warning);
+        return;
+    }
+    const bool textKind = layout().kind == TemplateKind::Text;
+    ReportObject o;
+    o.type = type;
+    static const char* prefixes[] = {"Text", "Linie", "Dreptunghi", "Imagine"};
+    o.name = layout().uniqueName(QString::fromLatin1(prefixes[int(type)]));
+    o.width = textKind ? 20 : 40;
+    o.height = type == ObjectType::Line ? 0 : std::min(textKind ? 1.0 : 5.0, std::max(1.0, b->height));
+    if (type == ObjectType::Text)
+        o.text = QStringLiteral("Text");
+    if (type == ObjectType::Image)
+        o.height = std::min(20.0, std::max(1.0, b->height));
+    // Next to the band's last object when there is room, so that new objects do not hide
+    // each other.
+    const double room = layout().page.printableWidth() / layout().unitWidth();
+    double right = 0;
+    for (const ReportObject& other : b->objects)
+        right = std::max(right, other.left + other.width);
+    if (right + o.width <= room)
+        o.left = right;
+    b->objects.push_back(o);
+    markModified();
+    select(band_, int(b->objects.size()) - 1);
+    if (type == ObjectType::Text) {
+        objText_->setFocus();
+        objText_->selectAll();
+    }
+}
+
+void ReportDesigner::deleteSelection()
+{
+    Band* b = currentBand();
+    if (!b)
+        return;
+    if (object_ >= 0) {
+        b->objects.erase(b->objects.begin() + object_);
+        object_ = -1;
+    } else {
+        if (!b->objects.empty()
+            && sys::Dialogs().askYesNo(QStringLiteral("Stergeti banda \"%1\" cu obiectele ei?").arg(b->name)) != sys::Answer::Yes)
+            return;
+        layout().bands.erase(layout().bands.begin() + band_);
+        band_ = std::min(band_, int(layout().bands.size()) - 1);
+    }
+    markModified();
+    canvas_->relayout();
+    select(band_, object_);
+}
+
+void ReportDesigner::moveBand(int delta)
+{
+    auto& bands = layout().bands;
+    const int to = band_ + delta;
+    if (band_ < 0 || to < 0 || to >= int(bands.size()))
+        return;
+    std::swap(bands[size_t(band_)], bands[size_t(to)]);
+    markModified();
+    canvas_->relayout();
+    select(to, -1);
+}
+
+void ReportDesigner::nudge(double dx, double dy, bool resize)
+{
+    if (ReportObject* o = currentObject()) {
+        if (resize) {
+            o->width = std::max(0.0, o->width + dx);
+            o->height = std::max(0.0, o->height + dy);
+        } else {
+            o->left = std::max(0.0, o->left + dx);
+            o->top = std::max(0.0, o->top + dy);
+        }
+    } else if (Band* b = currentBand()) {
+        if (!resize || dy == 0)
+            return;
+        b->height = std::max(0.0, b->height + dy);
+        canvas_->relayout();
+    } else {
+        return;
+    }
+    markModified();
+    refreshPanel();
+    canvas_->update();
+}
+
+void ReportDesigner::markModified()
+{
+    if (updating_)
+        return;
+    modified_ = true;
+    updateTitle();
+}
+
+void ReportDesigner::updateTitle()
+{
+    const QString file = report_.fileName().isEmpty() ? QStringLiteral("(sablon nou)") : report_.fileName();
+    setWindowTitle(QStringLiteral("Proiectare raport - %1%2").arg(file, modified_ ? QStringLiteral(" *") : QString()));
+}
+
+bool ReportDesigner::kindMatches(const QString& path) const
+{
+    const QString current = QFileInfo(report_.fileName()).suffix();
+    return current.isEmpty() || QFileInfo(path).suffix().compare(current, Qt::CaseInsensitive) == 0;
+}
+
+bool ReportDesigner::saveTo(const QString& path)
+{
+    try {
+        SaveTemplateFile(layout(), path);
+    } catch (const ReportError& e) {
+        sys::Dialogs().message(e.text(), sys::MessageKind::Error);
+        return false;
+    }
+    report_.setLayout(layout(), path);
+    modified_ = false;
+    updateTitle();
+    return true;
+}
+
+void ReportDesigner::save()
+{
+    if (fileNameHandler_) {
+        // A name the program hands over is used only for a template of the same kind.
+        const QString name = fileNameHandler_();
+        if (name.isEmpty() || !QFileInfo(name).isAbsolute() || !kindMatches(name))
+            saveAs(kindMatches(name) ? name : QString());
+        else
+            saveTo(name);
+        return;
+    }
+    // A new design (its file does not exist yet) is saved where the user chooses.
+    if (report_.fileName().isEmpty() || !QFileInfo::exists(report_.fileName()))
+        saveAs();
+    else
+        saveTo(report_.fileName());
+}
+
+void ReportDesigner::saveAs(const QString& proposed)
+{
+    QString start = report_.fileName();
+    if (!proposed.isEmpty())
+        start = QFileInfo(proposed).isAbsolute() ? proposed : QFileInfo(start).absolutePath() + QLatin1Char('/') + QFileInfo(proposed).fileName();
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salveaza sablonul"), start, QString::fromLatin1(kFilter));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QFileInfo(report_.fileName()).suffix().isEmpty() ? QStringLiteral(".prt") : QLatin1Char('.') + QFileInfo(report_.fileName()).suffix();
+    saveTo(path);
+}
+
+bool ReportDesigner::openFile(const QString& path)
+{
+    try {
+        report_.load(path);
+    } catch (const ReportError& e) {
+        sys::Dialogs().message(e.text(), sys::MessageKind::Error);
+        return false;
+    }
+    modified_ = false;
+    band_ = layout().bands.empty() ? -1 : 0;
+    object_ = -1;
+    canvas_->relayout();
+    refreshVariables();
+    refreshPanel();
+    updateTitle();
+    return true;
+}
+
+void ReportDesigner::open()
+{
+    if (modified_ && sys::Dialogs().askYesNo(QStringLiteral("Sablonul a fost modificat. Salvati modificarile?")) == sys::Answer::Yes)
+        save();
+    QString path = fileNameHandler_ ? fileNameHandler_() : QString();
+    if (path.isEmpty() || !QFileInfo(path).isAbsolute() || !QFileInfo::exists(path)) {
+        // The dialog proposes the name the program keeps, if any.
+        QString start = QFileInfo(report_.fileName()).absolutePath();
+        if (!path.isEmpty())
+            start += QLatin1Char('/') + QFileInfo(path).fileName();
+        path = QFileDialog::getOpenFileName(this, QStringLiteral("Deschide un sablon"), start, QString::fromLatin1(kFilter));
+    }
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+void ReportDesigner::pageSetup()
+{
+    QDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("pageSetupDialog"));
+    dlg.setWindowTitle(QStringLiteral("Setare pagina"));
+    PageSetup& pg = layout().page;
+    auto* form = new QFormLayout(&dlg);
+    auto* paper = new QComboBox;
+    paper->setObjectName(QStringLiteral("paper"));
+    const struct {
+        const char* name;
+        double w, h;
+    } papers[] = {{"A4 (210 x 297 mm)", 210, 297}, {"A5 (148 x 210 mm)", 148, 210}, {"A3 (297 x 420 mm)", 297, 420}, {"Letter", 215.9, 279.4}};
+    for (const auto& p : papers)
+        paper->addItem(QString::fromLatin1(p.name), QSizeF(p.w, p.h));
+    paper->addItem(QStringLiteral("Personalizat"), QSizeF());
+    auto* width = spin(20, 2000, 1, QStringLiteral("pageWidth"));
+    auto* height = spin(20, 2000, 1, QStringLiteral("pageHeight"));
+    width->setValue(pg.width);
+    height->setValue(pg.height);
+    paper->setCurrentIndex(paper->count() - 1);
+    for (int i = 0; i < paper->count() - 1; ++i)
+        if (paper->itemData(i).toSizeF() == QSizeF(pg.width, pg.height))
+            paper->setCurrentIndex(i);
+    connect(paper, &QComboBox::currentIndexChanged, &dlg, [=](int i) {
+        const QSizeF s = paper->itemData(i).toSizeF();
+        if (!s.isEmpty()) {
+            width->setValue(s.width());
+            height->setValue(s.height());
+        }
+    });
+    auto* orientation = new QComboBox;
+    orientation->setObjectName(QStringLiteral("orientation"));
+    orientation->addItems({QStringLiteral("Portret"), QStringLiteral("Peisaj")});
+    orientation->setCurrentIndex(pg.landscape ? 1 : 0);
+    form->addRow(QStringLiteral("Hartie"), paper);
+    form->addRow(QStringLiteral("Latime (mm)"), width);
+    form->addRow(QStringLiteral("Inaltime (mm)"), height);
+    form->addRow(QStringLiteral("Orientare"), orientation);
+    QDoubleSpinBox* margins[4];
+    const char* marginNames[] = {"marginLeft", "marginTop", "marginRight", "marginBottom"};
+    const char* marginLabels[] = {"Margine stanga (mm)", "Margine sus (mm)", "Margine dreapta (mm)", "Margine jos (mm)"};
+    double* values[] = {&pg.marginLeft, &pg.marginTop, &pg.marginRight, &pg.marginBottom};
+    for (int i = 0; i < 4; ++i) {
+        margins[i] = spin(0, 200, 1, QString::fromLatin1(marginNames[i]));
+        margins[i]->setValue(*values[i]);
+        form->addRow(QString::fromLatin1(marginLabels[i]), margins[i]);
+    }
+    QSpinBox* columns = nullptr;
+    QSpinBox* rows = nullptr;
+    if (layout().kind == TemplateKind::Text) {
+        columns = new QSpinBox;
+        columns->setObjectName(QStringLiteral("columns"));
+        columns->setRange(1, 1000);
+        columns->setValue(pg.columns);
+        rows = new QSpinBox;
+        rows->setObjectName(QStringLiteral("rows"));
+        rows->setRange(1, 1000);
+        rows->setValue(pg.rows);
+        form->addRow(QStringLiteral("Coloane (caractere)"), columns);
+        form->addRow(QStringLiteral("Randuri"), rows);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    PageSetup next = pg;
+    next.width = width->value();
+    next.height = height->value();
+    next.landscape = orientation->currentIndex() == 1;
+    next.marginLeft = margins[0]->value();
+    next.marginTop = margins[1]->value();
+    next.marginRight = margins[2]->value();
+    next.marginBottom = margins[3]->value();
+    if (columns) {
+        next.columns = columns->value();
+        next.rows = rows->value();
+    }
+    if (next.printableWidth() < 10 || next.printableHeight() < 10) {
+        sys::Dialogs().message(QStringLiteral("Marginile nu lasa loc pe pagina."), sys::MessageKind::Warning);
+        return;
+    }
+    pg = next;
+    markModified();
+    canvas_->relayout();
+}
+
+void ReportDesigner::preview()
+{
+    try {
+        report_.prepare();
+    } catch (const ReportError& e) {
+        sys::Dialogs().message(e.text(), sys::MessageKind::Error);
+        return;
+    }
+    ReportPreview w(report_.prepared(), this);
+    w.exec();
+}
+
+void ReportDesigner::closeEvent(QCloseEvent* e)
+{
+    if (modified_ && sys::Dialogs().askYesNo(QStringLiteral("Sablonul a fost modificat. Salvati modificarile?")) == sys::Answer::Yes) {
+        save();
+        if (modified_) { // not saved (cancelled or failed): stay open
+            e->ignore();
+            return;
+        }
+    }
+    QDialog::closeEvent(e);
+}
+
+void EditReportTemplate(const QString& path, QWidget* parent, const db::DataSetRegistry* registry, MissingTemplate missing)
+{
+    Report report;
+    if (missing == MissingTemplate::EmptyDesign)
+        report.loadOrEmpty(path);
+    else
+        report.load(path);
+    if (registry)
+        report.bindRegistry(*registry);
+    ReportDesigner designer(report, parent);
+    designer.exec();
+}
+
+} // namespace reports

@@ -1,0 +1,192 @@
+// What leaves the engine: PDF files, the preview window.
+#include "report_fixtures.h"
+
+#include "platform/reports/report_error.h"
+#include "platform/reports/report_preview.h"
+#include "platform/system/test_dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace reports;
+using namespace reports::testing;
+
+namespace {
+
+ReportTemplate ListLayout()
+{
+    return Xml(R"(
+      <band kind='title' name='T' height='8'><text name='T' width='80' height='8' font-size='14' bold='true'>Registru de casă</text></band>
+      <band kind='masterData' name='M' height='6' dataset='ds'>
+        <text name='N' width='50' height='6' user-data='client:[ds."Id"]'>[ds."Nume"]</text>
+        <text name='V' left='50' width='30' height='6' format='#,##0.00' align='right' border='bottom'>[ds."Val"]</text>
+      </band>
+      <band kind='pageFooter' name='PF' height='6'><text name='P' width='80' height='6' align='center'>Pagina [Page] din [TotalPages]</text></band>)");
+}
+
+std::shared_ptr<MemorySource> Clients(int n)
+{
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.push_back({i, QStringLiteral("Client șțăîâ %1").arg(i), 1234.5 * i});
+    return Rows({"Id", "Nume", "Val"}, rows);
+}
+
+QString RunTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(ReportOutput, PdfHoldsEveryPageAndItsText)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/registru.pdf";
+    Report r;
+    r.setLayout(ListLayout(), dir.path() + "/registru.prt");
+    r.bindSource("ds", Clients(25));
+    r.exportPdf(pdf); // prepares on its own
+    ASSERT_EQ(r.prepared().pageCount(), 3);
+    const QString info = RunTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+283 x 283 pts"))) << info.toStdString(); // 100 mm
+    const QString text = RunTool("pdftotext", {"-layout", pdf, "-"});
+    for (const char* expected : {"Registru de casă", "Client șțăîâ 1 ", "1.234,50", "Client șțăîâ 25", "30.862,50", "Pagina 1 din 3", "Pagina 3 din 3"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    // Pages break where the prepared pages do.
+    const QStringList pages = text.split('\f');
+    EXPECT_TRUE(pages.value(1).contains("Pagina 2 din 3"));
+    EXPECT_FALSE(pages.value(1).contains("Registru de casă"));
+}
+
+TEST(ReportOutput, PdfToAnUnwritablePathRaises)
+{
+    Report r;
+    r.setLayout(ListLayout());
+    r.bindSource("ds", Clients(1));
+    EXPECT_THROW(r.exportPdf("/nonexistent-folder/x.pdf"), ReportError);
+}
+
+TEST(ReportOutput, PreviewNavigatesZoomsAndHandsClicksOver)
+{
+    Report r;
+    r.setLayout(ListLayout());
+    r.bindSource("ds", Clients(25));
+    QStringList clicked;
+    ReportPreview w(r.prepare(), nullptr, [&](const QString& data) { clicked << data; });
+    w.show();
+    ASSERT_EQ(w.pageCount(), 3);
+    auto trigger = [&](const char* name) { w.findChild<QAction*>(name)->trigger(); };
+    trigger("actNext");
+    trigger("actNext");
+    trigger("actNext"); // stays on the last page
+    EXPECT_EQ(w.pageIndex(), 2);
+    EXPECT_FALSE(w.findChild<QAction*>("actLast")->isEnabled());
+    trigger("actFirst");
+    EXPECT_EQ(w.pageIndex(), 0);
+
+    w.setZoom(100);
+    const double k = w.pixelsPerMm();
+    w.setZoom(200);
+    EXPECT_NEAR(w.pixelsPerMm(), 2 * k, 1e-9);
+    QWidget* view = w.findChild<QWidget*>("pageView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_GE(view->width(), int(100 * 2 * k));
+
+    // A click on the second client's name (row 2 below the 8 mm title) gives its user data;
+    // a click on the amount, which has none, gives nothing.
+    const double pk = w.pixelsPerMm();
+    auto at = [&](double xmm, double ymm) { return QPoint(int(12 + xmm * pk), int(12 + ymm * pk)); };
+    QTest::mouseClick(view, Qt::LeftButton, {}, at(20, 10 + 8 + 6 + 3));
+    QTest::mouseClick(view, Qt::LeftButton, {}, at(70, 10 + 8 + 6 + 3));
+    EXPECT_EQ(clicked, QStringList{"client:2"});
+
+    sys::TestDialogs dialogs;
+    w.exportPdfTo("/nonexistent-folder/x.pdf");
+    EXPECT_TRUE(dialogs.lastText().contains("Nu se poate scrie fisierul PDF /nonexistent-folder/x.pdf"));
+}
+
+TEST(ReportOutput, ModelessPreviewOutlivesItsReportAndModalOneBlocks)
+{
+    auto r = std::make_unique<Report>();
+    r->setLayout(ListLayout());
+    r->bindSource("ds", Clients(3));
+    r->preview(nullptr, false); // prepares on its own, returns at once
+    r.reset();
+    ReportPreview* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<ReportPreview*>(w); p && p->isVisible())
+            shown = p;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->pages().pageCount(), 1);
+    EXPECT_TRUE(shown->testAttribute(Qt::WA_DeleteOnClose));
+    shown->close();
+
+    Report modal;
+    modal.setLayout(ListLayout());
+    modal.bindSource("ds", Clients(3));
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+        wasModal = p != nullptr;
+        if (p)
+            p->close();
+    });
+    modal.preview(nullptr, true);
+    EXPECT_TRUE(wasModal);
+}
+
+TEST(ReportOutput, PrintingWithoutADefaultPrinterRaises)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    Report r;
+    r.setLayout(ListLayout());
+    r.bindSource("ds", Clients(1));
+    try {
+        r.printToDefaultPrinter();
+        ADD_FAILURE() << "printed";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.text().toStdString(), "Nu este instalata nicio imprimanta implicita");
+    }
+}
+
+// Images are found next to the template and drawn, scaled, inside their box; fills,
+// lines and frames come out on the page as the preview, printer and PDF all draw it.
+TEST(ReportOutput, PageRenderingDrawsImagesShapesAndFills)
+{
+    QTemporaryDir dir;
+    QImage logo(20, 10, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(dir.path() + "/sigla.png"));
+    SaveTemplateFile(Xml(R"(
+      <band kind='title' name='T' height='40'>
+        <image name='Sigla' left='0' top='0' width='40' height='20' src='sigla.png'/>
+        <rect name='R' left='50' top='0' width='20' height='10' fill='#0000ff'/>
+        <line name='L' left='0' top='30' width='80' height='0' border-width='1'/>
+      </band>)"),
+                     dir.path() + "/antet.prt");
+    Report r;
+    r.load(dir.path() + "/antet.prt");
+    const PreparedReport& p = r.prepare();
+    EXPECT_EQ(p.pages[0].items[0].imagePath, dir.path() + "/sigla.png");
+    QImage page(200, 200, QImage::Format_RGB32); // 2 px to a mm
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    p.renderPage(0, painter, 2.0);
+    painter.end();
+    EXPECT_EQ(page.pixelColor(2 * 15, 2 * 15), QColor(Qt::red));    // inside the image (margin 10 mm)
+    EXPECT_EQ(page.pixelColor(2 * 65, 2 * 15), QColor(Qt::blue));   // the filled rectangle
+    EXPECT_EQ(page.pixelColor(2 * 30, 2 * 40), QColor(Qt::black));  // the line, 1 mm thick
+    EXPECT_EQ(page.pixelColor(2 * 30, 2 * 45), QColor(Qt::white));
+}
