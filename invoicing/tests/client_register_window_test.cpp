@@ -91,6 +91,7 @@ TEST_F(ClientRegisterWindowTest, NewClientFilterAndDeleteFromTheWindow)
     });
     QTest::mouseClick(frmMain->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(panel(2), "Client curent: OMEGA NET SRL");
+    EXPECT_EQ(frmMain->wwDBGrid3->cellText(dm->adoClienti.recNo() - 1, "Stare"), "Activ");
     EXPECT_EQ(suite->scalar("select Delegat from Clienti where Cumparator = 'OMEGA NET SRL'").toString(),
               "Vasilescu Ana");
     // The settings ask for a contract after a new client: until contracts are part of
