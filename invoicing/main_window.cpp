@@ -15,7 +15,7 @@
 #include "platform/widgets/guarded.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/status_bar.h"
-#include "platform/widgets/widget_settings.h"
+#include "platform/db/dataset.h"
 
 #include <QAction>
 #include <algorithm>
@@ -233,7 +233,8 @@ void TfrmMain::Despre1Click()
     auto* name = new QLabel(QStringLiteral("<b>BELMISK</b><br>program de facturari si evidenta clienti"), &about);
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(name);
-    auto* version = new QLabel(QStringLiteral("Versiunea ") + QCoreApplication::applicationVersion(), &about);
+    const QString number = QCoreApplication::applicationVersion();
+    auto* version = new QLabel(QStringLiteral("Versiunea ") + (number.isEmpty() ? QStringLiteral("1.0") : number), &about);
     version->setAlignment(Qt::AlignCenter);
     layout->addWidget(version);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
@@ -302,6 +303,15 @@ void TfrmMain::otalzi1Click()
 {
     InvoiceListForClient = false;
     runAction(QStringLiteral("otalzi1Click"));
+}
+
+void TfrmMain::Button1Click()
+{
+    // A new contract for the current client, from the contracts page.
+    if (!dm_ || !HasRows(dm_->adoClienti))
+        return;
+    AdvPageControl1->setActivePageIndex(2);
+    wwDBNavigator13->pressButton(QStringLiteral("wwNavButton10"));
 }
 
 void TfrmMain::BitBtn4Click()

@@ -108,6 +108,7 @@ public:
     void AdvPageControl2Change();
     void wwCalendarClick();
     void wwDBGrid16DblClick();
+    void Button1Click(); // "Contract nou"
     void BitBtn4Click(); // hidden "Sold"
 
     // The five lists that the read-only switches and the activation act on.
@@ -218,6 +219,8 @@ private:
     void bindSources(Tdm& dm);
 
     // Helpers.
+    widgets::PageControl* pageControl(const QString& name, const QList<QPair<QString, QWidget*>>& pages,
+                                      std::function<void()> onChange);
     QPushButton* toolButton(const QString& name, const QString& caption, const QString& hint,
                             std::function<void()> onClick);
     widgets::DBGrid* grid(const QString& name);

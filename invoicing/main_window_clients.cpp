@@ -49,43 +49,35 @@ QGroupBox* Framed(const QString& title, QWidget* parent)
 
 QWidget* TfrmMain::buildClientPages()
 {
-    AdvPageControl2 = new widgets::PageControl(this);
-    AdvPageControl2->setObjectName(QStringLiteral("AdvPageControl2"));
-    QWidget* pages[] = {buildClientTable(), buildClientDetails(), buildClientComments(), buildCalendarPage()};
-    const QString captions[] = {QStringLiteral("Tabel clienti"), QStringLiteral("Detalii clienti"),
-                                QStringLiteral("Comentarii client"),
-                                QStringLiteral("Zi diverse, Contracte care expira")};
-    for (int i = 0; i < 4; ++i) {
-        QWidget* page = AdvPageControl2->addPage(captions[i]);
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(2, 2, 2, 2);
-        layout->addWidget(pages[i]);
-    }
-    connect(AdvPageControl2, &widgets::PageControl::changed, this,
-            [this](int) { widgets::RunGuarded([this] { AdvPageControl2Change(); }); });
+    AdvPageControl2 = pageControl(QStringLiteral("AdvPageControl2"),
+                                  {{QStringLiteral("Tabel clienti"), buildClientTable()},
+                                   {QStringLiteral("Detalii clienti"), buildClientDetails()},
+                                   {QStringLiteral("Comentarii client"), buildClientComments()},
+                                   {QStringLiteral("Zi diverse, Contracte care expira"), buildCalendarPage()}},
+                                  [this] { AdvPageControl2Change(); });
     return AdvPageControl2;
 }
 
 QWidget* TfrmMain::buildClientTable()
 {
     wwDBGrid3 = grid(QStringLiteral("wwDBGrid3"));
-    wwDBGrid3->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Client"), 25);
-    wwDBGrid3->addColumn(QStringLiteral("AdresaCorespondenta"), QStringLiteral("Adrs Coresp"), 21);
-    wwDBGrid3->addColumn(QStringLiteral("Telefon"), QStringLiteral("Tel"), 14);
-    wwDBGrid3->addColumn(QStringLiteral("TipAbon"), QStringLiteral("TipAbon"), 15);
-    wwDBGrid3->addColumn(QStringLiteral("Sold"), QStringLiteral("Sold"), 12);
-    widgets::GridColumn& state = wwDBGrid3->addColumn(QStringLiteral("Stare"), QStringLiteral("Stare"), 15);
+    wwDBGrid3->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Client"), 18);
+    wwDBGrid3->addColumn(QStringLiteral("AdresaCorespondenta"), QStringLiteral("Adrs Coresp"), 14);
+    wwDBGrid3->addColumn(QStringLiteral("Telefon"), QStringLiteral("Tel"), 10);
+    wwDBGrid3->addColumn(QStringLiteral("TipAbon"), QStringLiteral("TipAbon"), 11);
+    wwDBGrid3->addColumn(QStringLiteral("Sold"), QStringLiteral("Sold"), 10);
+    widgets::GridColumn& state = wwDBGrid3->addColumn(QStringLiteral("Stare"), QStringLiteral("Stare"), 12);
     state.kind = widgets::ColumnKind::CodeToLabel;
     state.codeLabels = ClientStateCodeLabels();
-    wwDBGrid3->addColumn(QStringLiteral("Ultimaluna"), QStringLiteral("Ultm luna ach"), 13);
+    wwDBGrid3->addColumn(QStringLiteral("Ultimaluna"), QStringLiteral("Ultm luna ach"), 11);
     wwDBGrid3->addColumn(QStringLiteral("AnulUltimeiLuni"), QStringLiteral("Anul"), 5);
-    wwDBGrid3->addColumn(QStringLiteral("UltimaFactura"), QStringLiteral("UltimaFactura"), 13);
-    widgets::GridColumn& program = wwDBGrid3->addColumn(QStringLiteral("ProgramFacturare"), QStringLiteral("PrgFact"), 10);
+    wwDBGrid3->addColumn(QStringLiteral("UltimaFactura"), QStringLiteral("UltimaFactura"), 10);
+    widgets::GridColumn& program = wwDBGrid3->addColumn(QStringLiteral("ProgramFacturare"), QStringLiteral("PrgFact"), 8);
     program.kind = widgets::ColumnKind::PickList;
     program.pickList = BillingPrograms();
-    wwDBGrid3->addColumn(QStringLiteral("UrmLunaGrat"), QStringLiteral("UrmLunaGrat"), 13);
-    wwDBGrid3->addColumn(QStringLiteral("FormaProprietate"), QStringLiteral("FrmPropr"), 10);
-    wwDBGrid3->addColumn(QStringLiteral("NrCtrct"), QStringLiteral("NrCtrct"), 14);
+    wwDBGrid3->addColumn(QStringLiteral("UrmLunaGrat"), QStringLiteral("UrmLunaGrat"), 10);
+    wwDBGrid3->addColumn(QStringLiteral("FormaProprietate"), QStringLiteral("FrmPropr"), 8);
+    wwDBGrid3->addColumn(QStringLiteral("NrCtrct"), QStringLiteral("NrCtrct"), 10);
     wwDBGrid3->setShowFooter(true);
     wwDBGrid3->onUpdateFooter = [this] { wwDBGrid3UpdateFooter(); };
     wwDBGrid3->onDblClick = [this] { wwDBGrid3DblClick(); };
@@ -184,18 +176,18 @@ QWidget* TfrmMain::buildCalendarPage()
     auto* lists = new QSplitter(Qt::Horizontal, page);
     wwDBGrid15 = grid(QStringLiteral("wwDBGrid15"));
     wwDBGrid15->setToolTip(QStringLiteral("Tabel cu ce este de facut in data de  la Zi diverse"));
-    wwDBGrid15->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Cumparator"), 24);
-    wwDBGrid15->addColumn(QStringLiteral("Sediul"), QStringLiteral("Domiciliu"), 24);
-    wwDBGrid15->addColumn(QStringLiteral("Ziluna"), QStringLiteral("Zi diverse"), 10);
-    wwDBGrid15->addColumn(QStringLiteral("Diverse"), QStringLiteral("Diverse"), 16);
+    wwDBGrid15->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Cumparator"), 16);
+    wwDBGrid15->addColumn(QStringLiteral("Sediul"), QStringLiteral("Domiciliu"), 15);
+    wwDBGrid15->addColumn(QStringLiteral("Ziluna"), QStringLiteral("Zi diverse"), 9);
+    wwDBGrid15->addColumn(QStringLiteral("Diverse"), QStringLiteral("Diverse"), 13);
     wwDBGrid15->setReadOnly(true);
     lists->addWidget(wwDBGrid15);
 
     wwDBGrid16 = grid(QStringLiteral("wwDBGrid16"));
     wwDBGrid16->setToolTip(QStringLiteral("Contractele care expira in luna din calendarul alaturat"));
-    wwDBGrid16->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Cumparator"), 24);
-    wwDBGrid16->addColumn(QStringLiteral("Sediul"), QStringLiteral("Domiciliu"), 24);
-    wwDBGrid16->addColumn(QStringLiteral("DataStop"), QStringLiteral("Data incetare contract"), 22);
+    wwDBGrid16->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Cumparator"), 16);
+    wwDBGrid16->addColumn(QStringLiteral("Sediul"), QStringLiteral("Domiciliu"), 15);
+    wwDBGrid16->addColumn(QStringLiteral("DataStop"), QStringLiteral("Data incetare contract"), 18);
     wwDBGrid16->setReadOnly(true);
     wwDBGrid16->onDblClick = [this] { wwDBGrid16DblClick(); };
     lists->addWidget(wwDBGrid16);

@@ -108,34 +108,43 @@ void TfrmMain::addPlugButton(widgets::DBNavigator* nav, const QString& name, con
     nav->addButton(name, caption, hint, [this, handler] { runAction(handler); });
 }
 
-QWidget* TfrmMain::buildDocumentPages()
+widgets::PageControl* TfrmMain::pageControl(const QString& name, const QList<QPair<QString, QWidget*>>& pages,
+                                            std::function<void()> onChange)
 {
-    AdvPageControl1 = new widgets::PageControl(this);
-    AdvPageControl1->setObjectName(QString::fromUtf8(ctl::DocumentPages));
-    QWidget* pages[] = {buildInvoicePage(),   buildReceiptPage(), buildContractPage(),
-                        buildGuaranteePage(), buildOrderPage(),   buildDeliveryNotePage()};
-    const QString captions[] = {QStringLiteral("Facturi"),   QStringLiteral("Incasari(chitante, OP etc)"),
-                                QStringLiteral("Contracte"), QStringLiteral("Garantii"),
-                                QStringLiteral("Comenzi"),   QStringLiteral("Avize de insotire")};
-    for (int i = 0; i < 6; ++i) {
-        QWidget* page = AdvPageControl1->addPage(captions[i]);
+    auto* control = new widgets::PageControl(this);
+    control->setObjectName(name);
+    for (const auto& [caption, content] : pages) {
+        QWidget* page = control->addPage(caption);
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(2, 2, 2, 2);
-        layout->addWidget(pages[i]);
+        layout->addWidget(content);
     }
-    connect(AdvPageControl1, &widgets::PageControl::changed, this,
-            [this](int) { widgets::RunGuarded([this] { AdvPageControl1Change(); }); });
+    connect(control, &widgets::PageControl::changed, this,
+            [handler = std::move(onChange)](int) { widgets::RunGuarded(handler); });
+    return control;
+}
+
+QWidget* TfrmMain::buildDocumentPages()
+{
+    AdvPageControl1 = pageControl(QString::fromUtf8(ctl::DocumentPages),
+                                  {{QStringLiteral("Facturi"), buildInvoicePage()},
+                                   {QStringLiteral("Incasari(chitante, OP etc)"), buildReceiptPage()},
+                                   {QStringLiteral("Contracte"), buildContractPage()},
+                                   {QStringLiteral("Garantii"), buildGuaranteePage()},
+                                   {QStringLiteral("Comenzi"), buildOrderPage()},
+                                   {QStringLiteral("Avize de insotire"), buildDeliveryNotePage()}},
+                                  [this] { AdvPageControl1Change(); });
     return AdvPageControl1;
 }
 
 QWidget* TfrmMain::buildInvoicePage()
 {
     wwDBGrid1 = grid(QString::fromUtf8(ctl::InvoiceGrid));
-    wwDBGrid1->addColumn(QStringLiteral("nf"), QStringLiteral("NF"), 9);
-    wwDBGrid1->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 11);
-    CheckColumn(wwDBGrid1, QStringLiteral("bifat"), QStringLiteral("Anulata"), 7);
-    CheckColumn(wwDBGrid1, QStringLiteral("Achitata"), QStringLiteral("Achitat"), 7);
-    wwDBGrid1->addColumn(QStringLiteral("Luna"), QStringLiteral("Luna"), 20);
+    wwDBGrid1->addColumn(QStringLiteral("nf"), QStringLiteral("NF"), 7);
+    wwDBGrid1->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 10);
+    CheckColumn(wwDBGrid1, QStringLiteral("bifat"), QStringLiteral("Anulata"), 6);
+    CheckColumn(wwDBGrid1, QStringLiteral("Achitata"), QStringLiteral("Achitat"), 6);
+    wwDBGrid1->addColumn(QStringLiteral("Luna"), QStringLiteral("Luna"), 16);
     wwDBGrid1->setToolTip(QStringLiteral("Anularea si stornarea facturilor se face doar prin meniul de click dreapta"));
     enableSortOnTitles(wwDBGrid1);
 
@@ -156,13 +165,13 @@ QWidget* TfrmMain::buildInvoicePage()
                               [this] { wwDBNavigator3ButtonClick(); });
 
     wwDBGrid4 = grid(QString::fromUtf8(ctl::InvoiceLineGrid));
-    wwDBGrid4->addColumn(QStringLiteral("Serie"), QStringLiteral("Cod"), 7);
-    wwDBGrid4->addColumn(QStringLiteral("Denumire"), QStringLiteral("Denumire"), 34);
-    wwDBGrid4->addColumn(QStringLiteral("Cantitate"), QStringLiteral("Cant"), 6);
-    wwDBGrid4->addColumn(QStringLiteral("UM"), QStringLiteral("UM"), 5);
-    wwDBGrid4->addColumn(QStringLiteral("PretUnitar"), QStringLiteral("P. U"), 10);
-    wwDBGrid4->addColumn(QStringLiteral("Valoare"), QStringLiteral("Val"), 10);
-    wwDBGrid4->addColumn(QStringLiteral("ValoareTVA"), QStringLiteral("TVA"), 10);
+    wwDBGrid4->addColumn(QStringLiteral("Serie"), QStringLiteral("Cod"), 6);
+    wwDBGrid4->addColumn(QStringLiteral("Denumire"), QStringLiteral("Denumire"), 27);
+    wwDBGrid4->addColumn(QStringLiteral("Cantitate"), QStringLiteral("Cant"), 5);
+    wwDBGrid4->addColumn(QStringLiteral("UM"), QStringLiteral("UM"), 4);
+    wwDBGrid4->addColumn(QStringLiteral("PretUnitar"), QStringLiteral("P. U"), 8);
+    wwDBGrid4->addColumn(QStringLiteral("Valoare"), QStringLiteral("Val"), 8);
+    wwDBGrid4->addColumn(QStringLiteral("ValoareTVA"), QStringLiteral("TVA"), 8);
     wwDBGrid4->setShowFooter(true);
     wwDBGrid4->horizontalHeader()->setStretchLastSection(false);
     wwDBGrid4->onUpdateFooter = [this] { wwDBGrid4UpdateFooter(); };
@@ -206,18 +215,18 @@ QWidget* TfrmMain::buildInvoicePage()
 QWidget* TfrmMain::buildReceiptPage()
 {
     wwDBGrid7 = grid(QStringLiteral("wwDBGrid7"));
-    wwDBGrid7->addColumn(QStringLiteral("nf"), QStringLiteral("NF"), 9);
-    wwDBGrid7->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 11);
-    wwDBGrid7->addColumn(QStringLiteral("Total"), QStringLiteral("Total"), 11).displayFormat = QStringLiteral("0.00");
-    CheckColumn(wwDBGrid7, QStringLiteral("Achitata"), QStringLiteral("Achitat"), 7);
+    wwDBGrid7->addColumn(QStringLiteral("nf"), QStringLiteral("NF"), 7);
+    wwDBGrid7->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 10);
+    wwDBGrid7->addColumn(QStringLiteral("Total"), QStringLiteral("Total"), 9).displayFormat = QStringLiteral("0.00");
+    CheckColumn(wwDBGrid7, QStringLiteral("Achitata"), QStringLiteral("Achitat"), 6);
     wwDBGrid7->setReadOnly(true);
 
     wwDBGrid6 = grid(QStringLiteral("wwDBGrid6"));
-    wwDBGrid6->addColumn(QStringLiteral("NrChit"), QStringLiteral("Nr Act"), 8);
-    wwDBGrid6->addColumn(QStringLiteral("ModPlata"), QStringLiteral("ModPlata"), 18);
-    wwDBGrid6->addColumn(QStringLiteral("Datachitantei"), QStringLiteral("Data"), 11);
-    wwDBGrid6->addColumn(QStringLiteral("Suma"), QStringLiteral("Suma"), 11).displayFormat = QStringLiteral("0.00");
-    wwDBGrid6->addColumn(QStringLiteral("Comentariu"), QStringLiteral("Comentariu"), 30);
+    wwDBGrid6->addColumn(QStringLiteral("NrChit"), QStringLiteral("Nr Act"), 6);
+    wwDBGrid6->addColumn(QStringLiteral("ModPlata"), QStringLiteral("ModPlata"), 14);
+    wwDBGrid6->addColumn(QStringLiteral("Datachitantei"), QStringLiteral("Data"), 10);
+    wwDBGrid6->addColumn(QStringLiteral("Suma"), QStringLiteral("Suma"), 9).displayFormat = QStringLiteral("0.00");
+    wwDBGrid6->addColumn(QStringLiteral("Comentariu"), QStringLiteral("Comentariu"), 24);
 
     wwDBNavigator6 = navigator(QStringLiteral("wwDBNavigator6"));
     wwDBNavigator6->setButtons({NavButton::Post, NavButton::Cancel});
@@ -235,10 +244,10 @@ QWidget* TfrmMain::buildReceiptPage()
 QWidget* TfrmMain::buildContractPage()
 {
     wwDBGrid13 = grid(QStringLiteral("wwDBGrid13"));
-    wwDBGrid13->addColumn(QStringLiteral("Nr"), QStringLiteral("Nr"), 8);
-    wwDBGrid13->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 11);
-    wwDBGrid13->addColumn(QStringLiteral("DataStart"), QStringLiteral("Start"), 11);
-    wwDBGrid13->addColumn(QStringLiteral("DataStop"), QStringLiteral("Stop"), 11);
+    wwDBGrid13->addColumn(QStringLiteral("Nr"), QStringLiteral("Nr"), 6);
+    wwDBGrid13->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 10);
+    wwDBGrid13->addColumn(QStringLiteral("DataStart"), QStringLiteral("Start"), 10);
+    wwDBGrid13->addColumn(QStringLiteral("DataStop"), QStringLiteral("Stop"), 10);
     enableSortOnTitles(wwDBGrid13);
 
     wwDBNavigator13 = navigator(QStringLiteral("wwDBNavigator13"));
@@ -251,12 +260,12 @@ QWidget* TfrmMain::buildContractPage()
                   QStringLiteral("Detalii contract"), QStringLiteral("wwDBNavigator13ButtonClick"));
 
     wwDBGrid10 = grid(QStringLiteral("wwDBGrid10"));
-    wwDBGrid10->addColumn(QStringLiteral("Servicii"), QStringLiteral("Servicii contractate"), 30);
-    wwDBGrid10->addColumn(QStringLiteral("UM"), QStringLiteral("UM"), 5);
-    wwDBGrid10->addColumn(QStringLiteral("Cantitate"), QStringLiteral("Cantit"), 6);
-    wwDBGrid10->addColumn(QStringLiteral("PretUnitarLei"), QStringLiteral("P.U."), 10);
-    wwDBGrid10->addColumn(QStringLiteral("ValoareLei"), QStringLiteral("Valoare"), 10);
-    wwDBGrid10->addColumn(QStringLiteral("TVALei"), QStringLiteral("TVA"), 9);
+    wwDBGrid10->addColumn(QStringLiteral("Servicii"), QStringLiteral("Servicii contractate"), 24);
+    wwDBGrid10->addColumn(QStringLiteral("UM"), QStringLiteral("UM"), 4);
+    wwDBGrid10->addColumn(QStringLiteral("Cantitate"), QStringLiteral("Cantit"), 5);
+    wwDBGrid10->addColumn(QStringLiteral("PretUnitarLei"), QStringLiteral("P.U."), 8);
+    wwDBGrid10->addColumn(QStringLiteral("ValoareLei"), QStringLiteral("Valoare"), 8);
+    wwDBGrid10->addColumn(QStringLiteral("TVALei"), QStringLiteral("TVA"), 7);
 
     wwDBNavigator10 = navigator(QStringLiteral("wwDBNavigator10"));
     wwDBNavigator10->setButtons({NavButton::Edit, NavButton::Delete, NavButton::Post, NavButton::Cancel});
@@ -270,10 +279,10 @@ QWidget* TfrmMain::buildContractPage()
                   QStringLiteral("wwDBNavigator10Button1Click"));
 
     wwDBGrid14 = grid(QStringLiteral("wwDBGrid14"));
-    widgets::GridColumn& month = wwDBGrid14->addColumn(QStringLiteral("luna"), QStringLiteral("luna"), 14);
+    widgets::GridColumn& month = wwDBGrid14->addColumn(QStringLiteral("luna"), QStringLiteral("luna"), 11);
     month.kind = widgets::ColumnKind::PickList;
     month.pickList = MonthNames;
-    widgets::GridColumn& year = wwDBGrid14->addColumn(QStringLiteral("an"), QStringLiteral("an"), 6);
+    widgets::GridColumn& year = wwDBGrid14->addColumn(QStringLiteral("an"), QStringLiteral("an"), 5);
     year.kind = widgets::ColumnKind::PickList;
     year.pickList = Years();
     CheckColumn(wwDBGrid14, QStringLiteral("Acordata"), QStringLiteral("Acordata"), 8);
@@ -313,8 +322,8 @@ QWidget* TfrmMain::buildContractPage()
 QWidget* TfrmMain::buildGuaranteePage()
 {
     wwDBGrid8 = grid(QStringLiteral("wwDBGrid8"));
-    wwDBGrid8->addColumn(QStringLiteral("NrGarantie"), QStringLiteral("NrGarantie"), 10);
-    wwDBGrid8->addColumn(QStringLiteral("Data"), QStringLiteral("Data"), 11);
+    wwDBGrid8->addColumn(QStringLiteral("NrGarantie"), QStringLiteral("NrGarantie"), 8);
+    wwDBGrid8->addColumn(QStringLiteral("Data"), QStringLiteral("Data"), 10);
     wwDBNavigator7 = navigator(QStringLiteral("wwDBNavigator7"));
     wwDBNavigator7->setButtons({NavButton::Delete, NavButton::Edit, NavButton::Post, NavButton::Cancel});
     addPlugButton(wwDBNavigator7, QStringLiteral("wwDBNavigator7Insert"), QStringLiteral("Garantie noua"),
@@ -324,10 +333,10 @@ QWidget* TfrmMain::buildGuaranteePage()
                   QStringLiteral("Previzualizare garantie"), QStringLiteral("wwDBNavigator7ButtonClick"));
 
     wwDBGrid9 = grid(QStringLiteral("wwDBGrid9"));
-    widgets::GridColumn& product = wwDBGrid9->addColumn(QStringLiteral("DenProdus"), QStringLiteral("Denumire produs"), 34);
+    widgets::GridColumn& product = wwDBGrid9->addColumn(QStringLiteral("DenProdus"), QStringLiteral("Denumire produs"), 27);
     product.readOnly = true;
-    wwDBGrid9->addColumn(QStringLiteral("Cod"), QStringLiteral("Cod IMEI"), 20);
-    wwDBGrid9->addColumn(QStringLiteral("Garantie"), QStringLiteral("Garantie [luni]"), 10);
+    wwDBGrid9->addColumn(QStringLiteral("Cod"), QStringLiteral("Cod IMEI"), 16);
+    wwDBGrid9->addColumn(QStringLiteral("Garantie"), QStringLiteral("Garantie [luni]"), 8);
     wwDBNavigator8 = navigator(QStringLiteral("wwDBNavigator8"));
     wwDBNavigator8->setButtons(
         {NavButton::Insert, NavButton::Delete, NavButton::Edit, NavButton::Post, NavButton::Cancel});
@@ -343,10 +352,10 @@ QWidget* TfrmMain::buildOrderPage()
 {
     wwDBGrid11 = grid(QStringLiteral("wwDBGrid11"));
     CheckColumn(wwDBGrid11, QStringLiteral("bifat"), QStringLiteral("B"), 3);
-    wwDBGrid11->addColumn(QStringLiteral("id"), QStringLiteral("Nr"), 6);
-    wwDBGrid11->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 11);
+    wwDBGrid11->addColumn(QStringLiteral("id"), QStringLiteral("Nr"), 5);
+    wwDBGrid11->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 10);
     CheckColumn(wwDBGrid11, QStringLiteral("Achitata"), QStringLiteral("Facturata"), 8);
-    wwDBGrid11->addColumn(QStringLiteral("Total"), QStringLiteral("Total"), 11).displayFormat = QStringLiteral("0.00");
+    wwDBGrid11->addColumn(QStringLiteral("Total"), QStringLiteral("Total"), 9).displayFormat = QStringLiteral("0.00");
     wwDBNavigator11 = navigator(QStringLiteral("wwDBNavigator11"));
     wwDBNavigator11->setButtons({NavButton::Post, NavButton::Cancel, NavButton::Delete, NavButton::Edit});
     addPlugButton(wwDBNavigator11, QStringLiteral("wwDBNavigator11Button"), QStringLiteral("Comanda noua"),
@@ -357,14 +366,14 @@ QWidget* TfrmMain::buildOrderPage()
                   QStringLiteral("Detalii"), QStringLiteral("wwDBNavigator11Button2Click"));
 
     wwDBGrid12 = grid(QString::fromUtf8(ctl::OrderLineGrid));
-    wwDBGrid12->addColumn(QStringLiteral("Serie"), QStringLiteral("Serie"), 8);
-    wwDBGrid12->addColumn(QStringLiteral("Denumire"), QStringLiteral("Denumire"), 30);
-    wwDBGrid12->addColumn(QStringLiteral("UM"), QStringLiteral("UM"), 5);
-    wwDBGrid12->addColumn(QStringLiteral("Cantitate"), QStringLiteral("Cantit"), 7);
-    wwDBGrid12->addColumn(QStringLiteral("PretUnitar"), QStringLiteral("PU"), 10);
-    wwDBGrid12->addColumn(QStringLiteral("Valoare"), QStringLiteral("Val."), 10);
-    wwDBGrid12->addColumn(QStringLiteral("ValoareTVA"), QStringLiteral("TVA"), 9);
-    wwDBGrid12->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Cumparator"), 18);
+    wwDBGrid12->addColumn(QStringLiteral("Serie"), QStringLiteral("Serie"), 6);
+    wwDBGrid12->addColumn(QStringLiteral("Denumire"), QStringLiteral("Denumire"), 24);
+    wwDBGrid12->addColumn(QStringLiteral("UM"), QStringLiteral("UM"), 4);
+    wwDBGrid12->addColumn(QStringLiteral("Cantitate"), QStringLiteral("Cantit"), 6);
+    wwDBGrid12->addColumn(QStringLiteral("PretUnitar"), QStringLiteral("PU"), 8);
+    wwDBGrid12->addColumn(QStringLiteral("Valoare"), QStringLiteral("Val."), 8);
+    wwDBGrid12->addColumn(QStringLiteral("ValoareTVA"), QStringLiteral("TVA"), 7);
+    wwDBGrid12->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Cumparator"), 14);
     wwDBGrid12->setShowFooter(true);
     wwDBGrid12->horizontalHeader()->setStretchLastSection(false);
     wwDBNavigator12 = navigator(QStringLiteral("wwDBNavigator12"));
@@ -388,9 +397,9 @@ QWidget* TfrmMain::buildOrderPage()
 QWidget* TfrmMain::buildDeliveryNotePage()
 {
     wwDBGrid2 = grid(QStringLiteral("wwDBGrid2"));
-    wwDBGrid2->addColumn(QStringLiteral("nf"), QStringLiteral(" Nr Aviz"), 8);
-    wwDBGrid2->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 11);
-    wwDBGrid2->addColumn(QStringLiteral("moneda"), QStringLiteral("Moneda"), 7);
+    wwDBGrid2->addColumn(QStringLiteral("nf"), QStringLiteral(" Nr Aviz"), 6);
+    wwDBGrid2->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 10);
+    wwDBGrid2->addColumn(QStringLiteral("moneda"), QStringLiteral("Moneda"), 6);
     wwDBNavigator4 = navigator(QStringLiteral("wwDBNavigator4"));
     wwDBNavigator4->setButtons({NavButton::Delete, NavButton::Post, NavButton::Cancel, NavButton::RecordViewDialog});
     wwDBNavigator4->setHint(NavButton::Delete, QStringLiteral("Sterge avizul curent"));
@@ -404,13 +413,13 @@ QWidget* TfrmMain::buildDeliveryNotePage()
                   QStringLiteral("Valideaza avizul"), QStringLiteral("wwDBNavigator5ButtonClick"));
 
     wwDBGrid5 = grid(QString::fromUtf8(ctl::DeliveryNoteLineGrid));
-    wwDBGrid5->addColumn(QStringLiteral("Serie"), QStringLiteral("Cod"), 8);
-    wwDBGrid5->addColumn(QStringLiteral("Denumire"), QStringLiteral("Denumire"), 44);
-    wwDBGrid5->addColumn(QStringLiteral("Cantitate"), QStringLiteral("Cant"), 7);
-    wwDBGrid5->addColumn(QStringLiteral("UM"), QStringLiteral("UM"), 5);
-    wwDBGrid5->addColumn(QStringLiteral("PretUnitar"), QStringLiteral("P. U"), 10);
-    wwDBGrid5->addColumn(QStringLiteral("Valoare"), QStringLiteral("Val"), 11);
-    wwDBGrid5->addColumn(QStringLiteral("ValoareTVA"), QStringLiteral("TVA"), 10);
+    wwDBGrid5->addColumn(QStringLiteral("Serie"), QStringLiteral("Cod"), 6);
+    wwDBGrid5->addColumn(QStringLiteral("Denumire"), QStringLiteral("Denumire"), 28);
+    wwDBGrid5->addColumn(QStringLiteral("Cantitate"), QStringLiteral("Cant"), 6);
+    wwDBGrid5->addColumn(QStringLiteral("UM"), QStringLiteral("UM"), 4);
+    wwDBGrid5->addColumn(QStringLiteral("PretUnitar"), QStringLiteral("P. U"), 8);
+    wwDBGrid5->addColumn(QStringLiteral("Valoare"), QStringLiteral("Val"), 9);
+    wwDBGrid5->addColumn(QStringLiteral("ValoareTVA"), QStringLiteral("TVA"), 8);
     wwDBGrid5->setShowFooter(true);
     wwDBGrid5->horizontalHeader()->setStretchLastSection(false);
     wwDBNavigator5 = navigator(QStringLiteral("wwDBNavigator5"));

@@ -151,7 +151,7 @@ void TfrmMain::buildToolbar()
                          [this] { runAction(QStringLiteral("BitBtn9Click")); });
     Button1 = toolButton(QStringLiteral("Button1"), QStringLiteral("Contract nou"),
                          QStringLiteral("Contract nou pentru clientul curent"),
-                         [this] { runAction(QStringLiteral("Button1Click")); });
+                         [this] { Button1Click(); });
     for (QPushButton* b : {BitBtn5, BitBtn6})
         bar->addWidget(b);
     bar->addSeparator();

@@ -1,8 +1,10 @@
 #include "invoicing/startup.h"
 
 #include "invoicing/access_code_dialog.h"
+#include "invoicing/client_register.h"
 #include "invoicing/data_module.h"
 #include "invoicing/login_window.h"
+#include "invoicing/main_window.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -16,20 +18,26 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     // 1. The login window: created first, so it is the application's main window.
     form8_ = std::make_unique<TForm8>();
     // 2. The working main window, hidden until a correct password.
-    frmMain_ = std::make_unique<QMainWindow>();
-    frmMain_->setWindowTitle(QStringLiteral("BELMISK"));
-    frmMain_->resize(1000, 700);
+    frmMain_ = std::make_unique<TfrmMain>();
     form8_->setMainWindow(frmMain_.get());
 
-    // 3. The data module: it opens the databases and its datasets.
+    // 3. The data module: it opens the databases and its datasets, and reaches the main
+    //    window's controls through the windows port.
     dm_ = std::make_unique<Tdm>();
     dm = dm_.get();
+    frmMain_->setDataModule(*dm_);
+    windows_.setWindow(Window::Main, frmMain_.get());
+    dm_->setWindows(&windows_);
     dm_->DataModuleCreate(exeFolder);
     form8_->setOperators(&dm_->Angajati);
 
     // 4. The dialogs that live for the whole run.
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
+
+    // 5. The client register behind the window's "&Client Nou", "Filtrare clienti" and
+    //    "Sterge clientul curent".
+    InstallClientRegister(*frmMain_, *dm_, *frmPswd_);
 }
 
 InvoicingStartup::~InvoicingStartup()
@@ -38,8 +46,16 @@ InvoicingStartup::~InvoicingStartup()
         frmPswd = nullptr;
     frmPswd_.reset();
     form8_.reset();
+    // The main window goes before the data module whose datasets it shows.
+    frmMain_.reset();
+    dm_->setWindows(nullptr);
     if (dm == dm_.get())
         dm = nullptr;
+}
+
+QMainWindow& InvoicingStartup::mainWindow() const
+{
+    return *frmMain_;
 }
 
 void InvoicingStartup::showLogin()

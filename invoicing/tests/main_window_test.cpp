@@ -2,7 +2,9 @@
 // firm of the data module's tests.
 #include "dm_fixture.h"
 
+#include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
+#include "invoicing/startup.h"
 #include "invoicing/widget_windows.h"
 #include "platform/system/test_windows.h"
 #include "platform/widgets/db_grid.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -421,6 +424,15 @@ TEST_F(MainWindowTest, ControlsOfWindowsNotYetBuiltSayWhatTheyAreAndPluggedActio
         EXPECT_EQ(runs, 1);
         EXPECT_TRUE(dialogs.texts().isEmpty());
     }
+    // "Contract nou" on the toolbar goes to the contracts page and asks for a new contract there.
+    int contracts = 0;
+    frmMain->setAction("wwNavButton10Click", [&] {
+        EXPECT_EQ(frmMain->AdvPageControl1->activePageIndex(), 2);
+        ++contracts;
+    });
+    frmMain->Button1->click();
+    EXPECT_EQ(contracts, 1);
+
     // "Setari" opens the lists of the settings window first.
     EXPECT_TRUE(dm->adoPr.active() && dm->adoToateFacturile.active() && dm->adoToateIncasarile.active());
 
@@ -470,4 +482,81 @@ TEST_F(MainWindowTest, PagesAndToolbarCarryTheirCaptions)
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     EXPECT_EQ(frmMain->edSearch->toolTip(), "Introduce numele aproximativ si apasa ENTER");
     EXPECT_EQ(frmMain->StatusBar1->panelCount(), 5);
+}
+
+// The program's own start: the operator picked at login is the one the data module
+// writes on documents, and the main window opens on the clients.
+TEST(MainWindowStartup, LoginOpensTheMainWindowWithTheChosenOperatorAndTheClients)
+{
+    sys::TestDialogs dialogs;
+    sys::TestWindows windows;
+    Suite suite;
+    {
+        db::Connection c;
+        c.open(suite.path("Belmisk/db/produse.db"));
+        c.executeScript("INSERT INTO Angajati (id, Nume, Prenume) VALUES (2, 'Ionescu', 'Maria');");
+    }
+    InvoicingStartup program(suite.exeFolder());
+    program.showLogin();
+    TForm8& login = program.loginWindow();
+    login.wwDBGrid1->setCurrentIndex(login.wwDBGrid1->model()->index(1, 0));
+    QTest::keyClick(login.MaskEdit1, Qt::Key_Return);
+
+    TfrmMain& frmMain = program.frmMain();
+    ASSERT_TRUE(frmMain.isVisible());
+    EXPECT_EQ(program.dataModule().Angajati.fieldByName("Nume").asString(), "Ionescu");
+    EXPECT_EQ(frmMain.StatusBar1->panelText(0), "Clienti: 3");
+    EXPECT_EQ(frmMain.StatusBar1->panelText(2), "Client curent: ALFA SRL");
+    EXPECT_TRUE(frmMain.StatusBar1->panelText(3).startsWith("Factura: "));
+    EXPECT_EQ(frmMain.windowTitle(), "-- BELMISK-- program de facturari si evidenta clienti");
+    frmMain.hide();
+}
+
+TEST_F(MainWindowTest, PageChangesFollowTheClientsReceiptsAndDeliveryNotes)
+{
+    struct Case {
+        const char* client;
+        int invoiceRow;       // the invoice made current before the receipts page; -1: none
+        qint64 receiptsOf;    // the invoice the receipts page shows
+        bool previewReceipt, validateReceipt;
+        bool deliveryButtons; // the delivery-note buttons on the last page
+    };
+    const Case cases[] = {
+        // A numbered receipt can be previewed, not validated again.
+        {"ALFA SRL", 1, 2, true, false, true},
+        // The proforma's receipt has no number yet.
+        {"ALFA SRL", 0, 1, true, true, true},
+        // No invoice, no delivery note: nothing to act on.
+        {"GAMMA SRL", -1, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.client) + " " + std::to_string(c.invoiceRow));
+        frmMain->AdvPageControl1->setActivePageIndex(0);
+        selectClient(Text(c.client));
+        if (c.invoiceRow >= 0)
+            ASSERT_TRUE(frmMain->wwDBGrid1->selectRow(c.invoiceRow));
+        frmMain->AdvPageControl1->setActivePageIndex(2); // elsewhere first: the invoice stays
+        frmMain->AdvPageControl1->setActivePageIndex(1);
+        if (c.receiptsOf)
+            EXPECT_EQ(dm->adoNrFAct.fieldByName("id").asInteger(), c.receiptsOf);
+        EXPECT_EQ(enabled(frmMain->wwDBNavigator6, "wwDBNavigator6Button1"), c.previewReceipt);
+        EXPECT_EQ(enabled(frmMain->wwDBNavigator6, "wwDBNavigator6Button"), c.validateReceipt);
+
+        frmMain->AdvPageControl1->setActivePageIndex(5);
+        for (const char* b : {"wwDBNavigator4Button", "wwDBNavigator4Button1"})
+            EXPECT_EQ(enabled(frmMain->wwDBNavigator4, b), c.deliveryButtons) << b;
+        for (const char* b : {"wwNavButton12", "wwNavButton13"})
+            EXPECT_EQ(enabled(frmMain->wwDBNavigator5, b), c.deliveryButtons) << b;
+    }
+
+    // Orders and delivery notes are lists of the contract mode only.
+    for (int factProforma : {1, 0}) {
+        dm->adoSetari.edit();
+        dm->adoSetari.fieldByName("Factproforma").setValue(factProforma);
+        dm->adoSetari.post();
+        frmMain->AdvPageControl1->setActivePageIndex(4);
+        frmMain->AdvPageControl1->setActivePageIndex(5);
+        EXPECT_EQ(!frmMain->wwDBGrid2->isHidden(), factProforma == 0);
+        EXPECT_EQ(!frmMain->wwDBGrid11->isHidden(), factProforma == 0);
+    }
 }
