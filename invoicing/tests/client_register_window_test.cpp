@@ -7,6 +7,7 @@
 #include "invoicing/client_new_dialog.h"
 #include "invoicing/client_register.h"
 #include "invoicing/main_window.h"
+#include "invoicing/startup.h"
 #include "invoicing/typed_edit.h"
 #include "invoicing/widget_windows.h"
 #include "platform/system/test_windows.h"
@@ -125,4 +126,33 @@ TEST_F(ClientRegisterWindowTest, NewClientFilterAndDeleteFromTheWindow)
     EXPECT_EQ(listed(), 3);
     EXPECT_EQ(suite->count("Clienti"), 3);
     EXPECT_EQ(panel(0), "Clienti: 3");
+}
+
+// The program's own start-up plugs the register into the main window's client actions.
+TEST(ClientRegisterStartup, TheWindowsClientActionsOpenTheRegistersDialogs)
+{
+    Suite suite;
+    sys::TestDialogs dialogs;
+    sys::TestWindows windows;
+    InvoicingStartup program(suite.exeFolder());
+    TfrmMain& main = program.frmMain();
+    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+
+    windows.onNextModal([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Client nou");
+        d.reject();
+    });
+    main.runAction("Adaugaclient1Click");
+    windows.onNextModal([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Filtrare clienti");
+        d.reject();
+    });
+    main.runAction("BitBtn5Click");
+    windows.onNextModal([&](QDialog& d) {
+        EXPECT_EQ(&d, &program.accessCodeDialog());
+        d.reject(); // no code: nothing is deleted
+    });
+    main.runAction("Stergeclient1Click");
+    EXPECT_EQ(suite.count("Clienti"), 3);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
