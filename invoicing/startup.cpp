@@ -3,8 +3,10 @@
 #include "invoicing/access_code_dialog.h"
 #include "invoicing/client_register.h"
 #include "invoicing/data_module.h"
+#include "invoicing/invoice_printing.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
+#include "invoicing/nomenclatoare.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -31,9 +33,15 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     dm_->DataModuleCreate(exeFolder);
     form8_->setOperators(&dm_->Angajati);
 
-    // 4. The dialogs that live for the whole run.
+    // 4. The windows and dialogs that live for the whole run.
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
+    nomenclatoare_ = std::make_unique<TNomenclatoare>(*dm_, frmMain_.get());
+    nomenclatoare_->setProgramFolder(exeFolder);
+    windows_.setWindow(Window::Settings, nomenclatoare_.get());
+    frmMain_->setAction(QStringLiteral("Nomenclatoare1Click"), [this] { nomenclatoare_->ShowModal(); });
+    printing_ = std::make_unique<InvoicePrinting>(*dm_, exeFolder, frmMain_.get());
+    printing_->install(*frmMain_);
 
     // 5. The client register behind the window's "&Client Nou", "Filtrare clienti" and
     //    "Sterge clientul curent".
@@ -45,6 +53,9 @@ InvoicingStartup::~InvoicingStartup()
     if (frmPswd == frmPswd_.get())
         frmPswd = nullptr;
     frmPswd_.reset();
+    windows_.setWindow(Window::Settings, nullptr);
+    nomenclatoare_.reset();
+    printing_.reset();
     form8_.reset();
     // The main window goes before the data module whose datasets it shows.
     frmMain_.reset();
