@@ -18,7 +18,7 @@ namespace invoicing::testing {
 inline const char* kFirm = R"(
 UPDATE Setari SET SerieBI = 'XB', NrBul = '123456', Sectia = 'SPCLEP Iasi', Mijl = 'Auto', Nr = 'IS-01-ABC',
                   cotaTVA = 19, FormatNF = '00000', FormatNC = '0000', Factproforma = 1;
-DELETE FROM Angajati; -- the operator a new database starts with makes way for the firm's
+DELETE FROM Angajati;
 INSERT INTO Angajati (id, Nume, Prenume, CNP, SerieCI, NrCI) VALUES (1, 'Popescu', 'Ion', '1800101123456', 'MX', '654321');
 INSERT INTO Clienti (id, Cumparator, CUI, RegCom, Sediul, Judet, Cont, Banca, Delegat, CNPDelegat, Comentariu, Sold) VALUES
   (1, 'ALFA SRL', 'RO111', 'J22/1/2001', 'Str. Unirii 1', 'Iasi', 'RO49AAAA1B31', 'BCR', 'Ionescu Dan', '1750202123456',
