@@ -1,6 +1,7 @@
 #include "invoicing/startup.h"
 
 #include "invoicing/access_code_dialog.h"
+#include "invoicing/client_register.h"
 #include "invoicing/data_module.h"
 #include "invoicing/invoice_printing.h"
 #include "invoicing/line_entry_callers.h"
@@ -48,6 +49,10 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     printing_ = std::make_unique<InvoicePrinting>(*dm_, exeFolder, frmMain_.get());
     printing_->install(*frmMain_);
     InstallReceiptActions(*frmMain_, *dm_); // with the month dialog frmLuna
+
+    // 5. The client register behind the window's "&Client Nou", "Filtrare clienti" and
+    //    "Sterge clientul curent".
+    InstallClientRegister(*frmMain_, *dm_, *frmPswd_);
 }
 
 InvoicingStartup::~InvoicingStartup()
