@@ -3,6 +3,7 @@
 #include "invoicing/access_code_dialog.h"
 #include "invoicing/data_module.h"
 #include "invoicing/login_window.h"
+#include "invoicing/main_window.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -16,14 +17,16 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     // 1. The login window: created first, so it is the application's main window.
     form8_ = std::make_unique<TForm8>();
     // 2. The working main window, hidden until a correct password.
-    frmMain_ = std::make_unique<QMainWindow>();
-    frmMain_->setWindowTitle(QStringLiteral("BELMISK"));
-    frmMain_->resize(1000, 700);
+    frmMain_ = std::make_unique<TfrmMain>();
     form8_->setMainWindow(frmMain_.get());
 
-    // 3. The data module: it opens the databases and its datasets.
+    // 3. The data module: it opens the databases and its datasets, and reaches the main
+    //    window's controls through the windows port.
     dm_ = std::make_unique<Tdm>();
     dm = dm_.get();
+    frmMain_->setDataModule(*dm_);
+    windows_.setWindow(Window::Main, frmMain_.get());
+    dm_->setWindows(&windows_);
     dm_->DataModuleCreate(exeFolder);
     form8_->setOperators(&dm_->Angajati);
 
@@ -38,8 +41,16 @@ InvoicingStartup::~InvoicingStartup()
         frmPswd = nullptr;
     frmPswd_.reset();
     form8_.reset();
+    // The main window goes before the data module whose datasets it shows.
+    frmMain_.reset();
+    dm_->setWindows(nullptr);
     if (dm == dm_.get())
         dm = nullptr;
+}
+
+QMainWindow& InvoicingStartup::mainWindow() const
+{
+    return *frmMain_;
 }
 
 void InvoicingStartup::showLogin()

@@ -3,6 +3,8 @@
 // in a fixed order. The login window comes first and is the application's main window;
 // the working main window stays hidden until an operator logs in. Everything created
 // here lives until the program ends.
+#include "invoicing/widget_windows.h"
+
 #include <QString>
 #include <memory>
 
@@ -11,6 +13,7 @@ class QMainWindow;
 namespace invoicing {
 
 class TForm8;
+class TfrmMain;
 class TfrmPswd;
 class Tdm;
 
@@ -28,14 +31,16 @@ public:
     void showLogin();
 
     TForm8& loginWindow() const { return *form8_; }
-    QMainWindow& mainWindow() const { return *frmMain_; }
+    QMainWindow& mainWindow() const;
+    TfrmMain& frmMain() const { return *frmMain_; }
     TfrmPswd& accessCodeDialog() const { return *frmPswd_; }
     Tdm& dataModule() const { return *dm_; }
 
 private:
     std::unique_ptr<TForm8> form8_;
-    std::unique_ptr<QMainWindow> frmMain_;
+    std::unique_ptr<TfrmMain> frmMain_;
     std::unique_ptr<Tdm> dm_;
+    WidgetWindows windows_; // how the data module reaches the windows
     std::unique_ptr<TfrmPswd> frmPswd_;
 };
 

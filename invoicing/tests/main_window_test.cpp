@@ -1,0 +1,513 @@
+// The main window driven headless through the paths a user's clicks take, on the small
+// firm of the data module's tests.
+#include "dm_fixture.h"
+
+#include "invoicing/login_window.h"
+#include "invoicing/main_window.h"
+#include "invoicing/startup.h"
+#include "invoicing/widget_windows.h"
+#include "platform/system/test_windows.h"
+#include "platform/widgets/db_grid.h"
+#include "platform/widgets/db_navigator.h"
+#include "platform/widgets/month_calendar.h"
+#include "platform/widgets/page_control.h"
+#include "platform/widgets/status_bar.h"
+
+#include <QAction>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace invoicing;
+using namespace invoicing::testing;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+QString Text(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Clients, invoices and contracts for the search and the calendar page.
+const char* kMoreClients = R"(
+INSERT INTO Clienti (id, Cumparator, Sediul, Ziluna, Diverse, Sold) VALUES
+  (4, 'O''BRIEN 100% SRL', 'Str. Mare 4', 31, 'Plata', 0),
+  (5, 'X_Y SRL', 'Str. Mica 5', 30, 'Amanare', 0),
+  (6, 'ZETA SRL', 'Str. Noua 6', NULL, NULL, 0);
+INSERT INTO Contracte (id, id_cump, Nr, data, DataStart, DataStop, moneda) VALUES
+  (2, 2, '20', '2023-04-30 00:00:00', '2023-04-30 00:00:00', '2024-04-30 23:59:59', 'RON'),
+  (3, 5, '21', '2023-03-31 00:00:00', '2023-03-31 00:00:00', '2024-03-31 00:00:00', 'RON'),
+  (4, 6, '22', '2022-04-01 00:00:00', '2022-04-01 00:00:00', '2023-04-01 00:00:00', 'RON');
+)";
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(kFirm); }
+
+    // The program's start-up: main window, data module, databases, then the login shows it.
+    void start(const char* firm, const char* extra = nullptr)
+    {
+        suite = std::make_unique<Suite>(firm);
+        if (extra) {
+            db::Connection c;
+            c.open(suite->path("Belmisk/db/produse.db"));
+            c.executeScript(QString::fromUtf8(extra));
+        }
+        frmMain = std::make_unique<TfrmMain>();
+        frmMain->now = [] { return QDateTime(QDate(2024, 4, 15), QTime(10, 30)); };
+        dm = std::make_unique<Tdm>();
+        port.setWindow(Window::Main, frmMain.get());
+        frmMain->setDataModule(*dm);
+        dm->setWindows(&port);
+        ASSERT_TRUE(dm->DataModuleCreate(suite->exeFolder())) << dialogs.texts().join('\n').toStdString();
+        frmMain->show();
+        sys::Activate(frmMain.get());
+    }
+
+    QString panel(int i) const { return frmMain->StatusBar1->panelText(i); }
+    QStringList clientNames() const
+    {
+        QStringList names;
+        const widgets::DBGrid& g = *frmMain->wwDBGrid3;
+        for (int r = 0; r < g.model()->rowCount(); ++r)
+            names << g.cellText(r, "Cumparator");
+        return names;
+    }
+    void selectClient(const QString& name)
+    {
+        const int row = clientNames().indexOf(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        ASSERT_TRUE(frmMain->wwDBGrid3->selectRow(row));
+    }
+    bool enabled(widgets::DBNavigator* nav, const char* button) const
+    {
+        return nav->customButton(Text(button))->isEnabled();
+    }
+
+    sys::TestDialogs dialogs;
+    sys::TestWindows windows;
+    std::unique_ptr<Suite> suite;
+    std::unique_ptr<TfrmMain> frmMain;
+    std::unique_ptr<Tdm> dm;
+    WidgetWindows port;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, AfterLoginTheWindowShowsTheFirstClientAndItsDocuments)
+{
+    EXPECT_EQ(frmMain->windowTitle(), "-- BELMISK-- program de facturari si evidenta clienti");
+    EXPECT_EQ(panel(0), "Clienti: 3");
+    EXPECT_EQ(panel(1), "Data curenta: 15.04.2024");
+    EXPECT_EQ(panel(2), "Client curent: ALFA SRL");
+    // The number masks come from the settings once the client list is open.
+    EXPECT_EQ(panel(3), "Factura: 0 / 20.03.2024");
+    EXPECT_EQ(panel(4), "Sold cumparator: 0");
+    EXPECT_EQ(frmMain->wwDBGrid3->columnFooter("Cumparator"), " Clienti=3");
+    EXPECT_EQ(frmMain->calendar->dateTime(), frmMain->now());
+    EXPECT_EQ(frmMain->AdvPageControl2->activePageIndex(), 0);
+    EXPECT_EQ(frmMain->AdvPageControl1->activePageIndex(), 0);
+    // The newest invoice is a proforma with two lines: its totals reach the window.
+    EXPECT_EQ(frmMain->wwDBGrid4->model()->rowCount(), 2);
+    EXPECT_FALSE(frmMain->edit3->text().isEmpty());
+    EXPECT_EQ(frmMain->wwDBGrid4->columnFooter("Valoare"), frmMain->Edit1->text());
+    for (widgets::DBGrid* g : frmMain->switchedLists())
+        EXPECT_TRUE(g->isReadOnly()) << g->objectName().toStdString();
+    for (QPushButton* b : {frmMain->Button1, frmMain->BitBtn5, frmMain->BitBtn6, frmMain->BitBtn9})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(dm->adoNrProf.active());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+TEST_F(MainWindowTest, WithoutClientsActivationDisablesTheDocumentActionsAndSaysSo)
+{
+    frmMain.reset();
+    dm.reset();
+    start("UPDATE Setari SET Factproforma = 1;");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Nu aveti nici un client in baza!"});
+    EXPECT_EQ(panel(0), "Clienti: 0");
+    for (QWidget* w : std::initializer_list<QWidget*>{frmMain->Button1, frmMain->BitBtn5, frmMain->BitBtn6,
+                                                      frmMain->BitBtn9, frmMain->wwDBNavigator3, frmMain->wwDBNavigator2,
+                                                      frmMain->wwDBNavigator6, frmMain->wwDBNavigator4})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, DayOneReminderOnlyInContractModeOnTheFirstOfTheMonth)
+{
+    struct Case {
+        int factProforma;
+        QDate today;
+        bool reminded;
+    };
+    const Case cases[] = {{0, QDate(2024, 5, 1), true}, {0, QDate(2024, 5, 2), false}, {1, QDate(2024, 5, 1), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.today.toString().toStdString());
+        dm->adoSetari.edit();
+        dm->adoSetari.fieldByName("Factproforma").setValue(c.factProforma);
+        dm->adoSetari.post();
+        frmMain->hide();
+        dialogs.clear();
+        frmMain->now = [d = c.today] { return QDateTime(d, QTime(8, 0)); };
+        frmMain->show();
+        const bool reminded = dialogs.texts().contains(
+            "Aveti de emis proforme. Este ziua de 1. Daca doriti sa emiteti la toti proformele, atunci click dreapta "
+            "pe tabelul de clienti si alegeti Adauga proforma din contract tuturor activilor +neplata ");
+        EXPECT_EQ(reminded, c.reminded);
+    }
+}
+
+TEST_F(MainWindowTest, SearchFindsTheTypedTextLiterallyAndAnnulmentBringsEveryClientBack)
+{
+    frmMain.reset();
+    dm.reset();
+    start(kFirm, kMoreClients);
+    struct Case {
+        const char* typed;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"lf", {"ALFA SRL"}},
+        {"srl", {"ALFA SRL", "BETA SRL", "GAMMA SRL", "O'BRIEN 100% SRL", "X_Y SRL", "ZETA SRL"}},
+        {"O'BRIEN", {"O'BRIEN 100% SRL"}},
+        {"100%", {"O'BRIEN 100% SRL"}},
+        {"%", {"O'BRIEN 100% SRL"}},
+        {"_", {"X_Y SRL"}},
+        {"\\", {}},
+        {"", {"ALFA SRL", "BETA SRL", "GAMMA SRL", "O'BRIEN 100% SRL", "X_Y SRL", "ZETA SRL"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmMain->edSearch->setText(Text(c.typed));
+        QTest::keyClick(frmMain->edSearch, Qt::Key_Return);
+        ASSERT_TRUE(dm->adoClienti.active());
+        QStringList names = clientNames();
+        names.sort();
+        EXPECT_EQ(names, c.found);
+        EXPECT_EQ(panel(0), QStringLiteral("Clienti: %1").arg(c.found.size()));
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+
+    // Typing without Enter does not search; "Anulare  filt." lists everyone, by name.
+    frmMain->edSearch->setText("ALFA");
+    QTest::keyClick(frmMain->edSearch, Qt::Key_Return);
+    QTest::keyClicks(frmMain->edSearch, "BETA");
+    EXPECT_EQ(clientNames(), QStringList{"ALFA SRL"});
+    frmMain->BitBtn5->setEnabled(false);
+    frmMain->BitBtn6->click();
+    EXPECT_EQ(clientNames(),
+              (QStringList{"ALFA SRL", "BETA SRL", "GAMMA SRL", "O'BRIEN 100% SRL", "X_Y SRL", "ZETA SRL"}));
+    EXPECT_TRUE(frmMain->BitBtn5->isEnabled());
+    EXPECT_EQ(panel(0), "Clienti: 6");
+}
+
+TEST_F(MainWindowTest, MovingTheClientReloadsItsDocumentsAndThePanels)
+{
+    struct Case {
+        const char* client;
+        int invoices, lines, receipts;
+        const char* invoicePanel;
+        const char* balancePanel;
+        bool validate, addLines, deleteLine;
+    };
+    const Case cases[] = {
+        {"BETA SRL", 1, 1, 1, "Factura: 00007 / 31.03.2024", "Sold cumparator: 999", true, true, false},
+        {"GAMMA SRL", 0, 0, 0, "Factura:  / ", "Sold cumparator: 0", false, false, false},
+        {"ALFA SRL", 3, 2, 1, "Factura: 00000 / 20.03.2024", "Sold cumparator: 0", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.client);
+        selectClient(Text(c.client));
+        EXPECT_EQ(panel(2), QStringLiteral("Client curent: ") + Text(c.client));
+        EXPECT_EQ(panel(3), Text(c.invoicePanel));
+        EXPECT_EQ(panel(4), Text(c.balancePanel));
+        EXPECT_EQ(frmMain->wwDBGrid1->model()->rowCount(), c.invoices);
+        EXPECT_EQ(frmMain->wwDBGrid4->model()->rowCount(), c.lines);
+        EXPECT_EQ(frmMain->wwDBGrid6->model()->rowCount(), c.receipts);
+        EXPECT_EQ(enabled(frmMain->wwDBNavigator3, "wwDBNavigator3Button3"), c.validate);
+        EXPECT_EQ(enabled(frmMain->wwDBNavigator2, "wwDBNavigator2Button3"), c.addLines);
+        EXPECT_EQ(enabled(frmMain->wwDBNavigator2, "wwDBNavigator2Button2"), c.deleteLine);
+    }
+    // Another invoice of the same client: its lines and receipts.
+    ASSERT_TRUE(frmMain->wwDBGrid1->selectRow(1));
+    EXPECT_EQ(panel(3), "Factura: 00005 / 10.03.2024");
+    EXPECT_EQ(frmMain->wwDBGrid4->cellText(0, "Denumire"), "Abonament internet");
+    EXPECT_EQ(frmMain->wwDBGrid6->cellText(0, "NrChit"), "0012");
+}
+
+TEST_F(MainWindowTest, EditSwitchesOfTheContextMenusAndActivationBackToReadOnly)
+{
+    auto editable = [this] {
+        QStringList names;
+        for (widgets::DBGrid* g : frmMain->switchedLists())
+            if (!g->isReadOnly())
+                names << g->objectName();
+        names.sort();
+        return names;
+    };
+    const QStringList all{"wwDBGrid1", "wwDBGrid2", "wwDBGrid3", "wwDBGrid4", "wwDBGrid6"};
+
+    // Client menu: all five lists, and back.
+    frmMain->Modifica1->trigger();
+    EXPECT_EQ(editable(), all);
+    EXPECT_EQ(frmMain->Modifica1->text(), "Vreau sa modific in tabel-Off");
+    frmMain->Modifica1->trigger();
+    EXPECT_EQ(editable(), QStringList{});
+    EXPECT_EQ(frmMain->Modifica1->text(), "Vreau sa modific in tabel-On");
+
+    // Line menu: the same switch, with its own caption.
+    frmMain->abeledoarinCitireFals1->trigger();
+    EXPECT_EQ(editable(), all);
+    EXPECT_EQ(frmMain->abeledoarinCitireFals1->text(), "Tabele doar in citire-Adevarat");
+    frmMain->abeledoarinCitireFals1->trigger();
+    EXPECT_EQ(frmMain->abeledoarinCitireFals1->text(), "Tabele doar in citire-Fals");
+
+    // Invoice menu: the invoice list alone.
+    frmMain->abeledoarincitire1->trigger();
+    EXPECT_EQ(editable(), QStringList{"wwDBGrid1"});
+    EXPECT_EQ(frmMain->abeledoarinCitireFals1->text(), "Vreau sa modific in tabel - On");
+    frmMain->abeledoarincitire1->trigger();
+    EXPECT_EQ(editable(), QStringList{});
+    EXPECT_EQ(frmMain->abeledoarinCitireFals1->text(), "Vreau sa modific in tabel - Off");
+
+    // "Modifica" on the invoice navigator and a double click on the client list.
+    frmMain->wwDBNavigator3->pressButton("wwDBNavigator3Button");
+    frmMain->wwDBGrid3->doubleClickRow(0);
+    EXPECT_EQ((QStringList{"wwDBGrid1", "wwDBGrid3"}), editable());
+
+    // Coming back from a modal dialog makes every list read-only again.
+    frmMain->Modifica1->trigger();
+    sys::Activate(frmMain.get());
+    EXPECT_EQ(editable(), QStringList{});
+    EXPECT_EQ(frmMain->Modifica1->text(), "Vreau sa modific in tabel-On");
+}
+
+TEST_F(MainWindowTest, CalendarPageListsTheDaysNotesAndTheContractsEndingInTheMonth)
+{
+    frmMain.reset();
+    dm.reset();
+    start(kFirm, kMoreClients);
+    auto rows = [](widgets::DBGrid* g, const char* field) {
+        QStringList values;
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            values << g->cellText(r, Text(field));
+        values.sort();
+        return values;
+    };
+
+    // Opening the page shows today (15 April 2024): nobody has a note on the 15th.
+    frmMain->AdvPageControl2->setActivePageIndex(3);
+    EXPECT_EQ(frmMain->wwCalendar->date(), QDate(2024, 4, 15));
+    EXPECT_EQ(rows(frmMain->wwDBGrid15, "Cumparator"), QStringList{});
+    EXPECT_EQ(rows(frmMain->wwDBGrid16, "Cumparator"), QStringList{"BETA SRL"});
+
+    struct Case {
+        QDate day;
+        QStringList notes;     // clients with a note on the day
+        QStringList contracts; // contracts ending in the month
+    };
+    const Case cases[] = {
+        // Day 31 of a 31-day month; a contract ending at midnight on the month's last day.
+        {QDate(2024, 3, 31), {"O'BRIEN 100% SRL"}, {"X_Y SRL"}},
+        // A 30-day month has no day 31: its last day lists the 30th only; a contract ending
+        // in the month's last second counts, one ending the same month a year earlier does not.
+        {QDate(2024, 4, 30), {"X_Y SRL"}, {"BETA SRL"}},
+        {QDate(2023, 4, 1), {}, {"ZETA SRL"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day.toString().toStdString());
+        frmMain->wwCalendar->clickDate(c.day);
+        EXPECT_EQ(rows(frmMain->wwDBGrid15, "Cumparator"), c.notes);
+        EXPECT_EQ(rows(frmMain->wwDBGrid16, "Cumparator"), c.contracts);
+    }
+
+    // A double click on an expiring contract brings back every client and goes to its client.
+    frmMain->edSearch->setText("ALFA");
+    QTest::keyClick(frmMain->edSearch, Qt::Key_Return);
+    frmMain->wwCalendar->clickDate(QDate(2024, 4, 30));
+    frmMain->wwDBGrid16->doubleClickRow(0);
+    EXPECT_EQ(dm->adoClienti.recordCount(), 6);
+    EXPECT_EQ(dm->adoClienti.fieldByName("Cumparator").asString(), "BETA SRL");
+    EXPECT_EQ(panel(2), "Client curent: BETA SRL");
+}
+
+TEST_F(MainWindowTest, TitleClicksAlternateAcrossListsAndEachListSortsItself)
+{
+    struct Click {
+        widgets::DBGrid* grid;
+        const char* field;
+        const char* sort; // the sort the clicked list gets
+    };
+    const Click clicks[] = {
+        {frmMain->wwDBGrid3, "Cumparator", "[Cumparator] DESC "},
+        {frmMain->wwDBGrid3, "Cumparator", "[Cumparator] ASC "},
+        {frmMain->wwDBGrid1, "nf", "[nf] DESC "},
+        {frmMain->wwDBGrid3, "Sold", "[Sold] ASC "},
+        {frmMain->wwDBGrid13, "Nr", "[Nr] DESC "},
+    };
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(std::string(c.grid->objectName().toStdString()) + " " + c.field);
+        const QString otherSorts = dm->adoNrFAct.sort() + "|" + dm->adoClienti.sort();
+        c.grid->clickTitle(Text(c.field));
+        EXPECT_EQ(c.grid->dataSet()->sort().trimmed(), Text(c.sort).trimmed());
+        EXPECT_EQ(frmMain->sorting.SortFieldName, Text(c.field));
+        if (c.grid == frmMain->wwDBGrid13) // the contract list leaves the invoice list alone
+            EXPECT_EQ(dm->adoNrFAct.sort() + "|" + dm->adoClienti.sort(), otherSorts);
+    }
+    EXPECT_EQ(frmMain->wwDBGrid3->cellText(0, "Cumparator"), "ALFA SRL");
+    EXPECT_EQ(frmMain->wwDBGrid3->cellText(2, "Cumparator"), "BETA SRL"); // sold 999 last
+    EXPECT_EQ(frmMain->wwDBGrid1->cellText(0, "nf"), "00005");
+
+    // A sort the list rejects: a message, the list and the direction as they were.
+    const bool direction = frmMain->sorting.SortAscending;
+    frmMain->TitleButtonClick(*frmMain->wwDBGrid3, "NuExista");
+    EXPECT_EQ(dialogs.lastText(), "Eroare la sortare:NuExista");
+    EXPECT_EQ(frmMain->sorting.SortAscending, direction);
+    EXPECT_EQ(dm->adoClienti.sort().trimmed(), "[Sold] ASC");
+}
+
+TEST_F(MainWindowTest, EnterInAListPostsThatListsOwnRow)
+{
+    selectClient("ALFA SRL");
+    frmMain->AdvPageControl1->setActivePageIndex(5);
+    frmMain->Modifica1->trigger();
+    dm->adoNrFAct.edit();
+    dm->adoNrFAct.fieldByName("Luna").setValue("Martie");
+    dm->adoNrProf.edit();
+    dm->adoNrProf.fieldByName("moneda").setValue("EURO");
+
+    frmMain->wwDBGrid2->pressEnter();
+    EXPECT_EQ(dm->adoNrProf.state(), db::DataSetState::Browse);
+    EXPECT_EQ(suite->scalar("select moneda from Proforme where id = 1").toString(), "EURO");
+    EXPECT_EQ(dm->adoNrFAct.state(), db::DataSetState::Edit); // the invoice is not the delivery note's
+
+    frmMain->wwDBGrid1->pressEnter();
+    EXPECT_EQ(dm->adoNrFAct.state(), db::DataSetState::Browse);
+    EXPECT_EQ(suite->scalar("select Luna from Facturi where id = 1").toString(), "Martie");
+}
+
+TEST_F(MainWindowTest, ControlsOfWindowsNotYetBuiltSayWhatTheyAreAndPluggedActionsRun)
+{
+    // Each of these reaches a window of its own; until it is plugged in, the user is told.
+    struct Control {
+        std::function<void()> press;
+        const char* handler;
+    };
+    const Control controls[] = {
+        {[this] { frmMain->BitBtn1->click(); }, "Adaugaclient1Click"},
+        {[this] { frmMain->BitBtn5->click(); }, "BitBtn5Click"},
+        {[this] { frmMain->wwDBNavigator3->pressButton("wwDBNavigator3Button3"); }, "wwDBNavigator3Button3Click"},
+        {[this] { frmMain->menuAction("Clienti > Decablari")->trigger(); },
+         "rececainactivtoticlientiicarenuauplatit1Click"},
+        {[this] { frmMain->menuAction("Utile > Lista tarife")->trigger(); }, "Listatarife1Click"},
+        {[this] { frmMain->menuAction("Setari")->trigger(); }, "Nomenclatoare1Click"},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.handler);
+        dialogs.clear();
+        c.press();
+        EXPECT_EQ(dialogs.texts(), QStringList{TfrmMain::NotAvailableText()});
+        int runs = 0;
+        frmMain->setAction(Text(c.handler), [&runs] { ++runs; });
+        dialogs.clear();
+        c.press();
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+    }
+    // "Contract nou" on the toolbar goes to the contracts page and asks for a new contract there.
+    int contracts = 0;
+    frmMain->setAction("wwNavButton10Click", [&] {
+        EXPECT_EQ(frmMain->AdvPageControl1->activePageIndex(), 2);
+        ++contracts;
+    });
+    frmMain->Button1->click();
+    EXPECT_EQ(contracts, 1);
+
+    // "Setari" opens the lists of the settings window first.
+    EXPECT_TRUE(dm->adoPr.active() && dm->adoToateFacturile.active() && dm->adoToateIncasarile.active());
+
+    // The client-list report entries say which list they were asked for.
+    frmMain->menuAction("Clienti > Arata lista facturilor emise acestui client")->trigger();
+    EXPECT_TRUE(frmMain->InvoiceListForClient);
+    frmMain->menuAction("Utile > Totalul facturilor/perioada")->trigger();
+    EXPECT_FALSE(frmMain->InvoiceListForClient);
+    dialogs.clear();
+
+    // Every template entry hands its file and engine to the designer.
+    QStringList opened;
+    frmMain->editTemplate = [&opened](const QString& name, TemplateEngine) { opened << name; };
+    frmMain->menuAction("Program > Editare sabloane > Sabloane diverse > Total Facturi zi")->trigger();
+    frmMain->menuAction("Program > Editare sabloane > Sabloane diverse > Toate facturile/client")->trigger();
+    frmMain->menuAction(
+                "Program > Editare sabloane > Modele Facturi si Chitante > Facturi > Facturi FTVA > A4 matricial")
+        ->trigger();
+    EXPECT_EQ(opened, (QStringList{"Rapoarte\\totalzi\\totfactzi.prt", "Rapoarte\\totalzi\\totfactzi.prt",
+                                   "Rapoarte\\FTVA\\factA4.prt"}));
+}
+
+TEST_F(MainWindowTest, PagesAndToolbarCarryTheirCaptions)
+{
+    auto captions = [](widgets::PageControl* pages) {
+        QStringList texts;
+        for (int i = 0; i < pages->count(); ++i)
+            texts << pages->tabText(i);
+        return texts;
+    };
+    EXPECT_EQ(captions(frmMain->AdvPageControl2),
+              (QStringList{"Tabel clienti", "Detalii clienti", "Comentarii client",
+                           "Zi diverse, Contracte care expira"}));
+    EXPECT_EQ(captions(frmMain->AdvPageControl1),
+              (QStringList{"Facturi", "Incasari(chitante, OP etc)", "Contracte", "Garantii", "Comenzi",
+                           "Avize de insotire"}));
+    const std::pair<QPushButton*, const char*> buttons[] = {
+        {frmMain->BitBtn5, "Filtrare clienti"}, {frmMain->BitBtn6, "Anulare  filt."},
+        {frmMain->BitBtn1, "&Client Nou"},      {frmMain->BitBtn9, "Chi&tanta Noua"},
+        {frmMain->Button1, "Contract nou"},
+    };
+    for (const auto& [b, caption] : buttons) {
+        EXPECT_EQ(b->text(), Text(caption));
+        EXPECT_TRUE(b->isVisible());
+    }
+    for (QPushButton* hidden : {frmMain->BitBtn8, frmMain->BitBtn11, frmMain->BitBtn13, frmMain->BitBtn2})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    EXPECT_EQ(frmMain->edSearch->toolTip(), "Introduce numele aproximativ si apasa ENTER");
+    EXPECT_EQ(frmMain->StatusBar1->panelCount(), 5);
+}
+
+// The program's own start: the operator picked at login is the one the data module
+// writes on documents, and the main window opens on the clients.
+TEST(MainWindowStartup, LoginOpensTheMainWindowWithTheChosenOperatorAndTheClients)
+{
+    sys::TestDialogs dialogs;
+    sys::TestWindows windows;
+    Suite suite;
+    {
+        db::Connection c;
+        c.open(suite.path("Belmisk/db/produse.db"));
+        c.executeScript("INSERT INTO Angajati (id, Nume, Prenume) VALUES (2, 'Ionescu', 'Maria');");
+    }
+    InvoicingStartup program(suite.exeFolder());
+    program.showLogin();
+    TForm8& login = program.loginWindow();
+    login.wwDBGrid1->setCurrentIndex(login.wwDBGrid1->model()->index(1, 0));
+    QTest::keyClick(login.MaskEdit1, Qt::Key_Return);
+
+    TfrmMain& frmMain = program.frmMain();
+    ASSERT_TRUE(frmMain.isVisible());
+    EXPECT_EQ(program.dataModule().Angajati.fieldByName("Nume").asString(), "Ionescu");
+    EXPECT_EQ(frmMain.StatusBar1->panelText(0), "Clienti: 3");
+    EXPECT_EQ(frmMain.StatusBar1->panelText(2), "Client curent: ALFA SRL");
+    EXPECT_TRUE(frmMain.StatusBar1->panelText(3).startsWith("Factura: "));
+    EXPECT_EQ(frmMain.windowTitle(), "-- BELMISK-- program de facturari si evidenta clienti");
+    frmMain.hide();
+}
