@@ -4,6 +4,7 @@
 #include "invoicing/data_module.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
+#include "invoicing/new_invoice.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -33,12 +34,17 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     // 4. The dialogs that live for the whole run.
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
+
+    // 5. The new-invoice road behind the main window's invoice buttons.
+    newInvoice_ = std::make_unique<NewInvoiceFlow>(*dm_, frmMain_.get(), exeFolder);
+    newInvoice_->install(*frmMain_);
 }
 
 InvoicingStartup::~InvoicingStartup()
 {
     if (frmPswd == frmPswd_.get())
         frmPswd = nullptr;
+    newInvoice_.reset();
     frmPswd_.reset();
     form8_.reset();
     // The main window goes before the data module whose datasets it shows.

@@ -12,6 +12,7 @@ class QMainWindow;
 
 namespace invoicing {
 
+class NewInvoiceFlow;
 class TForm8;
 class TfrmMain;
 class TfrmPswd;
@@ -35,6 +36,7 @@ public:
     TfrmMain& frmMain() const { return *frmMain_; }
     TfrmPswd& accessCodeDialog() const { return *frmPswd_; }
     Tdm& dataModule() const { return *dm_; }
+    NewInvoiceFlow& newInvoice() const { return *newInvoice_; }
 
 private:
     std::unique_ptr<TForm8> form8_;
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<Tdm> dm_;
     WidgetWindows windows_; // how the data module reaches the windows
     std::unique_ptr<TfrmPswd> frmPswd_;
+    std::unique_ptr<NewInvoiceFlow> newInvoice_; // "Factura noua" and the invoice line buttons
 };
 
 } // namespace invoicing
