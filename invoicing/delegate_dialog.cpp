@@ -86,10 +86,10 @@ TForm3::TForm3(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     delegates = new widgets::DBGrid(this);
     delegates->setObjectName(QStringLiteral("wwDBGrid1"));
     delegates->setDataSource(delegateSource_);
-    delegates->addColumn(QStringLiteral("Nume"), QStringLiteral("Nume"), 14);
-    delegates->addColumn(QStringLiteral("Prenume"), QStringLiteral("Prenume"), 14);
+    delegates->addColumn(QStringLiteral("Nume"), QStringLiteral("Nume"), 11);
+    delegates->addColumn(QStringLiteral("Prenume"), QStringLiteral("Prenume"), 11);
     delegates->addColumn(QStringLiteral("SerieCI"), QStringLiteral("CI"), 4);
-    delegates->addColumn(QStringLiteral("NrCI"), QStringLiteral("NrCI"), 8);
+    delegates->addColumn(QStringLiteral("NrCI"), QStringLiteral("NrCI"), 7);
     delegates->addColumn(QStringLiteral("Sectia"), QStringLiteral("Sectia"), 12);
     delegates->setReadOnly(true);
     delegates->setRowSelect(true);
@@ -126,7 +126,7 @@ TForm3::TForm3(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addLayout(bottom);
-    resize(900, 520);
+    resize(980, 520);
 }
 
 void TForm3::BitBtn2Click()
