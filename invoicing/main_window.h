@@ -219,6 +219,8 @@ private:
     void bindSources(Tdm& dm);
 
     // Helpers.
+    widgets::PageControl* pageControl(const QString& name, const QList<QPair<QString, QWidget*>>& pages,
+                                      std::function<void()> onChange);
     QPushButton* toolButton(const QString& name, const QString& caption, const QString& hint,
                             std::function<void()> onClick);
     widgets::DBGrid* grid(const QString& name);

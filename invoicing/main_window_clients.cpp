@@ -69,20 +69,12 @@ QGroupBox* Framed(const QString& title, QWidget* parent)
 
 QWidget* TfrmMain::buildClientPages()
 {
-    AdvPageControl2 = new widgets::PageControl(this);
-    AdvPageControl2->setObjectName(QStringLiteral("AdvPageControl2"));
-    QWidget* pages[] = {buildClientTable(), buildClientDetails(), buildClientComments(), buildCalendarPage()};
-    const QString captions[] = {QStringLiteral("Tabel clienti"), QStringLiteral("Detalii clienti"),
-                                QStringLiteral("Comentarii client"),
-                                QStringLiteral("Zi diverse, Contracte care expira")};
-    for (int i = 0; i < 4; ++i) {
-        QWidget* page = AdvPageControl2->addPage(captions[i]);
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(2, 2, 2, 2);
-        layout->addWidget(pages[i]);
-    }
-    connect(AdvPageControl2, &widgets::PageControl::changed, this,
-            [this](int) { widgets::RunGuarded([this] { AdvPageControl2Change(); }); });
+    AdvPageControl2 = pageControl(QStringLiteral("AdvPageControl2"),
+                                  {{QStringLiteral("Tabel clienti"), buildClientTable()},
+                                   {QStringLiteral("Detalii clienti"), buildClientDetails()},
+                                   {QStringLiteral("Comentarii client"), buildClientComments()},
+                                   {QStringLiteral("Zi diverse, Contracte care expira"), buildCalendarPage()}},
+                                  [this] { AdvPageControl2Change(); });
     return AdvPageControl2;
 }
 

@@ -108,23 +108,32 @@ void TfrmMain::addPlugButton(widgets::DBNavigator* nav, const QString& name, con
     nav->addButton(name, caption, hint, [this, handler] { runAction(handler); });
 }
 
-QWidget* TfrmMain::buildDocumentPages()
+widgets::PageControl* TfrmMain::pageControl(const QString& name, const QList<QPair<QString, QWidget*>>& pages,
+                                            std::function<void()> onChange)
 {
-    AdvPageControl1 = new widgets::PageControl(this);
-    AdvPageControl1->setObjectName(QString::fromUtf8(ctl::DocumentPages));
-    QWidget* pages[] = {buildInvoicePage(),   buildReceiptPage(), buildContractPage(),
-                        buildGuaranteePage(), buildOrderPage(),   buildDeliveryNotePage()};
-    const QString captions[] = {QStringLiteral("Facturi"),   QStringLiteral("Incasari(chitante, OP etc)"),
-                                QStringLiteral("Contracte"), QStringLiteral("Garantii"),
-                                QStringLiteral("Comenzi"),   QStringLiteral("Avize de insotire")};
-    for (int i = 0; i < 6; ++i) {
-        QWidget* page = AdvPageControl1->addPage(captions[i]);
+    auto* control = new widgets::PageControl(this);
+    control->setObjectName(name);
+    for (const auto& [caption, content] : pages) {
+        QWidget* page = control->addPage(caption);
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(2, 2, 2, 2);
-        layout->addWidget(pages[i]);
+        layout->addWidget(content);
     }
-    connect(AdvPageControl1, &widgets::PageControl::changed, this,
-            [this](int) { widgets::RunGuarded([this] { AdvPageControl1Change(); }); });
+    connect(control, &widgets::PageControl::changed, this,
+            [handler = std::move(onChange)](int) { widgets::RunGuarded(handler); });
+    return control;
+}
+
+QWidget* TfrmMain::buildDocumentPages()
+{
+    AdvPageControl1 = pageControl(QString::fromUtf8(ctl::DocumentPages),
+                                  {{QStringLiteral("Facturi"), buildInvoicePage()},
+                                   {QStringLiteral("Incasari(chitante, OP etc)"), buildReceiptPage()},
+                                   {QStringLiteral("Contracte"), buildContractPage()},
+                                   {QStringLiteral("Garantii"), buildGuaranteePage()},
+                                   {QStringLiteral("Comenzi"), buildOrderPage()},
+                                   {QStringLiteral("Avize de insotire"), buildDeliveryNotePage()}},
+                                  [this] { AdvPageControl1Change(); });
     return AdvPageControl1;
 }
 

@@ -511,3 +511,52 @@ TEST(MainWindowStartup, LoginOpensTheMainWindowWithTheChosenOperatorAndTheClient
     EXPECT_EQ(frmMain.windowTitle(), "-- BELMISK-- program de facturari si evidenta clienti");
     frmMain.hide();
 }
+
+TEST_F(MainWindowTest, PageChangesFollowTheClientsReceiptsAndDeliveryNotes)
+{
+    struct Case {
+        const char* client;
+        int invoiceRow;       // the invoice made current before the receipts page; -1: none
+        qint64 receiptsOf;    // the invoice the receipts page shows
+        bool previewReceipt, validateReceipt;
+        bool deliveryButtons; // the delivery-note buttons on the last page
+    };
+    const Case cases[] = {
+        // A numbered receipt can be previewed, not validated again.
+        {"ALFA SRL", 1, 2, true, false, true},
+        // The proforma's receipt has no number yet.
+        {"ALFA SRL", 0, 1, true, true, true},
+        // No invoice, no delivery note: nothing to act on.
+        {"GAMMA SRL", -1, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.client) + " " + std::to_string(c.invoiceRow));
+        frmMain->AdvPageControl1->setActivePageIndex(0);
+        selectClient(Text(c.client));
+        if (c.invoiceRow >= 0)
+            ASSERT_TRUE(frmMain->wwDBGrid1->selectRow(c.invoiceRow));
+        frmMain->AdvPageControl1->setActivePageIndex(2); // elsewhere first: the invoice stays
+        frmMain->AdvPageControl1->setActivePageIndex(1);
+        if (c.receiptsOf)
+            EXPECT_EQ(dm->adoNrFAct.fieldByName("id").asInteger(), c.receiptsOf);
+        EXPECT_EQ(enabled(frmMain->wwDBNavigator6, "wwDBNavigator6Button1"), c.previewReceipt);
+        EXPECT_EQ(enabled(frmMain->wwDBNavigator6, "wwDBNavigator6Button"), c.validateReceipt);
+
+        frmMain->AdvPageControl1->setActivePageIndex(5);
+        for (const char* b : {"wwDBNavigator4Button", "wwDBNavigator4Button1"})
+            EXPECT_EQ(enabled(frmMain->wwDBNavigator4, b), c.deliveryButtons) << b;
+        for (const char* b : {"wwNavButton12", "wwNavButton13"})
+            EXPECT_EQ(enabled(frmMain->wwDBNavigator5, b), c.deliveryButtons) << b;
+    }
+
+    // Orders and delivery notes are lists of the contract mode only.
+    for (int factProforma : {1, 0}) {
+        dm->adoSetari.edit();
+        dm->adoSetari.fieldByName("Factproforma").setValue(factProforma);
+        dm->adoSetari.post();
+        frmMain->AdvPageControl1->setActivePageIndex(4);
+        frmMain->AdvPageControl1->setActivePageIndex(5);
+        EXPECT_EQ(!frmMain->wwDBGrid2->isHidden(), factProforma == 0);
+        EXPECT_EQ(!frmMain->wwDBGrid11->isHidden(), factProforma == 0);
+    }
+}
