@@ -2,6 +2,8 @@
 
 #include "invoicing/access_code_dialog.h"
 #include "invoicing/data_module.h"
+#include "invoicing/line_entry_callers.h"
+#include "invoicing/line_entry_window.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
 #include "invoicing/new_invoice.h"
@@ -32,6 +34,9 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     form8_->setOperators(&dm_->Angajati);
 
     // 4. The dialogs that live for the whole run.
+    frmAdauga_ = std::make_unique<TfrmAdauga>(*dm_, frmMain_.get());
+    windows_.setWindow(Window::LineEntry, frmAdauga_.get());
+    ConnectLineEntryCallers(*frmMain_, *frmAdauga_, *dm_);
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
 
@@ -46,6 +51,8 @@ InvoicingStartup::~InvoicingStartup()
         frmPswd = nullptr;
     newInvoice_.reset();
     frmPswd_.reset();
+    // The line-entry window goes before the main window it belongs to.
+    frmAdauga_.reset();
     form8_.reset();
     // The main window goes before the data module whose datasets it shows.
     frmMain_.reset();

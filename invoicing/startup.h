@@ -16,6 +16,7 @@ class NewInvoiceFlow;
 class TForm8;
 class TfrmMain;
 class TfrmPswd;
+class TfrmAdauga;
 class Tdm;
 
 class InvoicingStartup {
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<TfrmMain> frmMain_;
     std::unique_ptr<Tdm> dm_;
     WidgetWindows windows_; // how the data module reaches the windows
+    std::unique_ptr<TfrmAdauga> frmAdauga_;
     std::unique_ptr<TfrmPswd> frmPswd_;
     std::unique_ptr<NewInvoiceFlow> newInvoice_; // "Factura noua" and the invoice line buttons
 };

@@ -54,6 +54,8 @@ INSERT INTO Contracte (id, id_cump, Nr, data, DataStart, DataStop, moneda) VALUE
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { start(kFirm); }
+    // The window's data sources leave the datasets before the data module goes.
+    void TearDown() override { frmMain.reset(); }
 
     // The program's start-up: main window, data module, databases, then the login shows it.
     void start(const char* firm, const char* extra = nullptr)
