@@ -8,8 +8,6 @@
 #include "invoicing/invoice_line_delete.h"
 #include "invoicing/issue_kind_dialog.h"
 #include "invoicing/main_window.h"
-#include "platform/reports/report.h"
-#include "platform/reports/report_error.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
 #include "platform/widgets/db_navigator.h"
@@ -23,26 +21,7 @@ namespace invoicing {
 using detail::HasRows;
 using detail::ValueOf;
 
-QString ProformaTemplate(int tipFact)
-{
-    return tipFact == 4 ? QStringLiteral("Rapoarte\\PROFORME\\A4faraTVA.fr3")
-                        : QStringLiteral("Rapoarte\\PROFORME\\A4cuTVA.fr3");
-}
-
-QString DecimalsExpression(const QString& moneda)
-{
-    return moneda == QLatin1String("RON") ? QStringLiteral("2") : QStringLiteral("4");
-}
-
-QString QuotedText(const QString& text)
-{
-    QString doubled = text;
-    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
-}
-
-NewInvoiceFlow::NewInvoiceFlow(Tdm& dm, TfrmMain* main, QString programFolder)
-    : dm_(dm), main_(main), programFolder_(std::move(programFolder))
+NewInvoiceFlow::NewInvoiceFlow(Tdm& dm, TfrmMain* main) : dm_(dm), main_(main)
 {
 }
 
@@ -58,7 +37,6 @@ void NewInvoiceFlow::install(TfrmMain& main)
     plug("wwDBNavigator2Button3Click", &NewInvoiceFlow::wwDBNavigator2Button3Click);
     plug("wwDBNavigator2Button2Click", &NewInvoiceFlow::wwDBNavigator2Button2Click);
     plug("wwDBNavigator3Button2Click", &NewInvoiceFlow::wwDBNavigator3Button2Click);
-    plug("wwDBNavigator3Button4Click", &NewInvoiceFlow::wwDBNavigator3Button4Click);
 }
 
 TForm3& NewInvoiceFlow::form3()
@@ -201,52 +179,11 @@ void NewInvoiceFlow::wwDBNavigator2Button2Click()
     DeleteInvoiceLine(dm_);
 }
 
-// ---- Details and preview ------------------------------------------------------------------
+// ---- Details ------------------------------------------------------------------
 
 void NewInvoiceFlow::wwDBNavigator3Button2Click()
 {
     sys::Windows().showModal(form3());
-}
-
-void NewInvoiceFlow::wwDBNavigator3Button4Click()
-{
-    db::DataSet& invoices = dm_.adoNrFAct;
-    if (!HasRows(invoices))
-        return;
-    if (invoices.fieldByName(QStringLiteral("nf")).asInteger() != 0) {
-        if (connections.ShowInvoiceTemplates)
-            connections.ShowInvoiceTemplates();
-        else
-            notAvailable();
-        return;
-    }
-    const QString name = ProformaTemplate(int(invoices.fieldByName(QStringLiteral("TipFact")).asInteger()));
-    if (connections.PreviewInvoiceReport)
-        connections.PreviewInvoiceReport(name);
-    else
-        PreviewProformaReport(name);
-}
-
-void NewInvoiceFlow::PreviewProformaReport(const QString& templateName)
-{
-    auto report = std::make_unique<reports::Report>();
-    QString relative = templateName;
-    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    report->load(programFolder_ + QLatin1Char('/') + relative); // a missing file is the caller's error
-    try {
-        const QString moneda = ValueOf(dm_.adoNrFAct, QStringLiteral("moneda")).toString();
-        report->setFormatSettings(dm_.fs);
-        report->setVariableByPosition(1, DecimalsExpression(moneda));
-        report->setVariableByPosition(2, QuotedText(moneda));
-        report->bindDataSet(QStringLiteral("frxDBDataset1"), dm_.adoNrFAct, reports::RowScope::CurrentRowOnly);
-        report->bindDataSet(QStringLiteral("frxDBDataset2"), dm_.adoPrCump);
-        report->bindDataSet(QStringLiteral("adoSetari"), dm_.adoSetari);
-        report->bindRegistry(dm_.registry);
-        report->prepare();
-        report->preview(main_, false);
-    } catch (const std::exception&) {
-        sys::Dialogs().message(QStringLiteral("Eroare raport"), sys::MessageKind::Error);
-    }
 }
 
 } // namespace invoicing

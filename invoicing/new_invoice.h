@@ -1,8 +1,8 @@
 #pragma once
 // The new-invoice road of the main window and the buttons of a not yet validated
 // invoice: "Factura noua" (free invoices through the header dialog, or contract
-// billing), adding lines later, deleting a line, the invoice details with the delegate,
-// the invoice preview; and the main window's line buffer.
+// billing), adding lines later, deleting a line, the invoice details with the delegate;
+// and the main window's line buffer. (The invoice preview is the printing's.)
 //
 // Windows that other parts of the program own are reached through `connections`;
 // while one is not connected its action tells the user it is not available yet.
@@ -13,8 +13,6 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
-
 namespace invoicing {
 
 class Tdm;
@@ -23,28 +21,16 @@ class TForm3;
 class TfrmPF;
 struct NewInvoiceDefaults;
 
-// Invoice number 0 is previewed as a proforma through one of these templates (below the
-// program folder).
-QString ProformaTemplate(int tipFact);
-// The template's variables by position: 1 the decimals, 2 the currency as a quoted text.
-QString DecimalsExpression(const QString& moneda);
-QString QuotedText(const QString& text);
-
 struct NewInvoiceConnections {
     // The line-entry window: sets the line-entry mode (0 invoice lines), captions the
     // window and shows it modally.
     std::function<void(int lineEntryMode, const QString& caption)> ShowLineEntry;
-    // The template window "Sabloane facturi" for a validated invoice (modal).
-    std::function<void()> ShowInvoiceTemplates;
-    // The shared invoice preview of a FastReport template (path below the program
-    // folder); unconnected, PreviewProformaReport below serves.
-    std::function<void(const QString& templateName)> PreviewInvoiceReport;
 };
 
 class NewInvoiceFlow {
 public:
-    // `main` may be null (tests of the rules); `programFolder` holds Rapoarte.
-    NewInvoiceFlow(Tdm& dm, TfrmMain* main, QString programFolder);
+    // `main` may be null (tests of the rules).
+    NewInvoiceFlow(Tdm& dm, TfrmMain* main);
     ~NewInvoiceFlow();
     NewInvoiceFlow(const NewInvoiceFlow&) = delete;
     NewInvoiceFlow& operator=(const NewInvoiceFlow&) = delete;
@@ -60,17 +46,11 @@ public:
     void wwDBNavigator2Button3Click();   // "Adauga produse pe factura"
     void wwDBNavigator2Button2Click();   // "-": deletes the current line
     void wwDBNavigator3Button2Click();   // "Detalii": TForm3
-    void wwDBNavigator3Button4Click();   // "Previzualizare"
     void ClearLineBuffer() { lineBuffer.ClearLineBuffer(); }
 
     // The header's "Da": inserts the invoice with the header's values, saves it, makes
     // it current again by its new id and opens the line entry on it.
     void InsertNewInvoice(const NewInvoiceDefaults& defaults);
-
-    // The proforma preview itself: loads the template, sets its variables 1 and 2 and
-    // shows the report (modeless). A missing template raises its error; any later
-    // error shows "Eroare raport".
-    void PreviewProformaReport(const QString& templateName);
 
     TForm3& form3();
     TfrmPF& frmPF();
@@ -83,7 +63,6 @@ private:
 
     Tdm& dm_;
     TfrmMain* main_;
-    QString programFolder_;
     std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TfrmPF> frmPF_;
 };

@@ -4,9 +4,11 @@
 #include "invoicing/data_module.h"
 #include "invoicing/line_entry_callers.h"
 #include "invoicing/line_entry_window.h"
+#include "invoicing/invoice_printing.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
 #include "invoicing/new_invoice.h"
+#include "platform/system/window_runner.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -39,10 +41,17 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     ConnectLineEntryCallers(*frmMain_, *frmAdauga_, *dm_);
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
+    printing_ = std::make_unique<InvoicePrinting>(*dm_, exeFolder, frmMain_.get());
+    printing_->install(*frmMain_);
 
     // 5. The new-invoice road behind the main window's invoice buttons.
-    newInvoice_ = std::make_unique<NewInvoiceFlow>(*dm_, frmMain_.get(), exeFolder);
+    newInvoice_ = std::make_unique<NewInvoiceFlow>(*dm_, frmMain_.get());
     newInvoice_->install(*frmMain_);
+    newInvoice_->connections.ShowLineEntry = [this](int mode, const QString& caption) {
+        frmAdauga_->LineEntryMode = static_cast<LineEntryMode>(mode);
+        frmAdauga_->setWindowTitle(caption);
+        sys::Windows().showModal(*frmAdauga_);
+    };
 }
 
 InvoicingStartup::~InvoicingStartup()
@@ -53,6 +62,7 @@ InvoicingStartup::~InvoicingStartup()
     frmPswd_.reset();
     // The line-entry window goes before the main window it belongs to.
     frmAdauga_.reset();
+    printing_.reset();
     form8_.reset();
     // The main window goes before the data module whose datasets it shows.
     frmMain_.reset();

@@ -245,7 +245,7 @@ TEST_F(NewInvoiceRulesTest, HeaderValuesReachTheNewInvoiceFoundByItsId)
     header.wwMOneda->setCurrentIndex(1);
     header.dbCurs->setEditText(QStringLiteral("1 euro= 4,97"));
 
-    NewInvoiceFlow flow(*dm, nullptr, suite->exeFolder());
+    NewInvoiceFlow flow(*dm, nullptr);
     QStringList captions;
     flow.connections.ShowLineEntry = [&](int mode, const QString& caption) {
         EXPECT_EQ(mode, 0);

@@ -1,15 +1,15 @@
 // The new-invoice road driven headless through the main window's buttons, as a user's
 // clicks take it: "Factura noua" through the header and the line entry, adding and
-// deleting lines, the invoice details, the preview, and the contract mode.
+// deleting lines, the invoice details, and the contract mode.
 #include "dm_fixture.h"
 
 #include "invoicing/delegate_dialog.h"
 #include "invoicing/invoice_header_dialog.h"
 #include "invoicing/issue_kind_dialog.h"
+#include "invoicing/line_entry_window.h"
 #include "invoicing/main_window.h"
 #include "invoicing/new_invoice.h"
 #include "invoicing/widget_windows.h"
-#include "platform/reports/report_preview.h"
 #include "platform/system/test_windows.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_edit.h"
@@ -18,8 +18,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,36 +26,6 @@ using namespace invoicing;
 using namespace invoicing::testing;
 
 namespace {
-
-const char* kProforma = R"(<?xml version="1.0" encoding="UTF-8"?>
-<report kind="graphic" title="Proforma">
-  <page width="210" height="297" orientation="portrait" margin-left="10" margin-top="10" margin-right="10" margin-bottom="10"/>
-  <variables>
-    <category name="Proforma"/>
-    <variable name="zecimale" value="0"/>
-    <variable name="valuta" value="''"/>
-  </variables>
-  <band kind="title" name="Titlu" height="8">
-    <text name="T1" left="0" top="0" width="190" height="6">Proforma [frxDBDataset1."Cumparator"] zecimale=[zecimale] valuta=[valuta]</text>
-  </band>
-  <band kind="masterData" name="Linii" height="6" dataset="frxDBDataset2">
-    <text name="L1" left="0" top="0" width="100" height="6">[frxDBDataset2."Denumire"]</text>
-  </band>
-</report>
-)";
-
-// A template whose variable list is too short for the two values.
-const char* kShortVariables = R"(<?xml version="1.0" encoding="UTF-8"?>
-<report kind="graphic" title="Proforma">
-  <page width="210" height="297" orientation="portrait" margin-left="10" margin-top="10" margin-right="10" margin-bottom="10"/>
-  <variables>
-    <variable name="zecimale" value="0"/>
-  </variables>
-  <band kind="title" name="Titlu" height="8">
-    <text name="T1" left="0" top="0" width="190" height="6">Proforma</text>
-  </band>
-</report>
-)";
 
 class NewInvoiceWindowTest : public ::testing::Test {
 protected:
@@ -72,13 +40,18 @@ protected:
         frmMain->setDataModule(*dm);
         dm->setWindows(&port);
         ASSERT_TRUE(dm->DataModuleCreate(suite->exeFolder())) << dialogs.texts().join('\n').toStdString();
-        flow = std::make_unique<NewInvoiceFlow>(*dm, frmMain.get(), suite->exeFolder());
+        flow = std::make_unique<NewInvoiceFlow>(*dm, frmMain.get());
         flow->install(*frmMain);
         flow->now = frmMain->now;
+        // The program's line-entry window, opened the way the program opens it.
+        frmAdauga = std::make_unique<TfrmAdauga>(*dm, frmMain.get());
+        frmAdauga->now = frmMain->now;
+        port.setWindow(Window::LineEntry, frmAdauga.get());
         flow->connections.ShowLineEntry = [this](int mode, const QString& caption) {
             lineEntries << QStringLiteral("%1:%2").arg(mode).arg(caption);
-            if (lineEntry)
-                lineEntry();
+            frmAdauga->LineEntryMode = static_cast<LineEntryMode>(mode);
+            frmAdauga->setWindowTitle(caption);
+            sys::Windows().showModal(*frmAdauga);
         };
         frmMain->show();
         sys::Activate(frmMain.get());
@@ -90,24 +63,7 @@ protected:
         c.executeScript(statement);
     }
     void goToClient(const char* name) { ASSERT_TRUE(dm->adoClienti.locate("Cumparator", {QString::fromUtf8(name)})); }
-    void writeTemplate(const QString& relative, const char* text)
-    {
-        const QString path = suite->path(QStringLiteral("Belmisk/") + relative);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
     void press(widgets::DBNavigator* nav, const char* button) { nav->pressButton(QString::fromUtf8(button)); }
-    QList<reports::ReportPreview*> previews() const
-    {
-        QList<reports::ReportPreview*> found;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<reports::ReportPreview*>(w); p && p->isVisible())
-                found << p;
-        return found;
-    }
-
     sys::TestDialogs dialogs;
     sys::TestWindows windows;
     std::unique_ptr<Suite> suite;
@@ -115,46 +71,64 @@ protected:
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<TfrmMain> frmMain; // goes before the data module it shows
     std::unique_ptr<NewInvoiceFlow> flow;
+    std::unique_ptr<TfrmAdauga> frmAdauga; // goes before the main window
     QStringList lineEntries;
-    std::function<void()> lineEntry; // what the line-entry window does while it is open
 };
 
 TEST_F(NewInvoiceWindowTest, FacturaNouaThroughHeaderAndLineEntryLeavesAPostedInvoiceNumberZero)
 {
-    goToClient("BETA SRL");
-    frmMain->AdvPageControl1->setActivePageIndex(3);
-    const int before = suite->count(QStringLiteral("Facturi"));
+    // The line entry closed at once, or after one product of the price list (Router, 100 + 19).
+    struct Case {
+        int linesAdded;
+        double total;
+    } cases[] = {{0, 0}, {1, 119}};
+    for (const Case& c : cases) {
+        goToClient("BETA SRL");
+        frmMain->AdvPageControl1->setActivePageIndex(3);
+        const int before = suite->count(QStringLiteral("Facturi"));
+        dialogs.clear();
+        lineEntries.clear();
 
-    dialogs.answer(sys::Answer::Yes);
-    int headerResult = -1;
-    windows.onNextModal([&](QDialog& d) {
-        auto& header = dynamic_cast<TfrmFactN&>(d);
-        EXPECT_EQ(header.windowTitle(), QStringLiteral("Factura noua"));
-        EXPECT_EQ(header.wwDBComboBox1->currentText(), QStringLiteral("19")); // the firm pays VAT at 19
-        EXPECT_EQ(header.wwdata->date(), QDate(2024, 4, 15));
-        EXPECT_TRUE(header.edContract->text().isEmpty()); // BETA has no contract
-        header.edTermenPlata->setText(QStringLiteral("15"));
-        header.BitBtn1->click();
-        headerResult = d.result();
-    });
-    press(frmMain->wwDBNavigator3, "wwDBNavigator3Button5");
+        dialogs.answer(sys::Answer::Yes);
+        int headerResult = -1;
+        windows.onNextModal([&](QDialog& d) {
+            auto& header = dynamic_cast<TfrmFactN&>(d);
+            EXPECT_EQ(header.windowTitle(), QStringLiteral("Factura noua"));
+            EXPECT_EQ(header.wwDBComboBox1->currentText(), QStringLiteral("19")); // the firm pays VAT at 19
+            EXPECT_EQ(header.wwdata->date(), QDate(2024, 4, 15));
+            EXPECT_TRUE(header.edContract->text().isEmpty()); // BETA has no contract
+            header.edTermenPlata->setText(QStringLiteral("15"));
+            header.BitBtn1->click();
+            headerResult = d.result();
+        });
+        windows.onNextModal([&](QDialog&) {
+            for (int i = 0; i < c.linesAdded; ++i)
+                frmAdauga->btAdauga->click();
+            frmAdauga->BitBtn2->click(); // "Iesire"
+        });
+        press(frmMain->wwDBNavigator3, "wwDBNavigator3Button5");
 
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Introduceti o factura noua pt clientul:  BETA SRL ?")});
-    EXPECT_EQ(frmMain->AdvPageControl1->activePageIndex(), 0);
-    EXPECT_EQ(lineEntries, QStringList{QStringLiteral("0:Adauga produse pe factura 0")});
-    EXPECT_EQ(headerResult, QDialog::Accepted); // the header closes with the line entry
+        EXPECT_EQ(dialogs.texts().first(), QStringLiteral("Introduceti o factura noua pt clientul:  BETA SRL ?"));
+        EXPECT_EQ(frmMain->AdvPageControl1->activePageIndex(), 0);
+        EXPECT_EQ(lineEntries, QStringList{QStringLiteral("0:Adauga produse pe factura 0")});
+        EXPECT_EQ(headerResult, QDialog::Accepted); // the header closes with the line entry
 
-    // The line entry closed without a line: a saved invoice number 0 without lines, current.
-    ASSERT_EQ(suite->count(QStringLiteral("Facturi")), before + 1);
-    const qint64 id = suite->scalar(QStringLiteral("select max(id) from Facturi")).toLongLong();
-    EXPECT_EQ(suite->scalar(QStringLiteral("select nf from Facturi where id = %1").arg(id)).toInt(), 0);
-    EXPECT_EQ(suite->scalar(QStringLiteral("select id_cump from Facturi where id = %1").arg(id)).toInt(), 2);
-    EXPECT_EQ(suite->scalar(QStringLiteral("select TipFact from Facturi where id = %1").arg(id)).toInt(), 0);
-    EXPECT_EQ(suite->scalar(QStringLiteral("select Termenplata from Facturi where id = %1").arg(id)).toString(),
-              QStringLiteral("15"));
-    EXPECT_EQ(suite->count(QStringLiteral("ServCumparate"), QStringLiteral("id_fact = %1").arg(id)), 0);
-    EXPECT_EQ(dm->adoNrFAct.state(), db::DataSetState::Browse);
-    EXPECT_EQ(dm->adoNrFAct.fieldByName(QStringLiteral("id")).asInteger(), id);
+        // A saved invoice number 0 of BETA, current in the list, with the lines added.
+        ASSERT_EQ(suite->count(QStringLiteral("Facturi")), before + 1);
+        const qint64 id = suite->scalar(QStringLiteral("select max(id) from Facturi")).toLongLong();
+        auto stored = [&](const char* f) {
+            return suite->scalar(QStringLiteral("select %1 from Facturi where id = %2").arg(QString::fromUtf8(f)).arg(id));
+        };
+        EXPECT_EQ(stored("nf").toInt(), 0);
+        EXPECT_EQ(stored("id_cump").toInt(), 2);
+        EXPECT_EQ(stored("TipFact").toInt(), 0);
+        EXPECT_EQ(stored("Termenplata").toString(), QStringLiteral("15"));
+        EXPECT_DOUBLE_EQ(stored("Total").toDouble(), c.total);
+        EXPECT_EQ(suite->count(QStringLiteral("ServCumparate"), QStringLiteral("id_fact = %1").arg(id)), c.linesAdded);
+        EXPECT_EQ(dm->adoNrFAct.state(), db::DataSetState::Browse);
+        EXPECT_EQ(dm->adoNrFAct.fieldByName(QStringLiteral("id")).asInteger(), id);
+        EXPECT_EQ(dm->adoPrCump.active() ? dm->adoPrCump.recordCount() : 0, c.linesAdded);
+    }
 }
 
 TEST_F(NewInvoiceWindowTest, AnsweringNoOrRenuntaCreatesNothing)
@@ -177,17 +151,16 @@ TEST_F(NewInvoiceWindowTest, AnsweringNoOrRenuntaCreatesNothing)
 TEST_F(NewInvoiceWindowTest, AddingLinesLaterRecomputesTotalsAndIsRefusedOnAValidatedInvoice)
 {
     goToClient("ALFA SRL"); // current invoice: id 1, number 0, two lines, total 238
-    lineEntry = [this] {
-        sql(QStringLiteral("INSERT INTO ServCumparate (id_fact, NC, Denumire, UM, Cantitate, PretUnitar, Valoare, "
-                           "ValoareTVA, cotaTVA) VALUES (1, 3, 'Switch', 'buc', 1, 50, 50, 9.5, 19);"));
-        dm->adoPrCump.requery();
-    };
     dialogs.answer(sys::Answer::Yes);
+    windows.onNextModal([&](QDialog&) {
+        frmAdauga->btAdauga->click(); // Router, 100 + 19
+        frmAdauga->BitBtn2->click();
+    });
     press(frmMain->wwDBNavigator2, ctl::AddInvoiceLines);
-    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Doriti sa (mai) adaugati servicii noi pe factura:  0 ?"));
+    EXPECT_EQ(dialogs.texts().first(), QStringLiteral("Doriti sa (mai) adaugati servicii noi pe factura:  0 ?"));
     EXPECT_EQ(lineEntries, QStringList{QStringLiteral("0:Adauga produse pe factura 0")});
-    EXPECT_DOUBLE_EQ(suite->scalar(QStringLiteral("select Total from Facturi where id = 1")).toDouble(), 297.5);
-    EXPECT_EQ(frmMain->edit3->text(), QStringLiteral("297,50"));
+    EXPECT_DOUBLE_EQ(suite->scalar(QStringLiteral("select Total from Facturi where id = 1")).toDouble(), 357);
+    EXPECT_EQ(frmMain->edit3->text(), QStringLiteral("357,00"));
 
     // A validated invoice: the button is disabled, and the handler refuses it anyway.
     ASSERT_TRUE(dm->adoNrFAct.locate(QStringLiteral("id"), {2})); // number 5
@@ -223,59 +196,6 @@ TEST_F(NewInvoiceWindowTest, DetailsShowTheCurrentInvoice)
         details.BitBtn1->click();
     });
     press(frmMain->wwDBNavigator3, "wwDBNavigator3Button2");
-}
-
-TEST_F(NewInvoiceWindowTest, PreviewOfANumberZeroInvoiceIsTheProformaTemplate)
-{
-    EXPECT_EQ(ProformaTemplate(4), QStringLiteral("Rapoarte\\PROFORME\\A4faraTVA.fr3"));
-    for (int type : {0, 3, 10, 20})
-        EXPECT_EQ(ProformaTemplate(type), QStringLiteral("Rapoarte\\PROFORME\\A4cuTVA.fr3")) << type;
-    EXPECT_EQ(QuotedText(QStringLiteral("$")), QStringLiteral("'$'"));
-    EXPECT_EQ(QuotedText(QStringLiteral("a'b")), QStringLiteral("'a''b'"));
-
-    writeTemplate(QStringLiteral("Rapoarte/proforme/a4cutva.fr3"), kProforma); // found ignoring case
-    goToClient("ALFA SRL");
-    press(frmMain->wwDBNavigator3, ctl::PreviewInvoice);
-    ASSERT_EQ(previews().size(), 1) << dialogs.texts().join('\n').toStdString();
-    const QString text = previews().first()->pages().dump();
-    EXPECT_TRUE(text.contains(QStringLiteral("Proforma ALFA SRL zecimale=2 valuta=RON"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Cablu"))) << text.toStdString();
-
-    // A EURO proforma gets four decimals.
-    sql(QStringLiteral("UPDATE Facturi SET moneda = 'EURO' WHERE id = 1"));
-    dm->adoNrFAct.refresh();
-    press(frmMain->wwDBNavigator3, ctl::PreviewInvoice);
-    ASSERT_EQ(previews().size(), 2);
-    bool euro = false;
-    for (reports::ReportPreview* p : previews())
-        euro = euro || p->pages().dump().contains(QStringLiteral("zecimale=4 valuta=EURO"));
-    EXPECT_TRUE(euro);
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
-}
-
-TEST_F(NewInvoiceWindowTest, PreviewFailuresAndValidatedInvoices)
-{
-    goToClient("ALFA SRL");
-    // A template with too few variables: "Eroare raport", nothing shown.
-    writeTemplate(QStringLiteral("Rapoarte/PROFORME/A4cuTVA.fr3"), kShortVariables);
-    press(frmMain->wwDBNavigator3, ctl::PreviewInvoice);
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Eroare raport")});
-    EXPECT_TRUE(previews().isEmpty());
-
-    // Without the template file the load error reaches the error box.
-    sql(QStringLiteral("UPDATE Facturi SET TipFact = 4 WHERE id = 1"));
-    dm->adoNrFAct.refresh();
-    dialogs.clear();
-    press(frmMain->wwDBNavigator3, ctl::PreviewInvoice);
-    EXPECT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1) << dialogs.texts().join('\n').toStdString();
-    EXPECT_TRUE(previews().isEmpty());
-
-    // A validated invoice goes to the template window.
-    int templateWindows = 0;
-    flow->connections.ShowInvoiceTemplates = [&] { ++templateWindows; };
-    ASSERT_TRUE(dm->adoNrFAct.locate(QStringLiteral("id"), {2}));
-    press(frmMain->wwDBNavigator3, ctl::PreviewInvoice);
-    EXPECT_EQ(templateWindows, 1);
 }
 
 TEST_F(NewInvoiceWindowTest, ContractModeChecksTheClientThenHandsOverToContractBilling)
