@@ -37,9 +37,7 @@ void ReturnLineQuantity(Tdm& dm, const QString& name)
     products.post();
 }
 
-namespace {
-
-void ShowTotals(Tdm& dm, const TotalsText& t)
+void ShowInvoiceTotals(Tdm& dm, const TotalsText& t)
 {
     WindowsPort& w = dm.windows();
     w.setText(Window::Main, ctl::TotalVat, t.vat);
@@ -48,6 +46,8 @@ void ShowTotals(Tdm& dm, const TotalsText& t)
     w.setFooter(Window::Main, ctl::InvoiceLineGrid, QStringLiteral("Valoare"), t.value);
     w.setFooter(Window::Main, ctl::InvoiceLineGrid, QStringLiteral("ValoareTVA"), t.vat);
 }
+
+namespace {
 
 // The invoice's only line: the line list closes and the line goes by a statement, so
 // no line event runs; the invoice's totals (now 0) and the client's balance are
@@ -85,7 +85,7 @@ void DeleteInvoiceLine(Tdm& dm)
     ReturnLineQuantity(dm, name);
     t.commit();
     if (onlyLine)
-        ShowTotals(dm, totals);
+        ShowInvoiceTotals(dm, totals);
 }
 
 } // namespace invoicing

@@ -1,11 +1,16 @@
 #pragma once
 // Deleting a line of an invoice that is not yet validated, and giving the deleted
 // quantity back to the price-list product of the same name.
+#include "invoicing/document_arithmetic.h"
+
 #include <QString>
 
 namespace invoicing {
 
 class Tdm;
+
+// The totals of the current invoice in the main window's totals boxes and line footers.
+void ShowInvoiceTotals(Tdm& dm, const TotalsText& totals);
 
 // A subscription installation line ("Abona" and "instalare", any case) has no product
 // in the price list to give its quantity back to.

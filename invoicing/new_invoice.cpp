@@ -161,14 +161,8 @@ void NewInvoiceFlow::wwDBNavigator2Button3Click()
     // The invoice's totals follow the lines the window added.
     if (!HasRows(invoices))
         return;
-    const TotalsText t = RecalcInvoiceTotals(invoices, dm_.adoPrCump.active() ? &dm_.adoPrCump : nullptr,
-                                             dm_.MoneyDecimals);
-    WindowsPort& w = dm_.windows();
-    w.setText(Window::Main, ctl::TotalVat, t.vat);
-    w.setText(Window::Main, ctl::TotalValue, t.value);
-    w.setText(Window::Main, ctl::TotalToPay, t.total);
-    w.setFooter(Window::Main, ctl::InvoiceLineGrid, QStringLiteral("Valoare"), t.value);
-    w.setFooter(Window::Main, ctl::InvoiceLineGrid, QStringLiteral("ValoareTVA"), t.vat);
+    ShowInvoiceTotals(dm_, RecalcInvoiceTotals(invoices, dm_.adoPrCump.active() ? &dm_.adoPrCump : nullptr,
+                                               dm_.MoneyDecimals));
 }
 
 void NewInvoiceFlow::wwDBNavigator2Button2Click()
