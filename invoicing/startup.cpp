@@ -9,6 +9,7 @@
 #include "invoicing/main_window.h"
 #include "invoicing/new_invoice.h"
 #include "platform/system/window_runner.h"
+#include "invoicing/nomenclatoare.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -35,12 +36,16 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     dm_->DataModuleCreate(exeFolder);
     form8_->setOperators(&dm_->Angajati);
 
-    // 4. The dialogs that live for the whole run.
+    // 4. The windows and dialogs that live for the whole run.
     frmAdauga_ = std::make_unique<TfrmAdauga>(*dm_, frmMain_.get());
     windows_.setWindow(Window::LineEntry, frmAdauga_.get());
     ConnectLineEntryCallers(*frmMain_, *frmAdauga_, *dm_);
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
+    nomenclatoare_ = std::make_unique<TNomenclatoare>(*dm_, frmMain_.get());
+    nomenclatoare_->setProgramFolder(exeFolder);
+    windows_.setWindow(Window::Settings, nomenclatoare_.get());
+    frmMain_->setAction(QStringLiteral("Nomenclatoare1Click"), [this] { nomenclatoare_->ShowModal(); });
     printing_ = std::make_unique<InvoicePrinting>(*dm_, exeFolder, frmMain_.get());
     printing_->install(*frmMain_);
 
@@ -62,6 +67,8 @@ InvoicingStartup::~InvoicingStartup()
     frmPswd_.reset();
     // The line-entry window goes before the main window it belongs to.
     frmAdauga_.reset();
+    windows_.setWindow(Window::Settings, nullptr);
+    nomenclatoare_.reset();
     printing_.reset();
     form8_.reset();
     // The main window goes before the data module whose datasets it shows.

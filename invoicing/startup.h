@@ -18,6 +18,7 @@ class TForm8;
 class TfrmMain;
 class TfrmPswd;
 class TfrmAdauga;
+class TNomenclatoare;
 class Tdm;
 
 class InvoicingStartup {
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<TfrmAdauga> frmAdauga_;
     std::unique_ptr<TfrmPswd> frmPswd_;
     std::unique_ptr<NewInvoiceFlow> newInvoice_; // "Factura noua" and the invoice line buttons
+    std::unique_ptr<TNomenclatoare> nomenclatoare_;
     std::unique_ptr<InvoicePrinting> printing_; // previews and the template window
 };
 
