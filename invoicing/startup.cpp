@@ -8,8 +8,10 @@
 #include "invoicing/line_entry_window.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
+#include "invoicing/new_invoice.h"
 #include "invoicing/nomenclatoare.h"
 #include "invoicing/receipt_wiring.h"
+#include "platform/system/window_runner.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -53,12 +55,22 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     // 5. The client register behind the window's "&Client Nou", "Filtrare clienti" and
     //    "Sterge clientul curent".
     InstallClientRegister(*frmMain_, *dm_, *frmPswd_);
+
+    // 6. The new-invoice road behind the main window's invoice buttons.
+    newInvoice_ = std::make_unique<NewInvoiceFlow>(*dm_, frmMain_.get());
+    newInvoice_->install(*frmMain_);
+    newInvoice_->connections.ShowLineEntry = [this](int mode, const QString& caption) {
+        frmAdauga_->LineEntryMode = static_cast<LineEntryMode>(mode);
+        frmAdauga_->setWindowTitle(caption);
+        sys::Windows().showModal(*frmAdauga_);
+    };
 }
 
 InvoicingStartup::~InvoicingStartup()
 {
     if (frmPswd == frmPswd_.get())
         frmPswd = nullptr;
+    newInvoice_.reset();
     frmPswd_.reset();
     windows_.setWindow(Window::Settings, nullptr);
     nomenclatoare_.reset();
