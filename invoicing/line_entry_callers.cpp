@@ -18,39 +18,17 @@ QString Number(const db::DataSet& ds, const char* field)
     return ValueOf(ds, QString::fromUtf8(field)).toString();
 }
 
-void Open(TfrmAdauga& frm, LineEntryMode mode, const QString& caption)
+} // namespace
+
+void OpenLineEntry(TfrmAdauga& frm, LineEntryMode mode, const QString& caption)
 {
     frm.LineEntryMode = mode;
     frm.setWindowTitle(caption);
     sys::Windows().showModal(frm);
 }
 
-} // namespace
-
 void ConnectLineEntryCallers(TfrmMain& frmMain, TfrmAdauga& frmAdauga, Tdm& dm)
 {
-    // Invoice lines: only while the invoice has no number.
-    frmMain.setAction(QStringLiteral("wwDBNavigator2Button3Click"), [&frmAdauga, &dm] {
-        if (!HasRows(dm.adoNrFAct))
-            return;
-        const QString nf = Number(dm.adoNrFAct, "nf");
-        if (dm.adoNrFAct.fieldByName(QStringLiteral("nf")).asInteger() != 0) {
-            sys::Dialogs().message(QStringLiteral("Nu puteti adauga servicii pe o factura deja emisa!"));
-            return;
-        }
-        if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa (mai) adaugati servicii noi pe factura:  ") + nf +
-                                    QStringLiteral(" ?")) != sys::Answer::Yes)
-            return;
-        if (dm.adoSortim.active())
-            dm.adoSortim.requery();
-        Open(frmAdauga, LineEntryMode::Invoice, QStringLiteral("Adauga produse pe factura ") + nf);
-        // The invoice's own rules recompute its totals.
-        if (HasRows(dm.adoNrFAct)) {
-            EnsureEditing(dm.adoNrFAct);
-            dm.adoNrFAct.post();
-        }
-    });
-
     // Delivery-note lines: only on a numbered note.
     frmMain.setAction(QStringLiteral("wwNavButton12Click"), [&frmAdauga, &dm] {
         const QString nf = Number(dm.adoNrProf, "nf");
@@ -61,7 +39,7 @@ void ConnectLineEntryCallers(TfrmMain& frmMain, TfrmAdauga& frmAdauga, Tdm& dm)
             sys::Dialogs().message(QStringLiteral("Nu aveti avizul introdus"));
             return;
         }
-        Open(frmAdauga, LineEntryMode::DeliveryNote, QStringLiteral("Adauga produse pe avizul ") + nf);
+        OpenLineEntry(frmAdauga, LineEntryMode::DeliveryNote, QStringLiteral("Adauga produse pe avizul ") + nf);
     });
 
     // Order lines.
@@ -72,7 +50,7 @@ void ConnectLineEntryCallers(TfrmMain& frmMain, TfrmAdauga& frmAdauga, Tdm& dm)
         if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa adaugati produse pe comanda") + id +
                                     QStringLiteral("?")) != sys::Answer::Yes)
             return;
-        Open(frmAdauga, LineEntryMode::Order, QStringLiteral("Adauga produse pe comanda ") + id);
+        OpenLineEntry(frmAdauga, LineEntryMode::Order, QStringLiteral("Adauga produse pe comanda ") + id);
     });
 }
 

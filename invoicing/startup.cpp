@@ -11,7 +11,6 @@
 #include "invoicing/new_invoice.h"
 #include "invoicing/nomenclatoare.h"
 #include "invoicing/receipt_wiring.h"
-#include "platform/system/window_runner.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -60,9 +59,7 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     newInvoice_ = std::make_unique<NewInvoiceFlow>(*dm_, frmMain_.get());
     newInvoice_->install(*frmMain_);
     newInvoice_->connections.ShowLineEntry = [this](int mode, const QString& caption) {
-        frmAdauga_->LineEntryMode = static_cast<LineEntryMode>(mode);
-        frmAdauga_->setWindowTitle(caption);
-        sys::Windows().showModal(*frmAdauga_);
+        OpenLineEntry(*frmAdauga_, static_cast<LineEntryMode>(mode), caption);
     };
 }
 

@@ -3,6 +3,7 @@
 // window by its controls' names.
 #include "dm_fixture.h"
 #include "invoicing/line_entry_callers.h"
+#include "invoicing/new_invoice.h"
 #include "invoicing/line_entry_window.h"
 #include "invoicing/main_window.h"
 #include "platform/system/test_windows.h"
@@ -161,6 +162,11 @@ TEST_F(LineEntryWindowTest, MainWindowButtonsOpenItOnTheirDocument)
     frmMain.setDataModule(*dm);
     windows.setWindow(Window::Main, &frmMain);
     ConnectLineEntryCallers(frmMain, *frm, *dm);
+    NewInvoiceFlow invoices(*dm, &frmMain); // owns the invoice's own button
+    invoices.install(frmMain);
+    invoices.connections.ShowLineEntry = [&](int mode, const QString& caption) {
+        OpenLineEntry(*frm, static_cast<LineEntryMode>(mode), caption);
+    };
     dm->adoNrProf.close();
     dm->adoNrProf.setParam("pic", 1);
     dm->adoNrProf.open();
