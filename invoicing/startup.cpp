@@ -2,6 +2,7 @@
 
 #include "invoicing/access_code_dialog.h"
 #include "invoicing/data_module.h"
+#include "invoicing/invoice_validation.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
 
@@ -29,6 +30,8 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     dm_->setWindows(&windows_);
     dm_->DataModuleCreate(exeFolder);
     form8_->setOperators(&dm_->Angajati);
+    // Validation, cancellation and storno of the invoice list.
+    ConnectInvoiceActions(*frmMain_, *dm_);
 
     // 4. The dialogs that live for the whole run.
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
