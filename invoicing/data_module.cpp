@@ -187,16 +187,18 @@ void Tdm::declareDataSets()
         "where id_fact in (Select id from Facturi where data between :pd1 and :pd2 and nf > 0) "
         "Group by Denumire Order by Denumire");
     // Per service: the lines' own values (an invoice's total would count once per line).
+    // The money sums are cast to REAL: a sum typed from a whole first value would
+    // otherwise show every later one rounded to lei.
     Sql(adoTotalServicii,
         "select Sum(S.Cantitate) AS Cant, S.Denumire, "
-        "Sum(IFNULL(S.Valoare, 0) + IFNULL(S.ValoareTVA, 0)) AS Total, S.categorie "
+        "CAST(Sum(IFNULL(S.Valoare, 0) + IFNULL(S.ValoareTVA, 0)) AS REAL) AS Total, S.categorie "
         "from ServCumparate S Inner Join Facturi F On F.id = S.id_fact "
         "where F.data between :p1 and :p2 and F.nf <> 0 "
         "Group By S.Denumire, S.categorie Order by S.categorie");
     // Per category and client: each receipt once, under the category of its invoice's
     // first line (joining the lines would count a receipt once per line).
     Sql(adoTotalIncasari,
-        "SELECT Sum(I.Suma) AS Suma, "
+        "SELECT CAST(Sum(I.Suma) AS REAL) AS Suma, "
         "(SELECT S.categorie FROM ServCumparate S WHERE S.id_fact = F.id ORDER BY S.NC, S.id LIMIT 1) AS categorie, "
         "F.Cumparator "
         "FROM Incasari I Inner Join Facturi F On F.id = I.id_act And F.nf <> 0 "

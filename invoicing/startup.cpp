@@ -2,9 +2,11 @@
 
 #include "invoicing/access_code_dialog.h"
 #include "invoicing/data_module.h"
+#include "invoicing/invoice_printing.h"
 #include "invoicing/invoice_validation.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
+#include "invoicing/nomenclatoare.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -33,9 +35,15 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     // Validation, cancellation and storno of the invoice list.
     ConnectInvoiceActions(*frmMain_, *dm_);
 
-    // 4. The dialogs that live for the whole run.
+    // 4. The windows and dialogs that live for the whole run.
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
+    nomenclatoare_ = std::make_unique<TNomenclatoare>(*dm_, frmMain_.get());
+    nomenclatoare_->setProgramFolder(exeFolder);
+    windows_.setWindow(Window::Settings, nomenclatoare_.get());
+    frmMain_->setAction(QStringLiteral("Nomenclatoare1Click"), [this] { nomenclatoare_->ShowModal(); });
+    printing_ = std::make_unique<InvoicePrinting>(*dm_, exeFolder, frmMain_.get());
+    printing_->install(*frmMain_);
 }
 
 InvoicingStartup::~InvoicingStartup()
@@ -43,6 +51,9 @@ InvoicingStartup::~InvoicingStartup()
     if (frmPswd == frmPswd_.get())
         frmPswd = nullptr;
     frmPswd_.reset();
+    windows_.setWindow(Window::Settings, nullptr);
+    nomenclatoare_.reset();
+    printing_.reset();
     form8_.reset();
     // The main window goes before the data module whose datasets it shows.
     frmMain_.reset();

@@ -12,9 +12,11 @@ class QMainWindow;
 
 namespace invoicing {
 
+class InvoicePrinting;
 class TForm8;
 class TfrmMain;
 class TfrmPswd;
+class TNomenclatoare;
 class Tdm;
 
 class InvoicingStartup {
@@ -35,6 +37,7 @@ public:
     TfrmMain& frmMain() const { return *frmMain_; }
     TfrmPswd& accessCodeDialog() const { return *frmPswd_; }
     Tdm& dataModule() const { return *dm_; }
+    InvoicePrinting& printing() const { return *printing_; }
 
 private:
     std::unique_ptr<TForm8> form8_;
@@ -42,6 +45,8 @@ private:
     std::unique_ptr<Tdm> dm_;
     WidgetWindows windows_; // how the data module reaches the windows
     std::unique_ptr<TfrmPswd> frmPswd_;
+    std::unique_ptr<TNomenclatoare> nomenclatoare_;
+    std::unique_ptr<InvoicePrinting> printing_; // previews and the template window
 };
 
 } // namespace invoicing

@@ -4,6 +4,8 @@
 #include "invoicing/login_window.h"
 #include "invoicing/data_module.h"
 #include "invoicing/operator_passwords.h"
+#include "invoicing/main_window.h"
+#include "invoicing/nomenclatoare.h"
 #include "invoicing/startup.h"
 #include "invoicing/typed_edit.h"
 #include "platform/system/test_dialogs.h"
@@ -242,6 +244,16 @@ TEST(Startup, LogsInThroughTheRealWindowWithTheNewDatabaseOperator)
         QTest::mouseClick(frmPswd->BitBtn1, Qt::LeftButton);
     });
     EXPECT_TRUE(AccessCodeGranted());
+
+    // The main menu's settings entry opens the settings window.
+    bool opened = false;
+    windows.onNextModal([&](QDialog& w) {
+        opened = dynamic_cast<TNomenclatoare*>(&w) != nullptr;
+        w.reject();
+    });
+    auto* frmMain = static_cast<TfrmMain*>(&program.mainWindow());
+    frmMain->Nomenclatoare1Click();
+    EXPECT_TRUE(opened);
     program.mainWindow().hide();
 }
 

@@ -288,7 +288,9 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
         for (int i = 0; i < n; ++i) {
             ColumnInfo& c = cols[static_cast<std::size_t>(i)];
             const int t = sqlite3_column_type(q.st, i);
-            if (t != SQLITE_NULL && firstTag[i] < 0)
+            // An untyped column (an aggregate) takes the type of its values; a whole number
+            // in the first row must not make later fractional rows whole.
+            if (t != SQLITE_NULL && (firstTag[i] < 0 || (firstTag[i] == SQLITE_INTEGER && t == SQLITE_FLOAT)))
                 firstTag[i] = t;
             switch (t) {
             case SQLITE_NULL:

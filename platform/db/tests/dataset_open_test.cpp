@@ -51,6 +51,21 @@ TEST_F(DataSetOpen, FieldsAreTypedFromTheDeclaredColumnsAndTheirValues)
     EXPECT_TRUE(c->fieldByName("DataIn").asDateTime().isValid());
 }
 
+// An aggregate has no declared type: a whole first value (money columns store whole
+// amounts as integers) must not round the later fractional sums.
+TEST_F(DataSetOpen, UntypedAggregateWithAWholeFirstValueKeepsLaterFractions)
+{
+    auto s = query("sume", "select id_cump, sum(Total) as S from Facturi group by id_cump order by id_cump desc");
+    s->open();
+    EXPECT_EQ(s->fieldByName("S").dataType(), FieldType::Float);
+    EXPECT_DOUBLE_EQ(s->fieldByName("S").asFloat(), 10.0);
+    s->last();
+    EXPECT_DOUBLE_EQ(s->fieldByName("S").asFloat(), 119.9999);
+    auto n = query("numere", "select nf * 2 as N from Facturi order by id");
+    n->open();
+    EXPECT_EQ(n->fieldByName("N").dataType(), FieldType::Integer);
+}
+
 TEST_F(DataSetOpen, TextDateColumnKeepsItsTypeInAnEmptyResult)
 {
     auto e = query("adoNrFAct", "select * from Clienti where id < 0");

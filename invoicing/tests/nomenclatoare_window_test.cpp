@@ -1,0 +1,494 @@
+// The nomenclatures and settings window driven as a user drives it.
+#include "invoicing/nomenclatoare.h"
+#include "invoicing/operator_password_change.h"
+#include "invoicing/login_window.h"
+#include "invoicing/widget_windows.h"
+#include "nomenclatoare_fixture.h"
+#include "platform/reports/prepared_report.h"
+#include "platform/reports/report.h"
+#include "platform/system/shell.h"
+#include "platform/system/test_windows.h"
+#include "platform/widgets/date_time_picker.h"
+#include "platform/widgets/db_edit.h"
+#include "platform/widgets/db_grid.h"
+#include "platform/widgets/db_navigator.h"
+#include "platform/widgets/month_calendar.h"
+#include "platform/widgets/page_control.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace invoicing;
+using namespace invoicing::testing;
+
+class NomenclatoareTest : public InvoicingDataTest {
+protected:
+    void SetUp() override
+    {
+        InvoicingDataTest::SetUp();
+        window = std::make_unique<TNomenclatoare>(dm);
+    }
+
+    void TearDown() override
+    {
+        if (window && window->isVisible())
+            window->close();
+        window.reset();
+        InvoicingDataTest::TearDown();
+    }
+
+    void ShowPage(TNomenclatoare::Page page)
+    {
+        if (!window->isVisible())
+            window->show();
+        window->PageControl1->setActivePageIndex(page);
+    }
+
+    sys::TestDialogs dialogs;
+    std::unique_ptr<TNomenclatoare> window;
+};
+
+TEST_F(NomenclatoareTest, TitleClicksAlternateOneDirectionAcrossEveryGridOfTheWindow)
+{
+    struct Click {
+        widgets::DBGrid* TNomenclatoare::*grid;
+        const char* field;
+        db::DataSet Tdm::*dataSet;
+        const char* sort;
+    };
+    const Click clicks[] = {
+        {&TNomenclatoare::wwDBGrid3, "Cumparator", &Tdm::adoClienti, "[Cumparator] DESC "},
+        {&TNomenclatoare::wwDBGrid3, "Cumparator", &Tdm::adoClienti, "[Cumparator] ASC "},
+        {&TNomenclatoare::wwDBGrid1, "DenPr", &Tdm::adoProdSort, "[DenPr] DESC "},
+        {&TNomenclatoare::wwDBGrid8, "Nume", &Tdm::Angajati, "[Nume] ASC "},
+        // The delegates grid sorts the delegates, not the operators.
+        {&TNomenclatoare::wwDBGrid14, "Prenume", &Tdm::Delegati, "[Prenume] DESC "},
+        {&TNomenclatoare::wwDBGrid7, "Denumire", &Tdm::adoMat, "[Denumire] ASC "},
+        {&TNomenclatoare::wwDBGrid9, "Total", &Tdm::statistica, "[Total] DESC "},
+        {&TNomenclatoare::wwDBGrid13, "Total", &Tdm::adoTotalServicii, "[Total] ASC "},
+        {&TNomenclatoare::wwDBGrid12, "Suma", &Tdm::adoTotalIncasari, "[Suma] DESC "},
+        {&TNomenclatoare::wwDBGrid2, "nf", &Tdm::adoToateFacturile, "[nf] ASC "},
+        {&TNomenclatoare::wwDBGrid11, "Suma", &Tdm::adoToateIncasarile, "[Suma] DESC "},
+        {&TNomenclatoare::wwDBGrid4, "data", &Tdm::Proforme, "[data] ASC "},
+    };
+    window->show();
+    for (db::DataSet* ds : {&dm.adoToateFacturile, &dm.adoToateIncasarile, &dm.Proforme})
+        if (!ds->active())
+            ds->open();
+    for (const Click& c : clicks) {
+        (window.get()->*c.grid)->clickTitle(QString::fromLatin1(c.field));
+        EXPECT_EQ((dm.*c.dataSet).sort().trimmed().toStdString(), QByteArray(c.sort).trimmed().toStdString()) << c.field;
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    // A sort the list refuses: a message, the order kept and the direction not flipped.
+    window->TitleButtonClick(dm.adoClienti, QStringLiteral("NuExista"));
+    EXPECT_EQ(dialogs.lastText(), "Eroare la sortare:NuExista");
+    EXPECT_EQ(dm.adoClienti.sort().trimmed(), "[Cumparator] ASC");
+    window->wwDBGrid3->clickTitle(QStringLiteral("Sediul"));
+    EXPECT_EQ(dm.adoClienti.sort().trimmed(), "[Sediul] DESC");
+}
+
+TEST_F(NomenclatoareTest, PasswordChangeStoresAHashThatTheLoginAcceptsAndRefusesOneTooLong)
+{
+    Exec(QStringLiteral("insert into Angajati (Nume, Prenume) values ('Pop', 'Ana')"));
+    dm.Angajati.requery();
+    ASSERT_TRUE(dm.Angajati.locate(QStringLiteral("Nume"), {QStringLiteral("Pop")}));
+    const QVariant id = dm.Angajati.fieldByName("id").value();
+    auto storedParola = [&] {
+        return Scalar(QStringLiteral("select Parola from Angajati where id = ?"), {id}).toString();
+    };
+    ShowPage(TNomenclatoare::PageOperators);
+
+    const QString fifteen = QStringLiteral("Parola-de-15ch!");
+    ASSERT_EQ(fifteen.size(), MaxOperatorPasswordLength);
+    QTest::keyClicks(window->wwDBEdit7, QStringLiteral("  ") + fifteen + QStringLiteral(" "));
+    QTest::keyClick(window->wwDBEdit7, Qt::Key_Return);
+    EXPECT_EQ(dialogs.lastText(), "parola schimbata");
+    EXPECT_TRUE(window->wwDBEdit7->text().isEmpty());
+
+    const QString stored = storedParola();
+    EXPECT_FALSE(stored.contains(fifteen));
+
+    // The login window, on the operators as read back from the database, admits Pop
+    // with the new password only.
+    dm.Angajati.requery();
+    ASSERT_TRUE(dm.Angajati.locate(QStringLiteral("id"), {id}));
+    QWidget mainWindow;
+    TForm8 login;
+    login.setOperators(&dm.Angajati);
+    login.setMainWindow(&mainWindow);
+    for (const QString& wrong : {fifteen.toUpper(), QString(), fifteen.left(14)}) {
+        login.MaskEdit1->setText(wrong);
+        login.BitBtn1Click();
+        EXPECT_EQ(dialogs.lastText(), "Parola gresita. Nu sunteti autorizat sa lucrati in program");
+        EXPECT_FALSE(mainWindow.isVisible());
+    }
+    dialogs.clear();
+    login.MaskEdit1->setText(QStringLiteral(" ") + fifteen);
+    login.BitBtn1Click();
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(mainWindow.isVisible());
+    mainWindow.hide();
+    EXPECT_TRUE(dm.Angajati.fieldByName("Parola").readOnly);
+    EXPECT_THROW(dm.Angajati.fieldByName("Parola").setValue(QStringLiteral("x")), std::exception);
+
+    // Sixteen characters: refused with a message, the stored password unchanged.
+    QTest::keyClicks(window->wwDBEdit7, fifteen + QStringLiteral("x"));
+    QTest::keyClick(window->wwDBEdit7, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.lastText().startsWith("Parola este prea lunga"));
+    EXPECT_EQ(dm.Angajati.fieldByName("Parola").asString(), stored);
+    EXPECT_EQ(storedParola(), stored);
+    EXPECT_EQ(dm.Angajati.state(), db::DataSetState::Browse);
+}
+
+TEST_F(NomenclatoareTest, PasswordChangeWithoutOperatorDoesNothing)
+{
+    Exec(QStringLiteral("delete from Angajati"));
+    dm.Angajati.requery();
+    EXPECT_EQ(ChangeOperatorPassword(dm.Angajati, QStringLiteral("abc")), PasswordChange::NoOperator);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(NomenclatoareTest, InvoiceExportWritesTheListToTheCurrentFolderAndOpensIt)
+{
+    QTemporaryDir cwd;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    sys::RecordingShell shell;
+    sys::SetShell(&shell);
+
+    const qint64 c = AddClient("GAMMA SRL");
+    AddInvoice(c, 4711, QDateTime(QDate(2026, 2, 3), QTime(10, 0)), 1234.5);
+    ShowPage(TNomenclatoare::PageInvoices);
+    window->wwDBNavigator3->pressButton(QStringLiteral("ExportExcel"));
+
+    QFile file(cwd.filePath("raport_facturi.slk"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll());
+    file.close();
+    EXPECT_TRUE(text.startsWith("ID;")) << text.toStdString();
+    EXPECT_TRUE(text.contains("GAMMA SRL"));
+    EXPECT_TRUE(text.contains("4711"));
+    EXPECT_TRUE(text.contains("Nr fact"));
+    EXPECT_TRUE(text.trimmed().endsWith("E"));
+    EXPECT_EQ(shell.paths(), QStringList{QFileInfo(file).absoluteFilePath()});
+
+    // The next export replaces the file.
+    AddInvoice(c, 4712, QDateTime(QDate(2026, 2, 4), QTime(10, 0)), 10);
+    window->PageControl1->setActivePageIndex(TNomenclatoare::PageReceipts);
+    window->PageControl1->setActivePageIndex(TNomenclatoare::PageInvoices);
+    window->wwDBNavigator3->pressButton(QStringLiteral("ExportExcel"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString again = QString::fromLatin1(file.readAll());
+    EXPECT_TRUE(again.contains("4712"));
+    EXPECT_EQ(again.count("GAMMA SRL"), 2);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    sys::SetShell(nullptr);
+    QDir::setCurrent(previous);
+}
+
+TEST_F(NomenclatoareTest, PerServiceExportIsNamedAfterTodayAndAnUnwritableFileOpensNothing)
+{
+    QTemporaryDir cwd;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    sys::RecordingShell shell;
+    sys::SetShell(&shell);
+
+    const QString name = QStringLiteral("raport_facturi_serv") + QDate::currentDate().toString("dd.MM.yyyy") + ".slk";
+    ShowPage(TNomenclatoare::PageTotals);
+    window->wwDBNavigator13->pressButton(QStringLiteral("Excel"));
+    EXPECT_TRUE(QFileInfo::exists(cwd.filePath(name)));
+    EXPECT_EQ(shell.paths().size(), 1);
+
+    // A folder in the way of the collected-per-category file.
+    const QString blocked = QStringLiteral("raport_incasari_serv") + QDate::currentDate().toString("dd.MM.yyyy") + ".slk";
+    ASSERT_TRUE(QDir(cwd.path()).mkdir(blocked));
+    window->wwDBNavigator14->pressButton(QStringLiteral("Excel"));
+    EXPECT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
+    EXPECT_EQ(shell.paths().size(), 1);
+
+    sys::SetShell(nullptr);
+    QDir::setCurrent(previous);
+}
+
+TEST_F(NomenclatoareTest, MenuShowOpensTheListsAndClosingSavesSettingsAndClosesThem)
+{
+    sys::TestWindows windows;
+    windows.onNextModal([&](QDialog&) {
+        EXPECT_EQ(window->PageControl1->activePageIndex(), TNomenclatoare::PagePriceList);
+        EXPECT_TRUE(dm.adoPr.active());
+        EXPECT_TRUE(dm.adoToateIncasarile.active());
+        EXPECT_EQ(window->dt2->date(), QDate::currentDate());
+        EXPECT_EQ(window->wwDBMonthCalendar1->date(), QDate::currentDate().addMonths(-1));
+        EXPECT_TRUE(dm.statistica.active());
+        EXPECT_TRUE(dm.adoTotalServicii.active());
+
+        window->PageControl1->setActivePageIndex(TNomenclatoare::PageSettings);
+        dm.adoSetari.edit();
+        dm.adoSetari.fieldByName("CursDolar").setAsCurrency(Lei(4.61));
+        // Moving to the invoices saves the settings edit.
+        window->PageControl1->setActivePageIndex(TNomenclatoare::PageInvoices);
+        EXPECT_EQ(dm.adoSetari.state(), db::DataSetState::Browse);
+        EXPECT_TRUE(dm.adoToateFacturile.active());
+
+        window->PageControl1->setActivePageIndex(TNomenclatoare::PageSettings);
+        dm.adoSetari.edit();
+        dm.adoSetari.fieldByName("NumeFirma").setAsString(QStringLiteral("FIRMA MEA SRL"));
+        window->wwDBNavigator4->pressButton(QStringLiteral("Iesire"));
+    });
+    window->ShowFromMenu();
+
+    EXPECT_EQ(db::VariantToCurrency(Scalar("select CursDolar from Setari")), Lei(4.61));
+    EXPECT_EQ(Scalar("select NumeFirma from Setari").toString(), "FIRMA MEA SRL");
+    EXPECT_FALSE(dm.statistica.active());
+    EXPECT_FALSE(dm.adoToateFacturile.active());
+    EXPECT_FALSE(dm.adoToateIncasarile.active());
+    EXPECT_TRUE(dm.adoNrFAct.active());
+}
+
+TEST_F(NomenclatoareTest, PriceListBecomesEditableOnlyWithModificaInTabelAndStockStaysReadOnly)
+{
+    ShowPage(TNomenclatoare::PagePriceList);
+    for (widgets::DBGrid* g : {window->wwDBGrid10, window->wwDBGrid5, window->wwDBGrid1})
+        EXPECT_TRUE(g->isReadOnly());
+    EXPECT_FALSE(window->wwDBNavigator15->isEnabled());
+    EXPECT_FALSE(window->wwDBNavigator6->isEnabled());
+
+    window->wwDBNavigator1->pressButton(QStringLiteral("ModificaInTabel"));
+    for (widgets::DBGrid* g : {window->wwDBGrid10, window->wwDBGrid5, window->wwDBGrid1})
+        EXPECT_FALSE(g->isReadOnly());
+    for (widgets::DBNavigator* n :
+         {window->wwDBNavigator15, window->wwDBNavigator5, window->wwDBNavigator6, window->wwDBNavigator1})
+        EXPECT_TRUE(n->isEnabled());
+
+    EXPECT_TRUE(window->wwDBGrid7->isReadOnly());
+    EXPECT_TRUE(window->wwDBGrid6->isReadOnly());
+    EXPECT_FALSE(window->wwDBGrid3->isReadOnly());
+    EXPECT_FALSE(window->wwDBGrid8->isReadOnly());
+}
+
+TEST_F(NomenclatoareTest, SubCategoryChangeReopensTheTotalsForTheWindowsCalendars)
+{
+    WidgetWindows port;
+    port.setWindow(Window::Settings, window.get());
+    dm.setWindows(&port);
+    EXPECT_TRUE(port.isOpen(Window::Settings));
+    EXPECT_FALSE(port.isOpen(Window::Main));
+
+    const QDate day(2025, 11, 20);
+    const qint64 c = AddClient("DELTA SRL");
+    AddLine(AddInvoice(c, 9, QDateTime(day, QTime(18, 0)), 10), "Montaj", "Servicii", 1, 10, 0);
+    const qint64 cat = Exec(QStringLiteral("insert into Categorii (Categorie) values ('Servicii')"));
+    Exec(QStringLiteral("insert into Sortimente (id_categorie, Categorie) values (?, 'A')"), {cat});
+    Exec(QStringLiteral("insert into Sortimente (id_categorie, Categorie) values (?, 'B')"), {cat});
+    dm.adoCategorii.requery();
+    ASSERT_TRUE(dm.adoCategorii.locate(QStringLiteral("id"), {cat}));
+
+    {
+        const QSignalBlocker b1(window->wwDBMonthCalendar1), b2(window->wwDBMonthCalendar2);
+        window->wwDBMonthCalendar1->setDate(day);
+        window->wwDBMonthCalendar2->setDate(day);
+    }
+    EXPECT_EQ(port.dateTime(Window::Settings, QString::fromLatin1(ctl::TotalsTo)).date(), day);
+    dm.adoTotalServicii.close();
+    dm.adoSortim.next();
+    ASSERT_TRUE(dm.adoTotalServicii.active());
+    EXPECT_EQ(dm.adoTotalServicii.recordCount(), 1);
+
+    // The user's own change of a calendar does the same.
+    window->wwDBMonthCalendar1->clickDate(day.addDays(1));
+    EXPECT_TRUE(dm.adoTotalServicii.isEmpty());
+    dm.setWindows(nullptr);
+}
+
+namespace {
+
+// The texts of a prepared page's items with the given name, in order.
+QStringList TextsOf(const reports::PreparedPage& page, const QString& name)
+{
+    QStringList out;
+    for (const reports::PreparedItem& item : page.items)
+        if (item.name == name)
+            out << item.lines.join(QLatin1Char(' '));
+    return out;
+}
+
+} // namespace
+
+TEST_F(NomenclatoareTest, EnvelopesGiveOnePagePerOperatorWithItsName)
+{
+    Exec(QStringLiteral("delete from Angajati"));
+    Exec(QStringLiteral("insert into Angajati (Nume, Prenume, Adresa) values ('Pop', 'Ana', 'Str. Mare 2')"));
+    Exec(QStringLiteral("insert into Angajati (Nume, Prenume) values ('Ionescu', 'Dan')"));
+    dm.Angajati.requery();
+
+    const reports::PreparedReport& pages = window->PrepareEnvelopes();
+    ASSERT_EQ(pages.pageCount(), 2);
+    EXPECT_EQ(TextsOf(pages.pages[0], "prMemoObj1"), QStringList{"Pop Ana"});
+    EXPECT_EQ(TextsOf(pages.pages[0], "prMemoObj2"), QStringList{"Str. Mare 2"});
+    EXPECT_EQ(TextsOf(pages.pages[1], "prMemoObj1"), QStringList{"Ionescu Dan"});
+}
+
+TEST_F(NomenclatoareTest, ClientListDrillsDownIntoTheUnpaidInvoicesOfTheClickedClient)
+{
+    Exec(QStringLiteral("update Setari set NumeFirma = 'FIRMA MEA SRL'"));
+    dm.adoSetari.requery();
+    const qint64 alfa = AddClient("ALFA SRL");
+    const qint64 beta = AddClient("BETA SRL");
+    AddInvoice(alfa, 21, QDateTime(QDate(2026, 1, 5), QTime(9, 0)), 100);
+    AddInvoice(alfa, 22, QDateTime(QDate(2026, 1, 6), QTime(9, 0)), 50);
+    Exec(QStringLiteral("update Facturi set Achitata = 1 where nf = 22"));
+    AddInvoice(beta, 23, QDateTime(QDate(2026, 1, 7), QTime(9, 0)), 70);
+    dm.adoClienti.requery();
+
+    const reports::PreparedReport& list = window->PrepareClientList();
+    ASSERT_EQ(list.pageCount(), 1);
+    EXPECT_TRUE(TextsOf(list.pages[0], "prMemoObj1").contains("FIRMA MEA SRL"));
+    EXPECT_EQ(TextsOf(list.pages[0], "prMemoObj6"), (QStringList{"ALFA SRL", "BETA SRL"}));
+    EXPECT_EQ(TextsOf(list.pages[0], "prMemoObj8"), (QStringList{"1", "2"}));
+    EXPECT_EQ(TextsOf(list.pages[0], "prMemoObj10"), QStringList{"Pagina 1 din 1"});
+    QStringList userData;
+    for (const reports::PreparedItem& item : list.pages[0].items)
+        if (item.name == QLatin1String("prMemoObj6"))
+            userData << item.userData;
+    EXPECT_EQ(userData, (QStringList{QString::number(alfa), QString::number(beta)}));
+
+    // The unpaid-invoices template of the program folder.
+    window->setProgramFolder(folder->path(QStringLiteral("Belmisk")));
+    QDir().mkpath(folder->path(QStringLiteral("Belmisk/Rapoarte/facturi_pe_client")));
+    QFile tpl(folder->path(QStringLiteral("Belmisk/Rapoarte/facturi_pe_client/factneachitate.prt")));
+    ASSERT_TRUE(tpl.open(QIODevice::WriteOnly));
+    tpl.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report kind="graphic" title="Facturi neachitate">
+  <page width="210" height="297" orientation="portrait"/>
+  <variables/>
+  <band kind="masterData" name="Facturi" height="6" dataset="adoraportcl">
+    <text name="nf" left="0" top="0" width="30" height="6">[adoraportcl.nf]</text>
+  </band>
+</report>
+)");
+    tpl.close();
+
+    window->ClientDrillDown(userData.value(0));
+    EXPECT_EQ(dm.adoClienti.fieldByName("id").asInteger(), alfa);
+    EXPECT_EQ(dm.adoraportcl.recordCount(), 1);
+    const reports::PreparedReport& unpaid = window->unpaidInvoicesReport().prepared();
+    ASSERT_EQ(unpaid.pageCount(), 1);
+    EXPECT_EQ(TextsOf(unpaid.pages[0], "nf"), QStringList{"21"});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("reports::ReportPreview") && w->isVisible())
+            w->close();
+
+    // A click on a client no longer in the list changes nothing.
+    window->ClientDrillDown(QStringLiteral("999999"));
+    EXPECT_EQ(dm.adoraportcl.recordCount(), 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(NomenclatoareTest, ReceiptsPrintWithoutItsTemplateShowsTheErrorBox)
+{
+    window->setProgramFolder(folder->path(QStringLiteral("Belmisk")));
+    ShowPage(TNomenclatoare::PageReceipts);
+    window->wwDBNavigator12->pressButton(QStringLiteral("Print"));
+    ASSERT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
+    EXPECT_TRUE(dialogs.lastText().contains("totalincasari", Qt::CaseInsensitive)) << dialogs.lastText().toStdString();
+}
+
+TEST_F(NomenclatoareTest, EnterInAnEditableGridSavesThatGridsOwnList)
+{
+    AddClient("ALFA SRL");
+    const qint64 c = AddClient("OMEGA SRL");
+    Exec(QStringLiteral("insert into Proforme (nf, data, id_cump) values (3, ?, ?)"),
+         {db::ToIsoText(QDateTime(QDate(2026, 1, 2), QTime(8, 0))), c});
+    Exec(QStringLiteral("insert into Delegati (Nume, Prenume) values ('Vasile', 'Ion')"));
+    for (db::DataSet* ds : {&dm.adoClienti, &dm.Angajati, &dm.Delegati})
+        ds->requery();
+    dm.Proforme.open();
+
+    struct Case {
+        widgets::DBGrid* TNomenclatoare::*grid;
+        db::DataSet Tdm::*dataSet;
+        const char* field;
+        const char* table;
+    };
+    const Case cases[] = {
+        {&TNomenclatoare::wwDBGrid3, &Tdm::adoClienti, "Sediul", "Clienti"},
+        {&TNomenclatoare::wwDBGrid8, &Tdm::Angajati, "Telefon", "Angajati"},
+        {&TNomenclatoare::wwDBGrid14, &Tdm::Delegati, "Telefon", "Delegati"},
+        {&TNomenclatoare::wwDBGrid4, &Tdm::Proforme, "Nr", "Proforme"},
+    };
+    window->show();
+    for (const Case& k : cases) {
+        db::DataSet& ds = dm.*k.dataSet;
+        ds.last();
+        const QVariant id = ds.fieldByName("id").value();
+        ds.edit();
+        ds.fieldByName(k.field).setAsString(QStringLiteral("0722"));
+        (window.get()->*k.grid)->pressEnter();
+        EXPECT_EQ(ds.state(), db::DataSetState::Browse) << k.table;
+        EXPECT_EQ(Scalar(QStringLiteral("select %1 from %2 where id = ?").arg(k.field, k.table), {id}).toString(),
+                  "0722")
+            << k.table;
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(NomenclatoareTest, ProductInsertOpensThePriceListForEditingWithTheNewProductsDefaults)
+{
+    Exec(QStringLiteral("update Setari set cotaTVA = 19"));
+    dm.adoSetari.requery();
+    const qint64 cat = Exec(QStringLiteral("insert into Categorii (Categorie) values ('Servicii')"));
+    const qint64 sub = Exec(QStringLiteral("insert into Sortimente (id_categorie, Categorie) values (?, 'Internet')"), {cat});
+    dm.adoCategorii.requery();
+    ASSERT_TRUE(dm.adoCategorii.locate(QStringLiteral("id"), {cat}));
+
+    ShowPage(TNomenclatoare::PagePriceList);
+    window->wwDBNavigator1->pressButton(widgets::NavButton::Insert);
+    EXPECT_TRUE(window->priceListEditing());
+    EXPECT_FALSE(window->wwDBGrid1->isReadOnly());
+    ASSERT_EQ(dm.adoProdSort.state(), db::DataSetState::Insert);
+    EXPECT_EQ(dm.adoProdSort.fieldByName("id_sort").asInteger(), sub);
+    EXPECT_EQ(dm.adoProdSort.fieldByName("Cantit").asFloat(), 1.0);
+    EXPECT_EQ(dm.adoProdSort.fieldByName("cotaTVA").asCurrency(), Lei(19));
+
+    dm.adoProdSort.fieldByName("DenPr").setAsString(QStringLiteral("Abonament"));
+    window->wwDBNavigator6->pressButton(widgets::NavButton::Post);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ListaProduse where id_sort = ? and DenPr = 'Abonament'"), {sub})
+                  .toInt(),
+              1);
+}
+
+TEST_F(NomenclatoareTest, RatesAreTypedOnTheSettingsPageAndABadRateIsRefused)
+{
+    Exec(QStringLiteral("update Setari set CursEuro = ?"), {Money(4.9)});
+    dm.adoSetari.requery();
+    ShowPage(TNomenclatoare::PageSettings);
+    window->activateWindow();
+
+    struct Case {
+        const char* typed;
+        long double stored;
+        bool refused;
+    };
+    const Case cases[] = {{"5,0123", 5.0123L, false}, {"cinci", 5.0123L, true}};
+    for (const Case& c : cases) {
+        dialogs.clear();
+        window->edCursEuro->setFocus();
+        window->edCursEuro->selectAll();
+        QTest::keyClicks(window->edCursEuro, QString::fromLatin1(c.typed));
+        QTest::keyClick(window->edCursEuro, Qt::Key_Return);
+        if (dm.adoSetari.state() == db::DataSetState::Edit && !c.refused)
+            window->wwDBNavigator8->pressButton(widgets::NavButton::Post);
+        if (c.refused) {
+            EXPECT_FALSE(dialogs.texts().isEmpty()) << c.typed;
+            if (dm.adoSetari.state() != db::DataSetState::Browse)
+                dm.adoSetari.cancel();
+        }
+        EXPECT_EQ(db::VariantToCurrency(Scalar("select CursEuro from Setari")), Lei(c.stored)) << c.typed;
+    }
+}

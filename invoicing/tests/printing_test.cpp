@@ -1,0 +1,430 @@
+// Invoice and receipt printing: the starter templates rendered from a small firm's invoices,
+// the variables the previews hand over by name and by position, the template window's
+// entries and what the current invoice looks like after a report walked the day's proformas.
+#include "dm_fixture.h"
+#include "invoicing/invoice_printing.h"
+#include "invoicing/invoice_templates_window.h"
+#include "invoicing/report_preview.h"
+#include "platform/reports/report.h"
+#include "platform/reports/report_error.h"
+#include "platform/widgets/date_time_picker.h"
+#include "platform/widgets/radio_group.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace invoicing::testing {
+namespace {
+
+// The firm's identity, a series on the numbered invoices, an invoice without VAT in euro.
+const std::string kPrintingFirm = std::string(kFirm) + R"(
+UPDATE Setari SET NumeFirma = 'BELMISK SERV SRL', CUI = 'RO987654', RegCom = 'J22/99/2010', Adresa = 'Str. Pacurari 10',
+                  Judet = 'Iasi', Cont = 'RO12BTRL0000', Banca = 'Banca Transilvania', Tel = '0232111222',
+                  CapitalSoc = 200, CursEuro = 4.975, CursDolar = 4.6, CNP = '1800101000000', ValutaFact = 0,
+                  SeriaFact = 'BLM';
+UPDATE Facturi SET SeriaF = 'BLM', Comentariu = 'OP', Termenplata = '15', NumeDelegat = 'Ionescu Dan',
+                   SeriaBuletin = 'XB', NrBuletin = '123456', Sectia = 'SPCLEP Iasi', Transport = 'Auto', Nr = 'IS-01-ABC',
+                   DataExped = data, cotaTVA = '19', Operator = 'Popescu Ion', SediulCumparator = 'Str. Unirii 1',
+                   CUI_Cumparator = 'RO111';
+UPDATE Facturi SET moneda = 'EURO', TipFact = 4, cotaTVA = 'Fara TVA', Cumparator = 'BETA SRL', CUI_Cumparator = 'RO222'
+  WHERE id = 4;
+UPDATE ServCumparate SET PretUnitar = 100.2469, Valoare = 50.1235, ValoareTVA = 0, cotaTVA = 0 WHERE id = 4;
+UPDATE Incasari SET Seria = 'BCH', Datachitantei = '2024-03-12 10:00:00', AmPrimitDeLa = 'ALFA SRL',
+                    Adresa = 'Str. Unirii 1', Sumaliteral = 'unasutaleisizerobani', Reprezentand = 'contravaloare factura:00005',
+                    Furnizor = 'BELMISK SERV SRL', CUIFurn = 'RO987654', Cam8 = 'Popescu Ion' WHERE id = 3;
+)";
+
+class PrintingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suite = std::make_unique<Suite>(kPrintingFirm.c_str());
+        copyTemplates(QStringLiteral(SUITE_SOURCE_DIR "/invoicing/templates"), suite->path("Belmisk/Rapoarte"));
+        dm = std::make_unique<Tdm>();
+        dm->setWindows(&windows);
+        ASSERT_TRUE(dm->DataModuleCreate(suite->exeFolder())) << dialogs.texts().join('\n').toStdString();
+        printing = std::make_unique<ReportPrinting>(*dm, suite->exeFolder());
+        printing->today = [] { return QDate(2024, 3, 25); };
+        // Instead of a preview window: the pages as text, and a PDF of them.
+        printing->show = [this](reports::Report& r, bool modal) {
+            pages = r.prepared().dump();
+            lastModal = modal;
+            curs = r.hasVariable(QStringLiteral("curs")) ? r.variableValue(QStringLiteral("curs")).toString() : QString();
+            r.exportPdf(pdfDir.filePath(QStringLiteral("out.pdf")));
+            ++shown;
+        };
+    }
+
+    static void copyTemplates(const QString& from, const QString& to)
+    {
+        QDir().mkpath(to);
+        for (const QFileInfo& fi : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (fi.isDir())
+                copyTemplates(fi.filePath(), to + '/' + fi.fileName());
+            else
+                QFile::copy(fi.filePath(), to + '/' + fi.fileName());
+        }
+    }
+
+    // A template of the test's own below the template root.
+    void writeTemplate(const QString& name, const QString& variables, const QString& text)
+    {
+        const QString path = printing->TemplateFile(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<report kind='graphic'><page width='210' height='297'/><variables>%1</variables>"
+                               "<band kind='title' name='T' height='10'><text name='V' width='190' height='8'>%2</text>"
+                               "</band></report>")
+                    .arg(variables, text)
+                    .toUtf8());
+    }
+
+    void goToInvoice(const QString& client, int id)
+    {
+        ASSERT_TRUE(dm->adoClienti.locate(QStringLiteral("Cumparator"), {client}));
+        ASSERT_TRUE(dm->adoNrFAct.locate(QStringLiteral("id"), {id}));
+    }
+
+    void setSetting(const QString& column, const QVariant& value)
+    {
+        dm->adoSetari.edit();
+        dm->adoSetari.fieldByName(column).setValue(value);
+        dm->adoSetari.post();
+    }
+
+    sys::TestDialogs dialogs;
+    FakeWindows windows;
+    std::unique_ptr<Suite> suite;
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<ReportPrinting> printing;
+    QTemporaryDir pdfDir;
+    QString pages, curs;
+    bool lastModal = false;
+    int shown = 0;
+};
+
+const QString kGraphicVariables = QStringLiteral(
+    "<variable name='datacr' value=\"''\"/><variable name='USA' value=\"''\"/><variable name='euro' value=\"''\"/>"
+    "<variable name='moneda' value=\"'proprie'\"/><variable name='cnp' value=\"''\"/><variable name='curs' value=\"''\"/>");
+
+TEST_F(PrintingTest, EveryStarterTemplateRendersTheCurrentDocument)
+{
+    using Run = std::function<void(ReportPrinting&)>;
+    const QString words142 = QStringLiteral("unasutapatruzecisidoileisioptzecibani");
+    const struct {
+        const char* what;
+        const char* client;
+        int invoice;
+        Run run;
+        QStringList expected;
+        QStringList absent;
+    } cases[] = {
+        {"A4 with VAT", "ALFA SRL", 2, [](ReportPrinting& p) { p.PreviewFastReportInvoice("TVA\\A4pdf.fr3"); },
+         {"FACTURA", "BELMISK SERV SRL", "RO987654", "Seria: BLM   Nr.: 00005", "10.03.2024", "ALFA SRL", "RO111",
+          "Abonament internet", "luna", "100,00", "120,00", "22,80", "142,80 RON", words142, "Ionescu Dan", "IS-01-ABC",
+          "Mod de plata: OP"},
+         {"Router"}},
+        {"A4 without VAT, euro", "BETA SRL", 4, [](ReportPrinting& p) { p.PreviewFastReportInvoice("FTVA\\A4pdf.fr3"); },
+         {"BETA SRL", "RO222", "Nr.: 00007", "Furnizor neplatitor de TVA", "100,2469", "Total de plata -EURO-", "50,1235",
+          "cincizecieursidoisprezececen"},
+         {"Valoarea TVA"}},
+        {"invoice and receipt", "ALFA SRL", 2,
+         [](ReportPrinting& p) {
+             p.LoadDocumentTemplate("tva\\factsichit.fr3");
+             p.ShowDocument();
+         },
+         {"FACTURA", "142,80", "CHITANTA", "Seria BCH Nr. 0012", "ALFA SRL", "unasutaleisizerobani",
+          "contravaloare factura:00005", "Casier"},
+         {}},
+        {"proforma", "ALFA SRL", 1, [](ReportPrinting& p) { p.PreviewFastReportInvoice("PROFORME\\A4cuTVA.fr3"); },
+         {"FACTURA|PROFORMA", "20.03.2024", "Router", "Cablu", "238,00 RON"},
+         {"Abonament"}},
+        {"proforma without VAT", "ALFA SRL", 1,
+         [](ReportPrinting& p) { p.PreviewFastReportInvoice("proforme\\A4faraTVA.fr3"); },
+         {"FACTURA|PROFORMA", "Router", "Cablu"},
+         {}},
+        {"custom1", "ALFA SRL", 2, [](ReportPrinting& p) { p.PreviewInvoiceTemplate("FacturiCustom\\custom1"); },
+         {"FACTURA", "BELMISK SERV SRL", "Nr.: 00005", "ALFA SRL", "Abonament instalare", "142,80 RON", words142},
+         {}},
+        {"f5com", "ALFA SRL", 2, [](ReportPrinting& p) { p.PreviewReportTemplate("FacturiCustom\\f5com"); },
+         {"FACTURA", "Aviz de insotire", "Abonament internet", "Tiparit la: 25.03.2024"},
+         {}},
+        {"guarantee", "BETA SRL", 4, [](ReportPrinting& p) { p.PreviewReportTemplate("Garantii\\custom1"); },
+         {"CERTIFICAT DE GARANTIE", "Nr. 4 din 31.03.2024", "BETA SRL", "BELMISK SERV SRL", "Router", "R1", "24"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        goToInvoice(QString::fromUtf8(c.client), c.invoice);
+        pages.clear();
+        c.run(*printing);
+        for (const QString& text : c.expected)
+            EXPECT_TRUE(pages.contains(text)) << text.toStdString() << "\n" << pages.toStdString();
+        for (const QString& text : c.absent)
+            EXPECT_FALSE(pages.contains(text)) << text.toStdString();
+        EXPECT_GT(QFileInfo(pdfDir.filePath(QStringLiteral("out.pdf"))).size(), 1000);
+    }
+}
+
+TEST_F(PrintingTest, ReceiptPreviewOnlyForFiscalReceipts)
+{
+    goToInvoice(QStringLiteral("ALFA SRL"), 2);
+    printing->PreviewReceipt();
+    EXPECT_FALSE(lastModal); // graphic previews do not block the program
+    for (const char* text : {"CHITANTA", "Seria BCH Nr. 0012", "12.03.2024", "ALFA SRL", "100,00", "unasutaleisizerobani",
+                             "Exemplarul 2"})
+        EXPECT_TRUE(pages.contains(QString::fromUtf8(text))) << text;
+
+    // An OP, and an invoice without receipts.
+    goToInvoice(QStringLiteral("BETA SRL"), 4);
+    printing->PreviewReceipt();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Doar pentru CHITANTE FISCALE"));
+    dm->adoIncasari.close();
+    printing->PreviewReceipt();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Alege o chitanta"));
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(PrintingTest, GraphicPreviewsHandTheirVariablesByName)
+{
+    goToInvoice(QStringLiteral("ALFA SRL"), 1);
+    setSetting(QStringLiteral("ValutaFact"), 2);
+    writeTemplate(QStringLiteral("TVA/toate.prt"), kGraphicVariables,
+                  QStringLiteral("[datacr]|[USA]|[euro]|[moneda]|[cnp]|[curs]|[Copy(prcump, 2, 6)]"));
+    printing->PreviewReportTemplate(QStringLiteral("TVA\\toate"));
+    EXPECT_TRUE(pages.contains(QStringLiteral("25.03.2024|4,6|4,975|4,975|1800101000000|1euro= 4,975 lei|Router")))
+        << pages.toStdString();
+    // The invoice variant leaves the template's own currency text.
+    printing->PreviewInvoiceTemplate(QStringLiteral("TVA\\toate"));
+    EXPECT_TRUE(pages.contains(QStringLiteral("|4,975|proprie|"))) << pages.toStdString();
+
+    // The exchange-rate note by ValutaFact; any other value keeps the template's own note.
+    writeTemplate(QStringLiteral("TVA/curs.prt"), QString(kGraphicVariables).replace("name='curs' value=\"''\"",
+                                                                                     "name='curs' value=\"'nota'\""),
+                  QStringLiteral("[curs]"));
+    const struct {
+        int valutaFact;
+        const char* curs;
+    } notes[] = {{0, ""}, {1, "1$= 4,6 lei"}, {2, "1euro= 4,975 lei"}, {7, "nota"}};
+    for (const auto& n : notes) {
+        setSetting(QStringLiteral("ValutaFact"), n.valutaFact);
+        printing->PreviewReportTemplate(QStringLiteral("TVA\\curs"));
+        EXPECT_EQ(curs, QString::fromUtf8(n.curs)) << n.valutaFact;
+        // The document templates write the same note from the settings row.
+        printing->PreviewFastReportInvoice(QStringLiteral("TVA\\A4pdf.fr3"));
+        const QString note = pages.section(QStringLiteral("text Curs "), 1).section('\n', 0, 0);
+        if (n.valutaFact <= 2)
+            EXPECT_TRUE(note.endsWith(QStringLiteral(" \"%1\"").arg(n.curs))) << note.toStdString();
+    }
+}
+
+TEST_F(PrintingTest, GraphicTemplateVariablesThatMayAndMayNotBeMissing)
+{
+    goToInvoice(QStringLiteral("ALFA SRL"), 2);
+    const struct {
+        const char* lacking;
+        bool invoiceVariant;
+        bool previews;
+    } cases[] = {
+        {"prcump", false, true}, // created when missing
+        {"datacr", false, false}, {"USA", false, false}, {"euro", false, false}, {"moneda", false, false},
+        {"cnp", false, false},   {"curs", false, false},  {"moneda", true, true},  {"cnp", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lacking) + (c.invoiceVariant ? " invoice" : ""));
+        QString vars = kGraphicVariables;
+        vars.remove(QRegularExpression(QStringLiteral("<variable name='%1'[^>]*/>").arg(c.lacking)));
+        writeTemplate(QStringLiteral("TVA/lipsa.prt"), vars, QStringLiteral("[prcump]"));
+        const int before = shown;
+        auto run = [&] {
+            if (c.invoiceVariant)
+                printing->PreviewInvoiceTemplate(QStringLiteral("TVA\\lipsa"));
+            else
+                printing->PreviewReportTemplate(QStringLiteral("TVA\\lipsa"));
+        };
+        if (c.previews)
+            run();
+        else
+            EXPECT_THROW(run(), reports::ReportError);
+        EXPECT_EQ(shown - before, c.previews ? 1 : 0);
+    }
+    // A missing file is the file-open error, for the caller to show.
+    try {
+        printing->PreviewReportTemplate(QStringLiteral("TVA\\nuexista"));
+        ADD_FAILURE() << "no error";
+    } catch (const reports::ReportError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Nu se poate deschide fisierul"))) << e.text().toStdString();
+    }
+}
+
+TEST_F(PrintingTest, LineNamesAreThoseOfTheInvoiceCurrentAtEachPreview)
+{
+    writeTemplate(QStringLiteral("TVA/nume.prt"), kGraphicVariables, QStringLiteral("{[prcump]}"));
+    EXPECT_TRUE(printing->LineNamesText().isEmpty());
+    goToInvoice(QStringLiteral("ALFA SRL"), 1);
+    printing->PreviewReportTemplate(QStringLiteral("TVA\\nume"));
+    EXPECT_EQ(printing->LineNamesText(), QStringLiteral("\rRouter\rCablu"));
+    EXPECT_EQ(dm->adoPrCump.recNo(), 1);
+    goToInvoice(QStringLiteral("ALFA SRL"), 2);
+    printing->PreviewReportTemplate(QStringLiteral("TVA\\nume"));
+    EXPECT_EQ(printing->LineNamesText(), QStringLiteral("\rAbonament internet\rAbonament instalare"));
+    EXPECT_FALSE(pages.contains(QStringLiteral("Router")));
+    // An invoice without lines.
+    goToInvoice(QStringLiteral("ALFA SRL"), 3);
+    printing->PreviewReportTemplate(QStringLiteral("TVA\\nume"));
+    EXPECT_TRUE(printing->LineNamesText().isEmpty());
+}
+
+TEST_F(PrintingTest, InvoiceTemplatesGetDecimalsAndCurrencyByPosition)
+{
+    const QString fr = QStringLiteral("<category name='Factura'/><variable name='zecimale' value='0'/>"
+                                      "<variable name='moneda' value=\"''\"/>");
+    writeTemplate(QStringLiteral("TVA/pozitii.fr3"), fr, QStringLiteral("{[zecimale] [moneda]}"));
+    const struct {
+        const char* client;
+        int invoice;
+        const char* text;
+    } cases[] = {{"ALFA SRL", 2, "{2 RON}"}, {"BETA SRL", 4, "{4 EURO}"}};
+    for (const auto& c : cases) {
+        goToInvoice(QString::fromUtf8(c.client), c.invoice);
+        printing->PreviewFastReportInvoice(QStringLiteral("TVA\\pozitii.fr3"));
+        EXPECT_TRUE(pages.contains(QString::fromUtf8(c.text))) << pages.toStdString();
+        EXPECT_TRUE(lastModal);
+    }
+    // A currency typed with an apostrophe stays a text.
+    dm->adoNrFAct.edit();
+    dm->adoNrFAct.fieldByName(QStringLiteral("moneda")).setValue(QStringLiteral("L'E"));
+    dm->adoNrFAct.post();
+    printing->PreviewFastReportInvoice(QStringLiteral("TVA\\pozitii.fr3"));
+    EXPECT_TRUE(pages.contains(QStringLiteral("{4 L'E}"))) << pages.toStdString();
+}
+
+class TemplateWindowTest : public PrintingTest {
+protected:
+    void SetUp() override
+    {
+        PrintingTest::SetUp();
+        window = std::make_unique<TfrmPreview>(*dm, *printing);
+    }
+    void choose(int entry) { window->rg1->clickItem(entry); }
+    std::unique_ptr<TfrmPreview> window;
+};
+
+TEST_F(TemplateWindowTest, EntriesPickTheTemplateOfTheInvoiceAndReportTheirErrors)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("frmPreview"));
+    EXPECT_EQ(window->rg1->itemIndex(), 0);
+    EXPECT_TRUE(window->dt1->isHidden());
+    choose(TfrmPreview::DayProformas);
+    EXPECT_FALSE(window->dt1->isHidden());
+    choose(TfrmPreview::Custom3);
+    EXPECT_TRUE(window->dt1->isHidden());
+
+    // The VAT regime picks the folder.
+    const struct {
+        const char* client;
+        int invoice;
+        int entry;
+        const char* expected;
+    } picks[] = {
+        {"ALFA SRL", 2, TfrmPreview::A4, "Valoarea TVA"},
+        {"BETA SRL", 4, TfrmPreview::A4, "Furnizor neplatitor de TVA"},
+        {"BETA SRL", 4, TfrmPreview::InvoiceAndReceipt, "Furnizor neplatitor de TVA"},
+        {"ALFA SRL", 2, TfrmPreview::Custom1, "Abonament internet"},
+        {"ALFA SRL", 1, TfrmPreview::Custom3, "Aviz de insotire"},
+    };
+    for (const auto& p : picks) {
+        goToInvoice(QString::fromUtf8(p.client), p.invoice);
+        choose(p.entry);
+        pages.clear();
+        window->BitBtn10Click();
+        EXPECT_TRUE(pages.contains(QString::fromUtf8(p.expected))) << p.entry;
+        EXPECT_EQ(window->result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    // A template with fewer than three variable entries: "Eroare raport".
+    goToInvoice(QStringLiteral("ALFA SRL"), 2);
+    writeTemplate(QStringLiteral("TVA/A4pdf.fr3"), QStringLiteral("<variable name='zecimale' value='2'/>"),
+                  QStringLiteral("x"));
+    choose(TfrmPreview::A4);
+    window->BitBtn10Click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Eroare raport"));
+    // Missing files: the error box for "1/A4", the system message for "Custom1".
+    QFile::remove(printing->TemplateFile(QStringLiteral("TVA/A4pdf.fr3")));
+    EXPECT_THROW(window->BitBtn10Click(), reports::ReportError);
+    QFile::remove(printing->TemplateFile(QStringLiteral("FacturiCustom/custom1.prt")));
+    choose(TfrmPreview::Custom1);
+    window->BitBtn10Click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Eroare de sistem. Va rog sa mai incercati inca o data!"));
+}
+
+TEST_F(TemplateWindowTest, DayReportsListTheDaysProformasAndLeaveTheCurrentInvoiceAlone)
+{
+    goToInvoice(QStringLiteral("ALFA SRL"), 2);
+    const QString panel = windows.panels[3];
+    const int lines = dm->adoPrCump.recordCount();
+    // A numbered invoice of the same day, which never appears in the list.
+    suite->scalar(QStringLiteral("UPDATE Facturi SET data = '2024-03-20 00:00:00' WHERE id = 4"));
+
+    const struct {
+        int entry;
+        QDate day;
+        QStringList expected;
+        QStringList absent;
+    } cases[] = {
+        {TfrmPreview::DayProformas, QDate(2024, 3, 20), {"FACTURA PROFORMA", "ALFA SRL", "Router", "Cablu", "238,00 RON"},
+         {"BETA SRL"}},
+        {TfrmPreview::DayEnvelopes, QDate(2024, 3, 20), {"Destinatar:", "ALFA SRL", "Str. Unirii 1"}, {"BETA SRL"}},
+        {TfrmPreview::DayProformas, QDate(2024, 3, 21), {}, {"FACTURA PROFORMA"}},
+        {TfrmPreview::DayProformas, QDate(), {}, {"FACTURA PROFORMA"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        choose(c.entry);
+        window->dt1->setDate(c.day);
+        pages.clear();
+        window->BitBtn10Click();
+        for (const QString& text : c.expected)
+            EXPECT_TRUE(pages.contains(text)) << text.toStdString() << "\n" << pages.toStdString();
+        for (const QString& text : c.absent)
+            EXPECT_FALSE(pages.contains(text)) << text.toStdString();
+        // The current invoice is the numbered one again: its lines, status and buttons.
+        EXPECT_EQ(dm->LastInvoiceId, 2);
+        EXPECT_EQ(dm->adoPrCump.param(QStringLiteral("pnf")).toInt(), 2);
+        EXPECT_EQ(dm->adoPrCump.recordCount(), lines);
+        EXPECT_EQ(windows.panels[3], panel);
+        EXPECT_EQ(windows.mainEnabled(QString::fromUtf8(ctl::ValidateInvoice)), 0);
+        EXPECT_EQ(windows.mainEnabled(QString::fromUtf8(ctl::DeleteInvoiceLine)), 0);
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+} // namespace
+} // namespace invoicing::testing
+
+namespace invoicing::testing {
+namespace {
+
+TEST_F(PrintingTest, InvoicePreviewButtonShowsAProformaOrTheTemplateWindow)
+{
+    InvoicePrinting main(*dm, suite->exeFolder(), nullptr);
+    main.printing().show = printing->show;
+    // Number 0: the proforma template of the VAT regime, directly.
+    goToInvoice(QStringLiteral("ALFA SRL"), 1);
+    main.wwDBNavigator3Button4Click();
+    EXPECT_TRUE(pages.contains(QStringLiteral("FACTURA|PROFORMA"))) << pages.toStdString();
+    EXPECT_TRUE(pages.contains(QStringLiteral("Valoarea TVA")));
+    // A proforma template the engine cannot fill: "Eroare raport".
+    writeTemplate(QStringLiteral("PROFORME/A4cuTVA.fr3"), {}, QStringLiteral("x"));
+    main.wwDBNavigator3Button4Click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Eroare raport"));
+    EXPECT_EQ(shown, 1);
+}
+
+} // namespace
+} // namespace invoicing::testing

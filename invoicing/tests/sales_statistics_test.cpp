@@ -1,0 +1,97 @@
+// The statistics pages: quantities sold in a period and the totals per service.
+#include "invoicing/sales_statistics.h"
+#include "nomenclatoare_fixture.h"
+
+#include <map>
+
+using namespace invoicing;
+using namespace invoicing::testing;
+
+namespace {
+
+// Column `value` of every row of an open dataset, keyed by column `key`.
+std::map<QString, double> Rows(db::DataSet& ds, const QString& key, const QString& value)
+{
+    std::map<QString, double> rows;
+    for (ds.first(); !ds.eof(); ds.next())
+        rows[ds.fieldByName(key).asString()] = ds.fieldByName(value).asFloat();
+    return rows;
+}
+
+} // namespace
+
+class SalesStatisticsTest : public InvoicingDataTest {};
+
+TEST_F(SalesStatisticsTest, PeriodCoversBothWholeDaysAndOnlyNumberedInvoices)
+{
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    const qint64 c = AddClient("ALFA SRL");
+    struct Invoice {
+        const char* product;
+        int nf;
+        QDateTime when;
+        int bifat;
+    };
+    const Invoice invoices[] = {
+        {"first second", 1, QDateTime(from, QTime(0, 0, 0)), 0},
+        {"last minute", 2, QDateTime(to, QTime(23, 59, 0)), 0},
+        {"last second", 3, QDateTime(to, QTime(23, 59, 59)), 0},
+        {"cancelled", 4, QDateTime(to, QTime(12, 0)), 1},
+        {"day before", 5, QDateTime(from.addDays(-1), QTime(23, 59, 59)), 0},
+        {"day after", 6, QDateTime(to.addDays(1), QTime(0, 0, 0)), 0},
+        {"proforma", 0, QDateTime(to, QTime(10, 0)), 0},
+    };
+    for (const Invoice& i : invoices)
+        AddLine(AddInvoice(c, i.nf, i.when, 10, i.bifat), i.product, "Cat", 2, 10, 0);
+    AddLine(AddInvoice(c, 7, QDateTime(from, QTime(9, 0)), 10), "first second", "Cat", 3.5, 10, 0);
+
+    OpenSalesStatistics(dm, from, to);
+    const std::map<QString, double> expected = {
+        {"first second", 5.5}, {"last minute", 2}, {"last second", 2}, {"cancelled", 2}};
+    EXPECT_EQ(Rows(dm.statistica, "Denumire", "Total"), expected);
+
+    // A one-day period: the same day at both ends.
+    OpenSalesStatistics(dm, to, to);
+    EXPECT_EQ(Rows(dm.statistica, "Denumire", "Total").count("last second"), 1u);
+    EXPECT_EQ(dm.statistica.recordCount(), 3);
+}
+
+TEST_F(SalesStatisticsTest, TotalsOfATwoLineInvoiceCountEachLineAndEachReceiptOnce)
+{
+    const QDate day(2026, 5, 12);
+    const qint64 c = AddClient("BETA SRL");
+    const qint64 f = AddInvoice(c, 11, QDateTime(day, QTime(23, 59, 30)), 178.5);
+    AddLine(f, "Abonament", "Servicii", 1, 100, 19);
+    AddLine(f, "Router", "Echipamente", 2, 50, 9.5);
+    AddReceipt(f, 100);
+    AddReceipt(f, 78.5);
+
+    OpenPeriodTotals(dm, day, day);
+
+    const std::map<QString, double> perService = {{"Abonament", 119}, {"Router", 59.5}};
+    EXPECT_EQ(Rows(dm.adoTotalServicii, "Denumire", "Total"), perService);
+    const std::map<QString, double> quantities = {{"Abonament", 1}, {"Router", 2}};
+    EXPECT_EQ(Rows(dm.adoTotalServicii, "Denumire", "Cant"), quantities);
+
+    // Both receipts once: 178.50 collected from the client, not once per line.
+    ASSERT_EQ(dm.adoTotalIncasari.recordCount(), 1);
+    dm.adoTotalIncasari.first();
+    EXPECT_DOUBLE_EQ(dm.adoTotalIncasari.fieldByName("Suma").asFloat(), 178.5);
+    EXPECT_EQ(dm.adoTotalIncasari.fieldByName("Cumparator").asString(), "BETA SRL");
+
+    // Another client paying a whole sum: each client's sum keeps its cents.
+    const qint64 c2 = AddClient("ALFA SRL");
+    const qint64 f2 = AddInvoice(c2, 12, QDateTime(day, QTime(8, 0)), 100);
+    AddLine(f2, "Abonament", "Servicii", 1, 100, 0);
+    AddReceipt(f2, 100);
+    OpenPeriodTotals(dm, day, day);
+    const std::map<QString, double> collected = {{"ALFA SRL", 100}, {"BETA SRL", 178.5}};
+    EXPECT_EQ(Rows(dm.adoTotalIncasari, "Cumparator", "Suma"), collected);
+    const std::map<QString, double> perServiceNow = {{"Abonament", 219}, {"Router", 59.5}};
+    EXPECT_EQ(Rows(dm.adoTotalServicii, "Denumire", "Total"), perServiceNow);
+
+    // The next day holds nothing.
+    OpenPeriodTotals(dm, day.addDays(1), day.addDays(1));
+    EXPECT_TRUE(dm.adoTotalServicii.isEmpty());
+    EXPECT_TRUE(dm.adoTotalIncasari.isEmpty());
+}
