@@ -7,6 +7,7 @@
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
 #include "invoicing/nomenclatoare.h"
+#include "invoicing/receipt_wiring.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -44,6 +45,7 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     frmMain_->setAction(QStringLiteral("Nomenclatoare1Click"), [this] { nomenclatoare_->ShowModal(); });
     printing_ = std::make_unique<InvoicePrinting>(*dm_, exeFolder, frmMain_.get());
     printing_->install(*frmMain_);
+    InstallReceiptActions(*frmMain_, *dm_); // with the month dialog frmLuna
 }
 
 InvoicingStartup::~InvoicingStartup()

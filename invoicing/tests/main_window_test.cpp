@@ -54,6 +54,13 @@ INSERT INTO Contracte (id, id_cump, Nr, data, DataStart, DataStop, moneda) VALUE
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { start(kFirm); }
+    // The window goes before the data module it shows, and the data module before the
+    // windows port it writes to.
+    void TearDown() override
+    {
+        frmMain.reset();
+        dm.reset();
+    }
 
     // The program's start-up: main window, data module, databases, then the login shows it.
     void start(const char* firm, const char* extra = nullptr)
