@@ -5,6 +5,8 @@
 #include "invoicing/invoice_cancel_storno.h"
 #include "invoicing/invoice_number_dialog.h"
 #include "invoicing/main_window.h"
+#include "invoicing/receipt_actions.h"
+#include "invoicing/receipt_kind_dialog.h"
 #include "invoicing/stock_exit.h"
 #include "platform/db/command.h"
 #include "platform/db/transaction.h"
@@ -12,6 +14,7 @@
 #include "platform/system/window_runner.h"
 
 #include <QSet>
+#include <optional>
 #include <vector>
 
 namespace invoicing {
@@ -152,36 +155,20 @@ QSet<qint64> ReceiptIds(Tdm& dm)
     return ids;
 }
 
-// A fiscal receipt saved by the dialog gets the next receipt number; the invoice's
-// payment text names it. One transaction, like the invoice number.
-void NumberReceipt(Tdm& dm)
+// The invoice's payment text names the receipt just numbered.
+void NameReceiptOnInvoice(Tdm& dm, qint64 number)
 {
-    db::DataSet& rec = dm.adoIncasari;
-    db::DataSet& set = dm.adoSetari;
     db::DataSet& inv = dm.adoNrFAct;
-    db::Transaction t(dm.cnc);
+    db::DataSet& rec = dm.adoIncasari;
+    const QString seria = F(dm.adoSetari, "SeriaChit").asString();
     try {
-        const qint64 nr = F(set, "Nrdechitanta").asInteger();
-        const QString seria = F(set, "SeriaChit").asString();
-        EnsureEditing(rec);
-        F(rec, "NrChit").setAsInteger(nr);
-        F(rec, "Seria").setAsString(seria);
-        rec.post();
-
         EnsureEditing(inv);
         F(inv, "Comentariu").setAsString(F(inv, "Comentariu").asString() + QLatin1Char(' ') + seria +
-                                         QLatin1Char(' ') + QString::number(nr) + QLatin1Char(' ') +
+                                         QLatin1Char(' ') + QString::number(number) + QLatin1Char(' ') +
                                          F(rec, "Datachitantei").asString());
         inv.post();
-
-        EnsureEditing(set);
-        F(set, "Nrdechitanta").setAsInteger(nr + 1);
-        set.post();
-        t.commit();
     } catch (...) {
-        CancelPending(rec);
         CancelPending(inv);
-        CancelPending(set);
         throw;
     }
 }
@@ -212,7 +199,8 @@ void IssueReceipt(Tdm& dm, const InvoiceValidationHooks& hooks)
 
     if (F(rec, "ModPlata").asString().contains(QLatin1String("FISCALA")) && F(rec, "NrChit").asInteger() == 0) {
         dm.RecalcClientBalance();
-        NumberReceipt(dm);
+        if (const std::optional<qint64> number = NumberFiscalReceipt(dm))
+            NameReceiptOnInvoice(dm, *number);
         dm.windows().setEnabled(Window::Main, ctl::ValidateReceipt, false);
         if (hooks.previewInvoice)
             hooks.previewInvoice();
@@ -274,7 +262,7 @@ void ConnectInvoiceActions(TfrmMain& window, Tdm& dm, InvoiceValidationHooks hoo
     if (!hooks.previewInvoice)
         hooks.previewInvoice = [w] { w->runAction(QStringLiteral("wwDBNavigator3Button4Click")); };
     if (!hooks.showReceiptDialog)
-        hooks.showReceiptDialog = [](const QString&) { sys::Dialogs().message(TfrmMain::NotAvailableText()); };
+        hooks.showReceiptDialog = [w, &dm](const QString& heading) { ShowReceiptDialog(dm, w, heading); };
     hooks.now = [w] { return w->now(); };
 
     window.setAction(QStringLiteral("wwDBNavigator3Button3Click"), [&dm, hooks] { ValidateInvoice(dm, hooks); });

@@ -35,9 +35,8 @@ void ValidateInvoice(Tdm& dm, const InvoiceValidationHooks& hooks);
 bool PaymentModeOffersReceipt(const QString& comentariu);
 
 // Plugs validation, cancellation and storno into the main window's controls. Hooks
-// left empty get the program's own: TfrmNr over the window, the window's invoice
-// preview ("wwDBNavigator3Button4Click"), the window's clock, and for the receipt a
-// message that the function is not available until the receipt window is connected.
+// left empty get the program's own: TfrmNr and the receipt dialog over the window, the
+// window's invoice preview ("wwDBNavigator3Button4Click"); the clock is the window's.
 void ConnectInvoiceActions(TfrmMain& window, Tdm& dm, InvoiceValidationHooks hooks = {});
 
 } // namespace invoicing
