@@ -5,6 +5,7 @@
 
 #include "common/money.h"
 #include "invoicing/document_arithmetic.h"
+#include "invoicing/line_entry_prices.h"
 
 namespace invoicing {
 
@@ -103,9 +104,8 @@ void Tdm::adoMatAfterScroll()
         if (pret.count <= 0)
             return;
         const long double markup = suite::StrToFloat(w.text(Window::LineEntry, ctl::Markup), fs);
-        const long double c = pret.countAsExtended();
-        const long double price = suite::RoundToDecimals((c + c * markup / 100) / 10000, 2);
-        w.setText(Window::LineEntry, ctl::StockPrice, suite::FloatToStr(price, fs));
+        const suite::Currency price = ProposedSalePrice(pret, markup);
+        w.setText(Window::LineEntry, ctl::StockPrice, suite::FloatToStr(price.value(), fs));
     });
 }
 

@@ -2,10 +2,14 @@
 
 #include "invoicing/access_code_dialog.h"
 #include "invoicing/data_module.h"
+#include "invoicing/line_entry_callers.h"
+#include "invoicing/line_entry_window.h"
 #include "invoicing/invoice_printing.h"
 #include "invoicing/invoice_validation.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
+#include "invoicing/new_invoice.h"
+#include "platform/system/window_runner.h"
 #include "invoicing/nomenclatoare.h"
 #include "invoicing/receipt_wiring.h"
 
@@ -37,6 +41,9 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     ConnectInvoiceActions(*frmMain_, *dm_);
 
     // 4. The windows and dialogs that live for the whole run.
+    frmAdauga_ = std::make_unique<TfrmAdauga>(*dm_, frmMain_.get());
+    windows_.setWindow(Window::LineEntry, frmAdauga_.get());
+    ConnectLineEntryCallers(*frmMain_, *frmAdauga_, *dm_);
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
     nomenclatoare_ = std::make_unique<TNomenclatoare>(*dm_, frmMain_.get());
@@ -46,13 +53,25 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     printing_ = std::make_unique<InvoicePrinting>(*dm_, exeFolder, frmMain_.get());
     printing_->install(*frmMain_);
     InstallReceiptActions(*frmMain_, *dm_); // with the month dialog frmLuna
+
+    // 5. The new-invoice road behind the main window's invoice buttons.
+    newInvoice_ = std::make_unique<NewInvoiceFlow>(*dm_, frmMain_.get());
+    newInvoice_->install(*frmMain_);
+    newInvoice_->connections.ShowLineEntry = [this](int mode, const QString& caption) {
+        frmAdauga_->LineEntryMode = static_cast<LineEntryMode>(mode);
+        frmAdauga_->setWindowTitle(caption);
+        sys::Windows().showModal(*frmAdauga_);
+    };
 }
 
 InvoicingStartup::~InvoicingStartup()
 {
     if (frmPswd == frmPswd_.get())
         frmPswd = nullptr;
+    newInvoice_.reset();
     frmPswd_.reset();
+    // The line-entry window goes before the main window it belongs to.
+    frmAdauga_.reset();
     windows_.setWindow(Window::Settings, nullptr);
     nomenclatoare_.reset();
     printing_.reset();

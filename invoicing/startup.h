@@ -12,10 +12,12 @@ class QMainWindow;
 
 namespace invoicing {
 
+class NewInvoiceFlow;
 class InvoicePrinting;
 class TForm8;
 class TfrmMain;
 class TfrmPswd;
+class TfrmAdauga;
 class TNomenclatoare;
 class Tdm;
 
@@ -37,6 +39,7 @@ public:
     TfrmMain& frmMain() const { return *frmMain_; }
     TfrmPswd& accessCodeDialog() const { return *frmPswd_; }
     Tdm& dataModule() const { return *dm_; }
+    NewInvoiceFlow& newInvoice() const { return *newInvoice_; }
     InvoicePrinting& printing() const { return *printing_; }
 
 private:
@@ -44,7 +47,9 @@ private:
     std::unique_ptr<TfrmMain> frmMain_;
     std::unique_ptr<Tdm> dm_;
     WidgetWindows windows_; // how the data module reaches the windows
+    std::unique_ptr<TfrmAdauga> frmAdauga_;
     std::unique_ptr<TfrmPswd> frmPswd_;
+    std::unique_ptr<NewInvoiceFlow> newInvoice_; // "Factura noua" and the invoice line buttons
     std::unique_ptr<TNomenclatoare> nomenclatoare_;
     std::unique_ptr<InvoicePrinting> printing_; // previews and the template window
 };

@@ -105,9 +105,9 @@ protected:
     sys::TestDialogs dialogs;
     sys::TestWindows windows;
     std::unique_ptr<Suite> suite;
-    std::unique_ptr<TfrmMain> frmMain;
-    std::unique_ptr<Tdm> dm;
     WidgetWindows port;
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<TfrmMain> frmMain; // goes before the data module it shows
 };
 
 } // namespace

@@ -1,0 +1,201 @@
+// The line-entry window driven as a user does: a price-list line and a stock line added
+// to an invoice through the window's own controls, with the data module reaching the
+// window by its controls' names.
+#include "dm_fixture.h"
+#include "invoicing/line_entry_callers.h"
+#include "invoicing/line_entry_window.h"
+#include "invoicing/main_window.h"
+#include "platform/system/test_windows.h"
+#include "invoicing/widget_windows.h"
+#include "platform/widgets/db_grid.h"
+#include "platform/widgets/money_edit.h"
+#include "platform/widgets/page_control.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QHeaderView>
+#include <QTest>
+#include "platform/system/settings_store.h"
+
+namespace invoicing::testing {
+namespace {
+
+class LineEntryWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suite = std::make_unique<Suite>();
+        dm = std::make_unique<Tdm>();
+        dm->setWindows(&windows);
+        ASSERT_TRUE(dm->DataModuleCreate(suite->exeFolder())) << dialogs.texts().join('\n').toStdString();
+        ASSERT_TRUE(dm->adoClienti.locate("Cumparator", {"ALFA SRL"}));
+        frm = std::make_unique<TfrmAdauga>(*dm);
+        windows.setWindow(Window::LineEntry, frm.get());
+        frm->now = [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); };
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        dm.reset();
+    }
+    // With LINE_ENTRY_SHOTS set to a folder, each page is saved there as a picture.
+    void shoot(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("LINE_ENTRY_SHOTS");
+        if (!folder.isEmpty())
+            frm->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+
+    sys::TestDialogs dialogs;
+    WidgetWindows windows;
+    std::unique_ptr<Suite> suite;
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<TfrmAdauga> frm;
+};
+
+TEST_F(LineEntryWindowTest, AddsPriceListAndStockLinesToInvoice)
+{
+    frm->LineEntryMode = LineEntryMode::Invoice;
+    frm->setWindowTitle("Adauga produse pe factura 0");
+    frm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
+
+    // Showing: the period boxes name the current month, the stock page offers the first layer.
+    EXPECT_EQ(frm->wwLuna->currentText(), "Martie");
+    EXPECT_EQ(frm->wwAn->currentText(), "2024");
+    EXPECT_EQ(frm->pret->text(), "92,00"); // 80 + 15%
+    EXPECT_TRUE(frm->btAdaugaStoc->isEnabled());
+
+    // Page "Servicii": the second product of "Routere" (2 pieces at 150), discount 10.
+    ASSERT_EQ(frm->wwDBGrid2->cellText(1, "DenPr"), "Router wifi");
+    ASSERT_TRUE(frm->wwDBGrid2->selectRow(1));
+    EXPECT_EQ(frm->edCantitS->text(), "2"); // the product's quantity
+    frm->rgDisc->setEditText("10");
+    shoot("servicii");
+    frm->btAdauga->click();
+    EXPECT_EQ(dialogs.lastText(), "Serviciu adaugat");
+    EXPECT_EQ(suite->scalar("select Denumire from ServCumparate where id_fact=1 and NC=3").toString(),
+              "Router wifi pe Martie/2024");
+    EXPECT_EQ(suite->scalar("select PretUnitar from ServCumparate where id_fact=1 and NC=3").toDouble(), 135.0);
+    EXPECT_EQ(suite->scalar("select Valoare from ServCumparate where id_fact=1 and NC=3").toDouble(), 270.0);
+
+    // Page "Stocuri": the second layer (90), markup changed to 20: the price follows.
+    frm->pages->setActivePageIndex(1);
+    ASSERT_TRUE(frm->wwDBGrid4->selectRow(1));
+    EXPECT_EQ(frm->pret->text(), "103,50"); // 90 + 15%
+    frm->edAdaos->setText("20");
+    EXPECT_EQ(frm->pret->text(), "108,00");
+    frm->edCantit->setText("3");
+    shoot("stocuri");
+    const int messages = dialogs.texts().size();
+    frm->btAdaugaStoc->click();
+    EXPECT_EQ(dialogs.texts().size(), messages); // a stock line is added without a message
+    EXPECT_EQ(suite->scalar("select Valoare from ServCumparate where id_fact=1 and NC=4").toDouble(), 324.0);
+    EXPECT_EQ(suite->scalar("select id_actin from ServCumparate where id_fact=1 and NC=4").toInt(), 11);
+    // Totals: 200 + 270 + 324 and their VAT at 19%.
+    EXPECT_EQ(suite->scalar("select Valoare from Facturi where id=1").toDouble(), 794.0);
+    EXPECT_EQ(suite->scalar("select Total from Facturi where id=1").toDouble(), 944.86);
+
+    // More than the layer holds: refused, nothing more written.
+    frm->edCantit->setText("4");
+    frm->btAdaugaStoc->click();
+    EXPECT_EQ(dialogs.lastText(), "Cantitatea scoasa>Cantitatea stoc");
+    EXPECT_EQ(suite->count("ServCumparate", "id_fact=1"), 4);
+
+    frm->BitBtn2->click();
+    EXPECT_FALSE(frm->isVisible());
+}
+
+// Title clicks on the product and stock grids share one direction: descending first.
+TEST_F(LineEntryWindowTest, TitleClicksAlternateAcrossGrids)
+{
+    frm->show();
+    frm->wwDBGrid2->clickTitle("DenPr");
+    EXPECT_EQ(dm->adoProdSort.sort(), "[DenPr] DESC");
+    frm->wwDBGrid4->clickTitle("Pret");
+    EXPECT_EQ(dm->adoMat.sort(), "[Pret] ASC");
+    frm->wwDBGrid2->clickTitle("Nimic");
+    EXPECT_EQ(dialogs.lastText(), "Eroare la sortare:Nimic");
+}
+
+} // namespace
+} // namespace invoicing::testing
+
+namespace invoicing::testing {
+namespace {
+
+// The product grid's columns come back as the user left them, from the user's settings.
+TEST_F(LineEntryWindowTest, ProductColumnLayoutIsKeptForTheUser)
+{
+    frm->show();
+    const int column = frm->wwDBGrid2->columnIndex("DenPr");
+    frm->wwDBGrid2->horizontalHeader()->resizeSection(column, 333);
+    frm->hide(); // the layout is written when the grid is hidden
+    EXPECT_TRUE(sys::Settings().readString("reg\\belmisk", "wwDBGrid2").has_value());
+    TfrmAdauga again(*dm);
+    EXPECT_EQ(again.wwDBGrid2->horizontalHeader()->sectionSize(column), 333);
+}
+
+} // namespace
+} // namespace invoicing::testing
+
+namespace invoicing::testing {
+namespace {
+
+// The main window's add buttons: each asks, then opens the window on its document.
+TEST_F(LineEntryWindowTest, MainWindowButtonsOpenItOnTheirDocument)
+{
+    sys::TestWindows modal;
+    TfrmMain frmMain;
+    frmMain.setDataModule(*dm);
+    windows.setWindow(Window::Main, &frmMain);
+    ConnectLineEntryCallers(frmMain, *frm, *dm);
+    dm->adoNrProf.close();
+    dm->adoNrProf.setParam("pic", 1);
+    dm->adoNrProf.open();
+
+    struct Case {
+        const char* handler;
+        QString question;
+        QString caption;
+        LineEntryMode mode;
+    };
+    const Case cases[] = {
+        {"wwDBNavigator2Button3Click", "Doriti sa (mai) adaugati servicii noi pe factura:  0 ?",
+         "Adauga produse pe factura 0", LineEntryMode::Invoice},
+        {"wwNavButton12Click", "Doriti sa (mai) adaugati servicii noi pe avizul:  1 ?", "Adauga produse pe avizul 1",
+         LineEntryMode::DeliveryNote},
+        {"wwNavButton1Click", "Doriti sa adaugati produse pe comanda1?", "Adauga produse pe comanda 1",
+         LineEntryMode::Order},
+    };
+    for (const Case& c : cases) {
+        dialogs.answer(sys::Answer::Yes);
+        QString caption;
+        LineEntryMode mode{};
+        modal.onNextModal([&](QDialog& d) {
+            caption = d.windowTitle();
+            mode = frm->LineEntryMode;
+            frm->btAdauga->click(); // the first product onto the document
+            frm->BitBtn2->click();
+        });
+        frmMain.runAction(c.handler);
+        EXPECT_TRUE(dialogs.texts().contains(c.question)) << c.handler;
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(dialogs.lastText(), "Serviciu adaugat") << c.handler;
+    }
+    EXPECT_EQ(suite->count("ServCumparate", "id_fact=1"), 3);
+    EXPECT_EQ(suite->count("ProdusePeProforma", "id_fact=1"), 3);
+    EXPECT_EQ(suite->count("ServiciiComandate", "id_fact=1"), 2);
+
+    // A numbered invoice takes no more lines.
+    ASSERT_TRUE(dm->adoNrFAct.locate("id", {2}));
+    frmMain.runAction("wwDBNavigator2Button3Click");
+    EXPECT_EQ(dialogs.lastText(), "Nu puteti adauga servicii pe o factura deja emisa!");
+    windows.setWindow(Window::Main, nullptr);
+}
+
+} // namespace
+} // namespace invoicing::testing
