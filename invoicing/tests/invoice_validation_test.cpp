@@ -184,6 +184,20 @@ TEST_F(InvoiceActionsTest, RefusalsChangeNothing)
     }
 }
 
+TEST_F(InvoiceActionsTest, RefusedNumberTypedInTheDialogIsDroppedUnposted)
+{
+    hooks.showNumberDialog = [&] {
+        dm->adoSetari.edit();
+        dm->adoSetari.fieldByName("NrdeFactura").setAsInteger(5); // invoice 2 has it
+    };
+    goToInvoice(1);
+    validate();
+    EXPECT_EQ(dialogs.texts().last(), "Acest nr a mai fost alocat.Alocare respinsa");
+    EXPECT_EQ(dm->adoSetari.state(), db::DataSetState::Browse);
+    EXPECT_EQ(dm->adoSetari.fieldByName("NrdeFactura").asInteger(), 120);
+    EXPECT_EQ(counter(), 120);
+}
+
 // ---- Payment mode, receipt and preview ----------------------------------------------------
 
 TEST_F(InvoiceActionsTest, OnlyAFiscalReceiptPaymentAsksForTheReceipt)
