@@ -4,6 +4,7 @@
 #include "invoicing/main_window.h"
 
 #include "invoicing/client_list.h"
+#include "invoicing/client_states.h"
 #include "invoicing/data_module.h"
 #include "invoicing/dm_events_common.h"
 #include "platform/widgets/data_source.h"
@@ -30,29 +31,8 @@ namespace invoicing {
 
 namespace {
 
-// Client states as the client list shows them.
-QList<QPair<QString, QString>> ClientStates()
-{
-    return {{QStringLiteral("0"), QStringLiteral("Oprit neplata")},
-            {QStringLiteral("1"), QStringLiteral("Activ")},
-            {QStringLiteral("2"), QStringLiteral("Decablat la cerere")},
-            {QStringLiteral("3"), QStringLiteral("Decablat definitiv")},
-            {QStringLiteral("4"), QStringLiteral("Amanat plata")},
-            {QStringLiteral("5"), QStringLiteral("Suspendat internet")},
-            {QStringLiteral("6"), QStringLiteral("Suspendat televiziune")},
-            {QStringLiteral("7"), QStringLiteral("Suspendat internet+CATV")},
-            {QStringLiteral("8"), QStringLiteral("Notificare plata")},
-            {QStringLiteral("9"), QStringLiteral("Reziliat")}};
-}
-
-const QStringList EquipmentList = {QStringLiteral("Switch"),       QStringLiteral("Router"),
-                                   QStringLiteral("Sw+router"),    QStringLiteral("Amplificator"),
-                                   QStringLiteral("Amplif+switch"), QStringLiteral("Nu are")};
-const QStringList OwnershipList = {QStringLiteral("Chirias"), QStringLiteral("Proprietar"), QStringLiteral("Firma")};
 const QStringList FreeMonthsList = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                     QStringLiteral("nu are")};
-const QStringList BillingPrograms = {QStringLiteral("Lunar"), QStringLiteral("Trimestrial"),
-                                     QStringLiteral("Semestrial"), QStringLiteral("Anual")};
 const QStringList DayNotes = {QStringLiteral("Plata"),          QStringLiteral("Amanare"),
                               QStringLiteral("Suspendare"),     QStringLiteral("Debransare net"),
                               QStringLiteral("Debransare tv"),  QStringLiteral("Interventie net"),
@@ -88,13 +68,13 @@ QWidget* TfrmMain::buildClientTable()
     wwDBGrid3->addColumn(QStringLiteral("Sold"), QStringLiteral("Sold"), 10);
     widgets::GridColumn& state = wwDBGrid3->addColumn(QStringLiteral("Stare"), QStringLiteral("Stare"), 12);
     state.kind = widgets::ColumnKind::CodeToLabel;
-    state.codeLabels = ClientStates();
+    state.codeLabels = ClientStateCodeLabels();
     wwDBGrid3->addColumn(QStringLiteral("Ultimaluna"), QStringLiteral("Ultm luna ach"), 11);
     wwDBGrid3->addColumn(QStringLiteral("AnulUltimeiLuni"), QStringLiteral("Anul"), 5);
     wwDBGrid3->addColumn(QStringLiteral("UltimaFactura"), QStringLiteral("UltimaFactura"), 10);
     widgets::GridColumn& program = wwDBGrid3->addColumn(QStringLiteral("ProgramFacturare"), QStringLiteral("PrgFact"), 8);
     program.kind = widgets::ColumnKind::PickList;
-    program.pickList = BillingPrograms;
+    program.pickList = BillingPrograms();
     wwDBGrid3->addColumn(QStringLiteral("UrmLunaGrat"), QStringLiteral("UrmLunaGrat"), 10);
     wwDBGrid3->addColumn(QStringLiteral("FormaProprietate"), QStringLiteral("FrmPropr"), 8);
     wwDBGrid3->addColumn(QStringLiteral("NrCtrct"), QStringLiteral("NrCtrct"), 10);
@@ -119,8 +99,8 @@ QWidget* TfrmMain::buildClientDetails()
         QStringLiteral("email\tEmail"), QStringLiteral("LuniGratuite"), QStringLiteral("SerieBuletin"),
         QStringLiteral("NrBuletin"), QStringLiteral("Sectia"), QStringLiteral("Delegat"),
     });
-    clientDetails->setPickList(QStringLiteral("Echipament"), EquipmentList);
-    clientDetails->setPickList(QStringLiteral("FormaProprietate"), OwnershipList);
+    clientDetails->setPickList(QStringLiteral("Echipament"), EquipmentKinds());
+    clientDetails->setPickList(QStringLiteral("FormaProprietate"), OwnershipForms());
     clientDetails->setPickList(QStringLiteral("LuniGratuite"), FreeMonthsList);
     return clientDetails;
 }

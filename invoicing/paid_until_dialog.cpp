@@ -35,17 +35,6 @@ std::optional<int> WholeNumber(const QString& text)
 
 } // namespace
 
-const QStringList& MonthNames()
-{
-    static const QStringList names = {
-        QStringLiteral("Ianuarie"), QStringLiteral("Februarie"), QStringLiteral("Martie"),
-        QStringLiteral("Aprilie"),  QStringLiteral("Mai"),       QStringLiteral("Iunie"),
-        QStringLiteral("Iulie"),    QStringLiteral("August"),    QStringLiteral("Septembrie"),
-        QStringLiteral("Octombrie"), QStringLiteral("Noiembrie"), QStringLiteral("Decembrie"),
-    };
-    return names;
-}
-
 PaidUntilCheck CheckPaidUntil(int monthIndex, const QString& yearText, const QString& discountText)
 {
     if (monthIndex < 0 || monthIndex >= MonthNames().size())

@@ -6,6 +6,8 @@
 //
 // The rules below the dialog (the check of what was typed, the last moment of a month,
 // the free month of a contract) run without any window.
+#include "invoicing/client_states.h" // MonthNames
+
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
@@ -28,8 +30,6 @@ namespace invoicing {
 
 class Tdm;
 
-// "Ianuarie" to "Decembrie".
-const QStringList& MonthNames();
 
 // What the dialog hands on once its values are whole numbers.
 struct PaidUntilChoice {

@@ -1,17 +1,18 @@
 #include "invoicing/startup.h"
 
 #include "invoicing/access_code_dialog.h"
+#include "invoicing/client_register.h"
 #include "invoicing/data_module.h"
+#include "invoicing/invoice_printing.h"
 #include "invoicing/line_entry_callers.h"
 #include "invoicing/line_entry_window.h"
-#include "invoicing/invoice_printing.h"
 #include "invoicing/invoice_validation.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
 #include "invoicing/new_invoice.h"
-#include "platform/system/window_runner.h"
 #include "invoicing/nomenclatoare.h"
 #include "invoicing/receipt_wiring.h"
+#include "platform/system/window_runner.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -54,7 +55,11 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     printing_->install(*frmMain_);
     InstallReceiptActions(*frmMain_, *dm_); // with the month dialog frmLuna
 
-    // 5. The new-invoice road behind the main window's invoice buttons.
+    // 5. The client register behind the window's "&Client Nou", "Filtrare clienti" and
+    //    "Sterge clientul curent".
+    InstallClientRegister(*frmMain_, *dm_, *frmPswd_);
+
+    // 6. The new-invoice road behind the main window's invoice buttons.
     newInvoice_ = std::make_unique<NewInvoiceFlow>(*dm_, frmMain_.get());
     newInvoice_->install(*frmMain_);
     newInvoice_->connections.ShowLineEntry = [this](int mode, const QString& caption) {
@@ -70,11 +75,11 @@ InvoicingStartup::~InvoicingStartup()
         frmPswd = nullptr;
     newInvoice_.reset();
     frmPswd_.reset();
-    // The line-entry window goes before the main window it belongs to.
-    frmAdauga_.reset();
     windows_.setWindow(Window::Settings, nullptr);
     nomenclatoare_.reset();
     printing_.reset();
+    // The line-entry window goes before the main window it belongs to.
+    frmAdauga_.reset();
     form8_.reset();
     // The main window goes before the data module whose datasets it shows.
     frmMain_.reset();

@@ -17,8 +17,8 @@ class InvoicePrinting;
 class TForm8;
 class TfrmMain;
 class TfrmPswd;
-class TfrmAdauga;
 class TNomenclatoare;
+class TfrmAdauga;
 class Tdm;
 
 class InvoicingStartup {

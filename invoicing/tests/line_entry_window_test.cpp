@@ -109,7 +109,8 @@ TEST_F(LineEntryWindowTest, AddsPriceListAndStockLinesToInvoice)
 }
 
 // Title clicks on the product and stock grids share one direction: descending first.
-TEST_F(LineEntryWindowTest, TitleClicksAlternateAcrossGrids)
+// A double click on a product adds it; Escape in the product grid closes the window.
+TEST_F(LineEntryWindowTest, ProductGridTitlesDoubleClickAndEscape)
 {
     frm->show();
     frm->wwDBGrid2->clickTitle("DenPr");
@@ -118,6 +119,14 @@ TEST_F(LineEntryWindowTest, TitleClicksAlternateAcrossGrids)
     EXPECT_EQ(dm->adoMat.sort(), "[Pret] ASC");
     frm->wwDBGrid2->clickTitle("Nimic");
     EXPECT_EQ(dialogs.lastText(), "Eroare la sortare:Nimic");
+
+    const int lines = suite->count("ServCumparate", "id_fact=1");
+    frm->wwDBGrid2->doubleClickRow(0);
+    EXPECT_EQ(dialogs.lastText(), "Serviciu adaugat");
+    EXPECT_EQ(suite->count("ServCumparate", "id_fact=1"), lines + 1);
+
+    QTest::keyClick(frm->wwDBGrid2, Qt::Key_Escape);
+    EXPECT_FALSE(frm->isVisible());
 }
 
 } // namespace

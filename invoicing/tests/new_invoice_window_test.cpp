@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace invoicing;
 using namespace invoicing::testing;
@@ -138,9 +139,22 @@ TEST_F(NewInvoiceWindowTest, AnsweringNoOrRenuntaCreatesNothing)
     dialogs.answer(sys::Answer::No);
     press(frmMain->wwDBNavigator3, "wwDBNavigator3Button5");
 
-    dialogs.answer(sys::Answer::Yes);
-    windows.onNextModal([](QDialog& d) { dynamic_cast<TfrmFactN&>(d).BitBtn2->click(); });
-    press(frmMain->wwDBNavigator3, "wwDBNavigator3Button5");
+    // "Renunta", then Escape.
+    const std::function<void(TfrmFactN&)> leave[] = {
+        [](TfrmFactN& h) { h.BitBtn2->click(); },
+        [](TfrmFactN& h) { QTest::keyClick(h.edTermenPlata, Qt::Key_Escape); },
+    };
+    for (const auto& how : leave) {
+        dialogs.answer(sys::Answer::Yes);
+        int result = -1;
+        windows.onNextModal([&](QDialog& d) {
+            how(dynamic_cast<TfrmFactN&>(d));
+            result = d.result();
+            EXPECT_FALSE(d.isVisible());
+        });
+        press(frmMain->wwDBNavigator3, "wwDBNavigator3Button5");
+        EXPECT_EQ(result, QDialog::Rejected);
+    }
 
     EXPECT_EQ(suite->count(QStringLiteral("Facturi")), before);
     EXPECT_TRUE(lineEntries.isEmpty());

@@ -1,0 +1,158 @@
+// The client register plugged into the real main window: its toolbar buttons and client
+// menu open the dialogs, and what the dialogs do shows in the window.
+#include "dm_fixture.h"
+
+#include "invoicing/access_code_dialog.h"
+#include "invoicing/client_filter_dialog.h"
+#include "invoicing/client_new_dialog.h"
+#include "invoicing/client_register.h"
+#include "invoicing/main_window.h"
+#include "invoicing/startup.h"
+#include "invoicing/typed_edit.h"
+#include "invoicing/widget_windows.h"
+#include "platform/system/test_windows.h"
+#include "platform/widgets/db_grid.h"
+#include "platform/widgets/db_navigator.h"
+#include "platform/widgets/page_control.h"
+#include "platform/widgets/status_bar.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include "platform/widgets/radio_group.h"
+#include <QTest>
+#include <QToolButton>
+
+using namespace invoicing;
+using namespace invoicing::testing;
+
+namespace {
+
+const char* kSecondEmployee = R"(
+INSERT INTO Angajati (id, Nume, Prenume, CNP, SerieCI, NrCI, Sectia) VALUES
+  (2, 'Vasilescu', 'Ana', '2850505123456', 'VS', '777111', 'SPCLEP Vaslui');
+UPDATE Setari SET ContractNou = 1;
+)";
+
+class ClientRegisterWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suite = std::make_unique<Suite>();
+        {
+            db::Connection c;
+            c.open(suite->path("Belmisk/db/produse.db"));
+            c.executeScript(QString::fromUtf8(kSecondEmployee));
+        }
+        frmMain = std::make_unique<TfrmMain>();
+        dm = std::make_unique<Tdm>();
+        port.setWindow(Window::Main, frmMain.get());
+        frmMain->setDataModule(*dm);
+        dm->setWindows(&port);
+        ASSERT_TRUE(dm->DataModuleCreate(suite->exeFolder()));
+        pswd = std::make_unique<TfrmPswd>();
+        InstallClientRegister(*frmMain, *dm, *pswd);
+        frmMain->show();
+        sys::Activate(frmMain.get());
+    }
+    void TearDown() override
+    {
+        frmMain.reset();
+        dm.reset();
+    }
+    QString panel(int i) const { return frmMain->StatusBar1->panelText(i); }
+    int listed() const { return frmMain->wwDBGrid3->model()->rowCount(); }
+
+    sys::TestDialogs dialogs;
+    sys::TestWindows windows;
+    std::unique_ptr<Suite> suite;
+    std::unique_ptr<TfrmMain> frmMain;
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<TfrmPswd> pswd;
+    WidgetWindows port;
+};
+
+} // namespace
+
+TEST_F(ClientRegisterWindowTest, NewClientFilterAndDeleteFromTheWindow)
+{
+    // "&Client Nou": a firm whose delegate is picked from the employees.
+    windows.onNextModal([&](QDialog& d) {
+        auto& dialog = static_cast<TfrmClientNou&>(d);
+        QTest::mouseClick(dialog.cb1, Qt::LeftButton, {}, QPoint(6, dialog.cb1->height() / 2));
+        QTest::keyClicks(dialog.edCumparator, "omega net srl");
+        dialog.activateWindow(); // as the window manager does for a dialog being used
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.employees->pressButton(widgets::NavButton::Last);
+        EXPECT_EQ(dialog.edDelegat->text(), "Vasilescu Ana");
+        EXPECT_EQ(dialog.edDelegatCNP->text(), "2850505123456");
+        EXPECT_EQ(dialog.edSerie->text(), "VS");
+        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+    });
+    QTest::mouseClick(frmMain->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(panel(2), "Client curent: OMEGA NET SRL");
+    EXPECT_EQ(frmMain->wwDBGrid3->cellText(dm->adoClienti.recNo() - 1, "Stare"), "Activ");
+    EXPECT_EQ(suite->scalar("select Delegat from Clienti where Cumparator = 'OMEGA NET SRL'").toString(),
+              "Vasilescu Ana");
+    // The settings ask for a contract after a new client: until contracts are part of
+    // the program the window says so, on the page "Contracte".
+    EXPECT_EQ(dialogs.lastText(), TfrmMain::NotAvailableText());
+    EXPECT_EQ(frmMain->AdvPageControl1->activePageIndex(), 2);
+    EXPECT_FALSE(frmMain->NewClientCancelled);
+
+    // "Filtrare clienti": the clients with a positive balance; "Anulare  filt." brings all back.
+    windows.onNextModal([&](QDialog& d) {
+        auto& filter = static_cast<TfrmFilt&>(d);
+        filter.rgfilt->clickItem(FilterSoldPositive);
+        QTest::mouseClick(filter.BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(frmMain->BitBtn5, Qt::LeftButton);
+    EXPECT_EQ(listed(), 1);
+    EXPECT_EQ(frmMain->wwDBGrid3->cellText(0, "Cumparator"), "BETA SRL");
+    EXPECT_FALSE(frmMain->BitBtn5->isEnabled());
+    QTest::mouseClick(frmMain->BitBtn6, Qt::LeftButton);
+    EXPECT_EQ(listed(), 4);
+    EXPECT_TRUE(frmMain->BitBtn5->isEnabled());
+
+    // "Sterge clientul curent" on the new client.
+    ASSERT_TRUE(dm->adoClienti.locate("Cumparator", {"OMEGA NET SRL"}));
+    windows.onNextModal([&](QDialog&) {
+        QTest::keyClicks(pswd->edParola, "wexo");
+        QTest::mouseClick(pswd->BitBtn1, Qt::LeftButton);
+    });
+    dialogs.answer(sys::Answer::Yes);
+    frmMain->menuAction("Clienti > Sterge clientul curent")->trigger();
+    EXPECT_EQ(listed(), 3);
+    EXPECT_EQ(suite->count("Clienti"), 3);
+    EXPECT_EQ(panel(0), "Clienti: 3");
+}
+
+// The program's own start-up plugs the register into the main window's client actions.
+TEST(ClientRegisterStartup, TheWindowsClientActionsOpenTheRegistersDialogs)
+{
+    Suite suite;
+    sys::TestDialogs dialogs;
+    sys::TestWindows windows;
+    InvoicingStartup program(suite.exeFolder());
+    TfrmMain& main = program.frmMain();
+    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+
+    windows.onNextModal([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Client nou");
+        d.reject();
+    });
+    main.runAction("Adaugaclient1Click");
+    windows.onNextModal([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Filtrare clienti");
+        d.reject();
+    });
+    main.runAction("BitBtn5Click");
+    windows.onNextModal([&](QDialog& d) {
+        EXPECT_EQ(&d, &program.accessCodeDialog());
+        d.reject(); // no code: nothing is deleted
+    });
+    main.runAction("Stergeclient1Click");
+    EXPECT_EQ(suite.count("Clienti"), 3);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
