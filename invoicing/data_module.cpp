@@ -210,7 +210,9 @@ void Tdm::declareDataSets()
         "Sum(S.ValoareTVA + S.Valoare) As TotPlata "
         "from ServCumparate S Inner Join (Facturi F Inner Join Clienti C On F.id_cump = C.id) On S.id_fact = F.id "
         "Where C.id = :pc and F.bifat = 0 and F.nf <> 0 and F.id = :pid");
-    Sql(soldClient, "Select Sum(Total) AS Total from Facturi Where id_cump = :pc and bifat = 0 and nf >= 0");
+    // An empty bifat is an invoice in force, as the paid sum of the balance counts it.
+    Sql(soldClient,
+        "Select Sum(Total) AS Total from Facturi Where id_cump = :pc and (bifat = 0 or bifat is null) and nf >= 0");
     Sql(adoraportcl,
         "SELECT Cumparator, id, nf, data, Valoare, ValoareTVA, Total FROM Facturi "
         "Where Achitata = 0 and id_cump = ? and nf <> 0 and bifat = 0");

@@ -6,6 +6,7 @@
 #include "invoicing/invoice_printing.h"
 #include "invoicing/line_entry_callers.h"
 #include "invoicing/line_entry_window.h"
+#include "invoicing/invoice_validation.h"
 #include "invoicing/login_window.h"
 #include "invoicing/main_window.h"
 #include "invoicing/new_invoice.h"
@@ -36,6 +37,8 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     dm_->setWindows(&windows_);
     dm_->DataModuleCreate(exeFolder);
     form8_->setOperators(&dm_->Angajati);
+    // Validation, cancellation and storno of the invoice list.
+    ConnectInvoiceActions(*frmMain_, *dm_);
 
     // 4. The windows and dialogs that live for the whole run.
     frmAdauga_ = std::make_unique<TfrmAdauga>(*dm_, frmMain_.get());

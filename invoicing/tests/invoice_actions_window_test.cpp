@@ -1,0 +1,167 @@
+// Validation, cancellation and storno reached through the main window's controls, headless.
+#include "dm_fixture.h"
+
+#include "invoicing/invoice_header_dialog.h"
+#include "invoicing/invoice_number_dialog.h"
+#include "invoicing/invoice_validation.h"
+#include "invoicing/line_entry_window.h"
+#include "invoicing/main_window.h"
+#include "invoicing/new_invoice.h"
+#include "invoicing/receipt_kind_dialog.h"
+#include "invoicing/widget_windows.h"
+#include "platform/system/test_windows.h"
+#include "platform/widgets/db_combo_box.h"
+#include "platform/widgets/db_edit.h"
+#include "platform/widgets/db_navigator.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace invoicing;
+using namespace invoicing::testing;
+
+namespace {
+
+class InvoiceActionsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suite = std::make_unique<Suite>();
+        {
+            db::Connection c;
+            c.open(suite->path("Belmisk/db/produse.db"));
+            c.executeScript("UPDATE Setari SET NrdeFactura = 120, SeriaFact = 'BLM', Nrdechitanta = 45, "
+                            "SeriaChit = 'CH';");
+        }
+        frmMain = std::make_unique<TfrmMain>();
+        frmMain->now = [] { return QDateTime(QDate(2025, 5, 14), QTime(10, 30)); };
+        dm = std::make_unique<Tdm>();
+        port.setWindow(Window::Main, frmMain.get());
+        frmMain->setDataModule(*dm);
+        dm->setWindows(&port);
+        ASSERT_TRUE(dm->DataModuleCreate(suite->exeFolder()));
+        ConnectInvoiceActions(*frmMain, *dm);
+        frmMain->setAction("wwDBNavigator3Button4Click", [this] { ++previews; });
+        // The new-invoice road and its line entry, as the program connects them.
+        flow = std::make_unique<NewInvoiceFlow>(*dm, frmMain.get());
+        flow->install(*frmMain);
+        flow->now = frmMain->now;
+        frmAdauga = std::make_unique<TfrmAdauga>(*dm, frmMain.get());
+        frmAdauga->now = frmMain->now;
+        port.setWindow(Window::LineEntry, frmAdauga.get());
+        flow->connections.ShowLineEntry = [this](int mode, const QString& caption) {
+            frmAdauga->LineEntryMode = static_cast<LineEntryMode>(mode);
+            frmAdauga->setWindowTitle(caption);
+            sys::Windows().showModal(*frmAdauga);
+        };
+        frmMain->show();
+        sys::Activate(frmMain.get());
+        ASSERT_TRUE(dm->adoClienti.locate("Cumparator", {QStringLiteral("ALFA SRL")}));
+    }
+    void TearDown() override
+    {
+        frmAdauga.reset();
+        flow.reset();
+        frmMain.reset();
+        dm->setWindows(nullptr);
+    }
+    QVariant invoice(qint64 id, const char* column)
+    {
+        return suite->scalar(QStringLiteral("select %1 from Facturi where id = %2").arg(column).arg(id));
+    }
+
+    sys::TestDialogs dialogs;
+    sys::TestWindows windows;
+    std::unique_ptr<Suite> suite;
+    std::unique_ptr<TfrmMain> frmMain;
+    std::unique_ptr<Tdm> dm;
+    WidgetWindows port;
+    std::unique_ptr<NewInvoiceFlow> flow;
+    std::unique_ptr<TfrmAdauga> frmAdauga;
+    int previews = 0;
+};
+
+TEST_F(InvoiceActionsWindowTest, ValideazaOpensTheNumberDialogAndTakesTheRaisedNumber)
+{
+    ASSERT_TRUE(dm->adoNrFAct.locate("id", {1}));
+    QToolButton* valideaza = frmMain->wwDBNavigator3->customButton("wwDBNavigator3Button3");
+    ASSERT_TRUE(valideaza->isEnabled());
+
+    dialogs.answer(sys::Answer::Yes);
+    windows.onNextModal([](QDialog& d) {
+        auto* nr = qobject_cast<TfrmNr*>(&d);
+        ASSERT_NE(nr, nullptr);
+        EXPECT_EQ(nr->edNr->text(), "00120");
+        nr->edNr->setFocus();
+        nr->edNr->selectAll();
+        QTest::keyClicks(nr->edNr, "130");
+        nr->navigator->pressButton(widgets::NavButton::Post);
+        nr->BitBtn1->click();
+    });
+    frmMain->wwDBNavigator3->pressButton("wwDBNavigator3Button3");
+
+    EXPECT_EQ(windows.shownTitles(), std::vector<QString>{"Alocare numar"});
+    EXPECT_EQ(invoice(1, "nf").toLongLong(), 130);
+    EXPECT_EQ(suite->scalar("select NrdeFactura from Setari").toLongLong(), 131);
+    EXPECT_FALSE(valideaza->isEnabled()) << "a numbered invoice cannot be validated again";
+}
+
+TEST_F(InvoiceActionsWindowTest, InvoiceMenuCancelsAndStornos)
+{
+    ASSERT_TRUE(dm->adoNrFAct.locate("id", {2}));
+    dialogs.answer(sys::Answer::Yes);
+    frmMain->menuAction("Facturi > Storneaza aceasta factura")->trigger();
+    const qint64 clone = dm->adoNrFAct.fieldByName("id").asInteger();
+    EXPECT_NE(clone, 2);
+    EXPECT_EQ(invoice(clone, "nf").toInt(), 0);
+    EXPECT_EQ(suite->count("ServCumparate", QStringLiteral("id_fact = %1 and Cantitate < 0").arg(clone)), 2);
+
+    ASSERT_TRUE(dm->adoNrFAct.locate("id", {2}));
+    dialogs.answer(sys::Answer::Yes);
+    frmMain->menuAction("Facturi > Anuleaza aceasta factura")->trigger();
+    EXPECT_EQ(invoice(2, "bifat").toInt(), 1);
+}
+
+TEST_F(InvoiceActionsWindowTest, NewCashInvoiceValidatedWithItsReceiptLeavesTheClientOwingNothing)
+{
+    ASSERT_TRUE(dm->adoClienti.locate("Cumparator", {QStringLiteral("GAMMA SRL")}));
+
+    // "Factura noua": the header with a fiscal receipt as payment, one product of the price list.
+    dialogs.answer(sys::Answer::Yes);
+    windows.onNextModal([](QDialog& d) {
+        auto& header = dynamic_cast<TfrmFactN&>(d);
+        header.wwAchitare->setCurrentText("Chitanta FISCALA");
+        header.BitBtn1->click();
+    });
+    windows.onNextModal([this](QDialog&) {
+        frmAdauga->btAdauga->click();
+        frmAdauga->BitBtn2->click();
+    });
+    frmMain->wwDBNavigator3->pressButton("wwDBNavigator3Button5");
+    const qint64 id = dm->adoNrFAct.fieldByName("id").asInteger();
+    ASSERT_DOUBLE_EQ(invoice(id, "Total").toDouble(), 119);
+
+    // "Valideaza": the number as offered, then the receipt of the whole total, saved.
+    dialogs.answer(sys::Answer::Yes); // "Doriti sa validati factura?"
+    dialogs.answer(sys::Answer::Yes); // "Doriti sa emiteti si chitanta?"
+    windows.onNextModal([](QDialog& d) { dynamic_cast<TfrmNr&>(d).BitBtn1->click(); });
+    windows.onNextModal([](QDialog& d) {
+        auto& receipt = dynamic_cast<TfrmChitanta&>(d);
+        EXPECT_EQ(receipt.wwDBComboBox1->currentText().toStdString(), "CHITANTA FISCALA");
+        receipt.wwDBNavigator1ButtonClick();
+    });
+    frmMain->wwDBNavigator3->pressButton("wwDBNavigator3Button3");
+
+    EXPECT_EQ(invoice(id, "nf").toLongLong(), 120);
+    EXPECT_EQ(suite->scalar(QStringLiteral("select Suma from Incasari where id_act = %1").arg(id)).toDouble(), 119);
+    EXPECT_EQ(suite->scalar(QStringLiteral("select NrChit from Incasari where id_act = %1").arg(id)).toLongLong(), 45);
+    EXPECT_TRUE(invoice(id, "Comentariu").toString().startsWith("Chitanta FISCALA CH 45 "));
+    EXPECT_EQ(suite->scalar("select Nrdechitanta from Setari").toLongLong(), 46);
+    EXPECT_DOUBLE_EQ(suite->scalar("select Sold from Clienti where id = 3").toDouble(), 0);
+    EXPECT_EQ(previews, 1);
+}
+
+} // namespace
