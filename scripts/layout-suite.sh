@@ -32,8 +32,13 @@ make_db() { # target schema-files...
   local target="$1"; shift
   local files=()
   for f in "$@"; do [ -f "$f" ] && files+=("$f"); done
-  [ ${#files[@]} -gt 0 ] || return 0
-  [ -e "$target" ] && return 0
+  if [ ${#files[@]} -eq 0 ]; then
+    # The program that owns this database is not built yet, but the others open the
+    # file at start: an empty placeholder, replaced by the real database later.
+    mkdir -p "$(dirname "$target")"
+    [ -e "$target" ] || : > "$target"
+    return 0
+  fi
   local tmp; tmp="$(mktemp)"
   cat "${files[@]}" > "$tmp"
   mkdir -p "$(dirname "$target")"

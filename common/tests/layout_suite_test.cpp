@@ -54,7 +54,7 @@ TEST(SuiteLayout, LaysOutProgramsDatabasesAndTemplatesWithoutOverwriting)
     EXPECT_FALSE(QFileInfo::exists(suite + "/Corvane")) << "programs not built yet are absent";
     EXPECT_TRUE(QFileInfo::exists(suite + "/Belmisk/db/produse.db"));
     EXPECT_TRUE(QFileInfo::exists(suite + "/Kestova/db/baza.db"));
-    EXPECT_FALSE(QFileInfo::exists(suite + "/Dum_Trel/db/rc.db")) << "no schema, no database";
+    EXPECT_EQ(QFileInfo(suite + "/Dum_Trel/db/rc.db").size(), 0) << "no schema yet: an empty placeholder";
     EXPECT_EQ(readFile(suite + "/Belmisk/Rapoarte/TVA/factura.prt"), "original");
     EXPECT_EQ(readFile(suite + "/Dum_Trel/raport/fisa.prt"), "fisa");
 
@@ -67,4 +67,9 @@ TEST(SuiteLayout, LaysOutProgramsDatabasesAndTemplatesWithoutOverwriting)
     EXPECT_EQ(readFile(suite + "/Belmisk/Rapoarte/TVA/factura.prt"), "edited");
     EXPECT_EQ(readFile(suite + "/Belmisk/db/produse.db"), "user data");
     EXPECT_EQ(readFile(suite + "/Kestova/db/baza.db"), db);
+
+    // Once its schema exists, the placeholder becomes the real database.
+    writeFile(src + "/cashbook/schema/rc.sql", "CREATE TABLE FiseRC (id INTEGER PRIMARY KEY);");
+    ASSERT_EQ(runLayout(src, build, suite), 0);
+    EXPECT_TRUE(readFile(suite + "/Dum_Trel/db/rc.db").startsWith("SQLite format 3"));
 }

@@ -3,8 +3,9 @@
 
 namespace db {
 
-// Creates `dbPath` from the schema script `schemaPath` when the file does not exist yet.
-// An existing database is never touched. Returns true when it created the file.
+// Creates `dbPath` from the schema script `schemaPath` when the file does not exist yet,
+// or is still an empty placeholder without any table. A database holding tables is
+// never touched. Returns true when it created the file.
 // The new file is built beside the target and moved into place only when complete.
 bool CreateDatabaseIfMissing(const QString& schemaPath, const QString& dbPath);
 

@@ -90,6 +90,28 @@ TEST(Connection, BindsValuesAndReadsThemBack)
     EXPECT_EQ(u.scalar().toInt(), 1);
 }
 
+TEST(CreateDatabase, ReplacesOnlyAnEmptyPlaceholder)
+{
+    QTemporaryDir tmp;
+    const QString schema = writeSchema(tmp, kSchema);
+    const QString path = tmp.path() + "/rc.db";
+    QFile placeholder(path);
+    ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
+    placeholder.close();
+    {
+        db::Connection c; // another program may have opened the placeholder already
+        c.open(path);
+    }
+    EXPECT_TRUE(db::CreateDatabaseIfMissing(schema, path));
+    db::Connection c;
+    c.open(path);
+    db::Command(c, "INSERT INTO Clienti (Cumparator) VALUES ('pastrat')").execute();
+    c.close();
+    EXPECT_FALSE(db::CreateDatabaseIfMissing(schema, path));
+    c.open(path);
+    EXPECT_EQ(db::Command(c, "SELECT count(*) FROM Clienti").scalar().toInt(), 1);
+}
+
 TEST(Connection, ErrorsNameWhatFailed)
 {
     QTemporaryDir tmp;
