@@ -110,6 +110,22 @@ std::optional<Currency> PercentageBase(Tdm& dm, const QVariant& invoiceId, int t
     return sums.value;
 }
 
+// A percentage line takes its share of the invoice's saved lines: fills `line.base`, or
+// refuses when there is nothing to take a share of.
+template <typename Line>
+bool FillPercentageBase(Tdm& dm, const QVariant& invoiceId, int tipFact, Line& line)
+{
+    if (!line.percentage || !HasPercentageRule(tipFact))
+        return true;
+    const auto base = PercentageBase(dm, invoiceId, tipFact);
+    if (!base) {
+        Refuse(kNoBase);
+        return false;
+    }
+    line.base = *base;
+    return true;
+}
+
 // The invoice's totals as this window writes them: percentage lines left out for
 // every type above 2.
 void StoreInvoiceTotals(Tdm& dm, int decimals)
@@ -226,14 +242,8 @@ bool AppendPriceListLine(Tdm& dm, LineEntryMode mode, const PriceListEntry& entr
         const int decimals = DecimalsOf(dm, document);
         const int tipFact = ValueOf(document, QStringLiteral("TipFact")).toInt();
         InvoiceLineInput line{p, in.discount, q, FirmVatRate(dm), tipFact, IsPercentageUnit(um), {}, decimals};
-        if (line.percentage && HasPercentageRule(tipFact)) {
-            const auto base = PercentageBase(dm, documentId, tipFact);
-            if (!base) {
-                Refuse(kNoBase);
-                return false;
-            }
-            line.base = *base;
-        }
+        if (!FillPercentageBase(dm, documentId, tipFact, line))
+            return false;
         const LineAmounts amounts = PriceListInvoiceLine(line);
         if (!WriteLine(dm, dm.adoPrCump, document, [&] {
             BeginInvoiceLine(dm);
@@ -329,14 +339,8 @@ bool AppendStockLine(Tdm& dm, LineEntryMode mode, const StockEntry& entry)
         const int decimals = DecimalsOf(dm, document);
         const int tipFact = ValueOf(document, QStringLiteral("TipFact")).toInt();
         StockInvoiceLineInput line{in.salePrice, pretIesire, q, rate, tipFact, IsPercentageUnit(um), {}, decimals};
-        if (line.percentage && HasPercentageRule(tipFact)) {
-            const auto base = PercentageBase(dm, documentId, tipFact);
-            if (!base) {
-                Refuse(kNoBase);
-                return false;
-            }
-            line.base = *base;
-        }
+        if (!FillPercentageBase(dm, documentId, tipFact, line))
+            return false;
         const LineAmounts amounts = StockInvoiceLine(line);
         if (!WriteLine(dm, dm.adoPrCump, document, [&] {
             BeginInvoiceLine(dm);
