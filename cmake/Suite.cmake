@@ -1,11 +1,19 @@
 # Helpers that keep each folder's CMakeLists short: a folder's sources form one library,
 # its tests/ folder one test executable.
 
-# suite_library(<target> [DEPS <libs...>] [EXCLUDE <files...>])
-# All *.cpp of the current folder except main.cpp and the excluded ones.
+# suite_library(<target> [DEPS <libs...>] [EXCLUDE <files...>] [DIRS <subfolders...>])
+# All *.cpp of the current folder (or of the DIRS subfolders) except main.cpp and the
+# excluded ones.
 function(suite_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;DIRS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(ARG_DIRS)
+    set(globs)
+    foreach(dir ${ARG_DIRS})
+      list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+    endforeach()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   foreach(ex ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "/${ex}$")
@@ -21,11 +29,16 @@ function(suite_library target)
   endif()
 endfunction()
 
-# suite_program(<target> <library>): main.cpp of the current folder, when it exists,
-# linked with the folder's library. Output lands in build/bin under <target>.
+# suite_program(<target> <library> [<main source>]): main.cpp of the current folder (or
+# the source given), when it exists, linked with the folder's library. Output lands in
+# build/bin under <target>.
 function(suite_program target library)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
-    add_executable(${target} main.cpp)
+  set(main main.cpp)
+  if(ARGC GREATER 2)
+    set(main ${ARGV2})
+  endif()
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${main})
+    add_executable(${target} ${main})
     target_link_libraries(${target} PRIVATE ${library})
   endif()
 endfunction()

@@ -1,5 +1,5 @@
 // Amounts written in Romanian words, as receipts carry them.
-#include "invoicing/amount_to_words.h"
+#include "invoicing/arithmetic/amount_to_words.h"
 
 #include <gtest/gtest.h>
 #include <limits>

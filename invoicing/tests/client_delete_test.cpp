@@ -2,10 +2,10 @@
 // last client takes every document table with it.
 #include "client_register_fixture.h"
 
-#include "invoicing/access_code_dialog.h"
-#include "invoicing/client_delete.h"
-#include "invoicing/client_list.h"
-#include "invoicing/typed_edit.h"
+#include "invoicing/shell/access_code_dialog.h"
+#include "invoicing/clients/client_delete.h"
+#include "invoicing/clients/client_list.h"
+#include "platform/widgets/typed_edit.h"
 
 #include <QPushButton>
 #include <QTest>

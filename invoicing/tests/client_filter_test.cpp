@@ -3,7 +3,7 @@
 // addresses holding quotes and a percent sign.
 #include "client_register_fixture.h"
 
-#include "invoicing/client_filter_dialog.h"
+#include "invoicing/clients/client_filter_dialog.h"
 
 #include <QDateEdit>
 #include <QLineEdit>

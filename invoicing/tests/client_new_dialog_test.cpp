@@ -2,9 +2,9 @@
 // the paid-until date, the refusals and the new-contract step that follows a save.
 #include "client_register_fixture.h"
 
-#include "invoicing/client_new_dialog.h"
-#include "invoicing/client_states.h"
-#include "invoicing/dm_events_common.h"
+#include "invoicing/clients/client_new_dialog.h"
+#include "invoicing/clients/client_states.h"
+#include "invoicing/data/dm_events_common.h"
 #include "platform/db/value.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/page_control.h"

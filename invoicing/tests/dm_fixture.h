@@ -3,7 +3,7 @@
 // databases, three clients (two with invoices, lines and receipts, one without),
 // a contract, a guarantee, a price list and a warehouse with stock.
 #include "fake_windows.h"
-#include "invoicing/data_module.h"
+#include "invoicing/data/data_module.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/system/test_dialogs.h"

@@ -1,5 +1,5 @@
 // Line values, totals, price-list values and the amount still due, on plain values.
-#include "invoicing/document_arithmetic.h"
+#include "invoicing/arithmetic/document_arithmetic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Document arithmetic on the data module's datasets over a real invoicing database:
 // totals after saves and deletes, errors that leave stored totals alone, receipts
 // and whether an invoice is paid.
-#include "invoicing/document_arithmetic.h"
+#include "invoicing/data/document_rules.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/create_database.h"

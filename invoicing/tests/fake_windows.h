@@ -1,7 +1,7 @@
 #pragma once
 // The windows as the invoicing data module sees them, for tests: every control it
 // touches is remembered by name, windows are "open" when a test says so.
-#include "invoicing/windows_port.h"
+#include "invoicing/data/windows_port.h"
 
 #include <QList>
 #include <map>

@@ -2,9 +2,9 @@
 // dm_fixture.h: ALFA SRL has invoice 1 (number 0, two lines, total 238), invoice 2
 // (number 5, total 142.8, one receipt of 100) and invoice 3 (number 0, no lines).
 #include "dm_fixture.h"
-#include "invoicing/invoice_cancel_storno.h"
-#include "invoicing/invoice_number_dialog.h"
-#include "invoicing/invoice_validation.h"
+#include "invoicing/invoices/invoice_cancel_storno.h"
+#include "invoicing/invoices/invoice_number_dialog.h"
+#include "invoicing/invoices/invoice_validation.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_navigator.h"
 

@@ -2,9 +2,9 @@
 // invoice type, line numbers, percentage lines, the stock layer a line remembers, and
 // the typed values that must stop an add before anything is written.
 #include "dm_fixture.h"
-#include "invoicing/document_arithmetic.h"
-#include "invoicing/line_entry_append.h"
-#include "invoicing/line_entry_prices.h"
+#include "invoicing/arithmetic/document_arithmetic.h"
+#include "invoicing/lines/line_entry_append.h"
+#include "invoicing/arithmetic/line_entry_prices.h"
 
 #include <string>
 

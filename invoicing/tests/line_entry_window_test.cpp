@@ -2,12 +2,12 @@
 // to an invoice through the window's own controls, with the data module reaching the
 // window by its controls' names.
 #include "dm_fixture.h"
-#include "invoicing/line_entry_callers.h"
-#include "invoicing/new_invoice.h"
-#include "invoicing/line_entry_window.h"
-#include "invoicing/main_window.h"
+#include "invoicing/lines/line_entry_callers.h"
+#include "invoicing/invoices/new_invoice.h"
+#include "invoicing/lines/line_entry_window.h"
+#include "invoicing/shell/main_window.h"
 #include "platform/system/test_windows.h"
-#include "invoicing/widget_windows.h"
+#include "invoicing/data/widget_windows.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/money_edit.h"
 #include "platform/widgets/page_control.h"

@@ -2,10 +2,10 @@
 // firm of the data module's tests.
 #include "dm_fixture.h"
 
-#include "invoicing/login_window.h"
-#include "invoicing/main_window.h"
-#include "invoicing/startup.h"
-#include "invoicing/widget_windows.h"
+#include "invoicing/shell/login_window.h"
+#include "invoicing/shell/main_window.h"
+#include "invoicing/shell/startup.h"
+#include "invoicing/data/widget_windows.h"
 #include "platform/system/test_windows.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"

@@ -3,11 +3,11 @@
 // type and contract, the header's values reaching the invoice, the delegate.
 #include "dm_fixture.h"
 
-#include "invoicing/delegate_dialog.h"
-#include "invoicing/invoice_header_dialog.h"
-#include "invoicing/invoice_line_delete.h"
-#include "invoicing/line_buffer.h"
-#include "invoicing/new_invoice.h"
+#include "invoicing/invoices/delegate_dialog.h"
+#include "invoicing/invoices/invoice_header_dialog.h"
+#include "invoicing/lines/invoice_line_delete.h"
+#include "invoicing/lines/line_buffer.h"
+#include "invoicing/invoices/new_invoice.h"
 #include "platform/widgets/date_time_picker.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // A suite folder with fresh invoicing and stock databases, the data module opened on
 // them, and small helpers that put rows straight into the invoicing database.
-#include "invoicing/data_module.h"
+#include "invoicing/data/data_module.h"
 #include "platform/db/command.h"
 #include "platform/db/value.h"
 #include "platform/system/test_dialogs.h"

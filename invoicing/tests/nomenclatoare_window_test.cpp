@@ -1,8 +1,8 @@
 // The nomenclatures and settings window driven as a user drives it.
-#include "invoicing/nomenclatoare.h"
-#include "invoicing/operator_password_change.h"
-#include "invoicing/login_window.h"
-#include "invoicing/widget_windows.h"
+#include "invoicing/settings/nomenclatoare.h"
+#include "invoicing/settings/operator_password_change.h"
+#include "invoicing/shell/login_window.h"
+#include "invoicing/data/widget_windows.h"
 #include "nomenclatoare_fixture.h"
 #include "platform/reports/prepared_report.h"
 #include "platform/reports/report.h"

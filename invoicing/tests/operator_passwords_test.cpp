@@ -1,6 +1,6 @@
 // Operator passwords and the access code: stored as hashes, checked as the login and
 // the protected actions check them.
-#include "invoicing/operator_passwords.h"
+#include "invoicing/shell/operator_passwords.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/create_database.h"

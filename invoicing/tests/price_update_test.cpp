@@ -1,6 +1,6 @@
 // The price update: lei prices of the whole price list from the foreign prices at the
 // settings' exchange rates.
-#include "invoicing/price_update.h"
+#include "invoicing/settings/price_update.h"
 #include "nomenclatoare_fixture.h"
 
 using namespace invoicing;

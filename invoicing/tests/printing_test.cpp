@@ -2,9 +2,9 @@
 // the variables the previews hand over by name and by position, the template window's
 // entries and what the current invoice looks like after a report walked the day's proformas.
 #include "dm_fixture.h"
-#include "invoicing/invoice_printing.h"
-#include "invoicing/invoice_templates_window.h"
-#include "invoicing/report_preview.h"
+#include "invoicing/printing/invoice_printing.h"
+#include "invoicing/printing/invoice_templates_window.h"
+#include "invoicing/printing/report_preview.h"
 #include "platform/reports/report.h"
 #include "platform/reports/report_error.h"
 #include "platform/widgets/date_time_picker.h"

@@ -2,8 +2,8 @@
 // with, its words, saving, validation and the fiscal numbering, the paid-until month.
 #include "receipt_fixture.h"
 
-#include "invoicing/amount_to_words.h"
-#include "invoicing/paid_until_dialog.h"
+#include "invoicing/arithmetic/amount_to_words.h"
+#include "invoicing/receipts/paid_until_dialog.h"
 #include "platform/db/connection.h"
 
 using namespace invoicing;

@@ -4,7 +4,7 @@
 // dollars and another currency and no receipt yet.
 #include "dm_fixture.h"
 
-#include "invoicing/receipt_actions.h"
+#include "invoicing/receipts/receipt_actions.h"
 #include "platform/db/value.h"
 
 #include <string>

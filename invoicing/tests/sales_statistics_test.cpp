@@ -1,5 +1,5 @@
 // The statistics pages: quantities sold in a period and the totals per service.
-#include "invoicing/sales_statistics.h"
+#include "invoicing/settings/sales_statistics.h"
 #include "nomenclatoare_fixture.h"
 
 #include <map>

@@ -1,6 +1,6 @@
-#include "invoicing/stock_exit.h"
+#include "invoicing/invoices/stock_exit.h"
 
-#include "common/stock/tests/stock_fixture.h"
+#include "ledgers/stock/tests/stock_fixture.h"
 #include "platform/db/db_error.h"
 #include "platform/system/test_dialogs.h"
 

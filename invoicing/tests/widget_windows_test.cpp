@@ -1,7 +1,7 @@
 // The data module driving real widgets found by their designer names.
 #include "dm_fixture.h"
 
-#include "invoicing/widget_windows.h"
+#include "invoicing/data/widget_windows.h"
 #include "platform/widgets/data_source.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_grid.h"

@@ -1,0 +1,190 @@
+#include "invoicing/invoices/invoice_cancel_storno.h"
+
+#include "invoicing/data/data_module.h"
+#include "invoicing/data/dm_events_common.h"
+#include "platform/db/command.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+#include "platform/system/dialogs.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+namespace invoicing {
+
+using detail::EnsureEditing;
+using detail::HasRows;
+
+namespace {
+
+db::Field& F(db::DataSet& ds, const char* name)
+{
+    return ds.fieldByName(QString::fromUtf8(name));
+}
+
+bool Cancelled(db::DataSet& invoice)
+{
+    return F(invoice, "bifat").asInteger() == 1;
+}
+
+// Inserts into `table` the non-null columns of the row `source` stands on, except its
+// key, with the columns of `overrides` set to their values. Returns the new row's id.
+qint64 CopyRow(db::Connection& cnc, const QString& table, db::Command& source,
+               const QList<QPair<QString, QVariant>>& overrides)
+{
+    QStringList columns;
+    QVariantList values;
+    for (int i = 0; i < source.columnCount(); ++i) {
+        const QString name = source.columnName(i);
+        const QVariant v = source.column(i);
+        if (name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0 || v.isNull())
+            continue;
+        columns << name;
+        values << v;
+    }
+    for (const auto& [name, value] : overrides) {
+        const qsizetype at = columns.indexOf(name, 0);
+        if (at >= 0) {
+            values[at] = value;
+        } else {
+            columns << name;
+            values << value;
+        }
+    }
+    QStringList quoted, marks;
+    for (const QString& c : columns) {
+        quoted << QLatin1Char('"') + c + QLatin1Char('"');
+        marks << QStringLiteral("?");
+    }
+    db::Command insert(cnc,
+                       QStringLiteral("Insert into %1 (%2) values (%3)").arg(table, quoted.join(','), marks.join(',')),
+                       QStringLiteral("Copierea facturii"));
+    for (int i = 0; i < values.size(); ++i)
+        insert.bind(i, values[i]);
+    insert.execute();
+    return insert.lastInsertId();
+}
+
+} // namespace
+
+void CancelInvoice(Tdm& dm)
+{
+    db::DataSet& inv = dm.adoNrFAct;
+    if (!HasRows(inv))
+        return;
+    if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa anulati aceasta factura?")) != sys::Answer::Yes)
+        return;
+    if (Cancelled(inv)) {
+        sys::Dialogs().message(QStringLiteral("Nu puteti anula facturi anulate"));
+        return;
+    }
+    db::Field& bifat = F(inv, "bifat");
+    const bool readOnly = bifat.readOnly;
+    bifat.readOnly = false;
+    try {
+        EnsureEditing(inv);
+        bifat.setAsInteger(1);
+        inv.post();
+    } catch (...) {
+        if (inv.state() != db::DataSetState::Browse)
+            inv.cancel();
+        bifat.readOnly = readOnly;
+        throw;
+    }
+    bifat.readOnly = readOnly;
+    dm.RecalcClientBalance();
+}
+
+qint64 CloneInvoice(Tdm& dm, qint64 sourceId, const QDateTime& now)
+{
+    db::Transaction t(dm.cnc);
+    db::Command invoice(dm.cnc, QStringLiteral("Select * from Facturi where id = :id"), QStringLiteral("Copierea facturii"));
+    invoice.bind(QStringLiteral("id"), sourceId);
+    if (!invoice.step())
+        return 0;
+    const qint64 newId =
+        CopyRow(dm.cnc, QStringLiteral("Facturi"), invoice, {{QStringLiteral("nf"), 0}, {QStringLiteral("data"), now}});
+    invoice.reset();
+
+    db::Command lines(dm.cnc, QStringLiteral("Select * from ServCumparate Where id_fact = :id Order by NC"),
+                      QStringLiteral("Copierea facturii"));
+    lines.bind(QStringLiteral("id"), sourceId);
+    while (lines.step())
+        CopyRow(dm.cnc, QStringLiteral("ServCumparate"), lines, {{QStringLiteral("id_fact"), newId}});
+    lines.reset();
+    t.commit();
+    return newId;
+}
+
+namespace {
+
+void Negate(db::DataSet& lines, const char* field)
+{
+    F(lines, field).setAsCurrency(suite::Currency::fromCount(-F(lines, field).asCurrency().count));
+}
+
+} // namespace
+
+void NegateCurrentInvoiceLines(Tdm& dm)
+{
+    db::DataSet& lines = dm.adoPrCump;
+    if (!HasRows(lines))
+        return;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        EnsureEditing(lines);
+        // Each assignment runs the line rules: quantity and price recompute value and
+        // VAT, which are then negated as they stand.
+        F(lines, "Cantitate").setAsFloat(-F(lines, "Cantitate").asFloat());
+        Negate(lines, "PretUnitar");
+        Negate(lines, "Valoare");
+        Negate(lines, "ValoareTVA");
+        lines.post();
+    }
+    lines.first();
+}
+
+void StornoInvoice(Tdm& dm, const QDateTime& now)
+{
+    db::DataSet& inv = dm.adoNrFAct;
+    if (!HasRows(inv))
+        return;
+    if (F(inv, "nf").asInteger() == 0) {
+        sys::Dialogs().message(QStringLiteral("Nu puteti storna proforme"));
+        return;
+    }
+    if (Cancelled(inv)) {
+        sys::Dialogs().message(QStringLiteral("Nu puteti storna facturi anulate"));
+        return;
+    }
+    const QString question =
+        QStringLiteral("Doriti sa stornati aceasta factura?\n"
+                       "Atentie: dupa aceasta confirmare, programul va genera o factura identica, dar negativa si cu "
+                       "numar de ordine 0\n"
+                       "Nota : pentru stornare partiala trebuie sa lasati pe noua factura doar acele produse pe care le "
+                       "veti storna.");
+    if (sys::Dialogs().askYesNo(question) != sys::Answer::Yes)
+        return;
+
+    // Clone and negation together: an error leaves no half-negated storno behind.
+    const qint64 sourceId = F(inv, "id").asInteger();
+    db::Transaction t(dm.cnc);
+    try {
+        const qint64 cloneId = CloneInvoice(dm, sourceId, now);
+        inv.requery();
+        if (!inv.locate(QStringLiteral("id"), {cloneId}) ||
+            dm.adoPrCump.param(QStringLiteral("pnf")).toLongLong() != cloneId)
+            throw db::DbError(QStringLiteral("Stornare"), QStringLiteral("Factura storno nu a fost gasita in lista."));
+        dm.LastInvoiceId = static_cast<double>(cloneId);
+        NegateCurrentInvoiceLines(dm);
+        t.commit();
+    } catch (...) {
+        if (dm.adoPrCump.active() && dm.adoPrCump.state() != db::DataSetState::Browse)
+            dm.adoPrCump.cancel();
+        t.rollback();
+        inv.requery();
+        inv.locate(QStringLiteral("id"), {sourceId});
+        throw;
+    }
+}
+
+} // namespace invoicing

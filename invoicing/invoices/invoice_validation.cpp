@@ -1,0 +1,273 @@
+#include "invoicing/invoices/invoice_validation.h"
+
+#include "invoicing/data/data_module.h"
+#include "invoicing/data/dm_events_common.h"
+#include "invoicing/invoices/invoice_cancel_storno.h"
+#include "invoicing/invoices/invoice_number_dialog.h"
+#include "invoicing/shell/main_window.h"
+#include "invoicing/receipts/receipt_actions.h"
+#include "invoicing/receipts/receipt_kind_dialog.h"
+#include "invoicing/invoices/stock_exit.h"
+#include "platform/db/command.h"
+#include "platform/db/transaction.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/window_runner.h"
+
+#include <QSet>
+#include <optional>
+#include <vector>
+
+namespace invoicing {
+
+using detail::EnsureEditing;
+using detail::HasRows;
+using detail::ValueOf;
+
+namespace {
+
+const QString kRefusedNumbered =
+    QStringLiteral("Factura deja are numar sau nu este introdusa sau nu aveti produse pe factura! Validare respinsa");
+const QString kRefusedIncomplete =
+    QStringLiteral("Factura deja are numar sau nu este introdusa sau nu aveti produse pe factura!Realocare respinsa");
+const QString kNumberTaken = QStringLiteral("Acest nr a mai fost alocat.Alocare respinsa");
+const QString kNotPositive = QStringLiteral("Numarul facturii trebuie sa fie mai mare decat 0. Alocare respinsa");
+
+db::Field& F(db::DataSet& ds, const char* name)
+{
+    return ds.fieldByName(QString::fromUtf8(name));
+}
+
+// Leaves a dataset out of edit after a failed write, so the list shows what is stored.
+void CancelPending(db::DataSet& ds)
+{
+    if (ds.active() && ds.state() != db::DataSetState::Browse)
+        ds.cancel();
+}
+
+enum class Allocation { Done, NumberTaken, NotPositive, Incomplete };
+
+// Steps 4 to 7 of the validation in one transaction: the counter's row is written first
+// so that the transaction holds the database's write lock before it looks for the
+// number; a second validation (in this program or another copy of it) waits for this
+// one and then finds the number taken.
+Allocation AllocateNumber(Tdm& dm, const QDateTime& now)
+{
+    db::DataSet& inv = dm.adoNrFAct;
+    db::DataSet& set = dm.adoSetari;
+    const qint64 nf = F(set, "NrdeFactura").asInteger();
+
+    db::Transaction t(dm.cnc);
+    try {
+        dm.cmd.setSql(QStringLiteral("Update Setari Set NrdeFactura = NrdeFactura"));
+        dm.cmd.setPurpose(QStringLiteral("Alocarea numarului de factura"));
+        dm.cmd.execute();
+
+        dm.cmd.setSql(QStringLiteral("Select nf from Facturi where nf = :nf"));
+        dm.cmd.bind(QStringLiteral("nf"), nf);
+        if (dm.cmd.scalar().isValid())
+            return Allocation::NumberTaken;
+        if (nf < 1)
+            return Allocation::NotPositive;
+
+        const QVariant id = F(inv, "id").value();
+        dm.cmd.setSql(QStringLiteral("Select count(*) from ServCumparate where id_fact = :id"));
+        dm.cmd.bind(QStringLiteral("id"), id);
+        if (F(inv, "data").isNull() || dm.cmd.scalar().toLongLong() == 0)
+            return Allocation::Incomplete;
+
+        EnsureEditing(inv);
+        F(inv, "nf").setAsInteger(nf);
+        F(inv, "data").setAsDateTime(now);
+        F(inv, "SeriaF").setValue(F(set, "SeriaFact").value());
+        F(inv, "DataExped").setAsDateTime(now);
+        inv.post();
+
+        EnsureEditing(set);
+        F(set, "NrdeFactura").setAsInteger(nf + 1);
+        set.post();
+        t.commit();
+    } catch (...) {
+        CancelPending(inv);
+        CancelPending(set);
+        throw;
+    }
+    return Allocation::Done;
+}
+
+// The invoice list is read again and the validated invoice made current by its id.
+void ShowInvoiceAgain(Tdm& dm, const QVariant& id)
+{
+    dm.adoNrFAct.requery();
+    dm.adoNrFAct.locate(QStringLiteral("id"), {id});
+    dm.LastInvoiceId = id.toDouble();
+}
+
+void SaveClientLastInvoice(Tdm& dm)
+{
+    if (!HasRows(dm.adoClienti))
+        return;
+    EnsureEditing(dm.adoClienti);
+    F(dm.adoClienti, "UltimaFactura").setValue(F(dm.adoNrFAct, "data").value());
+    dm.adoClienti.post();
+}
+
+// The stock lines go out of stock (or back, for a storno) after the user confirms.
+void IssueStock(Tdm& dm)
+{
+    db::DataSet& lines = dm.adoPrCump;
+    if (!HasRows(lines))
+        return;
+    bool anyStockLine = false;
+    std::vector<StockExitLine> exitLines;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        if (F(lines, "id_magazie").asFloat() > 0)
+            anyStockLine = true;
+        StockExitLine l;
+        l.codm = F(lines, "codm").asInteger();
+        l.cantitate = F(lines, "Cantitate").asFloat();
+        l.valoare = F(lines, "Valoare").asCurrency();
+        l.pretUnitar = F(lines, "PretUnitar").asCurrency();
+        l.idActin = F(lines, "id_actin").asInteger();
+        l.denumire = F(lines, "Denumire").asString();
+        exitLines.push_back(l);
+    }
+    lines.first();
+    if (!anyStockLine)
+        return;
+
+    StockExitInvoice invoice;
+    invoice.nf = F(dm.adoNrFAct, "nf").asInteger();
+    invoice.data = F(dm.adoNrFAct, "data").asDateTime().date();
+    invoice.seriaF = F(dm.adoNrFAct, "SeriaF").asString();
+    invoice.cumparator = ValueOf(dm.adoClienti, QStringLiteral("Cumparator")).toString();
+    ConfirmAndIssueStockFromInvoice(dm.cncst, invoice, exitLines);
+    lines.first();
+}
+
+QSet<qint64> ReceiptIds(Tdm& dm)
+{
+    QSet<qint64> ids;
+    dm.cmd.setSql(QStringLiteral("Select id from Incasari where id_act = :id"));
+    dm.cmd.bind(QStringLiteral("id"), F(dm.adoNrFAct, "id").value());
+    while (dm.cmd.step())
+        ids.insert(dm.cmd.column(0).toLongLong());
+    dm.cmd.reset();
+    return ids;
+}
+
+// The invoice's payment text names the receipt just numbered.
+void NameReceiptOnInvoice(Tdm& dm, qint64 number)
+{
+    db::DataSet& inv = dm.adoNrFAct;
+    db::DataSet& rec = dm.adoIncasari;
+    const QString seria = F(dm.adoSetari, "SeriaChit").asString();
+    try {
+        EnsureEditing(inv);
+        F(inv, "Comentariu").setAsString(F(inv, "Comentariu").asString() + QLatin1Char(' ') + seria +
+                                         QLatin1Char(' ') + QString::number(number) + QLatin1Char(' ') +
+                                         F(rec, "Datachitantei").asString());
+        inv.post();
+    } catch (...) {
+        CancelPending(inv);
+        throw;
+    }
+}
+
+// "Doriti sa emiteti si chitanta?" answered Yes.
+void IssueReceipt(Tdm& dm, const InvoiceValidationHooks& hooks)
+{
+    const QSet<qint64> before = ReceiptIds(dm);
+    if (hooks.showReceiptDialog)
+        hooks.showReceiptDialog(QStringLiteral("Chitanta  facturii cu nr: ") + F(dm.adoNrFAct, "nf").asString() +
+                                QStringLiteral(" din ") + F(dm.adoNrFAct, "data").asString());
+    dm.RecalcClientBalance();
+
+    // Only a receipt that the dialog saved counts: a cancelled dialog leaves the client's
+    // last payment and the receipt counter as they were.
+    db::DataSet& rec = dm.adoIncasari;
+    if (!HasRows(rec) || rec.state() != db::DataSetState::Browse || F(rec, "id").isNull() ||
+        before.contains(F(rec, "id").asInteger()))
+        return;
+
+    if (HasRows(dm.adoClienti)) {
+        EnsureEditing(dm.adoClienti);
+        F(dm.adoClienti, "Ultimaplata").setAsString(F(rec, "Datachitantei").asString());
+        F(dm.adoClienti, "UltimaIncasare").setValue(F(rec, "Datachitantei").value());
+        dm.adoClienti.post();
+    }
+    dm.windows().setEnabled(Window::Main, ctl::ValidateReceipt, false);
+
+    if (F(rec, "ModPlata").asString().contains(QLatin1String("FISCALA")) && F(rec, "NrChit").asInteger() == 0) {
+        dm.RecalcClientBalance();
+        if (const std::optional<qint64> number = NumberFiscalReceipt(dm))
+            NameReceiptOnInvoice(dm, *number);
+        dm.windows().setEnabled(Window::Main, ctl::ValidateReceipt, false);
+        if (hooks.previewInvoice)
+            hooks.previewInvoice();
+    }
+}
+
+} // namespace
+
+bool PaymentModeOffersReceipt(const QString& comentariu)
+{
+    return comentariu.contains(QLatin1String("FISCALA")) || comentariu.contains(QLatin1String("fiscala"));
+}
+
+void ValidateInvoice(Tdm& dm, const InvoiceValidationHooks& hooks)
+{
+    db::DataSet& inv = dm.adoNrFAct;
+    if (!HasRows(inv) || F(inv, "nf").asInteger() != 0) {
+        sys::Dialogs().message(kRefusedNumbered);
+        return;
+    }
+    if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa validati factura?")) != sys::Answer::Yes)
+        return;
+    if (hooks.showNumberDialog)
+        hooks.showNumberDialog();
+
+    const QDateTime now = hooks.now ? hooks.now() : QDateTime::currentDateTime();
+    const Allocation allocation = AllocateNumber(dm, now);
+    if (allocation != Allocation::Done) {
+        // A number typed in the dialog and not posted is dropped with the refusal.
+        CancelPending(dm.adoSetari);
+        sys::Dialogs().message(allocation == Allocation::NumberTaken   ? kNumberTaken
+                               : allocation == Allocation::NotPositive ? kNotPositive
+                                                                       : kRefusedIncomplete);
+        return;
+    }
+    sys::Dialogs().message(QStringLiteral("Data facturii si cea a expeditiei este cea de astazi"));
+
+    ShowInvoiceAgain(dm, F(inv, "id").value());
+    SaveClientLastInvoice(dm);
+    IssueStock(dm);
+
+    if (PaymentModeOffersReceipt(F(inv, "Comentariu").asString())) {
+        if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa emiteti si chitanta?")) == sys::Answer::Yes)
+            IssueReceipt(dm, hooks);
+        else if (hooks.previewInvoice)
+            hooks.previewInvoice();
+    }
+    dm.RecalcClientBalance();
+}
+
+void ConnectInvoiceActions(TfrmMain& window, Tdm& dm, InvoiceValidationHooks hooks)
+{
+    TfrmMain* w = &window;
+    if (!hooks.showNumberDialog)
+        hooks.showNumberDialog = [w, &dm] {
+            TfrmNr dialog(dm, w);
+            sys::Windows().showModal(dialog);
+        };
+    if (!hooks.previewInvoice)
+        hooks.previewInvoice = [w] { w->runAction(QStringLiteral("wwDBNavigator3Button4Click")); };
+    if (!hooks.showReceiptDialog)
+        hooks.showReceiptDialog = [w, &dm](const QString& heading) { ShowReceiptDialog(dm, w, heading); };
+    hooks.now = [w] { return w->now(); };
+
+    window.setAction(QStringLiteral("wwDBNavigator3Button3Click"), [&dm, hooks] { ValidateInvoice(dm, hooks); });
+    window.setAction(QStringLiteral("Anuleazaaceastafactura1Click"), [&dm] { CancelInvoice(dm); });
+    window.setAction(QStringLiteral("Storneazaaceastafactura1Click"), [&dm, w] { StornoInvoice(dm, w->now()); });
+}
+
+} // namespace invoicing

@@ -1,0 +1,219 @@
+#include "invoicing/invoices/stock_exit.h"
+
+#include "common/format.h"
+#include "ledgers/stock/layer_walk.h"
+#include "ledgers/stock/ledger_math.h"
+#include "platform/db/transaction.h"
+#include "platform/system/dialogs.h"
+
+namespace invoicing {
+
+namespace {
+
+using stock::Abs;
+using stock::Milli;
+using stock::R2;
+using stock::Times;
+using stock::ToCurrency;
+
+QString quantityText(Milli m)
+{
+    return suite::FloatToStr(stock::FromMilli(m), suite::FormatSettings::invoicing());
+}
+
+QString productLabel(db::Connection& baza, const StockExitLine& line)
+{
+    QString name = stock::ReadProductName(baza, line.codm).trimmed();
+    if (name.isEmpty())
+        name = line.denumire.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("cod %1").arg(line.codm);
+    return name;
+}
+
+class InvoiceStockExit {
+public:
+    InvoiceStockExit(db::Connection& baza, const StockExitInvoice& invoice, const QDate& today)
+        : baza_(baza), invoice_(invoice), today_(today), policy_(stock::ExitPolicy::invoice())
+    {
+    }
+
+    void issue(const StockExitLine& line)
+    {
+        const Milli wanted = stock::ToMilli(line.cantitate);
+        if (wanted <= 0)
+            return; // a quantity below a thousandth takes nothing
+
+        stock::ExitDocument doc;
+        doc.act = QLatin1String(stock::ActInvoice);
+        doc.number = invoice_.nf;
+        doc.date = QDateTime(invoice_.data, QTime(0, 0));
+        doc.client = invoice_.cumparator;
+        doc.movementExitPrice = line.valoare;
+        const suite::Currency exitPrice = stock::ReadProductExitPrice(baza_, line.codm, Abs(line.pretUnitar));
+
+        const stock::WalkResult r = stock::IssueFromLayers(baza_, line.codm, wanted, doc, policy_, exitPrice);
+        outcome.exitMovements += static_cast<int>(r.pieces.size());
+        outcome.notices << r.notices;
+        if (r.shortfall > 0)
+            outcome.notices << QStringLiteral("Stoc insuficient pentru produsul \"%1\": cantitatea de %2 nu a fost "
+                                              "scazuta din stoc.")
+                                   .arg(productLabel(baza_, line), quantityText(r.shortfall));
+    }
+
+    void giveBack(const StockExitLine& line)
+    {
+        const Milli returned = -stock::ToMilli(line.cantitate);
+        if (returned <= 0)
+            return; // a line of quantity 0 has nothing to give back
+
+        const std::optional<stock::StockMovement> receipt = stock::ReadStockMovement(baza_, line.idActin);
+        if (!receipt) {
+            outcome.notices << QStringLiteral("Produsul \"%1\" nu a putut fi readus in stoc: intrarea din care a "
+                                              "fost scos nu mai exista (cantitatea de %2).")
+                                   .arg(productLabel(baza_, line), quantityText(returned));
+            return;
+        }
+        const suite::Currency exitPrice = stock::ReadProductExitPrice(baza_, line.codm, Abs(line.pretUnitar));
+        stock::StockTotals t = stock::ReadLatestTotals(baza_, line.codm, policy_.latestMovementBefore3000);
+
+        // The quantity is negative on the line, so every total grows.
+        const long double q = stock::FromMilli(returned);
+        const long double cantitate = -q;
+        t.stocCant = stock::FromMilli(stock::ToMilli(t.stocCant) + returned);
+        t.stocValoric -= Times(cantitate, receipt->pret);
+        t.stocValoricTvai -= Times(cantitate, receipt->pretUtva);
+
+        const qint64 returnReceiptId = insertReturnReceipt(*receipt);
+
+        stock::StockMovement m;
+        m.productId = line.codm;
+        m.act = QLatin1String(stock::ActReceipt);
+        m.number = returnNumber_;
+        m.date = QDateTime(invoice_.data, QTime(0, 0));
+        m.idNir = returnReceiptId;
+        m.cod = receipt->cod;
+        m.cantitIn = static_cast<double>(q);
+        m.cantitOut = 0.0;
+        m.pret = receipt->pret;
+        m.prettotal = Abs(ToCurrency(R2(Times(cantitate, receipt->pret))));
+        m.tva = Abs(ToCurrency(R2(cantitate * receipt->cotatva * receipt->pret.countAsExtended() /
+                              suite::Currency::Scale / 100)));
+        m.cotatva = receipt->cotatva;
+        m.pretUtva = ToCurrency(R2(receipt->pretUtva.value()));
+        m.valoareCuTva = Abs(ToCurrency(R2(Times(cantitate, receipt->pretUtva))));
+        m.pretIesire = receipt->pretIesire;
+        m.iesiriValorice = 0.0;
+        m.iesiriValoriceTva = suite::Currency{};
+        m.stocCant = static_cast<double>(t.stocCant);
+        m.stocValoric = static_cast<double>(t.stocValoric);
+        m.stocValoricTvai = ToCurrency(R2(t.stocValoricTvai));
+        m.tvaCumulat = ToCurrency(R2(t.tvaCumulat) + m.tva.value());
+        m.dataExp = receipt->dataExp;
+        m.pacient = invoice_.cumparator;
+        stock::InsertStockMovement(baza_, m);
+
+        putBackIntoLayer(line.codm, *receipt, returned, m.prettotal, exitPrice);
+        ++outcome.returnReceipts;
+    }
+
+    StockExitOutcome outcome;
+
+private:
+    // The return receipt: numbered in the year of the invoice, with the supplier and
+    // warehouse of the receipt the goods first came in with.
+    qint64 insertReturnReceipt(const stock::StockMovement& receipt)
+    {
+        const int year = invoice_.data.year();
+        stock::ReceiptHeader h;
+        h.nr = stock::NextReceiptNumber(baza_, year);
+        // Dated today; when today falls in another year than the invoice, the invoice
+        // date keeps the number unique within the year of the receipt's date.
+        h.data = today_.year() == year ? today_ : invoice_.data;
+        if (const std::optional<stock::ReceiptHeader> original = stock::ReadReceiptHeader(baza_, receipt.idNir)) {
+            h.idFurn = original->idFurn;
+            h.idMagazie = original->idMagazie;
+        }
+        h.factNr = QString::number(invoice_.nf);
+        h.factSerie = invoice_.seriaF;
+        h.dataFact = invoice_.data;
+        returnNumber_ = h.nr;
+        return stock::InsertReceiptHeader(baza_, h);
+    }
+
+    // The returned quantity goes back under the key of the receipt movement it came from:
+    // the existing layer grows by it, or a layer holding exactly it is created.
+    void putBackIntoLayer(qint64 productId, const stock::StockMovement& receipt, Milli returned,
+                          suite::Currency value, suite::Currency exitPrice)
+    {
+        const long double q = stock::FromMilli(returned);
+        const long double withVatFactor = 1 + static_cast<long double>(receipt.cotatva) / 100;
+        const suite::Currency valueWithVat = Abs(ToCurrency(R2(Times(q, receipt.pret) * withVatFactor)));
+
+        if (std::optional<stock::StockLayer> layer = stock::FindLayerByKey(baza_, productId, receipt.id)) {
+            layer->cantitIn = stock::FromMilli(stock::ToMilli(layer->cantitIn) + returned);
+            layer->prettotal = layer->prettotal + value;
+            layer->prettotaltva = layer->prettotaltva + valueWithVat;
+            layer->tva = ToCurrency(R2(layer->prettotal.value() * layer->cotatva / 100));
+            stock::UpdateStockLayerValues(baza_, *layer);
+            return;
+        }
+        stock::StockLayer l;
+        l.productId = productId;
+        l.keyin = receipt.id;
+        l.idnir = receipt.idNir;
+        l.cod = receipt.cod;
+        l.cantitIn = stock::FromMilli(returned);
+        l.pret = receipt.pret;
+        l.prettotal = value;
+        l.tva = ToCurrency(R2(value.value() * receipt.cotatva / 100));
+        l.cotatva = receipt.cotatva;
+        l.prettva = Abs(ToCurrency(R2(receipt.pret.value() * withVatFactor)));
+        l.prettotaltva = valueWithVat;
+        l.pretiesire = ToCurrency(R2(exitPrice.value()));
+        l.dataexp = receipt.dataExp;
+        stock::InsertStockLayer(baza_, l);
+    }
+
+    db::Connection& baza_;
+    const StockExitInvoice& invoice_;
+    QDate today_;
+    stock::ExitPolicy policy_;
+    qint64 returnNumber_ = 0;
+};
+
+} // namespace
+
+StockExitOutcome IssueStockFromInvoice(db::Connection& baza, const StockExitInvoice& invoice,
+                                       const std::vector<StockExitLine>& lines, const QDate& today)
+{
+    InvoiceStockExit exit(baza, invoice, today);
+    {
+        db::Transaction tx(baza);
+        for (const StockExitLine& line : lines) {
+            if (line.codm <= 0)
+                continue;
+            if (line.cantitate > 0)
+                exit.issue(line);
+            else
+                exit.giveBack(line);
+        }
+        tx.commit();
+    }
+    // Shown once the stock is saved, so that no box waits while the database is locked.
+    for (const QString& notice : exit.outcome.notices)
+        sys::Dialogs().message(notice, sys::MessageKind::Warning);
+    return exit.outcome;
+}
+
+std::optional<StockExitOutcome> ConfirmAndIssueStockFromInvoice(db::Connection& baza,
+                                                                const StockExitInvoice& invoice,
+                                                                const std::vector<StockExitLine>& lines,
+                                                                const QDate& today)
+{
+    if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa scadeti  marfa din stoc?")) != sys::Answer::Yes)
+        return std::nullopt;
+    return IssueStockFromInvoice(baza, invoice, lines, today);
+}
+
+} // namespace invoicing

@@ -1,0 +1,374 @@
+#include "invoicing/lines/line_entry_append.h"
+
+#include "common/format.h"
+#include "invoicing/data/data_module.h"
+#include "invoicing/data/dm_events_common.h"
+#include "invoicing/data/document_rules.h"
+#include "invoicing/arithmetic/line_entry_prices.h"
+#include "platform/db/command.h"
+#include "platform/db/transaction.h"
+#include "platform/system/dialogs.h"
+
+#include <cmath>
+
+namespace invoicing {
+
+using namespace detail;
+
+namespace {
+
+const QString kNoInvoice = QStringLiteral("Nu aveti introdusa factura!");
+const QString kNoDeliveryNote = QStringLiteral("Nu aveti avizul introdus");
+const QString kNoOrder = QStringLiteral("Nu aveti comanda introdusa!");
+const QString kNoProduct = QStringLiteral("Nu aveti ales nici un produs!");
+const QString kAboveStock = QStringLiteral("Cantitatea scoasa>Cantitatea stoc");
+const QString kNoBase = QStringLiteral("Factura nu are produse salvate la care sa se aplice procentul!");
+const QString kStockOnOrder = QStringLiteral("Produsele de pe stoc se adauga doar pe facturi si avize!");
+
+void Refuse(const QString& text)
+{
+    sys::Dialogs().message(text, sys::MessageKind::Warning);
+}
+
+// The typed values, or the conversion error shown and nothing more.
+struct Parsed {
+    bool ok = true;
+    long double quantity = 0;
+    qint64 discount = 0;
+    long double markup = 0;
+    Currency salePrice;
+};
+
+template <class F>
+bool Convert(F&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const suite::ConvertError& e) {
+        sys::Dialogs().error(QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+QString Text(const db::DataSet& ds, const char* field)
+{
+    return ValueOf(ds, QString::fromUtf8(field)).toString();
+}
+
+Currency Money(const db::DataSet& ds, const char* field)
+{
+    return HasRows(ds) ? ds.fieldByName(QString::fromUtf8(field)).asCurrency() : Currency{};
+}
+
+// The firm's VAT rate, a whole number.
+int FirmVatRate(const Tdm& dm)
+{
+    return static_cast<int>(std::lround(ValueOf(dm.adoSetari, QStringLiteral("cotaTVA")).toDouble()));
+}
+
+Currency RateOf(int rate)
+{
+    return Currency::fromCount(qint64(rate) * Currency::Scale);
+}
+
+// The rounding of the document the line goes to, as it is now; the data module's
+// MoneyDecimals follows it.
+int DecimalsOf(Tdm& dm, const db::DataSet& document)
+{
+    dm.MoneyDecimals = MoneyDecimals(Text(document, "moneda"));
+    return dm.MoneyDecimals;
+}
+
+void OpenLines(db::DataSet& lines, const QString& param, const QVariant& documentId)
+{
+    if (!lines.active())
+        Reopen(lines, param, documentId);
+}
+
+void Set(db::DataSet& ds, const char* field, const QVariant& value)
+{
+    ds.fieldByName(QString::fromUtf8(field)).setValue(value);
+}
+
+void SetAmounts(db::DataSet& line, const LineAmounts& a)
+{
+    // PretUnitar first: its validate rule recomputes the value, which is then replaced.
+    line.fieldByName(QStringLiteral("PretUnitar")).setAsCurrency(a.pretUnitar);
+    line.fieldByName(QStringLiteral("Valoare")).setAsCurrency(a.valoare);
+    line.fieldByName(QStringLiteral("ValoareTVA")).setAsCurrency(a.valoareTva);
+}
+
+// The percentage base of an invoice: the Valoare of its saved lines (for the types 3
+// and 20 without the lines whose unit is exactly "%"). Empty when no line counts.
+std::optional<Currency> PercentageBase(Tdm& dm, const QVariant& invoiceId, int tipFact)
+{
+    const LineSums sums = SumDocumentLines(dm.cnc, QStringLiteral("ServCumparate"), invoiceId,
+                                           !PercentageBaseWithoutPercentLines(tipFact));
+    if (!sums.anyLine)
+        return std::nullopt;
+    return sums.value;
+}
+
+// A percentage line takes its share of the invoice's saved lines: fills `line.base`, or
+// refuses when there is nothing to take a share of.
+template <typename Line>
+bool FillPercentageBase(Tdm& dm, const QVariant& invoiceId, int tipFact, Line& line)
+{
+    if (!line.percentage || !HasPercentageRule(tipFact))
+        return true;
+    const auto base = PercentageBase(dm, invoiceId, tipFact);
+    if (!base) {
+        Refuse(kNoBase);
+        return false;
+    }
+    line.base = *base;
+    return true;
+}
+
+// The invoice's totals as this window writes them: percentage lines left out for
+// every type above 2.
+void StoreInvoiceTotals(Tdm& dm, int decimals)
+{
+    db::DataSet& invoice = dm.adoNrFAct;
+    const int tipFact = ValueOf(invoice, QStringLiteral("TipFact")).toInt();
+    const LineSums sums = SumDocumentLines(dm.cnc, QStringLiteral("ServCumparate"),
+                                           ValueOf(invoice, QStringLiteral("id")), tipFact <= 2);
+    const DocumentTotals t = RoundTotals(sums, decimals);
+    EnsureEditing(invoice);
+    invoice.fieldByName(QStringLiteral("Valoare")).setAsCurrency(t.valoare);
+    invoice.fieldByName(QStringLiteral("ValoareTVA")).setAsCurrency(t.valoareTva);
+    invoice.fieldByName(QStringLiteral("Total")).setAsCurrency(t.total);
+    invoice.post();
+}
+
+// Runs `write` (append, fill, post) in one transaction. On an error nothing stays:
+// the unsaved line is dropped, the database rolled back, the lists read again, and the
+// error box tells why. Returns whether the line was written.
+template <class F>
+bool WriteLine(Tdm& dm, db::DataSet& lines, db::DataSet& document, F&& write)
+{
+    db::Transaction tx(dm.cnc);
+    try {
+        write();
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        IgnoreErrors([&] {
+            if (lines.state() != db::DataSetState::Browse && lines.active())
+                lines.cancel();
+            if (document.state() != db::DataSetState::Browse && document.active())
+                document.cancel();
+        });
+        tx.rollback();
+        IgnoreErrors([&] {
+            if (lines.active())
+                lines.requery();
+            if (document.active())
+                document.requery();
+        });
+        sys::Dialogs().error(QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+// The main window's invoice lines can be edited and deleted after an add.
+void AfterAdd(Tdm& dm)
+{
+    dm.windows().setReadOnly(Window::Main, QString::fromUtf8(ctl::InvoiceLineGrid), false);
+    dm.windows().setEnabled(Window::Main, QString::fromUtf8(ctl::DeleteInvoiceLine), true);
+}
+
+// The invoice is the current document and a new line stands ready in adoPrCump.
+void BeginInvoiceLine(Tdm& dm)
+{
+    dm.windows().setEnabled(Window::Main, QString::fromUtf8(ctl::PreviewInvoice), true);
+    dm.OldQuantity = 0;
+    dm.adoPrCump.append();
+}
+
+} // namespace
+
+int NextLineNumber(db::Connection& cnc, const QVariant& invoiceId)
+{
+    db::Command q(cnc, QStringLiteral("Select max(nc) as Maxim from ServCumparate where id_fact= :id"),
+                  QStringLiteral("Numarul liniei"));
+    q.bind(QStringLiteral("id"), invoiceId);
+    const QVariant max = q.scalar();
+    return max.isNull() ? 1 : max.toInt() + 1;
+}
+
+bool AppendPriceListLine(Tdm& dm, LineEntryMode mode, const PriceListEntry& entry)
+{
+    db::DataSet& document = mode == LineEntryMode::Invoice        ? dm.adoNrFAct
+                            : mode == LineEntryMode::DeliveryNote ? dm.adoNrProf
+                                                                  : dm.adoComenzi;
+    if (!HasRows(document)) {
+        Refuse(mode == LineEntryMode::Invoice        ? kNoInvoice
+               : mode == LineEntryMode::DeliveryNote ? kNoDeliveryNote
+                                                     : kNoOrder);
+        return false;
+    }
+    const db::DataSet& product = dm.adoProdSort;
+    if (!HasRows(product)) {
+        Refuse(kNoProduct);
+        return false;
+    }
+    Parsed in;
+    if (!Convert([&] {
+            in.quantity = suite::StrToFloat(entry.quantity, dm.fs);
+            in.discount = suite::StrToInt(entry.discount.trimmed());
+        }))
+        return false;
+
+    const QVariant documentId = ValueOf(document, QStringLiteral("id"));
+    const double q = static_cast<double>(in.quantity);
+    const Currency p = Money(product, "Pret");
+    const QString um = Text(product, "UM");
+    const QVariant category = ValueOf(dm.adoSortim, QStringLiteral("Categorie"));
+    const QString name = PeriodLineName(Text(product, "DenPr"), entry.month, entry.year);
+
+    auto fillCommon = [&](db::DataSet& line) {
+        Set(line, "id_fact", documentId);
+        Set(line, "Denumire", name);
+        Set(line, "UM", um);
+        Set(line, "categorie", category);
+        Set(line, "Serie", ValueOf(product, QStringLiteral("Serie")));
+        Set(line, "Cantitate", q);
+    };
+
+    if (mode == LineEntryMode::Invoice) {
+        OpenLines(dm.adoPrCump, QStringLiteral("pnf"), documentId);
+        const int decimals = DecimalsOf(dm, document);
+        const int tipFact = ValueOf(document, QStringLiteral("TipFact")).toInt();
+        InvoiceLineInput line{p, in.discount, q, FirmVatRate(dm), tipFact, IsPercentageUnit(um), {}, decimals};
+        if (!FillPercentageBase(dm, documentId, tipFact, line))
+            return false;
+        const LineAmounts amounts = PriceListInvoiceLine(line);
+        if (!WriteLine(dm, dm.adoPrCump, document, [&] {
+            BeginInvoiceLine(dm);
+            fillCommon(dm.adoPrCump);
+            Set(dm.adoPrCump, "id_produs_lista", ValueOf(product, QStringLiteral("id")));
+            Set(dm.adoPrCump, "NC", NextLineNumber(dm.cnc, documentId));
+            Set(dm.adoPrCump, "cotaTVA", line.cotaTva);
+            SetAmounts(dm.adoPrCump, amounts);
+            dm.adoPrCump.post();
+            StoreInvoiceTotals(dm, decimals);
+        }))
+            return false;
+    } else {
+        const bool note = mode == LineEntryMode::DeliveryNote;
+        db::DataSet& lines = note ? dm.adoPrProforma : dm.adoPrComandate;
+        OpenLines(lines, note ? QStringLiteral("pif") : QStringLiteral("idc"), documentId);
+        const int decimals = DecimalsOf(dm, document);
+        const Currency rate = Money(product, "cotaTVA");
+        const LineAmounts amounts = PriceListNoteLine(p, in.discount, q, rate, decimals);
+        if (!WriteLine(dm, lines, document, [&] {
+            lines.last();
+            lines.append();
+            fillCommon(lines);
+            if (note)
+                Set(lines, "id_produs_lista", ValueOf(product, QStringLiteral("id")));
+            else
+                Set(lines, "Cumparator", entry.orderName);
+            lines.fieldByName(QStringLiteral("cotaTVA")).setAsCurrency(rate);
+            SetAmounts(lines, amounts);
+            lines.post();
+        }))
+            return false;
+        if (!note)
+            dm.adoPrComandateTotals(); // once more, as the order lists show it
+    }
+    sys::Dialogs().message(QStringLiteral("Serviciu adaugat"));
+    AfterAdd(dm);
+    return true;
+}
+
+bool AppendStockLine(Tdm& dm, LineEntryMode mode, const StockEntry& entry)
+{
+    const db::DataSet& layer = dm.adoMat;
+    if (!HasRows(layer)) {
+        Refuse(kNoProduct);
+        return false;
+    }
+    Parsed in;
+    if (!Convert([&] {
+            in.quantity = suite::StrToFloat(entry.quantity, dm.fs);
+            in.markup = suite::StrToFloat(entry.markup, dm.fs);
+            in.salePrice = Currency::fromValue(suite::StrToFloat(entry.salePrice, dm.fs));
+        }))
+        return false;
+    const double q = static_cast<double>(in.quantity);
+    if (layer.fieldByName(QStringLiteral("Cantit_in")).asFloat() < q) {
+        Refuse(kAboveStock);
+        return false;
+    }
+    if (mode == LineEntryMode::Order) {
+        Refuse(kStockOnOrder);
+        return false;
+    }
+    const bool invoice = mode == LineEntryMode::Invoice;
+    db::DataSet& document = invoice ? dm.adoNrFAct : dm.adoNrProf;
+    if (!HasRows(document)) {
+        Refuse(invoice ? kNoInvoice : kNoDeliveryNote);
+        return false;
+    }
+
+    const QVariant documentId = ValueOf(document, QStringLiteral("id"));
+    const QString um = Text(layer, "um");
+    const Currency pretIesire = Money(layer, "pretiesire");
+    // The warehouse the goods leave from (any code above 0 marks a stock line).
+    QVariant warehouse = ValueOf(dm.adoSort, QStringLiteral("cod"));
+    if (warehouse.isNull() || warehouse.toLongLong() <= 0)
+        warehouse = 1;
+    const int rate = FirmVatRate(dm);
+
+    auto fillCommon = [&](db::DataSet& line) {
+        Set(line, "id_fact", documentId);
+        Set(line, "Denumire", Text(layer, "denumire"));
+        Set(line, "UM", um);
+        Set(line, "categorie", ValueOf(dm.adoSortim, QStringLiteral("Categorie")));
+        Set(line, "Serie", ValueOf(layer, QStringLiteral("Cod")));
+        Set(line, "id_magazie", warehouse);
+        Set(line, "Cantitate", q);
+        Set(line, "id_actin", ValueOf(layer, QStringLiteral("keyin")));
+    };
+
+    if (invoice) {
+        OpenLines(dm.adoPrCump, QStringLiteral("pnf"), documentId);
+        const int decimals = DecimalsOf(dm, document);
+        const int tipFact = ValueOf(document, QStringLiteral("TipFact")).toInt();
+        StockInvoiceLineInput line{in.salePrice, pretIesire, q, rate, tipFact, IsPercentageUnit(um), {}, decimals};
+        if (!FillPercentageBase(dm, documentId, tipFact, line))
+            return false;
+        const LineAmounts amounts = StockInvoiceLine(line);
+        if (!WriteLine(dm, dm.adoPrCump, document, [&] {
+            BeginInvoiceLine(dm);
+            fillCommon(dm.adoPrCump);
+            Set(dm.adoPrCump, "codm", ValueOf(layer, QStringLiteral("id_produs_in")).toLongLong());
+            Set(dm.adoPrCump, "NC", NextLineNumber(dm.cnc, documentId));
+            Set(dm.adoPrCump, "cotaTVA", rate);
+            SetAmounts(dm.adoPrCump, amounts);
+            dm.adoPrCump.post();
+            StoreInvoiceTotals(dm, decimals);
+        }))
+            return false;
+    } else {
+        OpenLines(dm.adoPrProforma, QStringLiteral("pif"), documentId);
+        const int decimals = DecimalsOf(dm, document);
+        const LineAmounts amounts = StockNoteLine(pretIesire, q, RateOf(rate), decimals);
+        if (!WriteLine(dm, dm.adoPrProforma, document, [&] {
+            dm.adoPrProforma.last();
+            dm.adoPrProforma.append();
+            fillCommon(dm.adoPrProforma);
+            Set(dm.adoPrProforma, "codm", ValueOf(layer, QStringLiteral("id_produs_in")).toDouble());
+            SetAmounts(dm.adoPrProforma, amounts);
+            dm.adoPrProforma.post();
+        }))
+            return false;
+    }
+    AfterAdd(dm);
+    return true;
+}
+
+} // namespace invoicing

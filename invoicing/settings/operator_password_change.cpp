@@ -1,0 +1,42 @@
+#include "invoicing/settings/operator_password_change.h"
+
+#include "invoicing/shell/operator_passwords.h"
+#include "platform/db/dataset.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/error_guard.h"
+
+namespace invoicing {
+
+PasswordChange ChangeOperatorPassword(db::DataSet& angajati, const QString& typed)
+{
+    if (!angajati.active() || angajati.isEmpty())
+        return PasswordChange::NoOperator;
+    const QString password = typed.trimmed();
+    if (password.size() > MaxOperatorPasswordLength) {
+        sys::Dialogs().message(
+            QStringLiteral("Parola este prea lunga: cel mult %1 caractere.").arg(MaxOperatorPasswordLength),
+            sys::MessageKind::Warning);
+        return PasswordChange::TooLong;
+    }
+
+    db::Field& parola = angajati.fieldByName(QStringLiteral("Parola"));
+    try {
+        if (angajati.state() == db::DataSetState::Browse)
+            angajati.edit();
+        parola.readOnly = false;
+        parola.setValue(OperatorPasswordHash(password));
+        angajati.post();
+    } catch (...) {
+        const QString text = sys::EscapedErrorText(std::current_exception());
+        if (angajati.state() != db::DataSetState::Browse)
+            angajati.cancel();
+        parola.readOnly = true;
+        sys::Dialogs().error(text);
+        return PasswordChange::Failed;
+    }
+    parola.readOnly = true;
+    sys::Dialogs().message(QStringLiteral("parola schimbata"));
+    return PasswordChange::Changed;
+}
+
+} // namespace invoicing

@@ -1,0 +1,76 @@
+#include "invoicing/shell/access_code_dialog.h"
+
+#include "invoicing/data/data_module.h"
+#include "invoicing/shell/operator_passwords.h"
+#include "platform/widgets/typed_edit.h"
+#include "platform/system/window_runner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace invoicing {
+
+TfrmPswd* frmPswd = nullptr;
+
+TfrmPswd::TfrmPswd(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Parola"));
+    auto* prompt = new QLabel(QStringLiteral("Introduceti parola"), this);
+    edParola = new widgets::TEditTyped(this);
+    edParola->SetTypeValue(widgets::TTypeForEdit::teString);
+    edParola->SetPasswordChar(QLatin1Char('*'));
+    edParola->SetEnabledTypedLimit(true);
+    edParola->SetEnabledLimit(false);
+    prompt->setBuddy(edParola);
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Inchide"), this);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(prompt);
+    column->addWidget(edParola);
+    column->addLayout(buttons);
+    resize(260, 120);
+
+    sys::OnActivate(this, [this] { FormActivate(); });
+}
+
+void TfrmPswd::FormActivate()
+{
+    edParola->clear();
+    edParola->setFocus(Qt::OtherFocusReason);
+}
+
+bool AskAccessCode(TfrmPswd& dialog, const QString& storedHash)
+{
+    // Which button closed the dialog does not matter: only the code typed does.
+    sys::Windows().showModal(dialog);
+    return AccessCodeAccepted(storedHash, dialog.edParola->text());
+}
+
+QString StoredAccessCode(const db::DataSet& adoSetari)
+{
+    if (!adoSetari.active() || adoSetari.isEmpty())
+        return {};
+    const db::Field* code = adoSetari.findField(QStringLiteral("CodAcces"));
+    return code ? code->asString() : QString();
+}
+
+bool AccessCodeGranted()
+{
+    if (!frmPswd || !dm)
+        return false;
+    return AskAccessCode(*frmPswd, StoredAccessCode(dm->adoSetari));
+}
+
+} // namespace invoicing

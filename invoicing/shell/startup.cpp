@@ -1,0 +1,98 @@
+#include "invoicing/shell/startup.h"
+
+#include "invoicing/shell/access_code_dialog.h"
+#include "invoicing/clients/client_register.h"
+#include "invoicing/data/data_module.h"
+#include "invoicing/printing/invoice_printing.h"
+#include "invoicing/lines/line_entry_callers.h"
+#include "invoicing/lines/line_entry_window.h"
+#include "invoicing/invoices/invoice_validation.h"
+#include "invoicing/shell/login_window.h"
+#include "invoicing/shell/main_window.h"
+#include "invoicing/invoices/new_invoice.h"
+#include "invoicing/settings/nomenclatoare.h"
+#include "invoicing/receipts/receipt_wiring.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+namespace invoicing {
+
+InvoicingStartup::InvoicingStartup(const QString& exeFolder)
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("BELMISK"));
+
+    // 1. The login window: created first, so it is the application's main window.
+    form8_ = std::make_unique<TForm8>();
+    // 2. The working main window, hidden until a correct password.
+    frmMain_ = std::make_unique<TfrmMain>();
+    form8_->setMainWindow(frmMain_.get());
+
+    // 3. The data module: it opens the databases and its datasets, and reaches the main
+    //    window's controls through the windows port.
+    dm_ = std::make_unique<Tdm>();
+    dm = dm_.get();
+    frmMain_->setDataModule(*dm_);
+    windows_.setWindow(Window::Main, frmMain_.get());
+    dm_->setWindows(&windows_);
+    dm_->DataModuleCreate(exeFolder);
+    form8_->setOperators(&dm_->Angajati);
+    // Validation, cancellation and storno of the invoice list.
+    ConnectInvoiceActions(*frmMain_, *dm_);
+
+    // 4. The windows and dialogs that live for the whole run.
+    frmAdauga_ = std::make_unique<TfrmAdauga>(*dm_, frmMain_.get());
+    windows_.setWindow(Window::LineEntry, frmAdauga_.get());
+    ConnectLineEntryCallers(*frmMain_, *frmAdauga_, *dm_);
+    frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
+    frmPswd = frmPswd_.get();
+    nomenclatoare_ = std::make_unique<TNomenclatoare>(*dm_, frmMain_.get());
+    nomenclatoare_->setProgramFolder(exeFolder);
+    windows_.setWindow(Window::Settings, nomenclatoare_.get());
+    frmMain_->setAction(QStringLiteral("Nomenclatoare1Click"), [this] { nomenclatoare_->ShowModal(); });
+    printing_ = std::make_unique<InvoicePrinting>(*dm_, exeFolder, frmMain_.get());
+    printing_->install(*frmMain_);
+    InstallReceiptActions(*frmMain_, *dm_); // with the month dialog frmLuna
+
+    // 5. The client register behind the window's "&Client Nou", "Filtrare clienti" and
+    //    "Sterge clientul curent".
+    InstallClientRegister(*frmMain_, *dm_, *frmPswd_);
+
+    // 6. The new-invoice road behind the main window's invoice buttons.
+    newInvoice_ = std::make_unique<NewInvoiceFlow>(*dm_, frmMain_.get());
+    newInvoice_->install(*frmMain_);
+    newInvoice_->connections.ShowLineEntry = [this](int mode, const QString& caption) {
+        OpenLineEntry(*frmAdauga_, static_cast<LineEntryMode>(mode), caption);
+    };
+}
+
+InvoicingStartup::~InvoicingStartup()
+{
+    if (frmPswd == frmPswd_.get())
+        frmPswd = nullptr;
+    newInvoice_.reset();
+    frmPswd_.reset();
+    windows_.setWindow(Window::Settings, nullptr);
+    nomenclatoare_.reset();
+    printing_.reset();
+    // The line-entry window goes before the main window it belongs to.
+    frmAdauga_.reset();
+    form8_.reset();
+    // The main window goes before the data module whose datasets it shows.
+    frmMain_.reset();
+    dm_->setWindows(nullptr);
+    if (dm == dm_.get())
+        dm = nullptr;
+}
+
+QMainWindow& InvoicingStartup::mainWindow() const
+{
+    return *frmMain_;
+}
+
+void InvoicingStartup::showLogin()
+{
+    form8_->show();
+}
+
+} // namespace invoicing

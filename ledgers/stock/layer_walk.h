@@ -1,0 +1,95 @@
+#pragma once
+// Taking a quantity of a product out of its stock layers, first in first out.
+//
+// Every layer before the one that satisfies the quantity is consumed whole, that layer
+// is consumed whole or split (its remainder goes back as a new layer), and every later
+// layer is written back once. Each consumed piece gives one exit movement carrying the
+// product's running totals forward. The two programs that issue goods (the stock
+// program's vouchers and the invoicing program's invoices) differ in a few details of
+// the values; ExitPolicy names each of them.
+#include "ledgers/stock/quantity.h"
+#include "ledgers/stock/stock_ledger.h"
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace stock {
+
+struct ExitPolicy {
+    // Shown (after the exit) for a consumed layer whose quantity is 0.
+    QString zeroLayerMessage;
+    // Invoice: a split layer takes R2(taken x pret) out of StocValoric and
+    // R2(tva x taken / cantit_in) out of Tvacumulat, and lowers StocValoricTVAi in
+    // proportion to the quantity. Voucher: unit price times quantity, not rounded.
+    bool proportionalSplit = false;
+    // Invoice: a whole layer's value with VAT is its quantity times prettva.
+    // Voucher: the layer's prettotaltva.
+    bool wholeLayerVatValueFromUnitPrice = false;
+    // Voucher: prices and values written back into layers, the movement's Pret,
+    // PretIesire, StocValoric and IesiriValoriceTVA are rounded to 2 decimals.
+    bool roundToCents = false;
+    // Invoice: every layer written back carries R2(the product's exit price) as pretiesire.
+    // Voucher: each layer keeps R2(its own pretiesire).
+    bool layerExitPriceFromProduct = false;
+    // Voucher: a movement whose value without VAT is 0 is not written (the totals move on).
+    bool skipZeroValueMovement = false;
+    // Invoice: the latest movement is read among movements dated before the year 3000.
+    bool latestMovementBefore3000 = false;
+    // Invoice: the movement's Cantit_in is written as 0; voucher: left empty.
+    bool writeZeroQuantityIn = false;
+
+    static ExitPolicy invoice();
+    static ExitPolicy voucher();
+};
+
+// The document an exit belongs to.
+struct ExitDocument {
+    QString act;       // "FF", "BC"
+    qint64 number = 0; // NR_NBC
+    QDateTime date;
+    QString client;    // Pacient
+    // Invoice: PretIesire of every movement (the invoice line's value). Voucher: none,
+    // the movement carries R2 of the layer's pret.
+    std::optional<suite::Currency> movementExitPrice;
+};
+
+// One piece taken out of one layer.
+struct ExitPiece {
+    StockLayer layer;       // the layer as it was read
+    Milli quantity = 0;
+    long double value = 0;  // without VAT
+    long double valueWithVat = 0;
+    StockTotals after;      // the product's totals after this piece
+};
+
+struct WalkResult {
+    std::vector<ExitPiece> pieces;
+    std::vector<qint64> removedLayerIds; // every layer read: consumed, split or written back
+    std::vector<StockLayer> writtenBack; // the remainder of a split layer, then the later layers
+    StockTotals totals;                  // after the last piece
+    Milli taken = 0;
+    Milli shortfall = 0;                 // what the layers could not cover
+    QStringList notices;
+};
+
+// The walk itself, without the database. `productExitPrice` is used by the invoice policy.
+WalkResult WalkLayers(const std::vector<StockLayer>& layers, Milli wanted, const StockTotals& start,
+                      const ExitPolicy& policy, suite::Currency productExitPrice = {});
+
+// The movement row of one piece.
+StockMovement ExitMovementFor(const ExitPiece& piece, qint64 productId, const ExitDocument& doc,
+                              const ExitPolicy& policy);
+
+// Reads the product's latest totals and its layers, walks them and writes the result:
+// the layers read are deleted, the remainder and the later layers inserted again, one
+// movement per piece. Only layers with a receipt header are read; any other is kept.
+// The caller runs it inside a transaction.
+WalkResult IssueFromLayers(db::Connection& baza, qint64 productId, Milli wanted, const ExitDocument& doc,
+                           const ExitPolicy& policy, suite::Currency productExitPrice = {});
+
+} // namespace stock
