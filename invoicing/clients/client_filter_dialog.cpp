@@ -1,7 +1,7 @@
 #include "invoicing/clients/client_filter_dialog.h"
 
 #include "invoicing/clients/client_list.h"
-#include "invoicing/clients/client_register.h"
+#include "invoicing/clients/client_register_host.h"
 #include "invoicing/clients/client_states.h"
 #include "invoicing/data/data_module.h"
 #include "platform/system/dialogs.h"

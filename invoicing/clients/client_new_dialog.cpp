@@ -1,6 +1,6 @@
 #include "invoicing/clients/client_new_dialog.h"
 
-#include "invoicing/clients/client_register.h"
+#include "invoicing/clients/client_register_host.h"
 #include "invoicing/clients/client_states.h"
 #include "invoicing/data/data_module.h"
 #include "invoicing/data/dm_events_common.h"

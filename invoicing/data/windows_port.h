@@ -1,17 +1,8 @@
 #pragma once
-// How the invoicing data module reaches the program's windows. The data module's
-// events enable buttons, write status panels, footers and edit boxes, and read a few
-// controls, always through this interface, so that its rules run (and are tested)
-// without any window. The program installs an implementation that maps the window
-// and control names below onto its real widgets; a window that does not exist yet
-// simply answers isOpen() == false and ignores everything else.
-#include <QDate>
-#include <QDateTime>
-#include <QString>
-
-namespace db {
-class DataSet;
-}
+// The invoicing program's windows and the names of the controls its data module
+// reaches through the windows port (platform/widgets/windows_port.h). The program
+// installs WidgetWindows (widget_windows.h) over its real windows.
+#include "platform/widgets/windows_port.h"
 
 namespace invoicing {
 
@@ -68,54 +59,7 @@ inline constexpr char DelegateIdIssuer[] = "edSectia";
 inline constexpr char ProductCode[] = "edC";
 } // namespace ctl
 
-class WindowsPort {
-public:
-    virtual ~WindowsPort() = default;
-
-    // Whether the window exists now, and whether it is the active window.
-    virtual bool isOpen(Window w) const = 0;
-    virtual bool isActive(Window w) const = 0;
-
-    virtual void setEnabled(Window w, const QString& control, bool enabled) = 0;
-    virtual void setReadOnly(Window w, const QString& control, bool readOnly) = 0;
-    // Edit boxes and labels.
-    virtual void setText(Window w, const QString& control, const QString& text) = 0;
-    virtual QString text(Window w, const QString& control) const = 0;
-    // Date pickers and calendars (an invalid value when the control has none).
-    virtual QDateTime dateTime(Window w, const QString& control) const = 0;
-    // The page shown by a page control (-1 when unknown).
-    virtual int currentPage(Window w, const QString& pageControl) const = 0;
-    // A grid's footer under the column of `field`.
-    virtual void setFooter(Window w, const QString& grid, const QString& field, const QString& text) = 0;
-    // The dataset a grid shows, and showing another one in it.
-    virtual db::DataSet* gridDataSet(Window w, const QString& grid) const = 0;
-    virtual void setGridDataSet(Window w, const QString& grid, db::DataSet* dataSet) = 0;
-    virtual void setCaption(Window w, const QString& caption) = 0;
-    // Shows an existing window without waiting for it (modeless).
-    virtual void show(Window w) = 0;
-
-    // The main window's status bar.
-    virtual void setStatusPanel(int panel, const QString& text) = 0;
-};
-
-// Used while no window exists (and by the data module before the program installs its
-// own): nothing is open and every write goes nowhere.
-class NoWindows : public WindowsPort {
-public:
-    bool isOpen(Window) const override { return false; }
-    bool isActive(Window) const override { return false; }
-    void setEnabled(Window, const QString&, bool) override {}
-    void setReadOnly(Window, const QString&, bool) override {}
-    void setText(Window, const QString&, const QString&) override {}
-    QString text(Window, const QString&) const override { return {}; }
-    QDateTime dateTime(Window, const QString&) const override { return {}; }
-    int currentPage(Window, const QString&) const override { return -1; }
-    void setFooter(Window, const QString&, const QString&, const QString&) override {}
-    db::DataSet* gridDataSet(Window, const QString&) const override { return nullptr; }
-    void setGridDataSet(Window, const QString&, db::DataSet*) override {}
-    void setCaption(Window, const QString&) override {}
-    void show(Window) override {}
-    void setStatusPanel(int, const QString&) override {}
-};
+using WindowsPort = widgets::WindowsPort<Window>;
+using NoWindows = widgets::NoWindows<Window>;
 
 } // namespace invoicing

@@ -2,16 +2,11 @@
 
 #include "invoicing/data/data_module.h"
 #include "invoicing/data/dm_events_common.h"
-#include "invoicing/invoices/invoice_cancel_storno.h"
-#include "invoicing/invoices/invoice_number_dialog.h"
-#include "invoicing/shell/main_window.h"
 #include "invoicing/receipts/receipt_actions.h"
-#include "invoicing/receipts/receipt_kind_dialog.h"
 #include "invoicing/invoices/stock_exit.h"
 #include "platform/db/command.h"
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
-#include "platform/system/window_runner.h"
 
 #include <QSet>
 #include <optional>
@@ -249,25 +244,6 @@ void ValidateInvoice(Tdm& dm, const InvoiceValidationHooks& hooks)
             hooks.previewInvoice();
     }
     dm.RecalcClientBalance();
-}
-
-void ConnectInvoiceActions(TfrmMain& window, Tdm& dm, InvoiceValidationHooks hooks)
-{
-    TfrmMain* w = &window;
-    if (!hooks.showNumberDialog)
-        hooks.showNumberDialog = [w, &dm] {
-            TfrmNr dialog(dm, w);
-            sys::Windows().showModal(dialog);
-        };
-    if (!hooks.previewInvoice)
-        hooks.previewInvoice = [w] { w->runAction(QStringLiteral("wwDBNavigator3Button4Click")); };
-    if (!hooks.showReceiptDialog)
-        hooks.showReceiptDialog = [w, &dm](const QString& heading) { ShowReceiptDialog(dm, w, heading); };
-    hooks.now = [w] { return w->now(); };
-
-    window.setAction(QStringLiteral("wwDBNavigator3Button3Click"), [&dm, hooks] { ValidateInvoice(dm, hooks); });
-    window.setAction(QStringLiteral("Anuleazaaceastafactura1Click"), [&dm] { CancelInvoice(dm); });
-    window.setAction(QStringLiteral("Storneazaaceastafactura1Click"), [&dm, w] { StornoInvoice(dm, w->now()); });
 }
 
 } // namespace invoicing

@@ -14,7 +14,6 @@
 namespace invoicing {
 
 class Tdm;
-class TfrmMain;
 
 struct InvoiceValidationHooks {
     // The number dialog TfrmNr, modal, on Setari.NrdeFactura.
@@ -33,10 +32,5 @@ void ValidateInvoice(Tdm& dm, const InvoiceValidationHooks& hooks);
 // Whether a payment mode asks for a receipt after validation ("Chitanta FISCALA" does,
 // "Bon FISCAL" and "OP" do not).
 bool PaymentModeOffersReceipt(const QString& comentariu);
-
-// Plugs validation, cancellation and storno into the main window's controls. Hooks
-// left empty get the program's own: TfrmNr and the receipt dialog over the window, the
-// window's invoice preview ("wwDBNavigator3Button4Click"); the clock is the window's.
-void ConnectInvoiceActions(TfrmMain& window, Tdm& dm, InvoiceValidationHooks hooks = {});
 
 } // namespace invoicing

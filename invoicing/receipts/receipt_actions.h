@@ -9,7 +9,7 @@
 // and receipt) and asks the user through sys::Dialogs(); the windows it opens are
 // reached through ReceiptWindows, so the rules run and are tested without any window.
 #include "common/money.h"
-#include "invoicing/receipts/paid_until_dialog.h"
+#include "invoicing/receipts/paid_until.h"
 
 #include <QDateTime>
 #include <QString>

@@ -6,7 +6,7 @@
 // documents, the status bar and the document buttons in step with the current client.
 //
 // Controls carry their designer names as objectName, which is how the data module
-// reaches them through the WindowsPort (see widget_windows.h).
+// reaches them through the WindowsPort (see data/widget_windows.h).
 //
 // Actions that belong to other windows (new client, quick filter, invoices, receipts,
 // reports, template designers...) are plugged in by name with setAction(); until a

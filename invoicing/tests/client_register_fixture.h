@@ -3,7 +3,7 @@
 // window seen through a fake host, and a scripted window runner for the dialogs.
 #include "dm_fixture.h"
 
-#include "invoicing/clients/client_register.h"
+#include "invoicing/clients/client_register_host.h"
 #include "platform/system/test_windows.h"
 
 #include <QList>

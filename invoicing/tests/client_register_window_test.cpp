@@ -5,7 +5,7 @@
 #include "invoicing/shell/access_code_dialog.h"
 #include "invoicing/clients/client_filter_dialog.h"
 #include "invoicing/clients/client_new_dialog.h"
-#include "invoicing/clients/client_register.h"
+#include "invoicing/clients/client_wiring.h"
 #include "invoicing/shell/main_window.h"
 #include "invoicing/shell/startup.h"
 #include "platform/widgets/typed_edit.h"

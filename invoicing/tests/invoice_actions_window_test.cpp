@@ -3,7 +3,7 @@
 
 #include "invoicing/invoices/invoice_header_dialog.h"
 #include "invoicing/invoices/invoice_number_dialog.h"
-#include "invoicing/invoices/invoice_validation.h"
+#include "invoicing/invoices/invoice_wiring.h"
 #include "invoicing/lines/line_entry_window.h"
 #include "invoicing/shell/main_window.h"
 #include "invoicing/invoices/new_invoice.h"

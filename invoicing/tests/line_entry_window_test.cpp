@@ -2,7 +2,7 @@
 // to an invoice through the window's own controls, with the data module reaching the
 // window by its controls' names.
 #include "dm_fixture.h"
-#include "invoicing/lines/line_entry_callers.h"
+#include "invoicing/lines/line_entry_wiring.h"
 #include "invoicing/invoices/new_invoice.h"
 #include "invoicing/lines/line_entry_window.h"
 #include "invoicing/shell/main_window.h"

@@ -3,7 +3,7 @@
 #include "receipt_fixture.h"
 
 #include "invoicing/arithmetic/amount_to_words.h"
-#include "invoicing/receipts/paid_until_dialog.h"
+#include "invoicing/receipts/paid_until.h"
 #include "platform/db/connection.h"
 
 using namespace invoicing;

@@ -1,4 +1,4 @@
-#include "invoicing/clients/client_register.h"
+#include "invoicing/clients/client_wiring.h"
 
 #include "invoicing/clients/client_delete.h"
 #include "invoicing/clients/client_filter_dialog.h"

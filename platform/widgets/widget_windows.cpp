@@ -1,4 +1,4 @@
-#include "invoicing/data/widget_windows.h"
+#include "platform/widgets/widget_windows.h"
 
 #include "platform/widgets/data_source.h"
 #include "platform/widgets/date_time_picker.h"
@@ -14,20 +14,20 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace invoicing {
+namespace widgets {
 
-void WidgetWindows::setWindow(Window w, QWidget* window)
+void WindowRegistry::setWindow(int w, QWidget* window)
 {
     windows_[w] = window;
 }
 
-QWidget* WidgetWindows::window(Window w) const
+QWidget* WindowRegistry::window(int w) const
 {
     const auto it = windows_.find(w);
     return it == windows_.end() ? nullptr : it->second.data();
 }
 
-QWidget* WidgetWindows::control(Window w, const QString& name) const
+QWidget* WindowRegistry::control(int w, const QString& name) const
 {
     QWidget* win = window(w);
     if (!win)
@@ -35,39 +35,39 @@ QWidget* WidgetWindows::control(Window w, const QString& name) const
     if (QWidget* c = win->findChild<QWidget*>(name))
         return c;
     // A navigator's own button, known by its name.
-    for (widgets::DBNavigator* nav : win->findChildren<widgets::DBNavigator*>())
+    for (DBNavigator* nav : win->findChildren<DBNavigator*>())
         if (QToolButton* b = nav->customButton(name))
             return b;
     return nullptr;
 }
 
-bool WidgetWindows::isOpen(Window w) const
+bool WindowRegistry::isOpen(int w) const
 {
     return window(w) != nullptr;
 }
 
-bool WidgetWindows::isActive(Window w) const
+bool WindowRegistry::isActive(int w) const
 {
     QWidget* win = window(w);
     return win && win->isActiveWindow();
 }
 
-void WidgetWindows::setEnabled(Window w, const QString& name, bool enabled)
+void WindowRegistry::setEnabled(int w, const QString& name, bool enabled)
 {
     if (QWidget* c = control(w, name))
         c->setEnabled(enabled);
 }
 
-void WidgetWindows::setReadOnly(Window w, const QString& name, bool readOnly)
+void WindowRegistry::setReadOnly(int w, const QString& name, bool readOnly)
 {
     QWidget* c = control(w, name);
-    if (auto* grid = qobject_cast<widgets::DBGrid*>(c))
+    if (auto* grid = qobject_cast<DBGrid*>(c))
         grid->setReadOnly(readOnly);
     else if (auto* edit = qobject_cast<QLineEdit*>(c))
         edit->setReadOnly(readOnly);
 }
 
-void WidgetWindows::setText(Window w, const QString& name, const QString& text)
+void WindowRegistry::setText(int w, const QString& name, const QString& text)
 {
     QWidget* c = control(w, name);
     if (auto* edit = qobject_cast<QLineEdit*>(c))
@@ -78,7 +78,7 @@ void WidgetWindows::setText(Window w, const QString& name, const QString& text)
         button->setText(text);
 }
 
-QString WidgetWindows::text(Window w, const QString& name) const
+QString WindowRegistry::text(int w, const QString& name) const
 {
     QWidget* c = control(w, name);
     if (auto* edit = qobject_cast<QLineEdit*>(c))
@@ -88,59 +88,59 @@ QString WidgetWindows::text(Window w, const QString& name) const
     return {};
 }
 
-QDateTime WidgetWindows::dateTime(Window w, const QString& name) const
+QDateTime WindowRegistry::dateTime(int w, const QString& name) const
 {
     QWidget* c = control(w, name);
-    if (auto* picker = qobject_cast<widgets::DateTimePicker*>(c))
+    if (auto* picker = qobject_cast<DateTimePicker*>(c))
         return picker->date().isValid() ? picker->dateTime() : QDateTime();
-    if (auto* calendar = qobject_cast<widgets::MonthCalendar*>(c))
+    if (auto* calendar = qobject_cast<MonthCalendar*>(c))
         return QDateTime(calendar->date(), QTime(0, 0));
     if (auto* edit = qobject_cast<QDateTimeEdit*>(c))
         return edit->dateTime();
     return {};
 }
 
-int WidgetWindows::currentPage(Window w, const QString& name) const
+int WindowRegistry::currentPage(int w, const QString& name) const
 {
     auto* pages = qobject_cast<QTabWidget*>(control(w, name));
     return pages ? pages->currentIndex() : -1;
 }
 
-void WidgetWindows::setFooter(Window w, const QString& grid, const QString& field, const QString& text)
+void WindowRegistry::setFooter(int w, const QString& grid, const QString& field, const QString& text)
 {
-    if (auto* g = qobject_cast<widgets::DBGrid*>(control(w, grid)))
+    if (auto* g = qobject_cast<DBGrid*>(control(w, grid)))
         g->setColumnFooter(field, text);
 }
 
-db::DataSet* WidgetWindows::gridDataSet(Window w, const QString& grid) const
+db::DataSet* WindowRegistry::gridDataSet(int w, const QString& grid) const
 {
-    auto* g = qobject_cast<widgets::DBGrid*>(control(w, grid));
+    auto* g = qobject_cast<DBGrid*>(control(w, grid));
     return g && g->dataSource() ? g->dataSource()->dataSet() : nullptr;
 }
 
-void WidgetWindows::setGridDataSet(Window w, const QString& grid, db::DataSet* dataSet)
+void WindowRegistry::setGridDataSet(int w, const QString& grid, db::DataSet* dataSet)
 {
-    auto* g = qobject_cast<widgets::DBGrid*>(control(w, grid));
+    auto* g = qobject_cast<DBGrid*>(control(w, grid));
     if (!g)
         return;
     // The window's own data source for that dataset, or a new one owned by the window.
     QWidget* win = window(w);
-    widgets::DataSource* source = nullptr;
-    for (widgets::DataSource* s : win->findChildren<widgets::DataSource*>())
+    DataSource* source = nullptr;
+    for (DataSource* s : win->findChildren<DataSource*>())
         if (s->dataSet() == dataSet)
             source = s;
     if (!source)
-        source = new widgets::DataSource(dataSet, win);
+        source = new DataSource(dataSet, win);
     g->setDataSource(source);
 }
 
-void WidgetWindows::setCaption(Window w, const QString& caption)
+void WindowRegistry::setCaption(int w, const QString& caption)
 {
     if (QWidget* win = window(w))
         win->setWindowTitle(caption);
 }
 
-void WidgetWindows::show(Window w)
+void WindowRegistry::show(int w)
 {
     if (QWidget* win = window(w)) {
         win->show();
@@ -149,12 +149,12 @@ void WidgetWindows::show(Window w)
     }
 }
 
-void WidgetWindows::setStatusPanel(int panel, const QString& text)
+void WindowRegistry::setStatusPanel(int panel, const QString& text)
 {
-    QWidget* win = window(Window::Main);
-    auto* bar = win ? win->findChild<widgets::StatusBar*>() : nullptr;
+    QWidget* win = window(statusWindow_);
+    auto* bar = win ? win->findChild<StatusBar*>() : nullptr;
     if (bar && panel >= 0 && panel < bar->panelCount())
         bar->setPanelText(panel, text);
 }
 
-} // namespace invoicing
+} // namespace widgets

@@ -1,4 +1,4 @@
-#include "invoicing/lines/line_entry_callers.h"
+#include "invoicing/lines/line_entry_wiring.h"
 
 #include "invoicing/data/data_module.h"
 #include "invoicing/data/dm_events_common.h"
