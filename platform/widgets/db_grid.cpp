@@ -146,9 +146,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
         updateFooter();
     });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { updateFooter(); });
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        openContextMenu(viewport()->mapFrom(this, pos));
-    });
+    // A scroll area gives the menu's position in its viewport's coordinates already.
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { openContextMenu(pos); });
     // A user's resize or move is written a moment after the last change (a drag resizes
     // many times), and at the latest when the grid is hidden or goes.
     layoutTimer_.setSingleShot(true);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QWindow>
 
 using namespace widgets;
 using widgets::testing::ClientTable;
@@ -263,6 +264,26 @@ TEST_F(Grid, FootersCellColoursDoubleClickAndMenu)
     grid.setPopupMenu(&menu);
     EXPECT_TRUE(grid.openContextMenu(grid.visualRect(grid.model()->index(1, 0)).center(), false));
     EXPECT_EQ(clients.recNo(), 2); // the row under the mouse becomes current first
+}
+
+// A right-click as the window system delivers it: the row under the mouse becomes current
+// before the menu opens, on every row, whatever the row above or below it.
+TEST_F(Grid, RightClickMakesTheRowUnderTheMouseCurrent)
+{
+    QMenu menu;
+    menu.addAction(QStringLiteral("Sterge"));
+    grid.setPopupMenu(&menu);
+    QWindow* window = grid.window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (int row : {3, 1, 4, 0}) {
+        const QPoint cell = grid.visualRect(grid.model()->index(row, 1)).center();
+        const QPoint inWindow = grid.viewport()->mapTo(grid.window(), cell);
+        QTest::mousePress(window, Qt::RightButton, {}, inWindow);
+        QTest::mouseRelease(window, Qt::RightButton, {}, inWindow);
+        QTRY_VERIFY(menu.isVisible());
+        EXPECT_EQ(clients.recNo(), row + 1) << "right-click on row " << row;
+        menu.hide();
+    }
 }
 
 TEST_F(Grid, CalculatedAndLookupColumns)
