@@ -101,21 +101,11 @@ void TNomenclatoare::buildPriceListPage(QWidget* page)
     products->layout()->addWidget(wwDBGrid1);
     layout->addWidget(products, 3);
 
-    // The insert buttons put the focus in their grid first; a new product also opens
-    // the price list for editing.
+    // A new product also opens the price list for editing (the navigators themselves
+    // put the focus into their grids).
     wwDBNavigator1->beforeAction = [this](NavButton b) {
-        if (b == NavButton::Insert) {
-            wwDBGrid1->setFocus();
+        if (b == NavButton::Insert)
             wwDBNavigator1ButtonClick();
-        }
-    };
-    wwDBNavigator5->beforeAction = [this](NavButton b) {
-        if (b == NavButton::Insert)
-            wwDBGrid5->setFocus();
-    };
-    wwDBNavigator15->beforeAction = [this](NavButton b) {
-        if (b == NavButton::Insert)
-            wwDBGrid10->setFocus();
     };
 
     // Categories and sub-categories keep their order; all three are read only until

@@ -492,3 +492,50 @@ TEST_F(NomenclatoareTest, RatesAreTypedOnTheSettingsPageAndABadRateIsRefused)
         EXPECT_EQ(db::VariantToCurrency(Scalar("select CursEuro from Setari")), Lei(c.stored)) << c.typed;
     }
 }
+
+// "+" on a list puts the keyboard focus into that list's grid: what the user types next
+// names the new row and leaves the row of the other list on the page as it was.
+TEST_F(NomenclatoareTest, InsertButtonsSendTheTypingToTheirOwnList)
+{
+    Exec(QStringLiteral("delete from Angajati"));
+    Exec(QStringLiteral("delete from Delegati"));
+    Exec(QStringLiteral("insert into Angajati (Nume, Prenume) values ('Pop', 'Ana')"));
+    Exec(QStringLiteral("insert into Delegati (Nume, Prenume) values ('Radu', 'Ion')"));
+    dm.Angajati.requery();
+    dm.Delegati.requery();
+    ShowPage(TNomenclatoare::PageOperators);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    struct Case {
+        widgets::DBNavigator* navigator;
+        widgets::DBGrid* grid;
+        db::DataSet* typedInto;
+        db::DataSet* untouched;
+    };
+    const Case cases[] = {
+        {window->wwDBNavigator16, window->wwDBGrid14, &dm.Delegati, &dm.Angajati},
+        {window->wwDBNavigator10, window->wwDBGrid8, &dm.Angajati, &dm.Delegati},
+    };
+    for (const Case& c : cases) {
+        // The focus starts in the other list, as after a click on its current row.
+        widgets::DBGrid* other = c.grid == window->wwDBGrid8 ? window->wwDBGrid14 : window->wwDBGrid8;
+        other->setFocus();
+        const QString before = c.untouched->fieldByName("Nume").asString();
+        QTest::mouseClick(c.navigator->button(widgets::NavButton::Insert), Qt::LeftButton);
+        ASSERT_EQ(c.typedInto->state(), db::DataSetState::Insert);
+        EXPECT_TRUE(QApplication::focusWidget() == c.grid || c.grid->isAncestorOf(QApplication::focusWidget()));
+        // Each key goes where the focus is, as the user's keyboard does.
+        for (const char key : {'N', 'o', 'u'})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents(); // the cell editor hands its value over, Enter posts it
+        EXPECT_EQ(c.typedInto->state(), db::DataSetState::Browse);
+        EXPECT_EQ(c.untouched->state(), db::DataSetState::Browse);
+        EXPECT_EQ(c.untouched->fieldByName("Nume").asString(), before);
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from %1 where Nume = 'Nou'")
+                             .arg(c.typedInto == &dm.Delegati ? "Delegati" : "Angajati"))
+                      .toInt(),
+                  1);
+    }
+}

@@ -1,9 +1,12 @@
 #include "platform/widgets/db_navigator.h"
 
 #include "platform/system/dialogs.h"
+#include "platform/widgets/db_grid.h"
 #include "platform/widgets/grid_dialogs.h"
 #include "platform/widgets/guarded.h"
+#include "platform/widgets/record_view_panel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 
 namespace widgets {
@@ -137,6 +140,8 @@ void DBNavigator::pressButton(NavButton which)
     if (!b || !b->isEnabled() || !shown_.contains(which))
         return;
     RunGuarded([&] {
+        if (which == NavButton::Insert || which == NavButton::Edit)
+            focusEditTarget();
         if (beforeAction)
             beforeAction(which);
         act(which);
@@ -178,6 +183,44 @@ void DBNavigator::act(NavButton which)
     case NavButton::LocateDialog: LocateDialog::Show(*source_, this); break;
     case NavButton::SearchDialog: SearchDialog::Show(*source_, this); break;
     }
+}
+
+QWidget* DBNavigator::findEditTarget() const
+{
+    if (editTarget)
+        return editTarget;
+    const db::DataSet* ds = source_ ? source_->dataSet() : nullptr;
+    if (!ds)
+        return nullptr;
+    auto showsDataSet = [ds](auto* control) {
+        return control->isVisibleTo(control->window()) && control->dataSource() &&
+               control->dataSource()->dataSet() == ds;
+    };
+    for (DBGrid* grid : window()->findChildren<DBGrid*>())
+        if (showsDataSet(grid))
+            return grid;
+    for (RecordViewPanel* panel : window()->findChildren<RecordViewPanel*>())
+        if (showsDataSet(panel))
+            return panel;
+    return nullptr;
+}
+
+void DBNavigator::focusEditTarget()
+{
+    QWidget* target = findEditTarget();
+    if (!target)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == target || target->isAncestorOf(focus)))
+        return; // already typing into this dataset's control
+    // A record panel gets it in its first edit box.
+    if (qobject_cast<RecordViewPanel*>(target))
+        for (QWidget* child : target->findChildren<QWidget*>())
+            if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(target)) {
+                target = child;
+                break;
+            }
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void DBNavigator::updateButtons()
