@@ -3,7 +3,7 @@
 
 # suite_library(<target> [DEPS <libs...>] [EXCLUDE <files...>] [DIRS <subfolders...>])
 # All *.cpp of the current folder (or of the DIRS subfolders) except main.cpp and the
-# excluded ones.
+# excluded ones; headers alone make an interface library.
 function(suite_library target)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;DIRS" ${ARGN})
   set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -18,7 +18,9 @@ function(suite_library target)
   foreach(ex ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "/${ex}$")
   endforeach()
-  if(sources)
+  set(compiled ${sources})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  if(compiled)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
@@ -55,7 +57,9 @@ function(suite_platform_deps out)
 endfunction()
 
 # suite_tests(<target> [DEPS <libs...>] [QT])
-# All *.cpp of ./tests. QT: the tests get a QApplication (offscreen) through the Qt test main.
+# All *.cpp of ./tests. QT: the tests get a QApplication (offscreen) through the Qt test
+# main, and the platform's test support (platform/testing). Test support is linked by test
+# executables only, never by a program.
 function(suite_tests target)
   cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
@@ -66,7 +70,8 @@ function(suite_tests target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(ARG_QT)
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} suite_qt_test_main GTest::gtest GTest::gmock Qt6::Test)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} platform_testing platform_testing_qt_main
+                                            GTest::gtest GTest::gmock Qt6::Test)
   else()
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()

@@ -105,7 +105,7 @@ TEST_F(DeleteClientTest, WrongCodeNoOrEmptyListDeleteNothing)
 // empty register; settings, price list, employees and service calls stay.
 TEST_F(DeleteClientTest, TheLastClientTakesEveryDocumentTable)
 {
-    exec("DELETE FROM Clienti WHERE id <> 2;"
+    suite->exec("DELETE FROM Clienti WHERE id <> 2;"
          "INSERT INTO Avize (id) VALUES (1); INSERT INTO ProdusePeAvize (id) VALUES (1);"
          "INSERT INTO InterventiiService (id, id_cump) VALUES (1, 2);");
     dm->adoClienti.requery();
@@ -138,7 +138,7 @@ TEST_F(DeleteClientTest, TheLastClientTakesEveryDocumentTable)
 // A statement that fails half way leaves every table as it was.
 TEST_F(DeleteClientTest, AFailedWipeLeavesTheDocuments)
 {
-    exec("DELETE FROM Clienti WHERE id <> 2; DROP TABLE LuniGratuite;");
+    suite->exec("DELETE FROM Clienti WHERE id <> 2; DROP TABLE LuniGratuite;");
     dm->adoClienti.requery();
     const int invoices = suite->count("Facturi");
     dialogs.answer(sys::Answer::Yes);

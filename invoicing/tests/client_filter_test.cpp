@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         ClientRegisterTest::SetUp();
-        exec(kRegister);
+        suite->exec(kRegister);
         dm->adoClienti.requery();
         filter = std::make_unique<TfrmFilt>(*dm, host);
     }

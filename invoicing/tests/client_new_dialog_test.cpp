@@ -257,7 +257,7 @@ TEST_F(NewClientTest, NewContractStepFollowsOnlyASavedClient)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        exec(c.contractNou ? "UPDATE Setari SET ContractNou = 1" : "UPDATE Setari SET ContractNou = 0");
+        suite->exec(c.contractNou ? "UPDATE Setari SET ContractNou = 1" : "UPDATE Setari SET ContractNou = 0");
         dm->adoSetari.requery();
         host = FakeClientHost{};
         const QString name = QStringLiteral("ABONAT %1").arg(++n);
@@ -273,13 +273,11 @@ TEST_F(NewClientTest, NewContractStepFollowsOnlyASavedClient)
                 QTest::mouseClick(d.BitBtn2, Qt::LeftButton);
             if (c.save) {
                 const qint64 id = d.newClientId();
-                exec(QStringLiteral("INSERT INTO Contracte (id_cump, Nr, data, moneda) VALUES (%1, 'C%1', "
-                                    "'2012-05-20 00:00:00', 'RON');"
-                                    "INSERT INTO ServiciipeContract (id_contract, id_client, Servicii) VALUES "
-                                    "(last_insert_rowid(), %1, 'Internet 100');")
-                         .arg(id)
-                         .toUtf8()
-                         .constData());
+                suite->exec(QStringLiteral("INSERT INTO Contracte (id_cump, Nr, data, moneda) VALUES (%1, 'C%1', "
+                                           "'2012-05-20 00:00:00', 'RON');"
+                                           "INSERT INTO ServiciipeContract (id_contract, id_client, Servicii) VALUES "
+                                           "(last_insert_rowid(), %1, 'Internet 100');")
+                                .arg(id));
                 detail::Reopen(dm->adoClientContracte, "idc", id);
             }
         });

@@ -4,7 +4,7 @@
 #include "dm_fixture.h"
 
 #include "invoicing/clients/client_register_host.h"
-#include "platform/system/test_windows.h"
+#include "platform/testing/test_windows.h"
 
 #include <QList>
 #include <QVariantMap>
@@ -33,13 +33,6 @@ public:
 
 class ClientRegisterTest : public DataModuleTest {
 protected:
-    // Runs a statement on the invoicing database.
-    void exec(const char* sql)
-    {
-        db::Connection c;
-        c.open(suite->path("Belmisk/db/produse.db"));
-        c.executeScript(QString::fromUtf8(sql));
-    }
     // One client row as stored, by column name (empty when there is none).
     QVariantMap clientRow(const QString& where)
     {

@@ -1,16 +1,13 @@
 // The client register plugged into the real main window: its toolbar buttons and client
 // menu open the dialogs, and what the dialogs do shows in the window.
-#include "dm_fixture.h"
+#include "main_window_fixture.h"
 
 #include "invoicing/shell/access_code_dialog.h"
 #include "invoicing/clients/client_filter_dialog.h"
 #include "invoicing/clients/client_new_dialog.h"
 #include "invoicing/clients/client_wiring.h"
-#include "invoicing/shell/main_window.h"
 #include "invoicing/shell/startup.h"
 #include "platform/widgets/typed_edit.h"
-#include "invoicing/data/widget_windows.h"
-#include "platform/system/test_windows.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"
 #include "platform/widgets/page_control.h"
@@ -35,42 +32,17 @@ INSERT INTO Angajati (id, Nume, Prenume, CNP, SerieCI, NrCI, Sectia) VALUES
 UPDATE Setari SET ContractNou = 1;
 )";
 
-class ClientRegisterWindowTest : public ::testing::Test {
+class ClientRegisterWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override
+    void SetUp() override { start(kFirm, kSecondEmployee); }
+    void plugIn() override
     {
-        suite = std::make_unique<Suite>();
-        {
-            db::Connection c;
-            c.open(suite->path("Belmisk/db/produse.db"));
-            c.executeScript(QString::fromUtf8(kSecondEmployee));
-        }
-        frmMain = std::make_unique<TfrmMain>();
-        dm = std::make_unique<Tdm>();
-        port.setWindow(Window::Main, frmMain.get());
-        frmMain->setDataModule(*dm);
-        dm->setWindows(&port);
-        ASSERT_TRUE(dm->DataModuleCreate(suite->exeFolder()));
         pswd = std::make_unique<TfrmPswd>();
         InstallClientRegister(*frmMain, *dm, *pswd);
-        frmMain->show();
-        sys::Activate(frmMain.get());
     }
-    void TearDown() override
-    {
-        frmMain.reset();
-        dm.reset();
-    }
-    QString panel(int i) const { return frmMain->StatusBar1->panelText(i); }
     int listed() const { return frmMain->wwDBGrid3->model()->rowCount(); }
 
-    sys::TestDialogs dialogs;
-    sys::TestWindows windows;
-    std::unique_ptr<Suite> suite;
-    std::unique_ptr<TfrmMain> frmMain;
-    std::unique_ptr<Tdm> dm;
     std::unique_ptr<TfrmPswd> pswd;
-    WidgetWindows port;
 };
 
 } // namespace

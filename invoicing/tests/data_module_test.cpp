@@ -312,11 +312,7 @@ TEST_F(DataModuleTest, DocumentsGoWithTheirChildRows)
 // A cascade that fails half way leaves the invoice, its lines and its receipts as they were.
 TEST_F(DataModuleTest, FailedInvoiceDeleteLeavesEverything)
 {
-    {
-        db::Connection c;
-        c.open(suite->path("Belmisk/db/produse.db"));
-        c.executeScript("CREATE TRIGGER keep_receipts BEFORE DELETE ON Incasari BEGIN SELECT RAISE(ABORT, 'blocat'); END;");
-    }
+    suite->exec("CREATE TRIGGER keep_receipts BEFORE DELETE ON Incasari BEGIN SELECT RAISE(ABORT, 'blocat'); END;");
     goToClient("ALFA SRL");
     ASSERT_TRUE(dm->adoNrFAct.locate("id", {1}));
     EXPECT_THROW(dm->adoNrFAct.deleteRecord(), db::DbError);
@@ -406,12 +402,8 @@ TEST_F(DataModuleTest, SavedProductStaysCurrentAfterTheRequery)
 // The operators list fills the new-client dialog's delegate only while that dialog is active.
 TEST_F(DataModuleTest, OperatorBecomesTheNewClientsDelegate)
 {
-    {
-        db::Connection c;
-        c.open(suite->path("Belmisk/db/produse.db"));
-        c.executeScript("INSERT INTO Angajati (Nume, Prenume, CNP, SerieCI, NrCI, Sectia) "
-                        "VALUES ('Ionescu', 'Maria', '2900101123456', 'MZ', '111222', 'SPCLEP Vaslui')");
-    }
+    suite->exec("INSERT INTO Angajati (Nume, Prenume, CNP, SerieCI, NrCI, Sectia) "
+                "VALUES ('Ionescu', 'Maria', '2900101123456', 'MZ', '111222', 'SPCLEP Vaslui')");
     dm->Angajati.requery();
     windows.open.insert(Window::NewClient);
     dm->Angajati.last();

@@ -6,8 +6,8 @@
 #include "invoicing/data/data_module.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
-#include "platform/system/test_dialogs.h"
-#include "platform/system/test_suite_fixture.h"
+#include "platform/testing/test_dialogs.h"
+#include "platform/testing/test_suite_fixture.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -92,6 +92,9 @@ public:
     QString exeFolder() const { return folder_.path("Belmisk"); }
     QString path(const QString& relative) const { return folder_.path(relative); }
 
+    // Runs statements straight on the invoicing database.
+    void exec(const QString& sql) const { run("Belmisk/db/produse.db", sql); }
+
     // One value read straight from the invoicing database.
     QVariant scalar(const QString& sql) const
     {
@@ -106,19 +109,21 @@ public:
     }
 
 private:
-    void run(const QString& db, const char* script)
+    void run(const QString& db, const QString& script) const
     {
-        if (!script || !*script)
+        if (script.isEmpty())
             return;
         db::Connection c;
         c.open(folder_.path(db));
-        c.executeScript(QString::fromUtf8(script));
+        c.executeScript(script);
     }
     sys::TestSuiteFolder folder_;
 };
 
-// The data module opened on the suite, with scripted dialogs and fake windows.
-class DataModuleTest : public ::testing::Test {
+// The data module opened on the suite, with scripted dialogs, reaching the windows
+// through `Port`.
+template <class Port>
+class DataModuleOn : public ::testing::Test {
 protected:
     void SetUp() override { start(); }
     void start(const char* firm = kFirm)
@@ -134,9 +139,12 @@ protected:
     }
 
     sys::TestDialogs dialogs;
-    FakeWindows windows;
+    Port windows;
     std::unique_ptr<Suite> suite;
     std::unique_ptr<Tdm> dm;
 };
+
+// The data module with fake windows that remember every control it touches.
+using DataModuleTest = DataModuleOn<FakeWindows>;
 
 } // namespace invoicing::testing

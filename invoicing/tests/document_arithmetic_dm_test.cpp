@@ -107,12 +107,8 @@ TEST_F(DocumentArithmeticDm, InvoicePaidFollowsItsSavedReceipts)
 
 TEST_F(DocumentArithmeticDm, AFailedTotalsStoreShowsTheErrorAndKeepsTheStoredTotals)
 {
-    {
-        db::Connection c;
-        c.open(suite->path("Belmisk/db/produse.db"));
-        c.executeScript("create trigger keep_totals before update of Total on Facturi "
-                        "begin select raise(abort, 'totalurile sunt blocate'); end");
-    }
+    suite->exec("create trigger keep_totals before update of Total on Facturi "
+                "begin select raise(abort, 'totalurile sunt blocate'); end");
     goToClient("ALFA SRL");
     ASSERT_TRUE(dm->adoPrCump.locate("Denumire", {"Cablu"}));
 

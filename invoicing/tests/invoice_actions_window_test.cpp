@@ -1,15 +1,10 @@
 // Validation, cancellation and storno reached through the main window's controls, headless.
-#include "dm_fixture.h"
+#include "main_window_fixture.h"
 
 #include "invoicing/invoices/invoice_header_dialog.h"
 #include "invoicing/invoices/invoice_number_dialog.h"
 #include "invoicing/invoices/invoice_wiring.h"
-#include "invoicing/lines/line_entry_window.h"
-#include "invoicing/shell/main_window.h"
-#include "invoicing/invoices/new_invoice.h"
 #include "invoicing/receipts/receipt_kind_dialog.h"
-#include "invoicing/data/widget_windows.h"
-#include "platform/system/test_windows.h"
 #include "platform/widgets/db_combo_box.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_navigator.h"
@@ -25,62 +20,26 @@ using namespace invoicing::testing;
 
 namespace {
 
-class InvoiceActionsWindowTest : public ::testing::Test {
+class InvoiceActionsWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<Suite>();
-        {
-            db::Connection c;
-            c.open(suite->path("Belmisk/db/produse.db"));
-            c.executeScript("UPDATE Setari SET NrdeFactura = 120, SeriaFact = 'BLM', Nrdechitanta = 45, "
-                            "SeriaChit = 'CH';");
-        }
-        frmMain = std::make_unique<TfrmMain>();
-        frmMain->now = [] { return QDateTime(QDate(2025, 5, 14), QTime(10, 30)); };
-        dm = std::make_unique<Tdm>();
-        port.setWindow(Window::Main, frmMain.get());
-        frmMain->setDataModule(*dm);
-        dm->setWindows(&port);
-        ASSERT_TRUE(dm->DataModuleCreate(suite->exeFolder()));
+        clock = [] { return QDateTime(QDate(2025, 5, 14), QTime(10, 30)); };
+        ASSERT_NO_FATAL_FAILURE(
+            start(kFirm, "UPDATE Setari SET NrdeFactura = 120, SeriaFact = 'BLM', Nrdechitanta = 45, SeriaChit = 'CH';"));
+        goToClient("ALFA SRL");
+    }
+    void plugIn() override
+    {
         ConnectInvoiceActions(*frmMain, *dm);
         frmMain->setAction("wwDBNavigator3Button4Click", [this] { ++previews; });
-        // The new-invoice road and its line entry, as the program connects them.
-        flow = std::make_unique<NewInvoiceFlow>(*dm, frmMain.get());
-        flow->install(*frmMain);
-        flow->now = frmMain->now;
-        frmAdauga = std::make_unique<TfrmAdauga>(*dm, frmMain.get());
-        frmAdauga->now = frmMain->now;
-        port.setWindow(Window::LineEntry, frmAdauga.get());
-        flow->connections.ShowLineEntry = [this](int mode, const QString& caption) {
-            frmAdauga->LineEntryMode = static_cast<LineEntryMode>(mode);
-            frmAdauga->setWindowTitle(caption);
-            sys::Windows().showModal(*frmAdauga);
-        };
-        frmMain->show();
-        sys::Activate(frmMain.get());
-        ASSERT_TRUE(dm->adoClienti.locate("Cumparator", {QStringLiteral("ALFA SRL")}));
-    }
-    void TearDown() override
-    {
-        frmAdauga.reset();
-        flow.reset();
-        frmMain.reset();
-        dm->setWindows(nullptr);
+        installNewInvoiceRoad();
     }
     QVariant invoice(qint64 id, const char* column)
     {
         return suite->scalar(QStringLiteral("select %1 from Facturi where id = %2").arg(column).arg(id));
     }
 
-    sys::TestDialogs dialogs;
-    sys::TestWindows windows;
-    std::unique_ptr<Suite> suite;
-    std::unique_ptr<TfrmMain> frmMain;
-    std::unique_ptr<Tdm> dm;
-    WidgetWindows port;
-    std::unique_ptr<NewInvoiceFlow> flow;
-    std::unique_ptr<TfrmAdauga> frmAdauga;
     int previews = 0;
 };
 

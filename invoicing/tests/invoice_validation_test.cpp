@@ -5,6 +5,7 @@
 #include "invoicing/invoices/invoice_cancel_storno.h"
 #include "invoicing/invoices/invoice_number_dialog.h"
 #include "invoicing/invoices/invoice_validation.h"
+#include "platform/testing/qt_printers.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_navigator.h"
 
@@ -14,13 +15,6 @@
 
 using namespace invoicing;
 using namespace invoicing::testing;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -1,13 +1,8 @@
 // The line-entry window driven as a user does: a price-list line and a stock line added
 // to an invoice through the window's own controls, with the data module reaching the
 // window by its controls' names.
-#include "dm_fixture.h"
+#include "main_window_fixture.h"
 #include "invoicing/lines/line_entry_wiring.h"
-#include "invoicing/invoices/new_invoice.h"
-#include "invoicing/lines/line_entry_window.h"
-#include "invoicing/shell/main_window.h"
-#include "platform/system/test_windows.h"
-#include "invoicing/data/widget_windows.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/money_edit.h"
 #include "platform/widgets/page_control.h"
@@ -23,15 +18,13 @@
 namespace invoicing::testing {
 namespace {
 
-class LineEntryWindowTest : public ::testing::Test {
+// The data module on the small firm, reaching the line-entry window through the real windows port.
+class LineEntryWindowTest : public DataModuleOn<WidgetWindows> {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<Suite>();
-        dm = std::make_unique<Tdm>();
-        dm->setWindows(&windows);
-        ASSERT_TRUE(dm->DataModuleCreate(suite->exeFolder())) << dialogs.texts().join('\n').toStdString();
-        ASSERT_TRUE(dm->adoClienti.locate("Cumparator", {"ALFA SRL"}));
+        ASSERT_NO_FATAL_FAILURE(start());
+        goToClient("ALFA SRL");
         frm = std::make_unique<TfrmAdauga>(*dm);
         windows.setWindow(Window::LineEntry, frm.get());
         frm->now = [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); };
@@ -49,10 +42,6 @@ protected:
             frm->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
-    sys::TestDialogs dialogs;
-    WidgetWindows windows;
-    std::unique_ptr<Suite> suite;
-    std::unique_ptr<Tdm> dm;
     std::unique_ptr<TfrmAdauga> frm;
 };
 
@@ -159,8 +148,7 @@ TEST_F(LineEntryWindowTest, MainWindowButtonsOpenItOnTheirDocument)
 {
     sys::TestWindows modal;
     TfrmMain frmMain;
-    frmMain.setDataModule(*dm);
-    windows.setWindow(Window::Main, &frmMain);
+    PlugMainWindow(frmMain, *dm, windows);
     ConnectLineEntryCallers(frmMain, *frm, *dm);
     NewInvoiceFlow invoices(*dm, &frmMain); // owns the invoice's own button
     invoices.install(frmMain);

@@ -1,12 +1,10 @@
 // The main window driven headless through the paths a user's clicks take, on the small
 // firm of the data module's tests.
-#include "dm_fixture.h"
+#include "main_window_fixture.h"
 
 #include "invoicing/shell/login_window.h"
-#include "invoicing/shell/main_window.h"
 #include "invoicing/shell/startup.h"
-#include "invoicing/data/widget_windows.h"
-#include "platform/system/test_windows.h"
+#include "platform/testing/qt_printers.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"
 #include "platform/widgets/month_calendar.h"
@@ -24,13 +22,6 @@
 
 using namespace invoicing;
 using namespace invoicing::testing;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -51,38 +42,14 @@ INSERT INTO Contracte (id, id_cump, Nr, data, DataStart, DataStop, moneda) VALUE
   (4, 6, '22', '2022-04-01 00:00:00', '2022-04-01 00:00:00', '2023-04-01 00:00:00', 'RON');
 )";
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override { start(kFirm); }
-    // The window goes before the data module it shows, and the data module before the
-    // windows port it writes to.
-    void TearDown() override
+    void SetUp() override
     {
-        frmMain.reset();
-        dm.reset();
+        clock = [] { return QDateTime(QDate(2024, 4, 15), QTime(10, 30)); };
+        start(kFirm);
     }
 
-    // The program's start-up: main window, data module, databases, then the login shows it.
-    void start(const char* firm, const char* extra = nullptr)
-    {
-        suite = std::make_unique<Suite>(firm);
-        if (extra) {
-            db::Connection c;
-            c.open(suite->path("Belmisk/db/produse.db"));
-            c.executeScript(QString::fromUtf8(extra));
-        }
-        frmMain = std::make_unique<TfrmMain>();
-        frmMain->now = [] { return QDateTime(QDate(2024, 4, 15), QTime(10, 30)); };
-        dm = std::make_unique<Tdm>();
-        port.setWindow(Window::Main, frmMain.get());
-        frmMain->setDataModule(*dm);
-        dm->setWindows(&port);
-        ASSERT_TRUE(dm->DataModuleCreate(suite->exeFolder())) << dialogs.texts().join('\n').toStdString();
-        frmMain->show();
-        sys::Activate(frmMain.get());
-    }
-
-    QString panel(int i) const { return frmMain->StatusBar1->panelText(i); }
     QStringList clientNames() const
     {
         QStringList names;
@@ -101,13 +68,6 @@ protected:
     {
         return nav->customButton(Text(button))->isEnabled();
     }
-
-    sys::TestDialogs dialogs;
-    sys::TestWindows windows;
-    std::unique_ptr<Suite> suite;
-    WidgetWindows port;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<TfrmMain> frmMain; // goes before the data module it shows
 };
 
 } // namespace
@@ -498,11 +458,7 @@ TEST(MainWindowStartup, LoginOpensTheMainWindowWithTheChosenOperatorAndTheClient
     sys::TestDialogs dialogs;
     sys::TestWindows windows;
     Suite suite;
-    {
-        db::Connection c;
-        c.open(suite.path("Belmisk/db/produse.db"));
-        c.executeScript("INSERT INTO Angajati (id, Nume, Prenume) VALUES (2, 'Ionescu', 'Maria');");
-    }
+    suite.exec("INSERT INTO Angajati (id, Nume, Prenume) VALUES (2, 'Ionescu', 'Maria');");
     InvoicingStartup program(suite.exeFolder());
     program.showLogin();
     TForm8& login = program.loginWindow();

@@ -99,12 +99,6 @@ protected:
     {
         return suite->scalar(QStringLiteral("select Sold from Clienti where id = %1").arg(clientId)).toDouble();
     }
-    void sql(const QString& statement)
-    {
-        db::Connection c;
-        c.open(suite->path("Belmisk/db/produse.db"));
-        c.executeScript(statement);
-    }
 };
 
 TEST_F(NewInvoiceRulesTest, QuantityGoesBackOnlyToALoadedProductOfTheSameName)
@@ -200,8 +194,9 @@ TEST(InvoiceHeaderRulesTest, TypeListAndPreselection)
 
 TEST_F(NewInvoiceRulesTest, HeaderOpensOnTheSettingsTypeAndTheNewestContract)
 {
-    sql(QStringLiteral("INSERT INTO Contracte (id, id_cump, Nr, data, moneda) VALUES "
-                       "(2, 1, '15', '2024-04-02 00:00:00', 'RON'), (3, 1, '9', '2023-01-05 00:00:00', 'RON');"));
+    suite->exec(QStringLiteral("INSERT INTO Contracte (id, id_cump, Nr, data, moneda) VALUES "
+                               "(2, 1, '15', '2024-04-02 00:00:00', 'RON'), "
+                               "(3, 1, '9', '2023-01-05 00:00:00', 'RON');"));
     struct Case {
         int payer;
         int rate;
@@ -215,7 +210,7 @@ TEST_F(NewInvoiceRulesTest, HeaderOpensOnTheSettingsTypeAndTheNewestContract)
         {1, 0, "BETA SRL", "Fara TVA", 4, ""},
     };
     for (const Case& c : cases) {
-        sql(QStringLiteral("UPDATE Setari SET PlatitorTVA = %1, cotaTVA = %2").arg(c.payer).arg(c.rate));
+        suite->exec(QStringLiteral("UPDATE Setari SET PlatitorTVA = %1, cotaTVA = %2").arg(c.payer).arg(c.rate));
         dm->adoSetari.refresh();
         goToClient(QString::fromUtf8(c.client));
         TfrmFactN header(*dm);
@@ -295,8 +290,8 @@ TEST_F(NewInvoiceRulesTest, NoTypeChosenCreatesNoInvoice)
 
 TEST_F(NewInvoiceRulesTest, DelegateChosenInDetailsComesWithItsCnp)
 {
-    sql(QStringLiteral("INSERT INTO Delegati (id, Nume, Prenume, CNP, SerieCI, NrCI, Sectia) VALUES "
-                       "(1, 'Marin', 'Ana', '2900505123456', 'VS', '778899', 'SPCLEP Vaslui');"));
+    suite->exec(QStringLiteral("INSERT INTO Delegati (id, Nume, Prenume, CNP, SerieCI, NrCI, Sectia) VALUES "
+                               "(1, 'Marin', 'Ana', '2900505123456', 'VS', '778899', 'SPCLEP Vaslui');"));
     dm->Delegati.requery();
     goToClient(QStringLiteral("ALFA SRL"));
     TForm3 details(*dm);

@@ -1,16 +1,11 @@
 // The new-invoice road driven headless through the main window's buttons, as a user's
 // clicks take it: "Factura noua" through the header and the line entry, adding and
 // deleting lines, the invoice details, and the contract mode.
-#include "dm_fixture.h"
+#include "main_window_fixture.h"
 
 #include "invoicing/invoices/delegate_dialog.h"
 #include "invoicing/invoices/invoice_header_dialog.h"
 #include "invoicing/invoices/issue_kind_dialog.h"
-#include "invoicing/lines/line_entry_window.h"
-#include "invoicing/shell/main_window.h"
-#include "invoicing/invoices/new_invoice.h"
-#include "invoicing/data/widget_windows.h"
-#include "platform/system/test_windows.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_navigator.h"
@@ -28,52 +23,15 @@ using namespace invoicing::testing;
 
 namespace {
 
-class NewInvoiceWindowTest : public ::testing::Test {
+class NewInvoiceWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override { start(kFirm); }
-    void start(const char* firm)
+    void SetUp() override
     {
-        suite = std::make_unique<Suite>(firm);
-        frmMain = std::make_unique<TfrmMain>();
-        frmMain->now = [] { return QDateTime(QDate(2024, 4, 15), QTime(10, 30)); };
-        dm = std::make_unique<Tdm>();
-        port.setWindow(Window::Main, frmMain.get());
-        frmMain->setDataModule(*dm);
-        dm->setWindows(&port);
-        ASSERT_TRUE(dm->DataModuleCreate(suite->exeFolder())) << dialogs.texts().join('\n').toStdString();
-        flow = std::make_unique<NewInvoiceFlow>(*dm, frmMain.get());
-        flow->install(*frmMain);
-        flow->now = frmMain->now;
-        // The program's line-entry window, opened the way the program opens it.
-        frmAdauga = std::make_unique<TfrmAdauga>(*dm, frmMain.get());
-        frmAdauga->now = frmMain->now;
-        port.setWindow(Window::LineEntry, frmAdauga.get());
-        flow->connections.ShowLineEntry = [this](int mode, const QString& caption) {
-            lineEntries << QStringLiteral("%1:%2").arg(mode).arg(caption);
-            frmAdauga->LineEntryMode = static_cast<LineEntryMode>(mode);
-            frmAdauga->setWindowTitle(caption);
-            sys::Windows().showModal(*frmAdauga);
-        };
-        frmMain->show();
-        sys::Activate(frmMain.get());
+        clock = [] { return QDateTime(QDate(2024, 4, 15), QTime(10, 30)); };
+        start(kFirm);
     }
-    void sql(const QString& statement)
-    {
-        db::Connection c;
-        c.open(suite->path("Belmisk/db/produse.db"));
-        c.executeScript(statement);
-    }
-    void goToClient(const char* name) { ASSERT_TRUE(dm->adoClienti.locate("Cumparator", {QString::fromUtf8(name)})); }
+    void plugIn() override { installNewInvoiceRoad(); }
     void press(widgets::DBNavigator* nav, const char* button) { nav->pressButton(QString::fromUtf8(button)); }
-    sys::TestDialogs dialogs;
-    sys::TestWindows windows;
-    std::unique_ptr<Suite> suite;
-    WidgetWindows port;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<TfrmMain> frmMain; // goes before the data module it shows
-    std::unique_ptr<NewInvoiceFlow> flow;
-    std::unique_ptr<TfrmAdauga> frmAdauga; // goes before the main window
-    QStringList lineEntries;
 };
 
 TEST_F(NewInvoiceWindowTest, FacturaNouaThroughHeaderAndLineEntryLeavesAPostedInvoiceNumberZero)
@@ -214,7 +172,7 @@ TEST_F(NewInvoiceWindowTest, DetailsShowTheCurrentInvoice)
 
 TEST_F(NewInvoiceWindowTest, ContractModeChecksTheClientThenHandsOverToContractBilling)
 {
-    sql(QStringLiteral("UPDATE Setari SET Factproforma = 0; UPDATE Clienti SET Stare = 3 WHERE id = 1;"));
+    suite->exec(QStringLiteral("UPDATE Setari SET Factproforma = 0; UPDATE Clienti SET Stare = 3 WHERE id = 1;"));
     dm->adoSetari.refresh();
     dm->adoClienti.requery();
     struct Case {
@@ -232,7 +190,7 @@ TEST_F(NewInvoiceWindowTest, ContractModeChecksTheClientThenHandsOverToContractB
     }
 
     // An active client with a contract and services: the kind chosen goes to the contract page.
-    sql(QStringLiteral("UPDATE Clienti SET Stare = 0 WHERE id = 1;"));
+    suite->exec(QStringLiteral("UPDATE Clienti SET Stare = 0 WHERE id = 1;"));
     dm->adoClienti.requery();
     goToClient("ALFA SRL");
     dialogs.clear();

@@ -4,8 +4,8 @@
 #include "invoicing/data/data_module.h"
 #include "platform/db/command.h"
 #include "platform/db/value.h"
-#include "platform/system/test_dialogs.h"
-#include "platform/system/test_suite_fixture.h"
+#include "platform/testing/test_dialogs.h"
+#include "platform/testing/test_suite_fixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "platform/reports/prepared_report.h"
 #include "platform/reports/report.h"
 #include "platform/system/shell.h"
-#include "platform/system/test_windows.h"
+#include "platform/testing/test_windows.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_grid.h"

@@ -37,15 +37,12 @@ UPDATE Incasari SET Seria = 'BCH', Datachitantei = '2024-03-12 10:00:00', AmPrim
                     Furnizor = 'BELMISK SERV SRL', CUIFurn = 'RO987654', Cam8 = 'Popescu Ion' WHERE id = 3;
 )";
 
-class PrintingTest : public ::testing::Test {
+class PrintingTest : public DataModuleTest {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<Suite>(kPrintingFirm.c_str());
+        ASSERT_NO_FATAL_FAILURE(start(kPrintingFirm.c_str()));
         copyTemplates(QStringLiteral(SUITE_SOURCE_DIR "/invoicing/templates"), suite->path("Belmisk/Rapoarte"));
-        dm = std::make_unique<Tdm>();
-        dm->setWindows(&windows);
-        ASSERT_TRUE(dm->DataModuleCreate(suite->exeFolder())) << dialogs.texts().join('\n').toStdString();
         printing = std::make_unique<ReportPrinting>(*dm, suite->exeFolder());
         printing->today = [] { return QDate(2024, 3, 25); };
         // Instead of a preview window: the pages as text, and a PDF of them.
@@ -96,10 +93,6 @@ protected:
         dm->adoSetari.post();
     }
 
-    sys::TestDialogs dialogs;
-    FakeWindows windows;
-    std::unique_ptr<Suite> suite;
-    std::unique_ptr<Tdm> dm;
     std::unique_ptr<ReportPrinting> printing;
     QTemporaryDir pdfDir;
     QString pages, curs;

@@ -1,16 +1,14 @@
 // The receipt dialog and the month dialog driven as a user drives them, headless.
 // With SUITE_SCREENSHOT set to a file name prefix, pictures of both dialogs are saved.
+#include "main_window_fixture.h"
 #include "receipt_fixture.h"
 
-#include "invoicing/shell/main_window.h"
 #include "invoicing/receipts/paid_until_dialog.h"
 #include "invoicing/receipts/receipt_kind_dialog.h"
 #include "invoicing/receipts/receipt_wiring.h"
 #include "invoicing/printing/invoice_printing.h"
 #include "invoicing/printing/report_preview.h"
-#include "invoicing/data/widget_windows.h"
 #include "platform/reports/report.h"
-#include "platform/system/test_windows.h"
 #include "platform/widgets/db_combo_box.h"
 #include "platform/widgets/db_date_time_picker.h"
 #include "platform/widgets/db_edit.h"
@@ -188,9 +186,7 @@ TEST_F(ReceiptTest, MainWindowButtonsRunTheReceipts)
     sys::TestWindows runner;
     WidgetWindows port;
     TfrmMain frm;
-    port.setWindow(Window::Main, &frm);
-    frm.setDataModule(*dm);
-    dm->setWindows(&port);
+    PlugMainWindow(frm, *dm, port);
     const QString templates = suite->path("Belmisk/Rapoarte/TVA");
     ASSERT_TRUE(QDir().mkpath(templates));
     ASSERT_TRUE(QFile::copy(SUITE_SOURCE_DIR "/invoicing/templates/TVA/f5chit.prt", templates + "/f5chit.prt"));

@@ -1,8 +1,8 @@
 #include "invoicing/invoices/stock_exit.h"
 
-#include "ledgers/stock/tests/stock_fixture.h"
+#include "ledgers/stock/testing/stock_fixture.h"
 #include "platform/db/db_error.h"
-#include "platform/system/test_dialogs.h"
+#include "platform/testing/test_dialogs.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -3,9 +3,9 @@
 #include "launcher/program_selector_window.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/shell.h"
-#include "platform/system/test_dialogs.h"
-#include "platform/system/test_suite_fixture.h"
-#include "platform/system/test_windows.h"
+#include "platform/testing/test_dialogs.h"
+#include "platform/testing/test_suite_fixture.h"
+#include "platform/testing/test_windows.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,9 @@
 // The dialog service of tests: every box is recorded, questions take their answers from
 // a queue, nothing is shown and nothing blocks. A question with no answer queued (or
 // with an answer of the wrong kind) is reported through the unanswered handler, which
-// throws by default; tests built on GoogleTest use TestDialogs (test_dialogs.h), which
-// turns it into a test failure and lets the code under test go on with a refusal.
+// throws by default; tests built on GoogleTest use TestDialogs
+// (platform/testing/test_dialogs.h), which turns it into a test failure and lets the
+// code under test go on with a refusal.
 #include "platform/system/dialogs.h"
 
 #include <deque>

@@ -1,5 +1,5 @@
 #include "ledgers/stock/layer_walk.h"
-#include "stock_fixture.h"
+#include "ledgers/stock/testing/stock_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/reports/design_canvas.h"
 #include "platform/reports/report_error.h"
 #include "platform/reports/report_designer.h"
-#include "platform/system/test_dialogs.h"
+#include "platform/testing/test_dialogs.h"
 
 #include <QAction>
 #include <QApplication>

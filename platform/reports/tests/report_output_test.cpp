@@ -3,7 +3,7 @@
 
 #include "platform/reports/report_error.h"
 #include "platform/reports/report_preview.h"
-#include "platform/system/test_dialogs.h"
+#include "platform/testing/test_dialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "platform/system/on_screen_dialogs.h"
-#include "platform/system/test_dialogs.h"
+#include "platform/testing/test_dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/system/test_windows.h"
+#include "platform/testing/test_windows.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // The typed edit control driven through key events, as a user types into it.
 #include "platform/widgets/typed_edit.h"
-#include "platform/system/test_dialogs.h"
+#include "platform/testing/test_dialogs.h"
 
 #include <QCompleter>
 #include <QDialog>

@@ -5,8 +5,8 @@
 #include "platform/db/dataset.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/shell.h"
-#include "platform/system/test_dialogs.h"
-#include "platform/system/test_windows.h"
+#include "platform/testing/test_dialogs.h"
+#include "platform/testing/test_windows.h"
 #include "platform/widgets/data_source.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "platform/system/settings_store.h"
-#include "platform/system/test_suite_fixture.h"
+#include "platform/testing/test_suite_fixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/system/test_suite_fixture.h"
+#include "platform/testing/test_suite_fixture.h"
 #include "platform/db/create_database.h"
 #include "platform/system/settings_store.h"
 
