@@ -95,15 +95,57 @@ void CancelInvoice(Tdm& dm)
     dm.RecalcClientBalance();
 }
 
+QString WithoutReceiptReferences(QString comment, const QList<QPair<QString, qint64>>& receipts)
+{
+    bool cut = true;
+    while (cut) {
+        cut = false;
+        for (const auto& [seria, number] : receipts) {
+            const QString reference = QLatin1Char(' ') + seria + QLatin1Char(' ') + QString::number(number) +
+                                      QLatin1Char(' ');
+            const qsizetype at = comment.lastIndexOf(reference);
+            if (at >= 0) {
+                comment.truncate(at);
+                cut = true;
+            }
+        }
+    }
+    return comment;
+}
+
+namespace {
+
+// The series and numbers of an invoice's numbered receipts.
+QList<QPair<QString, qint64>> NumberedReceipts(db::Connection& cnc, qint64 invoiceId)
+{
+    db::Command q(cnc, QStringLiteral("Select IFNULL(Seria, ''), NrChit from Incasari where id_act = :id and NrChit > 0"),
+                  QStringLiteral("Chitantele facturii"));
+    q.bind(QStringLiteral("id"), invoiceId);
+    QList<QPair<QString, qint64>> receipts;
+    while (q.step())
+        receipts.append({q.column(0).toString(), q.column(1).toLongLong()});
+    return receipts;
+}
+
+} // namespace
+
 qint64 CloneInvoice(Tdm& dm, qint64 sourceId, const QDateTime& now)
 {
     db::Transaction t(dm.cnc);
+    const QList<QPair<QString, qint64>> receipts = NumberedReceipts(dm.cnc, sourceId);
     db::Command invoice(dm.cnc, QStringLiteral("Select * from Facturi where id = :id"), QStringLiteral("Copierea facturii"));
     invoice.bind(QStringLiteral("id"), sourceId);
     if (!invoice.step())
         return 0;
-    const qint64 newId =
-        CopyRow(dm.cnc, QStringLiteral("Facturi"), invoice, {{QStringLiteral("nf"), 0}, {QStringLiteral("data"), now}});
+    // The copy is a new, unpaid document: the source's payment state and the receipts its
+    // comment names stay with the source.
+    QList<QPair<QString, QVariant>> overrides = {
+        {QStringLiteral("nf"), 0}, {QStringLiteral("data"), now}, {QStringLiteral("Achitata"), 0}};
+    for (int i = 0; i < invoice.columnCount(); ++i)
+        if (invoice.columnName(i).compare(QLatin1String("Comentariu"), Qt::CaseInsensitive) == 0 &&
+            !invoice.column(i).isNull())
+            overrides.append({invoice.columnName(i), WithoutReceiptReferences(invoice.column(i).toString(), receipts)});
+    const qint64 newId = CopyRow(dm.cnc, QStringLiteral("Facturi"), invoice, overrides);
     invoice.reset();
 
     db::Command lines(dm.cnc, QStringLiteral("Select * from ServCumparate Where id_fact = :id Order by NC"),
@@ -131,13 +173,15 @@ void NegateCurrentInvoiceLines(Tdm& dm)
     if (!HasRows(lines))
         return;
     for (lines.first(); !lines.eof(); lines.next()) {
+        // Value and VAT are the exact negatives of what the line holds: the line rules that
+        // quantity and price run know neither the invoice's type nor percentage lines.
+        const suite::Currency valoare = F(lines, "Valoare").asCurrency();
+        const suite::Currency valoareTva = F(lines, "ValoareTVA").asCurrency();
         EnsureEditing(lines);
-        // Each assignment runs the line rules: quantity and price recompute value and
-        // VAT, which are then negated as they stand.
         F(lines, "Cantitate").setAsFloat(-F(lines, "Cantitate").asFloat());
         Negate(lines, "PretUnitar");
-        Negate(lines, "Valoare");
-        Negate(lines, "ValoareTVA");
+        F(lines, "Valoare").setAsCurrency(suite::Currency::fromCount(-valoare.count));
+        F(lines, "ValoareTVA").setAsCurrency(suite::Currency::fromCount(-valoareTva.count));
         lines.post();
     }
     lines.first();

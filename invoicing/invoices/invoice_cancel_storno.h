@@ -4,6 +4,9 @@
 // whose lines carry the negated quantity and price. The storno invoice keeps the lines'
 // stock references, so validating it puts the goods back into stock.
 #include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
 
 namespace invoicing {
 
@@ -17,12 +20,18 @@ void CancelInvoice(Tdm& dm);
 void StornoInvoice(Tdm& dm, const QDateTime& now);
 
 // The clone: a new Facturi row with every non-null column of invoice `sourceId` but its
-// key, then nf 0 and `now` as its date; every line copied the same way onto it.
-// Returns the new invoice's id.
+// key, then nf 0, `now` as its date, unpaid, and its comment without the references of
+// the source's receipts; every line copied the same way onto it. Returns the new
+// invoice's id.
 qint64 CloneInvoice(Tdm& dm, qint64 sourceId, const QDateTime& now);
 
 // Negates quantity, unit price, value and VAT of every line of the current invoice
-// (dm.adoPrCump), in line order, through the lines' own rules.
+// (dm.adoPrCump), in line order: value and VAT become exactly the negatives of the
+// stored ones, whatever the invoice's type; the line events keep the totals.
 void NegateCurrentInvoiceLines(Tdm& dm);
+
+// A payment comment without the receipt references that validation appended to it
+// (" <series> <number> <date>", for each receipt of `receipts`: series and number).
+QString WithoutReceiptReferences(QString comment, const QList<QPair<QString, qint64>>& receipts);
 
 } // namespace invoicing

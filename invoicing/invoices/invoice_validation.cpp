@@ -238,7 +238,10 @@ void ValidateInvoice(Tdm& dm, const InvoiceValidationHooks& hooks)
     IssueStock(dm);
 
     if (PaymentModeOffersReceipt(F(inv, "Comentariu").asString())) {
-        if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa emiteti si chitanta?")) == sys::Answer::Yes)
+        // A negative invoice (a storno) is not collected: no receipt is offered for it.
+        const bool collectable = F(inv, "Total").asCurrency().count >= 0;
+        if (collectable &&
+            sys::Dialogs().askYesNo(QStringLiteral("Doriti sa emiteti si chitanta?")) == sys::Answer::Yes)
             IssueReceipt(dm, hooks);
         else if (hooks.previewInvoice)
             hooks.previewInvoice();

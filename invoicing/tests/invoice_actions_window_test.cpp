@@ -7,6 +7,7 @@
 #include "invoicing/receipts/receipt_kind_dialog.h"
 #include "platform/widgets/db_combo_box.h"
 #include "platform/widgets/db_edit.h"
+#include "platform/testing/qt_printers.h"
 #include "platform/widgets/db_navigator.h"
 
 #include <QAction>
@@ -121,6 +122,73 @@ TEST_F(InvoiceActionsWindowTest, NewCashInvoiceValidatedWithItsReceiptLeavesTheC
     EXPECT_EQ(suite->scalar("select Nrdechitanta from Setari").toLongLong(), 46);
     EXPECT_DOUBLE_EQ(suite->scalar("select Sold from Clienti where id = 3").toDouble(), 0);
     EXPECT_EQ(previews, 1);
+}
+
+// A storno chosen from the invoice list's popup menu, on every kind of invoice: its lines'
+// value and VAT and its totals are exactly the negatives of the source's, and it starts
+// unpaid, with the payment mode but not the source's receipt in its comment. Validated,
+// it offers no receipt for its negative total.
+TEST_F(InvoiceActionsWindowTest, StornoFromThePopupNegatesExactlyWhateverTheInvoiceType)
+{
+    struct Case {
+        int tipFact;
+        double vat;        // VAT of the ordinary line as stored (0 on a VAT-free invoice)
+        bool percentCount; // whether the percentage line counts in the totals
+    };
+    const Case cases[] = {{0, 38, true}, {3, 38, false}, {4, 0, true}, {5, 38, false}, {10, 0, false}, {20, 38, false}};
+    qint64 nf = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tipFact);
+        // The source: 2 x 100 and a 10 % line of 12 on 120, paid by receipt CH 45.
+        const double value = 200 + (c.percentCount ? 12 : 0);
+        const double vat = c.vat + (c.percentCount ? 2.28 : 0);
+        suite->exec(QStringLiteral(
+            "INSERT INTO Facturi (id, nf, data, id_cump, TipFact, moneda, Valoare, ValoareTVA, Total, bifat, Achitata, "
+            "Comentariu, Cumparator) VALUES (100, %1, '2025-05-13 09:00:00', 1, %2, 'RON', %3, %4, %5, 0, 1, "
+            "'Chitanta FISCALA CH 45 13.05.2025', 'ALFA SRL');"
+            "INSERT INTO ServCumparate (id_fact, NC, Denumire, UM, Cantitate, PretUnitar, Valoare, ValoareTVA, cotaTVA) "
+            "VALUES (100, 1, 'Montaj', 'buc', 2, 100, 200, %6, 19), (100, 2, 'Transport', '%', 10, 120, 12, 2.28, 19);"
+            "INSERT INTO Incasari (id_act, ModPlata, NrChit, Seria, Suma) VALUES (100, 'CHITANTA FISCALA', 45, 'CH', %5);")
+                        .arg(nf++).arg(c.tipFact).arg(value).arg(vat).arg(value + vat).arg(c.vat));
+        dm->adoNrFAct.requery();
+        ASSERT_TRUE(dm->adoNrFAct.locate("id", {100}));
+        dm->adoNrFAct.first(); // the user's right-click, not the cursor, picks the invoice
+        int row = -1;
+        for (int r = 0; r < frmMain->wwDBGrid1->model()->rowCount(); ++r)
+            if (dm->adoNrFAct.valueAt(r + 1, dm->adoNrFAct.fieldByName("id").index()).toLongLong() == 100)
+                row = r;
+        ASSERT_GE(row, 0);
+
+        dialogs.answer(sys::Answer::Yes);
+        choose(rightClickRow(frmMain->wwDBGrid1, row), "Storneaza aceasta factura");
+        const qint64 clone = suite->scalar("select max(id) from Facturi").toLongLong();
+        ASSERT_GT(clone, 100);
+        EXPECT_EQ(dm->adoNrFAct.fieldByName("id").asInteger(), clone);
+
+        const QString pair = QStringLiteral("select count(*) from ServCumparate s join ServCumparate o "
+                                            "on o.id_fact = 100 and o.NC = s.NC where s.id_fact = %1 and "
+                                            "s.Valoare = -o.Valoare and s.ValoareTVA = -o.ValoareTVA and "
+                                            "s.Cantitate = -o.Cantitate and s.PretUnitar = -o.PretUnitar")
+                                 .arg(clone);
+        EXPECT_EQ(suite->scalar(pair).toInt(), 2) << "every line exactly negated";
+        for (const char* total : {"Valoare", "ValoareTVA", "Total"})
+            EXPECT_DOUBLE_EQ(invoice(clone, total).toDouble(), -invoice(100, total).toDouble()) << total;
+        EXPECT_EQ(invoice(clone, "Achitata").toInt(), 0);
+        EXPECT_EQ(invoice(clone, "Comentariu").toString(), "Chitanta FISCALA");
+
+        // Validated: numbered, previewed, and no receipt offered for a negative total.
+        const int previewsBefore = previews;
+        dialogs.answer(sys::Answer::Yes); // "Doriti sa validati factura?"
+        windows.onNextModal([](QDialog& d) { dynamic_cast<TfrmNr&>(d).BitBtn1->click(); });
+        frmMain->wwDBNavigator3->pressButton("wwDBNavigator3Button3");
+        EXPECT_GT(invoice(clone, "nf").toLongLong(), 0);
+        EXPECT_FALSE(dialogs.texts().contains("Doriti sa emiteti si chitanta?"));
+        EXPECT_EQ(suite->count("Incasari", QStringLiteral("id_act = %1").arg(clone)), 0);
+        EXPECT_EQ(previews, previewsBefore + 1);
+
+        suite->exec(QStringLiteral("DELETE FROM ServCumparate WHERE id_fact >= 100; DELETE FROM Incasari WHERE "
+                                   "id_act >= 100; DELETE FROM Facturi WHERE id >= 100;"));
+    }
 }
 
 } // namespace

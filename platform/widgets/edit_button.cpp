@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCompleter>
+#include <QPointer>
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QPainter>
@@ -308,16 +309,21 @@ void TCustomEditButton::SetTransparent(bool transparent)
 void TCustomEditButton::SetAutoComplete(TAutoComplete options)
 {
     autoComplete_ = options;
-    if (QCompleter* old = completer()) {
+    if (completer()) {
+        // The line edit deletes a completer it owns when it lets it go: delete the old
+        // one here only when it is still alive.
+        const QPointer<QCompleter> old(completer());
         setCompleter(nullptr);
-        old->deleteLater();
+        if (old)
+            old->deleteLater();
     }
     // Only the file system is a source here; there is no URL history on this system.
     if (!options.testFlag(TAutoCompleteOption::mcFileSystem))
         return;
-    auto* model = new QFileSystemModel(this);
+    auto* c = new QCompleter(this);
+    auto* model = new QFileSystemModel(c); // goes with its completer
     model->setRootPath(QString());
-    auto* c = new QCompleter(model, this);
+    c->setModel(model);
     const bool appendOnly = options.testFlag(TAutoCompleteOption::mcAutoAppend)
                             && !options.testFlag(TAutoCompleteOption::mcAutoSuggest);
     c->setCompletionMode(appendOnly ? QCompleter::InlineCompletion : QCompleter::PopupCompletion);
