@@ -67,7 +67,7 @@ void Tdm::adoClientiAfterScroll()
     if (adoComenzi.isEmpty())
         adoPrComandate.close();
 
-    // 4.
+    // 4. The client grid stays editable whichever client is current.
     w.setReadOnly(Window::Main, ctl::ClientGrid, false);
 
     // 5. Invoices, their lines and the client's guarantees.
@@ -95,7 +95,7 @@ void Tdm::adoClientiAfterScroll()
     const db::Field* sold = HasRows(adoClienti) ? adoClienti.findField(QStringLiteral("Sold")) : nullptr;
     w.setStatusPanel(4, QStringLiteral("Sold cumparator: ") + (sold ? sold->asString() : QString()));
 
-    // 7.
+    // 7. The client's invoice totals (TVA, value, to pay).
     Reopen(adoTotalF, QStringLiteral("pc"), clientId);
 
     // 8. Receipt buttons.

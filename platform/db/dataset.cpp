@@ -205,6 +205,231 @@ QVariant keyOf(DataSet::Impl& d, const rows::Row& row)
     return TypedCell(FieldType::Unknown, rows::CellOf(row, d.keyColumn));
 }
 
+// A detail query follows its master through the parameter named after the detail field.
+void linkDetailParam(DataSet::Impl& d)
+{
+    d.linkByParam = false;
+    if (!d.master)
+        return;
+    const auto isLink = [&](const ParamSlot& p) { return p.name.compare(d.detailField, Qt::CaseInsensitive) == 0; };
+    if (std::any_of(d.params.begin(), d.params.end(), isLink)) {
+        d.linkByParam = true;
+        for (ParamSlot& p : d.params)
+            if (isLink(p))
+                p.value = d.linkValue;
+    } else if (!d.isTable) {
+        d.fail(QStringLiteral("Legatura cu setul principal"),
+               QStringLiteral("Comanda nu are parametrul '%1'.").arg(d.detailField));
+    }
+}
+
+// A whole table (a detail: its master's rows), keyed by its INTEGER primary key, else by its rowid.
+QString tableSelect(const DataSet::Impl& d, sqlite3* h)
+{
+    int pkCount = 0;
+    bool integerPk = false;
+    for (const TableColumn& c : ReadTableInfo(h, d.tableName)) {
+        if (c.pk > 0) {
+            ++pkCount;
+            integerPk = c.type.compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0;
+        }
+    }
+    const bool hiddenRowid = !(pkCount == 1 && integerPk);
+    QString text = hiddenRowid ? QStringLiteral("SELECT rowid AS \"__rowid__\", * FROM \"%1\"").arg(d.tableName)
+                               : QStringLiteral("SELECT * FROM \"%1\"").arg(d.tableName);
+    if (d.master)
+        text += QStringLiteral(" WHERE \"%1\" = ?").arg(QString(d.detailField).remove(QLatin1Char('"')));
+    return text;
+}
+
+// One statement with its values bound; a second one in the text is refused, as it would never run.
+void prepareRead(DataSet::Impl& d, sqlite3* h, const QString& text, Stmt& q)
+{
+    if (text.trimmed().isEmpty())
+        d.fail(QStringLiteral("Deschiderea"), QStringLiteral("Setul de date nu are o comanda SQL."));
+    const QByteArray utf = text.toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(h, utf.constData(), static_cast<int>(utf.size()), &q.st, &tail);
+    if (rc != SQLITE_OK || !q.st)
+        d.fail(QStringLiteral("Deschiderea"), rc != SQLITE_OK ? QString::fromUtf8(sqlite3_errmsg(h))
+                                                              : QStringLiteral("Comanda SQL este goala."));
+    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
+        d.fail(QStringLiteral("Deschiderea"), QStringLiteral("O comanda poate contine o singura instructiune SQL."));
+    if (d.isTable && d.master)
+        BindVariant(q.st, 1, d.linkValue);
+    else
+        d.bindParams(q.st);
+}
+
+// The statement's columns in; the previous ones are returned for a failing read to put back.
+std::vector<ColumnInfo> describeColumns(DataSet::Impl& d, sqlite3_stmt* st)
+{
+    std::vector<ColumnInfo> oldCols;
+    oldCols.swap(d.cols);
+    try {
+        d.describe(st);
+        if (d.isTable && !d.cols.empty() && d.cols[0].rawName == QLatin1String("__rowid__"))
+            d.cols[0].hidden = true;
+    } catch (...) {
+        d.cols.swap(oldCols);
+        throw;
+    }
+    return oldCols;
+}
+
+// What each column's values looked like, for typing the columns the statement leaves untyped.
+struct ValuesSeen {
+    explicit ValuesSeen(std::size_t n) : sawDate(n, 0), sawOther(n, 0), firstTag(n, -1) {}
+    std::vector<char> sawDate, sawOther;
+    std::vector<int> firstTag;
+};
+
+// One value in its stored form (amounts as counts, stored dates as dates), noted for typing the column.
+void appendCell(rows::Builder& b, sqlite3_stmt* st, int i, const ColumnInfo& c, ValuesSeen& seen)
+{
+    const int t = sqlite3_column_type(st, i);
+    // An untyped column (an aggregate) takes the type of its values; a whole number
+    // in the first row must not make later fractional rows whole.
+    if (t != SQLITE_NULL && (seen.firstTag[i] < 0 || (seen.firstTag[i] == SQLITE_INTEGER && t == SQLITE_FLOAT)))
+        seen.firstTag[i] = t;
+    switch (t) {
+    case SQLITE_NULL:
+        b.null();
+        break;
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(st, i);
+        if (c.moneyStore)
+            b.money(v * suite::Currency::Scale);
+        else
+            b.integer(v);
+        seen.sawOther[i] = 1;
+        break;
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(st, i);
+        std::int64_t count = 0;
+        if (c.moneyStore && moneyCount(v, count))
+            b.money(count);
+        else
+            b.real(v);
+        seen.sawOther[i] = 1;
+        break;
+    }
+    case SQLITE_BLOB:
+        b.blob(sqlite3_column_blob(st, i), static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+        seen.sawOther[i] = 1;
+        break;
+    default: {
+        const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const auto len = static_cast<std::size_t>(sqlite3_column_bytes(st, i));
+        std::int64_t secs = 0;
+        if ((c.dateStore || c.sniffDates) && !seen.sawOther[i] && rows::ParseIsoDate(s, len, secs)) {
+            seen.sawDate[i] = 1;
+            if (c.dateStore) {
+                b.date(secs);
+                break;
+            }
+        } else {
+            seen.sawOther[i] = 1;
+        }
+        b.text(s, len);
+        break;
+    }
+    }
+}
+
+// Every result row; a failing step puts the previous columns back so the dataset keeps what it had.
+std::vector<rows::RowPtr> readRows(DataSet::Impl& d, sqlite3* h, sqlite3_stmt* st, std::vector<ColumnInfo>& oldCols,
+                                   ValuesSeen& seen)
+{
+    const int n = static_cast<int>(d.cols.size());
+    std::vector<rows::RowPtr> loaded;
+    rows::Builder b;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        b.clear();
+        for (int i = 0; i < n; ++i)
+            appendCell(b, st, i, d.cols[static_cast<std::size_t>(i)], seen);
+        loaded.push_back(b.finish());
+    }
+    if (rc != SQLITE_DONE) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        d.cols.swap(oldCols);
+        d.fail(QStringLiteral("Citirea randurilor"), msg);
+    }
+    return loaded;
+}
+
+// The row to stand on: the kept key's, else the kept index (or the last), else the first; -1 for none.
+int keptPosition(DataSet::Impl& d, const std::vector<rows::RowPtr>& loaded, int keepPosition, const QVariant& keepKey)
+{
+    int pos = loaded.empty() ? -1 : 0;
+    if (keepPosition >= 0 && !loaded.empty()) {
+        pos = std::min<int>(keepPosition, static_cast<int>(loaded.size()) - 1);
+        if (keepKey.isValid() && d.keyColumn >= 0) {
+            for (std::size_t i = 0; i < loaded.size(); ++i) {
+                if (CompareValues(keyOf(d, *loaded[i]), keepKey, FieldType::Unknown, false) == 0) {
+                    pos = static_cast<int>(i);
+                    break;
+                }
+            }
+        }
+    }
+    return pos;
+}
+
+// The old rows come back in `loaded`; everything cached about them goes.
+void replaceRows(DataSet::Impl& d, std::vector<rows::RowPtr>& loaded)
+{
+    d.rows.swap(loaded);
+    d.base.clear();
+    d.viewOn = false;
+    d.calc.clear();
+    d.offRow = nullptr;
+    d.lookupIndex.clear();
+    ++d.generation;
+    ++d.version;
+}
+
+// A sort that no longer fits the columns is dropped; a filter error is returned, to report once the rows are in.
+std::optional<DbError> reapplySortAndFilter(DataSet::Impl& d)
+{
+    std::optional<DbError> filterError;
+    if (!d.sortText.isEmpty() || (d.filterOn && !d.filterText.trimmed().isEmpty())) {
+        try {
+            d.sortKeys = ParseSort(d.self, d.sortText);
+        } catch (const DbError&) {
+            d.sortKeys.clear();
+            d.sortText.clear();
+        }
+        d.filterTree.reset();
+        try {
+            if (d.filterOn)
+                d.filterTree = ParseFilter(d.self, d.filterText);
+        } catch (const DbError& e) {
+            filterError = e;
+        }
+        d.rebuildView();
+    }
+    return filterError;
+}
+
+// The cursor goes back to the kept row when the view still shows it, else to the first row.
+void placeCursor(DataSet::Impl& d, const rows::RowPtr& keep, int keepPosition)
+{
+    d.cur = -1;
+    if (keep) {
+        auto it = std::find(d.rows.begin(), d.rows.end(), keep);
+        d.cur = it != d.rows.end() ? static_cast<int>(it - d.rows.begin()) : 0;
+    }
+    if (d.rows.empty())
+        d.cur = -1;
+    else if (d.cur < 0)
+        d.cur = 0;
+    d.bof = keepPosition < 0 || d.rows.empty();
+    d.eof = d.rows.empty();
+}
+
 } // namespace
 
 // Reads every row of the statement. On failure the dataset keeps what it had.
@@ -213,193 +438,22 @@ QVariant keyOf(DataSet::Impl& d, const rows::Row& row)
 void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
 {
     sqlite3* h = handle();
-    QString text = sql;
-    QVariant tableLink;
-    bool bindTableLink = false;
-    linkByParam = false;
-    if (master) {
-        const bool hasParam = std::any_of(params.begin(), params.end(), [&](const ParamSlot& p) {
-            return p.name.compare(detailField, Qt::CaseInsensitive) == 0;
-        });
-        if (hasParam) {
-            linkByParam = true;
-            for (ParamSlot& p : params)
-                if (p.name.compare(detailField, Qt::CaseInsensitive) == 0)
-                    p.value = linkValue;
-        } else if (!isTable) {
-            fail(QStringLiteral("Legatura cu setul principal"),
-                 QStringLiteral("Comanda nu are parametrul '%1'.").arg(detailField));
-        }
-    }
-    if (isTable) {
-        // The key: the table's own INTEGER primary key, or its rowid when it has none.
-        int pkCount = 0;
-        bool integerPk = false;
-        for (const TableColumn& c : ReadTableInfo(h, tableName)) {
-            if (c.pk > 0) {
-                ++pkCount;
-                integerPk = c.type.compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0;
-            }
-        }
-        const bool hiddenRowid = !(pkCount == 1 && integerPk);
-        text = hiddenRowid ? QStringLiteral("SELECT rowid AS \"__rowid__\", * FROM \"%1\"").arg(tableName)
-                           : QStringLiteral("SELECT * FROM \"%1\"").arg(tableName);
-        if (master) {
-            text += QStringLiteral(" WHERE \"%1\" = ?").arg(QString(detailField).remove(QLatin1Char('"')));
-            tableLink = linkValue;
-            bindTableLink = true;
-        }
-    }
-    if (text.trimmed().isEmpty())
-        fail(QStringLiteral("Deschiderea"), QStringLiteral("Setul de date nu are o comanda SQL."));
-
+    linkDetailParam(*this);
+    const QString text = isTable ? tableSelect(*this, h) : sql;
     Stmt q;
-    const QByteArray utf = text.toUtf8();
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(h, utf.constData(), static_cast<int>(utf.size()), &q.st, &tail);
-    if (rc != SQLITE_OK || !q.st)
-        fail(QStringLiteral("Deschiderea"), rc != SQLITE_OK ? QString::fromUtf8(sqlite3_errmsg(h))
-                                                            : QStringLiteral("Comanda SQL este goala."));
-    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
-        fail(QStringLiteral("Deschiderea"), QStringLiteral("O comanda poate contine o singura instructiune SQL."));
-    if (bindTableLink)
-        BindVariant(q.st, 1, tableLink);
-    else
-        bindParams(q.st);
-
-    std::vector<ColumnInfo> oldCols;
-    oldCols.swap(cols);
-    try {
-        describe(q.st);
-        if (isTable && !cols.empty() && cols[0].rawName == QLatin1String("__rowid__"))
-            cols[0].hidden = true;
-    } catch (...) {
-        cols.swap(oldCols);
-        throw;
-    }
-    const int n = static_cast<int>(cols.size());
-
-    std::vector<rows::RowPtr> loaded;
-    rows::Builder b;
-    std::vector<char> sawDate(n, 0), sawOther(n, 0);
-    std::vector<int> firstTag(n, -1);
-    while ((rc = sqlite3_step(q.st)) == SQLITE_ROW) {
-        b.clear();
-        for (int i = 0; i < n; ++i) {
-            ColumnInfo& c = cols[static_cast<std::size_t>(i)];
-            const int t = sqlite3_column_type(q.st, i);
-            // An untyped column (an aggregate) takes the type of its values; a whole number
-            // in the first row must not make later fractional rows whole.
-            if (t != SQLITE_NULL && (firstTag[i] < 0 || (firstTag[i] == SQLITE_INTEGER && t == SQLITE_FLOAT)))
-                firstTag[i] = t;
-            switch (t) {
-            case SQLITE_NULL:
-                b.null();
-                break;
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 v = sqlite3_column_int64(q.st, i);
-                if (c.moneyStore)
-                    b.money(v * suite::Currency::Scale);
-                else
-                    b.integer(v);
-                sawOther[i] = 1;
-                break;
-            }
-            case SQLITE_FLOAT: {
-                const double v = sqlite3_column_double(q.st, i);
-                std::int64_t count = 0;
-                if (c.moneyStore && moneyCount(v, count))
-                    b.money(count);
-                else
-                    b.real(v);
-                sawOther[i] = 1;
-                break;
-            }
-            case SQLITE_BLOB:
-                b.blob(sqlite3_column_blob(q.st, i), static_cast<std::size_t>(sqlite3_column_bytes(q.st, i)));
-                sawOther[i] = 1;
-                break;
-            default: {
-                const char* s = reinterpret_cast<const char*>(sqlite3_column_text(q.st, i));
-                const auto len = static_cast<std::size_t>(sqlite3_column_bytes(q.st, i));
-                std::int64_t secs = 0;
-                if ((c.dateStore || c.sniffDates) && !sawOther[i] && rows::ParseIsoDate(s, len, secs)) {
-                    sawDate[i] = 1;
-                    if (c.dateStore) {
-                        b.date(secs);
-                        break;
-                    }
-                } else {
-                    sawOther[i] = 1;
-                }
-                b.text(s, len);
-                break;
-            }
-            }
-        }
-        loaded.push_back(b.finish());
-    }
-    if (rc != SQLITE_DONE) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
-        cols.swap(oldCols);
-        fail(QStringLiteral("Citirea randurilor"), msg);
-    }
-    typeFromValues(sawDate, sawOther, firstTag);
+    prepareRead(*this, h, text, q);
+    std::vector<ColumnInfo> oldCols = describeColumns(*this, q.st);
+    ValuesSeen seen(cols.size());
+    std::vector<rows::RowPtr> loaded = readRows(*this, h, q.st, oldCols, seen);
+    typeFromValues(seen.sawDate, seen.sawOther, seen.firstTag);
     buildFields();
     detectUpdateTarget();
 
-    // Position: the same row by key, else the same index.
-    int pos = loaded.empty() ? -1 : 0;
-    if (keepPosition >= 0 && !loaded.empty()) {
-        pos = std::min<int>(keepPosition, static_cast<int>(loaded.size()) - 1);
-        if (keepKey.isValid() && keyColumn >= 0) {
-            for (std::size_t i = 0; i < loaded.size(); ++i) {
-                if (CompareValues(keyOf(*this, *loaded[i]), keepKey, FieldType::Unknown, false) == 0) {
-                    pos = static_cast<int>(i);
-                    break;
-                }
-            }
-        }
-    }
-    rows::RowPtr keep = pos >= 0 ? loaded[static_cast<std::size_t>(pos)] : nullptr;
-    rows.swap(loaded);
-    base.clear();
-    viewOn = false;
-    calc.clear();
-    offRow = nullptr;
-    lookupIndex.clear();
-    ++generation;
-    ++version;
-    // Sort and filter apply again to the new rows. A sort that no longer fits the columns
-    // is dropped; a filter that no longer fits is reported once the rows are in place.
-    std::optional<DbError> filterError;
-    if (!sortText.isEmpty() || (filterOn && !filterText.trimmed().isEmpty())) {
-        try {
-            sortKeys = ParseSort(self, sortText);
-        } catch (const DbError&) {
-            sortKeys.clear();
-            sortText.clear();
-        }
-        filterTree.reset();
-        try {
-            if (filterOn)
-                filterTree = ParseFilter(self, filterText);
-        } catch (const DbError& e) {
-            filterError = e;
-        }
-        rebuildView();
-    }
-    cur = -1;
-    if (keep) {
-        auto it = std::find(rows.begin(), rows.end(), keep);
-        cur = it != rows.end() ? static_cast<int>(it - rows.begin()) : 0;
-    }
-    if (rows.empty())
-        cur = -1;
-    else if (cur < 0)
-        cur = 0;
-    bof = keepPosition < 0 || rows.empty();
-    eof = rows.empty();
+    const int pos = keptPosition(*this, loaded, keepPosition, keepKey);
+    const rows::RowPtr keep = pos >= 0 ? loaded[static_cast<std::size_t>(pos)] : nullptr;
+    replaceRows(*this, loaded);
+    const std::optional<DbError> filterError = reapplySortAndFilter(*this);
+    placeCursor(*this, keep, keepPosition);
     if (filterError)
         throw *filterError;
 }

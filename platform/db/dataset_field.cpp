@@ -22,21 +22,9 @@ bool isCurrency(const QVariant& v)
 
 bool isNumber(const QVariant& v)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return isCurrency(v);
-    }
+    const int id = v.metaType().id();
+    return IsIntegerType(id) || id == QMetaType::Double || id == QMetaType::Float || id == QMetaType::Bool
+           || isCurrency(v);
 }
 
 long double numberOf(const QVariant& v)
@@ -171,21 +159,16 @@ void EncodeValue(rows::Builder& b, FieldType type, const QVariant& v)
         b.money(v.value<suite::Currency>().count);
         return;
     }
-    switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        b.integer(v.toBool() ? 1 : 0);
-        return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (IsIntegerType(v.metaType().id())) {
         if (type == FieldType::Currency)
             b.money(v.toLongLong() * suite::Currency::Scale);
         else
             b.integer(v.toLongLong());
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        b.integer(v.toBool() ? 1 : 0);
         return;
     case QMetaType::Double:
     case QMetaType::Float:

@@ -35,6 +35,22 @@ QDateTime FromIsoText(const QString& text)
     return QDateTime(d, time);
 }
 
+bool IsIntegerType(int metaTypeId)
+{
+    switch (metaTypeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QVariant CurrencyVariant(suite::Currency c)
 {
     return QVariant::fromValue(c);
@@ -46,16 +62,8 @@ suite::Currency VariantToCurrency(const QVariant& v)
         return v.value<suite::Currency>();
     if (!v.isValid() || v.isNull())
         return {};
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
+    if (IsIntegerType(v.metaType().id()))
         return suite::Currency::fromCount(v.toLongLong() * suite::Currency::Scale);
-    default:
-        break;
-    }
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok)
@@ -74,20 +82,14 @@ void BindVariant(sqlite3_stmt* stmt, int index, const QVariant& value)
         sqlite3_bind_double(stmt, index, static_cast<double>(value.value<suite::Currency>().value()));
         return;
     }
+    // A char binds as its code.
+    if (IsIntegerType(type.id()) || type.id() == QMetaType::UChar || type.id() == QMetaType::Char) {
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        return;
+    }
     switch (type.id()) {
     case QMetaType::Bool:
         sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
-        return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::Char:
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
         return;
     case QMetaType::Double:
     case QMetaType::Float:

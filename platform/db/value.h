@@ -21,6 +21,10 @@ QString ToIsoText(const QDate& d);
 // Reads the stored form back (date only or with time; "T" accepted); invalid when it is not a date.
 QDateTime FromIsoText(const QString& text);
 
+// The whole-number variant types (int, long, long long, short and their unsigned forms):
+// numbers read through toLongLong(), stored and bound as 64-bit integers.
+bool IsIntegerType(int metaTypeId);
+
 // A Currency as a QVariant and back (int/double/text/currency variants are accepted).
 QVariant CurrencyVariant(suite::Currency c);
 suite::Currency VariantToCurrency(const QVariant& v);

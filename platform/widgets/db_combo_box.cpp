@@ -86,13 +86,8 @@ void DBComboBox::refresh()
 
 void DBComboBox::userChanged()
 {
-    if (refreshing_)
+    if (refreshing_ || !link_->userChanged())
         return;
-    if (!link_->modified() && !link_->beginChange()) {
-        refresh();
-        return;
-    }
-    link_->setModified();
     if (!isEditable())
         link_->commit(); // a choice from the list is complete at once
 }

@@ -14,13 +14,8 @@ DBDateTimePicker::DBDateTimePicker(QWidget* parent) : DateTimePicker(parent), li
             f.setAsDateTime(QDateTime(date(), QTime(0, 0)));
     };
     connect(this, &DateTimePicker::changed, this, [this] {
-        if (refreshing_)
+        if (refreshing_ || !link_->userChanged())
             return;
-        if (!link_->modified() && !link_->beginChange()) {
-            refresh();
-            return;
-        }
-        link_->setModified();
         if (!hasFocus())
             link_->commit(); // a choice from the drop-down is complete at once
     });

@@ -46,6 +46,16 @@ bool FieldLink::beginChange()
     return ok;
 }
 
+bool FieldLink::userChanged()
+{
+    if (!modified_ && !beginChange()) {
+        reset();
+        return false;
+    }
+    modified_ = true;
+    return true;
+}
+
 void FieldLink::writeBack()
 {
     db::Field* f = field();

@@ -30,6 +30,10 @@ public:
     // Called when the user starts changing the value: starts Edit when needed.
     // False (and the control should undo the keystroke) when the data cannot change.
     bool beginChange();
+    // The user changed the control's value: the first change starts Edit and marks the
+    // control modified. When the data cannot change the field's value shows again and
+    // the result is false; otherwise the control commits when its change is complete.
+    bool userChanged();
     // The control's value differs from the field's.
     void setModified() { modified_ = true; }
     bool modified() const { return modified_; }

@@ -90,6 +90,33 @@ TEST(Connection, BindsValuesAndReadsThemBack)
     EXPECT_EQ(u.scalar().toInt(), 1);
 }
 
+// Every whole-number width binds as an integer (a char as its code) and counts as whole
+// units of money.
+TEST(Connection, WholeNumbersOfEveryWidthBindAsIntegers)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/w.db";
+    ASSERT_TRUE(db::CreateDatabaseIfMissing(writeSchema(tmp, kSchema), path));
+    db::Connection c;
+    c.open(path);
+    db::Command q(c, "SELECT typeof(:v), :v");
+    const QVariant widths[] = {QVariant::fromValue<short>(-7),     QVariant::fromValue<ushort>(7),
+                               QVariant::fromValue<int>(-7),       QVariant::fromValue<uint>(7),
+                               QVariant::fromValue<long>(-7),      QVariant::fromValue<qlonglong>(-7),
+                               QVariant::fromValue<qulonglong>(7), QVariant::fromValue<char>('A')};
+    for (const QVariant& v : widths) {
+        const char* name = v.typeName();
+        q.bind("v", v);
+        ASSERT_TRUE(q.step()) << name;
+        EXPECT_EQ(q.column(0).toString(), "integer") << name;
+        EXPECT_EQ(q.column(1).toLongLong(), v.toLongLong()) << name;
+        q.reset();
+        if (v.typeId() != QMetaType::Char) {
+            EXPECT_EQ(db::VariantToCurrency(v).count, v.toLongLong() * suite::Currency::Scale) << name;
+        }
+    }
+}
+
 TEST(CreateDatabase, ReplacesOnlyAnEmptyPlaceholder)
 {
     QTemporaryDir tmp;

@@ -156,6 +156,29 @@ TEST_F(DataSetEdit, AssignmentsAreCheckedBeforeAnythingIsStored)
     EXPECT_EQ(scalar("select Zona || '/' || ifnull(Sold, 'null') from Clienti where id=1").toString(), "Est/null");
 }
 
+// A whole number of any width is a number to an integer, money or real field.
+TEST_F(DataSetEdit, WholeNumbersOfEveryWidthFitNumberFields)
+{
+    auto f = table("Facturi", "Facturi");
+    f->open();
+    f->edit();
+    const QVariant widths[] = {QVariant::fromValue<short>(-7),    QVariant::fromValue<ushort>(7),
+                               QVariant::fromValue<int>(-7),      QVariant::fromValue<uint>(7),
+                               QVariant::fromValue<long>(-7),     QVariant::fromValue<qlonglong>(-7),
+                               QVariant::fromValue<qulonglong>(7)};
+    for (const QVariant& v : widths) {
+        const char* name = v.typeName();
+        f->fieldByName("nf").setValue(v);
+        f->fieldByName("Total").setValue(v);
+        f->fieldByName("Curs").setValue(v);
+        EXPECT_EQ(f->fieldByName("nf").asInteger(), v.toLongLong()) << name;
+        EXPECT_EQ(f->fieldByName("Total").asCurrency().count, v.toLongLong() * suite::Currency::Scale) << name;
+        EXPECT_EQ(f->fieldByName("Curs").asFloat(), v.toDouble()) << name;
+    }
+    f->post();
+    EXPECT_EQ(scalar("select nf + Total + Curs from Facturi where id=1").toDouble(), 21.0);
+}
+
 TEST_F(DataSetEdit, OnValidateSeesTheNewValueAndMayRejectIt)
 {
     auto f = table("ServCumparate", "Facturi");
