@@ -1,8 +1,8 @@
 #include "invoicing/invoices/invoice_cancel_storno.h"
 
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 #include "platform/db/command.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
@@ -12,19 +12,15 @@
 
 namespace invoicing {
 
-using detail::EnsureEditing;
-using detail::HasRows;
+using db::EnsureEditing;
+using db::FieldOf;
+using db::HasRows;
 
 namespace {
 
-db::Field& F(db::DataSet& ds, const char* name)
-{
-    return ds.fieldByName(QString::fromUtf8(name));
-}
-
 bool Cancelled(db::DataSet& invoice)
 {
-    return F(invoice, "bifat").asInteger() == 1;
+    return FieldOf(invoice, "bifat").asInteger() == 1;
 }
 
 // Inserts into `table` the non-null columns of the row `source` stands on, except its
@@ -78,7 +74,7 @@ void CancelInvoice(Tdm& dm)
         sys::Dialogs().message(QStringLiteral("Nu puteti anula facturi anulate"));
         return;
     }
-    db::Field& bifat = F(inv, "bifat");
+    db::Field& bifat = FieldOf(inv, "bifat");
     const bool readOnly = bifat.readOnly;
     bifat.readOnly = false;
     try {
@@ -120,7 +116,7 @@ namespace {
 
 void Negate(db::DataSet& lines, const char* field)
 {
-    F(lines, field).setAsCurrency(suite::Currency::fromCount(-F(lines, field).asCurrency().count));
+    FieldOf(lines, field).setAsCurrency(suite::Currency::fromCount(-FieldOf(lines, field).asCurrency().count));
 }
 
 } // namespace
@@ -134,7 +130,7 @@ void NegateCurrentInvoiceLines(Tdm& dm)
         EnsureEditing(lines);
         // Each assignment runs the line rules: quantity and price recompute value and
         // VAT, which are then negated as they stand.
-        F(lines, "Cantitate").setAsFloat(-F(lines, "Cantitate").asFloat());
+        FieldOf(lines, "Cantitate").setAsFloat(-FieldOf(lines, "Cantitate").asFloat());
         Negate(lines, "PretUnitar");
         Negate(lines, "Valoare");
         Negate(lines, "ValoareTVA");
@@ -148,7 +144,7 @@ void StornoInvoice(Tdm& dm, const QDateTime& now)
     db::DataSet& inv = dm.adoNrFAct;
     if (!HasRows(inv))
         return;
-    if (F(inv, "nf").asInteger() == 0) {
+    if (FieldOf(inv, "nf").asInteger() == 0) {
         sys::Dialogs().message(QStringLiteral("Nu puteti storna proforme"));
         return;
     }
@@ -166,7 +162,7 @@ void StornoInvoice(Tdm& dm, const QDateTime& now)
         return;
 
     // Clone and negation together: an error leaves no half-negated storno behind.
-    const qint64 sourceId = F(inv, "id").asInteger();
+    const qint64 sourceId = FieldOf(inv, "id").asInteger();
     db::Transaction t(dm.cnc);
     try {
         const qint64 cloneId = CloneInvoice(dm, sourceId, now);

@@ -1,8 +1,8 @@
 #include "invoicing/receipts/paid_until_dialog.h"
 
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 #include "platform/db/command.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
 #include "platform/widgets/guarded.h"
@@ -76,7 +76,7 @@ std::optional<QString> FreeMonthOf(db::Connection& cnc, const QVariant& contract
 
 QVariant CurrentContractId(const Tdm& dm)
 {
-    return detail::ValueOf(dm.adoClientContracte, QStringLiteral("id"));
+    return db::ValueOf(dm.adoClientContracte, QStringLiteral("id"));
 }
 
 // ---- The dialog -------------------------------------------------------------------------
