@@ -2,15 +2,15 @@
 
 #include "invoicing/shell/access_code_dialog.h"
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 #include "platform/db/command.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
 
 namespace invoicing {
 
-using detail::HasRows;
-using detail::ValueOf;
+using db::HasRows;
+using db::ValueOf;
 
 const QStringList& WipeStatements()
 {

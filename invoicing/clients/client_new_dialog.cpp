@@ -3,9 +3,9 @@
 #include "invoicing/clients/client_register_host.h"
 #include "invoicing/clients/client_states.h"
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 #include "invoicing/data/widget_windows.h"
 #include "platform/db/command.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
@@ -30,9 +30,9 @@
 
 namespace invoicing {
 
-using detail::EnsureEditing;
-using detail::HasRows;
-using detail::ValueOf;
+using db::EnsureEditing;
+using db::HasRows;
+using db::ValueOf;
 
 namespace {
 

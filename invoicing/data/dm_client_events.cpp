@@ -1,14 +1,20 @@
 // Settings row, client change, the client's contracts and guarantees, operators.
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 
 #include "invoicing/arithmetic/document_arithmetic.h"
+#include "platform/db/dataset_helpers.h"
+#include "platform/db/numbering.h"
+#include "platform/db/transaction.h"
 #include "platform/db/value.h"
 #include "platform/system/dialogs.h"
 
 namespace invoicing {
 
-using namespace detail;
+using db::EnsureEditing;
+using db::HasRows;
+using db::IgnoreErrors;
+using db::Reopen;
+using db::ValueOf;
 
 namespace {
 
@@ -245,15 +251,16 @@ void Tdm::GarantiiNewRecord()
                                 QStringLiteral(" ?")) != sys::Answer::Yes)
         return; // the empty row stays for the user to fill or cancel
 
-    // Numbers run over all clients.
-    cmd.setSql(QStringLiteral("Select max(NrGarantie) from Garantii"));
-    cmd.setPurpose(QStringLiteral("Numarul garantiei"));
-    const QVariant max = cmd.scalar();
-    Garantii.fieldByName(QStringLiteral("NrGarantie")).setValue(max.isNull() ? 1 : max.toLongLong() + 1);
+    // Numbers run over all clients; the number is taken with the post of its row.
+    db::Transaction t(cnc, db::Transaction::Mode::Write);
+    const qint64 number = db::NextNumberAfterLargest(
+        cnc, {QStringLiteral("Garantii"), QStringLiteral("NrGarantie"), {}, {}, QStringLiteral("Numarul garantiei")});
+    Garantii.fieldByName(QStringLiteral("NrGarantie")).setValue(number);
     Garantii.fieldByName(QStringLiteral("id_Client")).setValue(ValueOf(adoClienti, QStringLiteral("id")));
     Garantii.fieldByName(QStringLiteral("id_factura")).setValue(ValueOf(adoNrFAct, QStringLiteral("id")));
     Garantii.fieldByName(QStringLiteral("Data")).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
     Garantii.post();
+    t.commit();
     ProdusepeGarantii.insert();
 }
 

@@ -1,12 +1,14 @@
 // Delivery notes and orders of the current client, with their lines.
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 
 #include "invoicing/data/document_rules.h"
+#include "platform/db/dataset_helpers.h"
 
 namespace invoicing {
 
-using namespace detail;
+using db::HasRows;
+using db::Reopen;
+using db::ValueOf;
 
 // ---- Delivery notes -----------------------------------------------------------------
 

@@ -1,15 +1,19 @@
 // Invoices: invoice change, new-invoice defaults, the delete cascade, lines, receipts
 // and the client balance.
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 
 #include "invoicing/data/document_rules.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/db/value.h"
 #include "platform/system/dialogs.h"
 
 namespace invoicing {
 
-using namespace detail;
+using db::EnsureEditing;
+using db::HasRows;
+using db::IgnoreErrors;
+using db::Reopen;
+using db::ValueOf;
 
 namespace {
 

@@ -1,15 +1,18 @@
 // The price list (categories, sub-categories, products) and the stock seen from the
 // stock database (warehouses and their stock layers).
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 
 #include "common/money.h"
 #include "invoicing/data/document_rules.h"
 #include "invoicing/arithmetic/line_entry_prices.h"
+#include "platform/db/dataset_helpers.h"
 
 namespace invoicing {
 
-using namespace detail;
+using db::HasRows;
+using db::IgnoreErrors;
+using db::Reopen;
+using db::ValueOf;
 
 // ---- Price list ---------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 #include "invoicing/invoices/delegate_dialog.h"
 
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/system/dialogs.h"
 #include "platform/widgets/data_source.h"
 #include "platform/widgets/db_edit.h"
@@ -18,9 +18,9 @@
 
 namespace invoicing {
 
-using detail::EnsureEditing;
-using detail::HasRows;
-using detail::ValueOf;
+using db::EnsureEditing;
+using db::HasRows;
+using db::ValueOf;
 
 void PutDelegateOnInvoice(Tdm& dm)
 {

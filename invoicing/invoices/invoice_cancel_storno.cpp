@@ -1,8 +1,8 @@
 #include "invoicing/invoices/invoice_cancel_storno.h"
 
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 #include "platform/db/command.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
@@ -12,19 +12,15 @@
 
 namespace invoicing {
 
-using detail::EnsureEditing;
-using detail::HasRows;
+using db::EnsureEditing;
+using db::FieldOf;
+using db::HasRows;
 
 namespace {
 
-db::Field& F(db::DataSet& ds, const char* name)
-{
-    return ds.fieldByName(QString::fromUtf8(name));
-}
-
 bool Cancelled(db::DataSet& invoice)
 {
-    return F(invoice, "bifat").asInteger() == 1;
+    return FieldOf(invoice, "bifat").asInteger() == 1;
 }
 
 // Inserts into `table` the non-null columns of the row `source` stands on, except its
@@ -78,7 +74,7 @@ void CancelInvoice(Tdm& dm)
         sys::Dialogs().message(QStringLiteral("Nu puteti anula facturi anulate"));
         return;
     }
-    db::Field& bifat = F(inv, "bifat");
+    db::Field& bifat = FieldOf(inv, "bifat");
     const bool readOnly = bifat.readOnly;
     bifat.readOnly = false;
     try {
@@ -162,7 +158,7 @@ namespace {
 
 void Negate(db::DataSet& lines, const char* field)
 {
-    F(lines, field).setAsCurrency(suite::Currency::fromCount(-F(lines, field).asCurrency().count));
+    FieldOf(lines, field).setAsCurrency(suite::Currency::fromCount(-FieldOf(lines, field).asCurrency().count));
 }
 
 } // namespace
@@ -175,13 +171,13 @@ void NegateCurrentInvoiceLines(Tdm& dm)
     for (lines.first(); !lines.eof(); lines.next()) {
         // Value and VAT are the exact negatives of what the line holds: the line rules that
         // quantity and price run know neither the invoice's type nor percentage lines.
-        const suite::Currency valoare = F(lines, "Valoare").asCurrency();
-        const suite::Currency valoareTva = F(lines, "ValoareTVA").asCurrency();
+        const suite::Currency valoare = FieldOf(lines, "Valoare").asCurrency();
+        const suite::Currency valoareTva = FieldOf(lines, "ValoareTVA").asCurrency();
         EnsureEditing(lines);
-        F(lines, "Cantitate").setAsFloat(-F(lines, "Cantitate").asFloat());
+        FieldOf(lines, "Cantitate").setAsFloat(-FieldOf(lines, "Cantitate").asFloat());
         Negate(lines, "PretUnitar");
-        F(lines, "Valoare").setAsCurrency(suite::Currency::fromCount(-valoare.count));
-        F(lines, "ValoareTVA").setAsCurrency(suite::Currency::fromCount(-valoareTva.count));
+        FieldOf(lines, "Valoare").setAsCurrency(suite::Currency::fromCount(-valoare.count));
+        FieldOf(lines, "ValoareTVA").setAsCurrency(suite::Currency::fromCount(-valoareTva.count));
         lines.post();
     }
     lines.first();
@@ -192,7 +188,7 @@ void StornoInvoice(Tdm& dm, const QDateTime& now)
     db::DataSet& inv = dm.adoNrFAct;
     if (!HasRows(inv))
         return;
-    if (F(inv, "nf").asInteger() == 0) {
+    if (FieldOf(inv, "nf").asInteger() == 0) {
         sys::Dialogs().message(QStringLiteral("Nu puteti storna proforme"));
         return;
     }
@@ -210,7 +206,7 @@ void StornoInvoice(Tdm& dm, const QDateTime& now)
         return;
 
     // Clone and negation together: an error leaves no half-negated storno behind.
-    const qint64 sourceId = F(inv, "id").asInteger();
+    const qint64 sourceId = FieldOf(inv, "id").asInteger();
     db::Transaction t(dm.cnc);
     try {
         const qint64 cloneId = CloneInvoice(dm, sourceId, now);

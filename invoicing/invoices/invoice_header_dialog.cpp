@@ -1,7 +1,7 @@
 #include "invoicing/invoices/invoice_header_dialog.h"
 
-#include "invoicing/data/dm_events_common.h"
 #include "platform/db/command.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/system/dialogs.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/guarded.h"
@@ -17,8 +17,8 @@
 
 namespace invoicing {
 
-using detail::HasRows;
-using detail::ValueOf;
+using db::HasRows;
+using db::ValueOf;
 
 QList<InvoiceType> InvoiceTypes(qint64 cotaTVA)
 {

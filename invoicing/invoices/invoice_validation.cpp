@@ -1,10 +1,11 @@
 #include "invoicing/invoices/invoice_validation.h"
 
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 #include "invoicing/receipts/receipt_actions.h"
 #include "invoicing/invoices/stock_exit.h"
 #include "platform/db/command.h"
+#include "platform/db/dataset_helpers.h"
+#include "platform/db/numbering.h"
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
 
@@ -14,9 +15,10 @@
 
 namespace invoicing {
 
-using detail::EnsureEditing;
-using detail::HasRows;
-using detail::ValueOf;
+using db::EnsureEditing;
+using db::FieldOf;
+using db::HasRows;
+using db::ValueOf;
 
 namespace {
 
@@ -27,11 +29,6 @@ const QString kRefusedIncomplete =
 const QString kNumberTaken = QStringLiteral("Acest nr a mai fost alocat.Alocare respinsa");
 const QString kNotPositive = QStringLiteral("Numarul facturii trebuie sa fie mai mare decat 0. Alocare respinsa");
 
-db::Field& F(db::DataSet& ds, const char* name)
-{
-    return ds.fieldByName(QString::fromUtf8(name));
-}
-
 // Leaves a dataset out of edit after a failed write, so the list shows what is stored.
 void CancelPending(db::DataSet& ds)
 {
@@ -41,44 +38,55 @@ void CancelPending(db::DataSet& ds)
 
 enum class Allocation { Done, NumberTaken, NotPositive, Incomplete };
 
-// Steps 4 to 7 of the validation in one transaction: the counter's row is written first
-// so that the transaction holds the database's write lock before it looks for the
-// number; a second validation (in this program or another copy of it) waits for this
-// one and then finds the number taken.
+// The counter the number dialog shows, in the settings row the data module holds.
+db::CounterColumn InvoiceCounter(Tdm& dm)
+{
+    return {QStringLiteral("Setari"), QStringLiteral("NrdeFactura"), QStringLiteral("ID"),
+            ValueOf(dm.adoSetari, QStringLiteral("ID")), QStringLiteral("Alocarea numarului de factura")};
+}
+
+// Invoice numbers run over all invoices, whatever their year or series.
+const db::NumberedColumn kInvoiceNumbers{QStringLiteral("Facturi"), QStringLiteral("nf"), {}, {},
+                                         QStringLiteral("Alocarea numarului de factura")};
+
+// Steps 4 to 7 of the validation in one write transaction: a second validation (in this
+// program or another copy of it) waits for this one and then finds the number taken. The
+// number is the one the dialog shows, raised or lowered by the user, posted or not.
 Allocation AllocateNumber(Tdm& dm, const QDateTime& now)
 {
     db::DataSet& inv = dm.adoNrFAct;
     db::DataSet& set = dm.adoSetari;
-    const qint64 nf = F(set, "NrdeFactura").asInteger();
+    const qint64 nf = FieldOf(set, "NrdeFactura").asInteger();
 
-    db::Transaction t(dm.cnc);
+    db::Transaction t(dm.cnc, db::Transaction::Mode::Write);
     try {
-        dm.cmd.setSql(QStringLiteral("Update Setari Set NrdeFactura = NrdeFactura"));
-        dm.cmd.setPurpose(QStringLiteral("Alocarea numarului de factura"));
-        dm.cmd.execute();
-
-        dm.cmd.setSql(QStringLiteral("Select nf from Facturi where nf = :nf"));
-        dm.cmd.bind(QStringLiteral("nf"), nf);
-        if (dm.cmd.scalar().isValid())
+        switch (db::TakeChosenNumber(dm.cnc, InvoiceCounter(dm), nf, kInvoiceNumbers)) {
+        case db::ChosenNumber::Taken:
             return Allocation::NumberTaken;
-        if (nf < 1)
+        case db::ChosenNumber::NotPositive:
             return Allocation::NotPositive;
+        case db::ChosenNumber::Given:
+            break;
+        }
 
-        const QVariant id = F(inv, "id").value();
+        const QVariant id = FieldOf(inv, "id").value();
         dm.cmd.setSql(QStringLiteral("Select count(*) from ServCumparate where id_fact = :id"));
+        dm.cmd.setPurpose(QStringLiteral("Alocarea numarului de factura"));
         dm.cmd.bind(QStringLiteral("id"), id);
-        if (F(inv, "data").isNull() || dm.cmd.scalar().toLongLong() == 0)
+        if (FieldOf(inv, "data").isNull() || dm.cmd.scalar().toLongLong() == 0)
             return Allocation::Incomplete;
 
         EnsureEditing(inv);
-        F(inv, "nf").setAsInteger(nf);
-        F(inv, "data").setAsDateTime(now);
-        F(inv, "SeriaF").setValue(F(set, "SeriaFact").value());
-        F(inv, "DataExped").setAsDateTime(now);
+        FieldOf(inv, "nf").setAsInteger(nf);
+        FieldOf(inv, "data").setAsDateTime(now);
+        FieldOf(inv, "SeriaF").setValue(FieldOf(set, "SeriaFact").value());
+        FieldOf(inv, "DataExped").setAsDateTime(now);
         inv.post();
 
+        // The settings row shows the counter as it now stands; a number typed in the
+        // dialog and not posted leaves the edit with it.
         EnsureEditing(set);
-        F(set, "NrdeFactura").setAsInteger(nf + 1);
+        FieldOf(set, "NrdeFactura").setAsInteger(nf + 1);
         set.post();
         t.commit();
     } catch (...) {
@@ -102,7 +110,7 @@ void SaveClientLastInvoice(Tdm& dm)
     if (!HasRows(dm.adoClienti))
         return;
     EnsureEditing(dm.adoClienti);
-    F(dm.adoClienti, "UltimaFactura").setValue(F(dm.adoNrFAct, "data").value());
+    FieldOf(dm.adoClienti, "UltimaFactura").setValue(FieldOf(dm.adoNrFAct, "data").value());
     dm.adoClienti.post();
 }
 
@@ -115,15 +123,15 @@ void IssueStock(Tdm& dm)
     bool anyStockLine = false;
     std::vector<StockExitLine> exitLines;
     for (lines.first(); !lines.eof(); lines.next()) {
-        if (F(lines, "id_magazie").asFloat() > 0)
+        if (FieldOf(lines, "id_magazie").asFloat() > 0)
             anyStockLine = true;
         StockExitLine l;
-        l.codm = F(lines, "codm").asInteger();
-        l.cantitate = F(lines, "Cantitate").asFloat();
-        l.valoare = F(lines, "Valoare").asCurrency();
-        l.pretUnitar = F(lines, "PretUnitar").asCurrency();
-        l.idActin = F(lines, "id_actin").asInteger();
-        l.denumire = F(lines, "Denumire").asString();
+        l.codm = FieldOf(lines, "codm").asInteger();
+        l.cantitate = FieldOf(lines, "Cantitate").asFloat();
+        l.valoare = FieldOf(lines, "Valoare").asCurrency();
+        l.pretUnitar = FieldOf(lines, "PretUnitar").asCurrency();
+        l.idActin = FieldOf(lines, "id_actin").asInteger();
+        l.denumire = FieldOf(lines, "Denumire").asString();
         exitLines.push_back(l);
     }
     lines.first();
@@ -131,9 +139,9 @@ void IssueStock(Tdm& dm)
         return;
 
     StockExitInvoice invoice;
-    invoice.nf = F(dm.adoNrFAct, "nf").asInteger();
-    invoice.data = F(dm.adoNrFAct, "data").asDateTime().date();
-    invoice.seriaF = F(dm.adoNrFAct, "SeriaF").asString();
+    invoice.nf = FieldOf(dm.adoNrFAct, "nf").asInteger();
+    invoice.data = FieldOf(dm.adoNrFAct, "data").asDateTime().date();
+    invoice.seriaF = FieldOf(dm.adoNrFAct, "SeriaF").asString();
     invoice.cumparator = ValueOf(dm.adoClienti, QStringLiteral("Cumparator")).toString();
     ConfirmAndIssueStockFromInvoice(dm.cncst, invoice, exitLines);
     lines.first();
@@ -143,7 +151,7 @@ QSet<qint64> ReceiptIds(Tdm& dm)
 {
     QSet<qint64> ids;
     dm.cmd.setSql(QStringLiteral("Select id from Incasari where id_act = :id"));
-    dm.cmd.bind(QStringLiteral("id"), F(dm.adoNrFAct, "id").value());
+    dm.cmd.bind(QStringLiteral("id"), FieldOf(dm.adoNrFAct, "id").value());
     while (dm.cmd.step())
         ids.insert(dm.cmd.column(0).toLongLong());
     dm.cmd.reset();
@@ -155,12 +163,12 @@ void NameReceiptOnInvoice(Tdm& dm, qint64 number)
 {
     db::DataSet& inv = dm.adoNrFAct;
     db::DataSet& rec = dm.adoIncasari;
-    const QString seria = F(dm.adoSetari, "SeriaChit").asString();
+    const QString seria = FieldOf(dm.adoSetari, "SeriaChit").asString();
     try {
         EnsureEditing(inv);
-        F(inv, "Comentariu").setAsString(F(inv, "Comentariu").asString() + QLatin1Char(' ') + seria +
-                                         QLatin1Char(' ') + QString::number(number) + QLatin1Char(' ') +
-                                         F(rec, "Datachitantei").asString());
+        FieldOf(inv, "Comentariu").setAsString(FieldOf(inv, "Comentariu").asString() + QLatin1Char(' ') + seria +
+                                               QLatin1Char(' ') + QString::number(number) + QLatin1Char(' ') +
+                                               FieldOf(rec, "Datachitantei").asString());
         inv.post();
     } catch (...) {
         CancelPending(inv);
@@ -173,26 +181,27 @@ void IssueReceipt(Tdm& dm, const InvoiceValidationHooks& hooks)
 {
     const QSet<qint64> before = ReceiptIds(dm);
     if (hooks.showReceiptDialog)
-        hooks.showReceiptDialog(QStringLiteral("Chitanta  facturii cu nr: ") + F(dm.adoNrFAct, "nf").asString() +
-                                QStringLiteral(" din ") + F(dm.adoNrFAct, "data").asString());
+        hooks.showReceiptDialog(QStringLiteral("Chitanta  facturii cu nr: ") + FieldOf(dm.adoNrFAct, "nf").asString() +
+                                QStringLiteral(" din ") + FieldOf(dm.adoNrFAct, "data").asString());
     dm.RecalcClientBalance();
 
     // Only a receipt that the dialog saved counts: a cancelled dialog leaves the client's
     // last payment and the receipt counter as they were.
     db::DataSet& rec = dm.adoIncasari;
-    if (!HasRows(rec) || rec.state() != db::DataSetState::Browse || F(rec, "id").isNull() ||
-        before.contains(F(rec, "id").asInteger()))
+    if (!HasRows(rec) || rec.state() != db::DataSetState::Browse || FieldOf(rec, "id").isNull() ||
+        before.contains(FieldOf(rec, "id").asInteger()))
         return;
 
     if (HasRows(dm.adoClienti)) {
         EnsureEditing(dm.adoClienti);
-        F(dm.adoClienti, "Ultimaplata").setAsString(F(rec, "Datachitantei").asString());
-        F(dm.adoClienti, "UltimaIncasare").setValue(F(rec, "Datachitantei").value());
+        FieldOf(dm.adoClienti, "Ultimaplata").setAsString(FieldOf(rec, "Datachitantei").asString());
+        FieldOf(dm.adoClienti, "UltimaIncasare").setValue(FieldOf(rec, "Datachitantei").value());
         dm.adoClienti.post();
     }
     dm.windows().setEnabled(Window::Main, ctl::ValidateReceipt, false);
 
-    if (F(rec, "ModPlata").asString().contains(QLatin1String("FISCALA")) && F(rec, "NrChit").asInteger() == 0) {
+    if (FieldOf(rec, "ModPlata").asString().contains(QLatin1String("FISCALA")) &&
+        FieldOf(rec, "NrChit").asInteger() == 0) {
         dm.RecalcClientBalance();
         if (const std::optional<qint64> number = NumberFiscalReceipt(dm))
             NameReceiptOnInvoice(dm, *number);
@@ -212,7 +221,7 @@ bool PaymentModeOffersReceipt(const QString& comentariu)
 void ValidateInvoice(Tdm& dm, const InvoiceValidationHooks& hooks)
 {
     db::DataSet& inv = dm.adoNrFAct;
-    if (!HasRows(inv) || F(inv, "nf").asInteger() != 0) {
+    if (!HasRows(inv) || FieldOf(inv, "nf").asInteger() != 0) {
         sys::Dialogs().message(kRefusedNumbered);
         return;
     }
@@ -233,13 +242,13 @@ void ValidateInvoice(Tdm& dm, const InvoiceValidationHooks& hooks)
     }
     sys::Dialogs().message(QStringLiteral("Data facturii si cea a expeditiei este cea de astazi"));
 
-    ShowInvoiceAgain(dm, F(inv, "id").value());
+    ShowInvoiceAgain(dm, FieldOf(inv, "id").value());
     SaveClientLastInvoice(dm);
     IssueStock(dm);
 
-    if (PaymentModeOffersReceipt(F(inv, "Comentariu").asString())) {
+    if (PaymentModeOffersReceipt(FieldOf(inv, "Comentariu").asString())) {
         // A negative invoice (a storno) is not collected: no receipt is offered for it.
-        const bool collectable = F(inv, "Total").asCurrency().count >= 0;
+        const bool collectable = FieldOf(inv, "Total").asCurrency().count >= 0;
         if (collectable &&
             sys::Dialogs().askYesNo(QStringLiteral("Doriti sa emiteti si chitanta?")) == sys::Answer::Yes)
             IssueReceipt(dm, hooks);

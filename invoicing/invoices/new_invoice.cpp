@@ -2,12 +2,12 @@
 
 #include "invoicing/data/data_module.h"
 #include "invoicing/invoices/delegate_dialog.h"
-#include "invoicing/data/dm_events_common.h"
 #include "invoicing/data/document_rules.h"
 #include "invoicing/invoices/invoice_header_dialog.h"
 #include "invoicing/lines/invoice_line_delete.h"
 #include "invoicing/invoices/issue_kind_dialog.h"
 #include "invoicing/shell/main_window.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
 #include "platform/widgets/db_navigator.h"
@@ -18,8 +18,8 @@
 
 namespace invoicing {
 
-using detail::HasRows;
-using detail::ValueOf;
+using db::HasRows;
+using db::ValueOf;
 
 NewInvoiceFlow::NewInvoiceFlow(Tdm& dm, TfrmMain* main) : dm_(dm), main_(main)
 {

@@ -189,7 +189,8 @@ StockExitOutcome IssueStockFromInvoice(db::Connection& baza, const StockExitInvo
 {
     InvoiceStockExit exit(baza, invoice, today);
     {
-        db::Transaction tx(baza);
+        // Write: running totals are read and carried on, and a return receipt takes a number.
+        db::Transaction tx(baza, db::Transaction::Mode::Write);
         for (const StockExitLine& line : lines) {
             if (line.codm <= 0)
                 continue;

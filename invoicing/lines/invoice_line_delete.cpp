@@ -1,15 +1,15 @@
 #include "invoicing/lines/invoice_line_delete.h"
 
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 #include "invoicing/data/document_rules.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/db/transaction.h"
 
 namespace invoicing {
 
-using detail::EnsureEditing;
-using detail::HasRows;
-using detail::ValueOf;
+using db::EnsureEditing;
+using db::HasRows;
+using db::ValueOf;
 
 bool IsInstallationSubscription(const QString& name)
 {

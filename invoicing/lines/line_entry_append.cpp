@@ -2,10 +2,10 @@
 
 #include "common/format.h"
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 #include "invoicing/data/document_rules.h"
 #include "invoicing/arithmetic/line_entry_prices.h"
 #include "platform/db/command.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
 
@@ -13,7 +13,11 @@
 
 namespace invoicing {
 
-using namespace detail;
+using db::EnsureEditing;
+using db::HasRows;
+using db::IgnoreErrors;
+using db::Reopen;
+using db::ValueOf;
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "common/format.h"
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 #include "invoicing/arithmetic/line_entry_prices.h"
 #include "invoicing/data/windows_port.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/widgets/data_source.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"
@@ -24,7 +24,8 @@
 
 namespace invoicing {
 
-using namespace detail;
+using db::HasRows;
+using db::IgnoreErrors;
 
 namespace {
 

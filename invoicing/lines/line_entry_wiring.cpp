@@ -1,15 +1,16 @@
 #include "invoicing/lines/line_entry_wiring.h"
 
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 #include "invoicing/lines/line_entry_window.h"
 #include "invoicing/shell/main_window.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
 
 namespace invoicing {
 
-using namespace detail;
+using db::HasRows;
+using db::ValueOf;
 
 namespace {
 

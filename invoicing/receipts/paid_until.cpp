@@ -2,7 +2,7 @@
 
 #include "invoicing/clients/client_states.h" // MonthNames
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/db/command.h"
 
 #include <QRegularExpression>
@@ -64,7 +64,7 @@ std::optional<QString> FreeMonthOf(db::Connection& cnc, const QVariant& contract
 
 QVariant CurrentContractId(const Tdm& dm)
 {
-    return detail::ValueOf(dm.adoClientContracte, QStringLiteral("id"));
+    return db::ValueOf(dm.adoClientContracte, QStringLiteral("id"));
 }
 
 } // namespace invoicing

@@ -1,8 +1,9 @@
 #include "invoicing/receipts/receipt_actions.h"
 
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 #include "platform/db/command.h"
+#include "platform/db/dataset_helpers.h"
+#include "platform/db/numbering.h"
 #include "platform/db/transaction.h"
 #include "platform/db/value.h"
 #include "platform/system/dialogs.h"
@@ -12,9 +13,9 @@
 
 namespace invoicing {
 
-using detail::EnsureEditing;
-using detail::HasRows;
-using detail::ValueOf;
+using db::EnsureEditing;
+using db::HasRows;
+using db::ValueOf;
 using suite::Currency;
 
 namespace {
@@ -80,7 +81,7 @@ void WriteClient(Tdm& dm, const QVariant& clientId, const std::vector<std::pair<
 void ShowStoredRows(std::initializer_list<db::DataSet*> lists)
 {
     for (db::DataSet* ds : lists) {
-        detail::IgnoreErrors([&] {
+        db::IgnoreErrors([&] {
             if (!ds->active())
                 return;
             if (ds->state() == db::DataSetState::Edit)
@@ -154,7 +155,7 @@ void PrepareReceipt(Tdm& dm, const QString& kind, const QDateTime& now)
     db::DataSet& r = dm.adoIncasari;
     // 1. The receipts of the current invoice, and a new row.
     if (!r.active() || r.param(QStringLiteral("idf")).toLongLong() != invoiceId.toLongLong())
-        detail::Reopen(r, QStringLiteral("idf"), invoiceId);
+        db::Reopen(r, QStringLiteral("idf"), invoiceId);
     const std::optional<Currency> saved = SavedReceipts(dm, invoiceId);
     r.append();
 
@@ -214,7 +215,7 @@ bool SaveReceipt(Tdm& dm)
         // A receipt the database refused stays unsaved for the user to correct; one that was
         // written before the error is gone with the rollback and leaves the list.
         if (r.state() == db::DataSetState::Browse)
-            detail::IgnoreErrors([&] { r.requery(); });
+            db::IgnoreErrors([&] { r.requery(); });
         ShowStoredRows({&dm.adoClienti, &dm.adoNrFAct});
         throw;
     }
@@ -243,40 +244,31 @@ std::optional<qint64> NumberFiscalReceipt(Tdm& dm)
     const QVariant settingsId = ValueOf(dm.adoSetari, QStringLiteral("ID"));
     const QString settingsRow = settingsId.isNull() ? QStringLiteral("(Select min(ID) from Setari)")
                                                     : QStringLiteral(":sid");
-    auto bindRow = [&](db::Command& c) {
-        if (!settingsId.isNull())
-            c.bind(QStringLiteral("sid"), settingsId);
-    };
     std::optional<qint64> number;
     {
-        db::Transaction tx(dm.cnc);
-        db::Command up(dm.cnc,
-                       QStringLiteral("Update Setari Set Nrdechitanta = IFNULL(Nrdechitanta, 0) + 1 Where ID = ") +
-                           settingsRow,
-                       QStringLiteral("Contorul chitantelor"));
-        bindRow(up);
-        if (up.execute() != 1)
+        db::Transaction tx(dm.cnc, db::Transaction::Mode::Write);
+        const std::optional<qint64> next = db::TakeCounterNumber(
+            dm.cnc, {QStringLiteral("Setari"), QStringLiteral("Nrdechitanta"), QStringLiteral("ID"), settingsId,
+                     QStringLiteral("Contorul chitantelor")});
+        if (!next)
             return std::nullopt; // no settings row: nothing to number from
-        db::Command nr(dm.cnc, QStringLiteral("Select Nrdechitanta - 1 from Setari Where ID = ") + settingsRow,
-                       QStringLiteral("Contorul chitantelor"));
-        bindRow(nr);
-        const qint64 next = nr.scalar().toLongLong();
         db::Command series(dm.cnc, QStringLiteral("Select SeriaChit from Setari Where ID = ") + settingsRow,
                            QStringLiteral("Seria chitantelor"));
-        bindRow(series);
+        if (!settingsId.isNull())
+            series.bind(QStringLiteral("sid"), settingsId);
         const QVariant seria = series.scalar();
 
         db::Command receipt(dm.cnc,
                             QStringLiteral("Update Incasari Set NrChit = :nr, Seria = :seria "
                                            "Where id = :id and IFNULL(NrChit, 0) = 0"),
                             QStringLiteral("Numerotarea chitantei"));
-        receipt.bind(QStringLiteral("nr"), next);
+        receipt.bind(QStringLiteral("nr"), *next);
         receipt.bind(QStringLiteral("seria"), seria.isValid() ? seria : QVariant());
         receipt.bind(QStringLiteral("id"), receiptId);
         // A receipt numbered meanwhile elsewhere keeps its number and the counter stays.
         if (receipt.execute() == 1) {
             tx.commit();
-            number = next;
+            number = *next;
         }
     }
     ShowStoredRows({&r, &dm.adoSetari});
@@ -347,7 +339,8 @@ void ReceiptActions::wwDBNavigator6ButtonClick()
         client.emplace_back(QStringLiteral("AnulUltimeiLuni"), paidUntil->year);
     }
     try {
-        db::Transaction tx(dm_.cnc);
+        // Write: the receipt's number is taken in this transaction.
+        db::Transaction tx(dm_.cnc, db::Transaction::Mode::Write);
         if (!clientId.isNull()) {
             dm_.RecalcClientBalance(clientId.toLongLong());
             WriteClient(dm_, clientId, client);

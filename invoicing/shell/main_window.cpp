@@ -5,7 +5,7 @@
 
 #include "invoicing/clients/client_list.h"
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
 #include "platform/widgets/data_source.h"
@@ -35,8 +35,8 @@
 
 namespace invoicing {
 
-using detail::HasRows;
-using detail::ValueOf;
+using db::HasRows;
+using db::ValueOf;
 
 namespace {
 

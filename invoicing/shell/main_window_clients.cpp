@@ -6,7 +6,7 @@
 #include "invoicing/clients/client_list.h"
 #include "invoicing/clients/client_states.h"
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/widgets/data_source.h"
 #include "platform/widgets/db_combo_box.h"
 #include "platform/widgets/db_edit.h"
@@ -214,7 +214,7 @@ void TfrmMain::wwCalendarClick()
     if (!dm_)
         return;
     const QDate day = wwCalendar->date();
-    detail::Reopen(dm_->adoZiLuna, QStringLiteral("zl"), day.day());
+    db::Reopen(dm_->adoZiLuna, QStringLiteral("zl"), day.day());
     dm_->adoContracteExpira.close();
     dm_->adoContracteExpira.setParam(QStringLiteral("pm"), day.month());
     dm_->adoContracteExpira.setParam(QStringLiteral("py"), day.year());
@@ -223,9 +223,9 @@ void TfrmMain::wwCalendarClick()
 
 void TfrmMain::wwDBGrid16DblClick()
 {
-    if (!dm_ || !detail::HasRows(dm_->adoContracteExpira))
+    if (!dm_ || !db::HasRows(dm_->adoContracteExpira))
         return;
-    const QVariant clientId = detail::ValueOf(dm_->adoContracteExpira, QStringLiteral("id"));
+    const QVariant clientId = db::ValueOf(dm_->adoContracteExpira, QStringLiteral("id"));
     BitBtn6Click();
     dm_->adoClienti.locate(QStringLiteral("id"), {clientId});
 }

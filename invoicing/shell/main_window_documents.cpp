@@ -3,8 +3,8 @@
 #include "invoicing/shell/main_window.h"
 
 #include "invoicing/data/data_module.h"
-#include "invoicing/data/dm_events_common.h"
 #include "invoicing/data/windows_port.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/widgets/db_combo_box.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_grid.h"
@@ -26,8 +26,8 @@
 
 namespace invoicing {
 
-using detail::HasRows;
-using detail::ValueOf;
+using db::HasRows;
+using db::ValueOf;
 using widgets::NavButton;
 
 namespace {
@@ -475,7 +475,7 @@ void TfrmMain::AdvPageControl1Change()
     const int page = AdvPageControl1->activePageIndex();
 
     // 1. The current client's delivery notes.
-    detail::Reopen(dm_->adoNrProf, QStringLiteral("pic"), ValueOf(dm_->adoClienti, QStringLiteral("id")));
+    db::Reopen(dm_->adoNrProf, QStringLiteral("pic"), ValueOf(dm_->adoClienti, QStringLiteral("id")));
     dm_->adoNrProf.first();
     wwDBGrid7->refresh();
 

@@ -4,7 +4,7 @@
 
 #include "invoicing/clients/client_new_dialog.h"
 #include "invoicing/clients/client_states.h"
-#include "invoicing/data/dm_events_common.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/db/value.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/page_control.h"
@@ -278,7 +278,7 @@ TEST_F(NewClientTest, NewContractStepFollowsOnlyASavedClient)
                                            "INSERT INTO ServiciipeContract (id_contract, id_client, Servicii) VALUES "
                                            "(last_insert_rowid(), %1, 'Internet 100');")
                                 .arg(id));
-                detail::Reopen(dm->adoClientContracte, "idc", id);
+                db::Reopen(dm->adoClientContracte, "idc", id);
             }
         });
         EXPECT_EQ(host.newContractPresses, c.presses);

@@ -2,6 +2,7 @@
 
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
+#include "platform/db/numbering.h"
 #include "platform/db/value.h"
 
 namespace stock {
@@ -117,21 +118,18 @@ StockTotals ReadLatestTotals(db::Connection& baza, qint64 productId, bool datedB
 
 qint64 NextReceiptNumber(db::Connection& baza, int year)
 {
-    db::Command q(baza, QStringLiteral("SELECT max(nr) + 1 FROM NIR WHERE year(data) = :pyear"),
-                  QStringLiteral("Numarul urmatorului NIR"));
-    q.bind(QStringLiteral("pyear"), year);
-    const QVariant v = q.scalar();
-    return v.isNull() ? 1 : asInt(v);
+    return db::NextNumberAfterLargest(baza,
+                                      {QStringLiteral("NIR"), QStringLiteral("nr"), QStringLiteral("data"), {},
+                                       QStringLiteral("Numarul urmatorului NIR")},
+                                      {year});
 }
 
 qint64 NextVoucherNumber(db::Connection& baza, const QString& act, int year)
 {
-    db::Command q(baza,
-                  QStringLiteral("SELECT max(NR_NBC) + 1 FROM TestProduse WHERE ACT = :act AND year(Data) = :pyear"),
-                  QStringLiteral("Numarul urmatorului bon"));
-    q.bind(QStringLiteral("act"), act).bind(QStringLiteral("pyear"), year);
-    const QVariant v = q.scalar();
-    return v.isNull() ? 1 : asInt(v);
+    return db::NextNumberAfterLargest(baza,
+                                      {QStringLiteral("TestProduse"), QStringLiteral("NR_NBC"), QStringLiteral("Data"),
+                                       QStringLiteral("ACT"), QStringLiteral("Numarul urmatorului bon")},
+                                      {year, act});
 }
 
 std::vector<StockLayer> ReadLayersForExit(db::Connection& baza, qint64 productId)

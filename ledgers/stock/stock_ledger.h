@@ -42,6 +42,8 @@ struct StockTotals {
 // only movements whose year is below 3000 are considered (the invoicing program's read).
 StockTotals ReadLatestTotals(db::Connection& baza, qint64 productId, bool datedBefore3000 = false);
 
+// Numbers of the stock documents (platform/db/numbering.h, max + 1); taken inside the
+// write transaction that writes the numbered rows.
 // max(nr) + 1 of the receipts dated in `year`, 1 when the year has none.
 qint64 NextReceiptNumber(db::Connection& baza, int year);
 // max(NR_NBC) + 1 of the movements of type `act` dated in `year`, 1 when there is none.
