@@ -1,4 +1,6 @@
 #include "platform/system/error_guard.h"
+
+#include "platform/system/romanian.h"
 #include "platform/system/dialogs.h"
 #include "platform/db/dataset.h"
 
@@ -30,7 +32,10 @@ bool RunGuarded(const std::function<void()>& handler)
     }
 }
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    SpeakRomanian();
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {
