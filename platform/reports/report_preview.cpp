@@ -129,6 +129,7 @@ ReportPreview::ReportPreview(PreparedReport pages, QWidget* parent, ClickHandler
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(scroll_);
+    scroll_->installEventFilter(this);
     updateControls();
 }
 
@@ -138,11 +139,14 @@ double ReportPreview::pixelsPerMm() const
     const PageSetup& pg = pages_.page;
     if (zoom_ > 0)
         return screen * zoom_ / 100.0;
-    const QSize room = scroll_ ? scroll_->viewport()->size() - QSize(30, 30) : QSize(800, 600);
-    const double byWidth = std::max(50, room.width()) / pg.pageWidth();
-    if (zoom_ < 0)
-        return byWidth;
-    return std::min(byWidth, std::max(50, room.height()) / pg.pageHeight());
+    // The room the scroll area gives, less the page's frame; at page width a page taller
+    // than the room brings the vertical scroll bar, so its width is kept free.
+    const QSize room = scroll_ ? scroll_->contentsRect().size() - QSize(30, 30) : QSize(800, 600);
+    if (zoom_ < 0) {
+        const int bar = scroll_ ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
+        return std::max(50, room.width() - bar) / pg.pageWidth();
+    }
+    return std::min(std::max(50, room.width()) / pg.pageWidth(), std::max(50, room.height()) / pg.pageHeight());
 }
 
 void ReportPreview::setPageIndex(int index)
@@ -234,11 +238,13 @@ void ReportPreview::keyPressEvent(QKeyEvent* e)
     }
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* e)
+bool ReportPreview::eventFilter(QObject* watched, QEvent* e)
 {
-    QDialog::resizeEvent(e);
-    if (zoom_ <= 0)
+    // A fitted zoom follows the room the layout gives the pages, which it knows only once
+    // the scroll area itself is resized (after the window's own resize).
+    if (watched == scroll_ && e->type() == QEvent::Resize && zoom_ <= 0)
         view_->refresh();
+    return QDialog::eventFilter(watched, e);
 }
 
 void Report::preview(QWidget* parent, bool modal, ClickHandler onClick)

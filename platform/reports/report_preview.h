@@ -38,7 +38,7 @@ private:
     void printWithDialog();
     void exportWithDialog();
     void keyPressEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
     PreparedReport pages_;
     ClickHandler onClick_;

@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTimer>
 #include <QTest>
+#include <QScrollArea>
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -75,6 +77,31 @@ TEST(ReportOutput, PdfToAnUnwritablePathRaises)
     r.setLayout(ListLayout());
     r.bindSource("ds", Clients(1));
     EXPECT_THROW(r.exportPdf("/nonexistent-folder/x.pdf"), ReportError);
+}
+
+// A preview opens at the page width it names: the page fills the width the window gives
+// it, at any window size and after the window is resized.
+TEST(ReportOutput, PreviewOpensAtPageWidth)
+{
+    Report r;
+    r.setLayout(ListLayout());
+    r.bindSource("ds", Clients(25));
+    ReportPreview w(r.prepare());
+    auto* scroll = w.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    for (const QSize size : {QSize(1000, 700), QSize(700, 500), QSize(1240, 760)}) {
+        w.resize(size);
+        if (!w.isVisible()) {
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        }
+        QTest::qWait(20);
+        const int page = scroll->widget()->width();
+        const int room = scroll->viewport()->width();
+        EXPECT_GT(page, room * 85 / 100) << size.width() << "x" << size.height();
+        EXPECT_LE(page, room) << size.width() << "x" << size.height();
+    }
+    EXPECT_EQ(w.findChild<QComboBox*>()->currentText(), QStringLiteral("Latimea paginii"));
 }
 
 TEST(ReportOutput, PreviewNavigatesZoomsAndHandsClicksOver)
