@@ -101,6 +101,8 @@ public:
     // ("0.00", "dd.mm.yyyy", "0000000", "0.00 lei").
     QString displayText() const;
     QString editText() const;
+    // Any value of this field as grids show it (e.g. to size a column for its format).
+    QString displayTextOf(const QVariant& value) const;
     QString displayFormat;
     QString editFormat;
     QString displayLabel; // grid title; the field name when empty

@@ -725,6 +725,11 @@ QString Field::displayText() const
     return formatted(*this, value(), displayFormat, false);
 }
 
+QString Field::displayTextOf(const QVariant& v) const
+{
+    return formatted(*this, v, displayFormat, false);
+}
+
 // Without an edit mask the text is the plain value, which setAsString reads back.
 QString Field::editText() const
 {

@@ -346,6 +346,11 @@ void DBGrid::applyColumnWidths()
             const bool text = f && (f->dataType() == db::FieldType::String || f->dataType() == db::FieldType::Memo);
             chars = std::clamp(std::max(longest + 1, text ? 20 : 10), 4, 40);
         }
+        // A date never shows cut off: the column holds the longest date its format gives.
+        if (db::Field* f = model_->fieldOf(i); f && f->dataType() == db::FieldType::DateTime) {
+            const QDateTime longest(QDate(2026, 12, 28), QTime(23, 59, 59));
+            chars = std::max(chars, int(f->displayTextOf(longest).size()) + 1);
+        }
         horizontalHeader()->resizeSection(i, pixelsForChars(chars));
     }
     following_ = false;

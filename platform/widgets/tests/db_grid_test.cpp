@@ -370,3 +370,21 @@ TEST_F(Grid, UnwritableExportShowsTheErrorAndOpensNothing)
     EXPECT_FALSE(grid.exportToSylk(dir.filePath(QStringLiteral("bun.slk")), {}));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Nu exista program asociat"));
 }
+
+// A date column is never narrower than its dates: a short width given by the window, or
+// none at all, still shows the whole date and time.
+TEST_F(Grid, DateColumnsShowTheirWholeDate)
+{
+    for (const QString& format : {QStringLiteral("dd.mm.yyyy hh:nn:ss"), QStringLiteral("dd.mm.yyyy")}) {
+        clients.fieldByName(QStringLiteral("DataContract")).displayFormat = format;
+        for (int width : {6, 0}) {
+            grid.setSelected({QStringLiteral("Cumparator\t20\tClient"),
+                              QStringLiteral("DataContract\t%1\tData").arg(width)});
+            ASSERT_EQ(clients.fieldByName(QStringLiteral("DataContract")).dataType(), db::FieldType::DateTime);
+            const QString text = grid.cellText(0, QStringLiteral("DataContract"));
+            ASSERT_FALSE(text.isEmpty());
+            const int needed = grid.fontMetrics().horizontalAdvance(text);
+            EXPECT_GT(grid.columnWidth(1), needed) << format.toStdString() << " width " << width << ": " << text.toStdString();
+        }
+    }
+}
