@@ -15,6 +15,7 @@
 #include "platform/widgets/guarded.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/status_bar.h"
+#include "platform/widgets/window_placement.h"
 #include "platform/db/dataset.h"
 
 #include <QAction>
@@ -89,7 +90,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
         }
         widgets::RunGuarded([this] { FormActivate(); });
     });
-    resize(1280, 800);
+    resize(1024, 700); // until it is first shown, maximised or where the user left it
+    widgets::KeepWindowPlacement(*this, QStringLiteral("\\Software\\Belmisk\\frmMain"));
 }
 
 TfrmMain::~TfrmMain() = default;
