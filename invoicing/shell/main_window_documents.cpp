@@ -174,6 +174,7 @@ QWidget* TfrmMain::buildInvoicePage()
     wwDBGrid4->addColumn(QStringLiteral("ValoareTVA"), QStringLiteral("TVA"), 8);
     wwDBGrid4->setShowFooter(true);
     wwDBGrid4->horizontalHeader()->setStretchLastSection(false);
+    wwDBGrid4->setStretchColumn(QStringLiteral("Denumire"));
     wwDBGrid4->onUpdateFooter = [this] { wwDBGrid4UpdateFooter(); };
 
     wwDBNavigator2 = navigator(QStringLiteral("wwDBNavigator2"));
@@ -209,7 +210,7 @@ QWidget* TfrmMain::buildInvoicePage()
 
     return SideBySide(this, Stacked(this, QStringLiteral("Facturi si proforme"), wwDBNavigator3, wwDBGrid1),
                       Stacked(this, QStringLiteral("Produse / servicii pe factura"), wwDBNavigator2, wwDBGrid4, totals),
-                      1, 1);
+                      2, 3); // the lines' amounts stay in sight on a 1024-wide screen
 }
 
 QWidget* TfrmMain::buildReceiptPage()

@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -522,4 +524,24 @@ TEST_F(MainWindowTest, PageChangesFollowTheClientsReceiptsAndDeliveryNotes)
         EXPECT_EQ(!frmMain->wwDBGrid2->isHidden(), factProforma == 0);
         EXPECT_EQ(!frmMain->wwDBGrid11->isHidden(), factProforma == 0);
     }
+}
+
+// On a 1024x768 screen the invoice lines show their amounts and footers without
+// scrolling, and the status bar stays inside the window.
+TEST_F(MainWindowTest, At1024x768TheLineAmountsAndTheStatusBarAreInSight)
+{
+    frmMain->showNormal();
+    frmMain->resize(1024, 738); // the screen less the title bar
+    QTest::qWait(50);
+    ASSERT_TRUE(dm->adoNrFAct.locate("id", {1}));
+    widgets::DBGrid* lines = frmMain->wwDBGrid4;
+    const QHeaderView* header = lines->horizontalHeader();
+    for (const char* field : {"Valoare", "ValoareTVA"}) {
+        const int column = lines->fieldNames().indexOf(QString::fromLatin1(field));
+        ASSERT_GE(column, 0) << field;
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), lines->viewport()->width())
+            << field;
+    }
+    EXPECT_FALSE(lines->horizontalScrollBar()->isVisible());
+    EXPECT_LE(frmMain->StatusBar1->geometry().bottom(), frmMain->height());
 }

@@ -352,10 +352,18 @@ void DBGrid::applyColumnWidths()
             chars = std::max(chars, int(f->displayTextOf(longest).size()) + 1);
         }
         horizontalHeader()->resizeSection(i, pixelsForChars(chars));
+        const bool stretch = columns[i].fieldName.compare(stretchField_, Qt::CaseInsensitive) == 0;
+        horizontalHeader()->setSectionResizeMode(i, stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
     }
     following_ = false;
     if (!layoutKey_.isEmpty())
         restoreLayout();
+}
+
+void DBGrid::setStretchColumn(const QString& fieldName)
+{
+    stretchField_ = fieldName;
+    applyColumnWidths();
 }
 
 void DBGrid::setShowFooter(bool on)

@@ -49,6 +49,9 @@ public:
 
     // Footers under columns, set by code (usually from onUpdateFooter).
     void setShowFooter(bool on);
+    // The column of `fieldName` takes the width the others leave (and gives way first on a
+    // narrow window), so that the columns after it stay in sight.
+    void setStretchColumn(const QString& fieldName);
     bool showFooter() const { return showFooter_; }
     void setColumnFooter(const QString& fieldName, const QString& text);
     QString columnFooter(const QString& fieldName) const;
@@ -105,6 +108,7 @@ private:
     GridFooter* footer_;
     QPointer<QMenu> popup_;
     bool rowSelect_ = false;
+    QString stretchField_;
     bool showFooter_ = false;
     bool following_ = false;
     bool explicitColumns_ = false;
