@@ -1,5 +1,6 @@
 #include "invoicing/clients/client_new_dialog.h"
 
+#include "invoicing/clients/client_list.h"
 #include "invoicing/clients/client_register_host.h"
 #include "invoicing/clients/client_states.h"
 #include "invoicing/data/data_module.h"
@@ -471,10 +472,17 @@ void TfrmClientNou::showSavedClient(qint64 id)
     if (!clients.active())
         clients.open();
     clients.requery();
-    clients.locate(QStringLiteral("id"), {id});
+    WindowsPort& w = dm_.windows();
+    // A search or a quick filter that the new client does not match gives way to the full
+    // list: what follows (the new contract) acts on the current client, the new one.
+    if (!clients.locate(QStringLiteral("id"), {id})) {
+        ShowAllClients(dm_);
+        clients.locate(QStringLiteral("id"), {id});
+        w.setText(Window::Main, QStringLiteral("edSearch"), QString());
+        w.setStatusPanel(0, QStringLiteral("Clienti: ") + QString::number(clients.recordCount()));
+    }
 
     // The client list is no longer empty: the document actions come back.
-    WindowsPort& w = dm_.windows();
     for (const char* c : {"BitBtn5", "BitBtn6", "BitBtn2", "BitBtn8", "BitBtn11", "BitBtn9", "wwDBNavigator3",
                           "wwDBNavigator2", "wwDBNavigator6", "wwDBNavigator4", "wwDBNavigator3Button5"})
         w.setEnabled(Window::Main, QString::fromUtf8(c), true);
@@ -524,8 +532,14 @@ void TfrmClientNou::BitBtn1Click()
 
 // ---- The main window's action ----------------------------------------------------------------
 
-void NewContractForNewClient(Tdm& dm, ClientRegisterHost& host)
+void NewContractForNewClient(Tdm& dm, ClientRegisterHost& host, qint64 clientId)
 {
+    // The contract and the subscription belong to the new client and to no other.
+    if (ValueOf(dm.adoClienti, QStringLiteral("id")).toLongLong() != clientId) {
+        sys::Dialogs().message(QStringLiteral("Clientul nou nu este clientul curent: contractul nu a fost adaugat."),
+                               sys::MessageKind::Warning);
+        return;
+    }
     host.pressNewContract();
     host.showDocumentPage(2); // "Contracte"
     if (HasRows(dm.adoContract) && HasRows(dm.adoClienti)) {
@@ -538,16 +552,16 @@ void NewContractForNewClient(Tdm& dm, ClientRegisterHost& host)
 void Adaugaclient1Click(Tdm& dm, ClientRegisterHost& host, QWidget* parent)
 {
     host.setNewClientCancelled(false);
-    bool saved = false;
+    qint64 newClient = 0;
     {
         TfrmClientNou dialog(dm, host, parent);
         sys::Windows().showModal(dialog);
-        saved = dialog.saved();
+        newClient = dialog.newClientId();
     }
     // The new contract follows a client actually saved, never a dialog left with "Iesire".
     const bool contractAfterClient = ValueOf(dm.adoSetari, QStringLiteral("ContractNou")).toInt() != 0;
-    if (saved && !host.newClientCancelled() && contractAfterClient)
-        NewContractForNewClient(dm, host);
+    if (newClient > 0 && !host.newClientCancelled() && contractAfterClient)
+        NewContractForNewClient(dm, host, newClient);
 }
 
 } // namespace invoicing

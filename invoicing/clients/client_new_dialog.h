@@ -126,8 +126,9 @@ private:
 // with `Setari.ContractNou` set, the new-contract step.
 void Adaugaclient1Click(Tdm& dm, ClientRegisterHost& host, QWidget* parent = nullptr);
 
-// The new-contract step for the current client: "Contract nou", the page "Contracte",
-// and the contract's service as the client's subscription.
-void NewContractForNewClient(Tdm& dm, ClientRegisterHost& host);
+// The new-contract step for the client just saved (`clientId`), which the dialog made
+// current: "Contract nou", the page "Contracte", and the contract's service as the
+// client's subscription. When another client is current the step is skipped with a message.
+void NewContractForNewClient(Tdm& dm, ClientRegisterHost& host, qint64 clientId);
 
 } // namespace invoicing

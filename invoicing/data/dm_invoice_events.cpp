@@ -180,10 +180,16 @@ void Tdm::adoNrFActBeforeDelete(db::DataSet& invoices)
     deleteWithChildren(QStringLiteral("Facturi"), id, {{"ServCumparate", "id_fact"}, {"Incasari", "id_act"}});
 }
 
-void Tdm::adoNrFActAfterDelete(db::DataSet&)
+void Tdm::adoNrFActAfterDelete(db::DataSet& invoices)
 {
     const QVariant client = deletedInvoiceClient_;
     deletedInvoiceClient_ = QVariant();
+    // Deleted through another list (all invoices, the day list of proformas): the client's
+    // own list lets go of it too, or the totals rule of the next invoice change would
+    // write into a row that is gone.
+    if (&invoices != &adoNrFAct && adoNrFAct.active() && !client.isNull() &&
+        adoNrFAct.param(QStringLiteral("pic")).toLongLong() == client.toLongLong())
+        adoNrFAct.requery();
     IgnoreErrors([&] {
         if (!client.isNull())
             RecalcClientBalance(client.toLongLong());

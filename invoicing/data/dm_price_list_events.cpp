@@ -28,10 +28,10 @@ void Tdm::adoSortimNewRecord()
 
 void Tdm::adoSortimBeforeDelete()
 {
-    IgnoreErrors([&] {
-        deleteChildren(QStringLiteral("ListaProduse"), QStringLiteral("id_sort"),
-                       adoSortim.fieldByName(QStringLiteral("id")).value());
-    });
+    // The sub-category goes with its products or not at all: products left without
+    // their sub-category could never be reached from the price list again.
+    deleteWithChildren(QStringLiteral("Sortimente"), adoSortim.fieldByName(QStringLiteral("id")).value(),
+                       {{"ListaProduse", "id_sort"}});
 }
 
 void Tdm::adoSortimAfterScroll()

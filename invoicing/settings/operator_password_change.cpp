@@ -3,7 +3,6 @@
 #include "invoicing/shell/operator_passwords.h"
 #include "platform/db/dataset.h"
 #include "platform/system/dialogs.h"
-#include "platform/system/error_guard.h"
 
 namespace invoicing {
 
@@ -27,11 +26,11 @@ PasswordChange ChangeOperatorPassword(db::DataSet& angajati, const QString& type
         parola.setValue(OperatorPasswordHash(password));
         angajati.post();
     } catch (...) {
-        const QString text = sys::EscapedErrorText(std::current_exception());
+        // A refused save is silent: the operator stays as it was and the box is empty
+        // again for another try.
         if (angajati.state() != db::DataSetState::Browse)
             angajati.cancel();
         parola.readOnly = true;
-        sys::Dialogs().error(text);
         return PasswordChange::Failed;
     }
     parola.readOnly = true;

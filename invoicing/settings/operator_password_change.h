@@ -18,8 +18,7 @@ enum class PasswordChange { Changed, NoOperator, TooLong, Failed };
 // happens. A password longer than MaxOperatorPasswordLength is refused with a message.
 // Otherwise Parola is made writable for this one write, gets the hash of the trimmed
 // text, the operator is saved and "parola schimbata" is shown. Any error cancels the
-// operator's edit and is shown in the error box. Parola is read-only again afterwards
-// in every case.
+// operator's edit without a message. Parola is read-only again afterwards in every case.
 PasswordChange ChangeOperatorPassword(db::DataSet& angajati, const QString& typed);
 
 } // namespace invoicing

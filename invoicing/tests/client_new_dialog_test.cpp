@@ -2,6 +2,7 @@
 // the paid-until date, the refusals and the new-contract step that follows a save.
 #include "client_register_fixture.h"
 
+#include "invoicing/clients/client_list.h"
 #include "invoicing/clients/client_new_dialog.h"
 #include "invoicing/clients/client_states.h"
 #include "platform/db/dataset_helpers.h"
@@ -289,6 +290,49 @@ TEST_F(NewClientTest, NewContractStepFollowsOnlyASavedClient)
             EXPECT_EQ(row["TipAbon"].toString(), c.presses ? "Internet 100" : "");
         }
         dialogs.clear();
+    }
+}
+
+// With the list narrowed by a search to another client, the new client is still the one
+// that gets the new contract's service; the client the search found keeps its own. Should
+// another client be current all the same, the step is skipped with a message.
+TEST_F(NewClientTest, NewContractStepGoesToTheNewClientOnly)
+{
+    suite->exec("UPDATE Setari SET ContractNou = 1; UPDATE Clienti SET TipAbon = 'Internet 10' WHERE id = 1");
+    dm->adoSetari.requery();
+    struct Case {
+        const char* name;
+        bool alfaCurrentAfterSave; // something made the client the search found current again
+    };
+    const Case cases[] = {{"OMEGA NET", false}, {"SIGMA NET", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host = FakeClientHost{};
+        dialogs.clear();
+        SearchClients(*dm, "alfa");
+        ASSERT_EQ(listed(), QStringList{"ALFA SRL"});
+        addClient([&](TfrmClientNou& d) {
+            type(d.edCumparator, QString::fromLatin1(c.name));
+            ok(d);
+            EXPECT_EQ(dm->adoClienti.fieldByName("id").asInteger(), d.newClientId());
+            EXPECT_TRUE(listed().contains("ALFA SRL"));
+            // The contract dialog makes a contract with one service for the current client.
+            suite->exec(QStringLiteral("INSERT INTO Contracte (id_cump, Nr, data, moneda) VALUES (%1, 'C1', "
+                                       "'2012-05-20 00:00:00', 'RON');"
+                                       "INSERT INTO ServiciipeContract (id_contract, id_client, Servicii) VALUES "
+                                       "(last_insert_rowid(), %1, 'Cablu TV');")
+                            .arg(d.newClientId()));
+            db::Reopen(dm->adoClientContracte, "idc", d.newClientId());
+            if (c.alfaCurrentAfterSave)
+                ASSERT_TRUE(dm->adoClienti.locate("id", {1}));
+        });
+        EXPECT_EQ(host.newContractPresses, c.alfaCurrentAfterSave ? 0 : 1);
+        EXPECT_EQ(clientRow(QStringLiteral("Cumparator = '%1'").arg(c.name))["TipAbon"].toString(),
+                  c.alfaCurrentAfterSave ? "" : "Cablu TV");
+        EXPECT_EQ(clientRow("id = 1")["TipAbon"].toString(), "Internet 10");
+        EXPECT_EQ(dialogs.texts(), c.alfaCurrentAfterSave
+                                       ? QStringList{"Clientul nou nu este clientul curent: contractul nu a fost adaugat."}
+                                       : QStringList{});
     }
 }
 

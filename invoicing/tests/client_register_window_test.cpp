@@ -100,6 +100,37 @@ TEST_F(ClientRegisterWindowTest, NewClientFilterAndDeleteFromTheWindow)
     EXPECT_EQ(panel(0), "Clienti: 3");
 }
 
+// A client added while a search narrows the list to another client becomes the current
+// one all the same, the search giving way: the new-contract step that follows never
+// touches the client the search had found.
+TEST_F(ClientRegisterWindowTest, NewClientBecomesCurrentThroughASearchItDoesNotMatch)
+{
+    frmMain->edSearch->setFocus();
+    QTest::keyClicks(frmMain->edSearch, "alfa");
+    QTest::keyClick(frmMain->edSearch, Qt::Key_Return);
+    ASSERT_EQ(listed(), 1);
+    ASSERT_EQ(panel(2), "Client curent: ALFA SRL"); // its contract has the service "Internet 100"
+    const QVariant alfaTipAbon = suite->scalar("select TipAbon from Clienti where id = 1");
+
+    windows.onNextModal([&](QDialog& d) {
+        auto& dialog = static_cast<TfrmClientNou&>(d);
+        QTest::keyClicks(dialog.edCumparator, "omega net");
+        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+    });
+    QTest::mouseClick(frmMain->BitBtn1, Qt::LeftButton);
+
+    EXPECT_EQ(panel(2), "Client curent: OMEGA NET");
+    EXPECT_EQ(dm->adoClienti.fieldByName("Cumparator").asString(), "OMEGA NET");
+    EXPECT_EQ(listed(), 4);
+    EXPECT_EQ(panel(0), "Clienti: 4");
+    EXPECT_TRUE(frmMain->edSearch->text().isEmpty());
+    // The step ran for the new client, on the page "Contracte".
+    EXPECT_EQ(dialogs.lastText(), TfrmMain::NotAvailableText());
+    EXPECT_EQ(frmMain->AdvPageControl1->activePageIndex(), 2);
+    EXPECT_EQ(suite->scalar("select TipAbon from Clienti where id = 1"), alfaTipAbon);
+    EXPECT_TRUE(suite->scalar("select TipAbon from Clienti where Cumparator = 'OMEGA NET'").toString().isEmpty());
+}
+
 // The program's own start-up plugs the register into the main window's client actions.
 TEST(ClientRegisterStartup, TheWindowsClientActionsOpenTheRegistersDialogs)
 {

@@ -5,6 +5,7 @@
 #include "invoicing/shell/login_window.h"
 #include "invoicing/shell/startup.h"
 #include "platform/testing/qt_printers.h"
+#include "platform/widgets/data_source.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"
 #include "platform/widgets/month_calendar.h"
@@ -544,4 +545,50 @@ TEST_F(MainWindowTest, At1024x768TheLineAmountsAndTheStatusBarAreInSight)
     }
     EXPECT_FALSE(lines->horizontalScrollBar()->isVisible());
     EXPECT_LE(frmMain->StatusBar1->geometry().bottom(), frmMain->height());
+}
+
+// An invoice deleted through a list other than the client's own (the day list of
+// proformas that the proforma printout walks, the list of all invoices) leaves the
+// client's list too: the delete ends with its own message only, and no rule writes into
+// the invoice that is gone.
+TEST_F(MainWindowTest, InvoiceDeletedFromAnotherListLeavesTheClientsListWithoutAnError)
+{
+    struct Case {
+        db::DataSet Tdm::*list;
+        qint64 invoice;
+    };
+    const Case cases[] = {
+        {&Tdm::adoNrFactSBL, 1}, // ALFA's proforma of 20.03.2024, one row per line
+        {&Tdm::adoToateFacturile, 2},
+    };
+    dm->adoNrFactSBL.setParam(0, 20);
+    dm->adoNrFactSBL.setParam(1, 3);
+    dm->adoNrFactSBL.setParam(2, 2024);
+    goToClient("ALFA SRL");
+    for (const Case& c : cases) {
+        db::DataSet& list = (*dm).*c.list;
+        SCOPED_TRACE(list.name().toStdString());
+        list.open();
+        ASSERT_TRUE(list.locate(list.findField("Facturi.id") ? "Facturi.id" : "id", {c.invoice}));
+        ASSERT_TRUE(dm->adoNrFAct.locate("id", {c.invoice}));
+        const int listed = frmMain->wwDBGrid1->model()->rowCount();
+
+        widgets::DataSource source(&list);
+        widgets::DBNavigator navigator(frmMain.get());
+        navigator.setDataSource(&source);
+        navigator.setButtons({widgets::NavButton::Delete});
+        navigator.show();
+        dialogs.clear();
+        dialogs.answer(sys::Answer::Ok);
+        QTest::mouseClick(navigator.button(widgets::NavButton::Delete), Qt::LeftButton);
+
+        EXPECT_EQ(suite->count("Facturi", QStringLiteral("id = %1").arg(c.invoice)), 0);
+        EXPECT_EQ(dialogs.texts(),
+                  (QStringList{"Stergeti inregistrarea curenta?",
+                               "Stergere efectuata.Au fost sterse si eventualele incasari aferente acestei "
+                               "facturi/proforme"}));
+        EXPECT_EQ(frmMain->wwDBGrid1->model()->rowCount(), listed - 1);
+        EXPECT_FALSE(dm->adoNrFAct.locate("id", {c.invoice}));
+        list.close();
+    }
 }

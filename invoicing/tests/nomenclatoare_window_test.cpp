@@ -539,3 +539,75 @@ TEST_F(NomenclatoareTest, InsertButtonsSendTheTypingToTheirOwnList)
                   1);
     }
 }
+
+// A sub-category deleted from its navigator takes its products with it; when the products
+// cannot go, the sub-category stays with them and the error is shown. The other
+// sub-category's products are never touched.
+TEST_F(NomenclatoareTest, SubCategoryGoesWithItsProductsOrNotAtAll)
+{
+    const qint64 cat = Exec(QStringLiteral("insert into Categorii (Categorie) values ('Servicii')"));
+    const qint64 other = Exec(QStringLiteral("insert into Sortimente (id_categorie, Categorie) values (?, 'TV')"), {cat});
+    Exec(QStringLiteral("insert into ListaProduse (id_sort, DenPr) values (?, 'Cablu TV')"), {other});
+    auto products = [&](qint64 sub) {
+        return Scalar(QStringLiteral("select count(*) from ListaProduse where id_sort = ?"), {sub}).toInt();
+    };
+    ShowPage(TNomenclatoare::PagePriceList);
+    QTest::mouseClick(window->wwDBNavigator1->customButton(QStringLiteral("ModificaInTabel")), Qt::LeftButton);
+
+    struct Case {
+        const char* what;
+        bool productsBlocked;
+    };
+    const Case cases[] = {{"deleted with its products", false}, {"products cannot go", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 sub =
+            Exec(QStringLiteral("insert into Sortimente (id_categorie, Categorie) values (?, 'Internet')"), {cat});
+        for (const char* name : {"Abonament", "Router"})
+            Exec(QStringLiteral("insert into ListaProduse (id_sort, DenPr) values (?, ?)"), {sub, QString::fromLatin1(name)});
+        if (c.productsBlocked)
+            Exec(QStringLiteral("CREATE TRIGGER keep_products BEFORE DELETE ON ListaProduse "
+                                "BEGIN SELECT RAISE(ABORT, 'blocat'); END"));
+        dm.adoCategorii.requery();
+        ASSERT_TRUE(dm.adoCategorii.locate(QStringLiteral("id"), {cat}));
+        ASSERT_TRUE(dm.adoSortim.locate(QStringLiteral("id"), {sub}));
+
+        dialogs.clear();
+        dialogs.answer(sys::Answer::Ok);
+        QTest::mouseClick(window->wwDBNavigator5->button(widgets::NavButton::Delete), Qt::LeftButton);
+
+        const int subs = Scalar(QStringLiteral("select count(*) from Sortimente where id = ?"), {sub}).toInt();
+        EXPECT_EQ(subs, c.productsBlocked ? 1 : 0);
+        EXPECT_EQ(products(sub), c.productsBlocked ? 2 : 0);
+        EXPECT_EQ(dm.adoSortim.locate(QStringLiteral("id"), {sub}), c.productsBlocked);
+        EXPECT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), c.productsBlocked ? 1 : 0);
+        EXPECT_EQ(products(other), 1);
+    }
+}
+
+// A save the database refuses shows nothing and changes nothing: the operator's edit is
+// cancelled, Parola is read-only again and the box is empty for another try.
+TEST_F(NomenclatoareTest, RefusedPasswordChangeIsSilentAndLeavesTheOperatorAsItWas)
+{
+    Exec(QStringLiteral("insert into Angajati (Nume, Prenume, Parola) values ('Pop', 'Ana', 'vechi')"));
+    Exec(QStringLiteral("CREATE TRIGGER keep_operators BEFORE UPDATE ON Angajati "
+                        "BEGIN SELECT RAISE(ABORT, 'blocat'); END"));
+    dm.Angajati.requery();
+    ASSERT_TRUE(dm.Angajati.locate(QStringLiteral("Nume"), {QStringLiteral("Pop")}));
+    const QVariant id = dm.Angajati.fieldByName("id").value();
+    ShowPage(TNomenclatoare::PageOperators);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    QTest::mouseClick(window->wwDBEdit7, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), window->wwDBEdit7);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("noua1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("select Parola from Angajati where id = ?"), {id}).toString(), "vechi");
+    EXPECT_EQ(dm.Angajati.fieldByName("Parola").asString(), "vechi");
+    EXPECT_EQ(dm.Angajati.state(), db::DataSetState::Browse);
+    EXPECT_TRUE(dm.Angajati.fieldByName("Parola").readOnly);
+    EXPECT_TRUE(window->wwDBEdit7->text().isEmpty());
+}
