@@ -13,6 +13,7 @@
 #include "platform/widgets/guarded.h"
 #include "platform/widgets/month_calendar.h"
 #include "platform/widgets/page_control.h"
+#include "platform/widgets/window_placement.h"
 
 #include <QPushButton>
 #include <QShowEvent>
@@ -24,7 +25,8 @@ TNomenclatoare::TNomenclatoare(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(
 {
     setObjectName(QStringLiteral("Nomenclatoare"));
     setWindowTitle(QStringLiteral("Nomenclatoare, Setari"));
-    resize(1200, 720);
+    resize(1000, 700); // until it is first shown, maximised or where the user left it
+    widgets::KeepWindowPlacement(*this, QStringLiteral("\\Software\\Belmisk\\Nomenclatoare"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

@@ -50,7 +50,11 @@ widgets::DBCheckBox* FieldCheck(QWidget* parent, widgets::DataSource* source, co
 void TNomenclatoare::buildSettingsPage(QWidget* page)
 {
     widgets::DataSource* setari = source(dm_.adoSetari);
-    auto* layout = new QHBoxLayout(page);
+    // The two columns on top, the window switches below them across the page: their
+    // long captions would not leave a 1024-wide screen room for both columns.
+    auto* pageLayout = new QVBoxLayout(page);
+    auto* layout = new QHBoxLayout;
+    pageLayout->addLayout(layout, 1);
 
     // The firm's identity and the defaults printed for the delegate.
     auto* firm = new QGroupBox(QStringLiteral("Datele firmei mele si alte date ce apar implicit pentru Delegat, Buletin etc"),
@@ -146,9 +150,9 @@ void TNomenclatoare::buildSettingsPage(QWidget* page)
         QStringLiteral("Arata fereastra de factura pentru servicii contract (nebifat arata factura produse)"));
     for (widgets::DBCheckBox* c : {DBCheckBox1, DBCheckBox2, DBCheckBox3})
         switches->addWidget(c);
-    right->addLayout(switches);
     right->addStretch(1);
     layout->addLayout(right, 2);
+    pageLayout->addLayout(switches);
 }
 
 } // namespace invoicing

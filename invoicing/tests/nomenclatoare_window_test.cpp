@@ -611,3 +611,16 @@ TEST_F(NomenclatoareTest, RefusedPasswordChangeIsSilentAndLeavesTheOperatorAsItW
     EXPECT_TRUE(dm.Angajati.fieldByName("Parola").readOnly);
     EXPECT_TRUE(window->wwDBEdit7->text().isEmpty());
 }
+
+// The settings window fits a 1024x768 screen, every page of it.
+TEST_F(NomenclatoareTest, FitsA1024x768Screen)
+{
+    window->show();
+    for (int page = 0; page < window->PageControl1->count(); ++page) {
+        window->PageControl1->setActivePageIndex(page);
+        QTest::qWait(10);
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        EXPECT_LE(least.width(), 1024) << window->PageControl1->tabText(page).toStdString();
+        EXPECT_LE(least.height(), 768 - 30) << window->PageControl1->tabText(page).toStdString();
+    }
+}
