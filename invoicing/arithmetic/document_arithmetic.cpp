@@ -77,9 +77,10 @@ TotalsText FormatTotals(const LineSums& sums, int decimals, const suite::FormatS
             suite::FormatThousands(sums.total.value(), decimals, fs)};
 }
 
-TotalsText EmptyTotalsText()
+TotalsText EmptyTotalsText(const suite::FormatSettings& fs)
 {
-    return {QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00")};
+    // Zero through the "0.00" mask: the program's decimal separator, like every amount.
+    return FormatTotals(LineSums{}, 2, fs);
 }
 
 void ComputePriceListRow(PriceListRow& row)

@@ -69,7 +69,7 @@ struct TotalsText {
 // The sums with thousands separators and `decimals` decimals; no line shows 0.
 TotalsText FormatTotals(const LineSums& sums, int decimals, const suite::FormatSettings& fs);
 // Shown when there is no saved document.
-TotalsText EmptyTotalsText();
+TotalsText EmptyTotalsText(const suite::FormatSettings& fs);
 
 // A price-list product (ListaProduse). Prices are entered with VAT; the net values
 // are derived. In: cantit, pretUTva, cotaTva, pretUUsa, pretUEuro, moneda.

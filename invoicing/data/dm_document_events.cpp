@@ -72,7 +72,8 @@ void Tdm::adoComenziAfterScroll()
     }
     auto footer = [&](const char* field) {
         const QVariant v = ValueOf(adoComenzi, QString::fromUtf8(field));
-        return v.isNull() ? QStringLiteral("0.00") : adoComenzi.fieldByName(QString::fromUtf8(field)).asString();
+        return v.isNull() ? EmptyTotalsText(suite::FormatSettings::invoicing()).value
+                          : adoComenzi.fieldByName(QString::fromUtf8(field)).asString();
     };
     windows().setFooter(Window::Main, ctl::OrderLineGrid, QStringLiteral("Valoare"), footer("Valoare"));
     windows().setFooter(Window::Main, ctl::OrderLineGrid, QStringLiteral("ValoareTVA"), footer("ValoareTVA"));

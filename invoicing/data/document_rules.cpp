@@ -123,7 +123,7 @@ TotalsText RecalcInvoiceTotals(db::DataSet& invoice, db::DataSet* lines, int& mo
 {
     const QVariant id = DocumentId(invoice);
     if (!id.isValid())
-        return EmptyTotalsText();
+        return EmptyTotalsText(suite::FormatSettings::invoicing());
 
     const int tipFact = static_cast<int>(invoice.fieldByName(QStringLiteral("TipFact")).asInteger());
     const LineSums sums = SumDocumentLines(ConnectionOf(invoice), QStringLiteral("ServCumparate"), id,
@@ -154,11 +154,11 @@ TotalsText InvoiceTotalsAfterLineDelete(db::DataSet& invoice, db::DataSet* lines
 TotalsText RecalcOrderTotals(db::DataSet& orders, int& moneyDecimals)
 {
     if (!HasCurrentRow(orders) && orders.state() != db::DataSetState::Insert)
-        return EmptyTotalsText();
+        return EmptyTotalsText(suite::FormatSettings::invoicing());
     const QVariant id = DocumentId(orders);
     if (!id.isValid()) {
         StoreTotals(orders, {});
-        return EmptyTotalsText();
+        return EmptyTotalsText(suite::FormatSettings::invoicing());
     }
 
     const LineSums sums = SumDocumentLines(ConnectionOf(orders), QStringLiteral("ServiciiComandate"), id, true);
@@ -177,11 +177,11 @@ TotalsText RecalcDeliveryNoteTotals(db::DataSet& note, int& moneyDecimals)
 {
     const QVariant id = DocumentId(note);
     if (!id.isValid())
-        return EmptyTotalsText();
+        return EmptyTotalsText(suite::FormatSettings::invoicing());
     moneyDecimals = MoneyDecimals(Moneda(note));
     const LineSums sums = SumDocumentLines(ConnectionOf(note), QStringLiteral("ProdusePeProforma"), id, false);
     if (!sums.anyLine)
-        return EmptyTotalsText();
+        return EmptyTotalsText(suite::FormatSettings::invoicing());
     return FormatTotals(sums, moneyDecimals, suite::FormatSettings::invoicing());
 }
 

@@ -23,6 +23,15 @@
 #include <QVBoxLayout>
 
 namespace invoicing {
+namespace {
+
+// Amounts show with the program's separators: two decimals, up to four for prices kept
+// in another currency; quantities with up to three.
+const QString kPrice = QStringLiteral("#,##0.00##");
+const QString kQuantity = QStringLiteral("#,##0.###");
+
+} // namespace
+
 
 using db::HasRows;
 using db::IgnoreErrors;
@@ -109,11 +118,11 @@ QWidget* TfrmAdauga::buildPriceListPage()
     wwDBGrid2 = grid(QString::fromUtf8(ctl::ProductGrid), dsProdSort_);
     wwDBGrid2->addColumn(QStringLiteral("Serie"), QStringLiteral("Cod"), 8);
     wwDBGrid2->addColumn(QStringLiteral("DenPr"), QStringLiteral("Denumire"), 24);
-    wwDBGrid2->addColumn(QStringLiteral("Pret"), QStringLiteral("PretFTVA"), 9);
-    wwDBGrid2->addColumn(QStringLiteral("PretUTVA"), QStringLiteral("PretcuTVA"), 9);
+    wwDBGrid2->addColumn(QStringLiteral("Pret"), QStringLiteral("PretFTVA"), 9).displayFormat = kPrice;
+    wwDBGrid2->addColumn(QStringLiteral("PretUTVA"), QStringLiteral("PretcuTVA"), 9).displayFormat = kPrice;
     wwDBGrid2->addColumn(QStringLiteral("UM"), QStringLiteral("UM"), 5);
-    wwDBGrid2->addColumn(QStringLiteral("Cantit"), QStringLiteral("Cnt"), 5);
-    wwDBGrid2->addColumn(QStringLiteral("TVA"), QStringLiteral("TVA"), 8);
+    wwDBGrid2->addColumn(QStringLiteral("Cantit"), QStringLiteral("Cnt"), 5).displayFormat = kQuantity;
+    wwDBGrid2->addColumn(QStringLiteral("TVA"), QStringLiteral("TVA"), 8).displayFormat = kPrice;
     widgets::GridColumn& moneda = wwDBGrid2->addColumn(QStringLiteral("moneda"), QStringLiteral("Moneda"), 6);
     moneda.kind = widgets::ColumnKind::PickList;
     moneda.pickList = {QStringLiteral("RON"), QStringLiteral("EURO"), QStringLiteral("$")};
@@ -223,8 +232,8 @@ QWidget* TfrmAdauga::buildStockPage()
     wwDBGrid4 = grid(QStringLiteral("wwDBGrid4"), dsadoMat_);
     wwDBGrid4->addColumn(QStringLiteral("Cod"), QStringLiteral("Cod"), 8);
     wwDBGrid4->addColumn(QStringLiteral("Denumire"), QStringLiteral("Denumire"), 30);
-    wwDBGrid4->addColumn(QStringLiteral("Pret"), QStringLiteral("Pret in"), 9);
-    wwDBGrid4->addColumn(QStringLiteral("Cantit_in"), QStringLiteral("Stoc"), 7);
+    wwDBGrid4->addColumn(QStringLiteral("Pret"), QStringLiteral("Pret in"), 9).displayFormat = kPrice;
+    wwDBGrid4->addColumn(QStringLiteral("Cantit_in"), QStringLiteral("Stoc"), 7).displayFormat = kQuantity;
     wwDBGrid4->addColumn(QStringLiteral("UM"), QStringLiteral("UM"), 5);
     wwDBGrid4->onTitleButtonClick = [this](const QString& f) { wwDBGrid4TitleButtonClick(f); };
 

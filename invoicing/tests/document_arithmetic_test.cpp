@@ -122,7 +122,7 @@ TEST(DocumentTotals, TextsWithThousandsAndTheCurrencyDecimals)
     EXPECT_EQ(ron.total, QStringLiteral("1.469,00"));
     EXPECT_EQ(FormatTotals(sums, 4, fs).value, QStringLiteral("1.234,5000"));
     EXPECT_EQ(FormatTotals(LineSums{}, 2, fs).total, QStringLiteral("0,00"));
-    EXPECT_EQ(EmptyTotalsText().vat, QStringLiteral("0.00"));
+    EXPECT_EQ(EmptyTotalsText(fs).vat, QStringLiteral("0,00"));
 }
 
 TEST(PriceList, GrossPricesGiveNetValues)

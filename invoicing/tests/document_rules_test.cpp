@@ -215,8 +215,8 @@ TEST_F(DocumentRules, AnInvoiceNotSavedShowsZeros)
     OpenInvoice(AddInvoice("RON", 0));
     invoices.append();
     const TotalsText shown = RecalcInvoiceTotals(invoices, &lines, moneyDecimals);
-    EXPECT_EQ(shown.vat, QStringLiteral("0.00"));
-    EXPECT_EQ(shown.total, QStringLiteral("0.00"));
+    EXPECT_EQ(shown.vat, QStringLiteral("0,00"));
+    EXPECT_EQ(shown.total, QStringLiteral("0,00"));
     EXPECT_EQ(invoices.state(), db::DataSetState::Insert);
     invoices.cancel();
 }
@@ -261,7 +261,7 @@ TEST_F(DocumentRules, DeliveryNoteFootersLeaveOutPercentageLines)
     notes.setSql("Select * from Proforme Where id_cump =:pic Order By Data Desc");
     notes.setParam("pic", 1);
     notes.open();
-    EXPECT_EQ(RecalcDeliveryNoteTotals(notes, moneyDecimals).value, QStringLiteral("0.00"));
+    EXPECT_EQ(RecalcDeliveryNoteTotals(notes, moneyDecimals).value, QStringLiteral("0,00"));
 
     AddLine("ProdusePeProforma", noteId, "buc", "1234.5", "234.555");
     AddLine("ProdusePeProforma", noteId, "%", "10", "1.9");
@@ -294,7 +294,7 @@ TEST_F(DocumentRules, OrderTotalsCountEveryLine)
     // An order being inserted is saved with zero totals.
     orders.append();
     orders.fieldByName("id_cump").setAsInteger(1);
-    EXPECT_EQ(RecalcOrderTotals(orders, moneyDecimals).total, QStringLiteral("0.00"));
+    EXPECT_EQ(RecalcOrderTotals(orders, moneyDecimals).total, QStringLiteral("0,00"));
     EXPECT_EQ(orders.state(), db::DataSetState::Browse);
     EXPECT_EQ(Scalar("select count(*) from Comenzi where Total = 0").toInt(), 1);
 }

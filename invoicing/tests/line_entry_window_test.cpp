@@ -60,6 +60,10 @@ TEST_F(LineEntryWindowTest, AddsPriceListAndStockLinesToInvoice)
 
     // Page "Servicii": the second product of "Routere" (2 pieces at 150), discount 10.
     ASSERT_EQ(frm->wwDBGrid2->cellText(1, "DenPr"), "Router wifi");
+    // Prices and quantities with the program's separators and decimals, not raw numbers.
+    EXPECT_EQ(frm->wwDBGrid2->cellText(1, "Pret"), "150,00");
+    EXPECT_EQ(frm->wwDBGrid2->cellText(1, "PretUTVA"), "178,50");
+    EXPECT_EQ(frm->wwDBGrid2->cellText(1, "Cantit"), "2");
     ASSERT_TRUE(frm->wwDBGrid2->selectRow(1));
     EXPECT_EQ(frm->edCantitS->text(), "2"); // the product's quantity
     frm->rgDisc->setEditText("10");
