@@ -64,8 +64,10 @@ void NewInvoiceFlow::BitBtn8Click()
 {
     if (main_)
         main_->AdvPageControl1->setActivePageIndex(0);
-    if (!HasRows(dm_.adoClienti))
+    if (!HasRows(dm_.adoClienti)) {
+        sys::Dialogs().message(QStringLiteral("Alegeti intai clientul facturii."));
         return;
+    }
     const bool freeInvoices = ValueOf(dm_.adoSetari, QStringLiteral("Factproforma")).toLongLong() != 0;
     if (freeInvoices)
         freeInvoice();

@@ -210,3 +210,19 @@ TEST_F(NewInvoiceWindowTest, ContractModeChecksTheClientThenHandsOverToContractB
 }
 
 } // namespace
+
+// "Factura noua" with no client in the list says what is missing instead of doing nothing.
+TEST_F(NewInvoiceWindowTest, FacturaNouaWithoutAClientAsksForOne)
+{
+    frmMain->edSearch->setText(QStringLiteral("nimeni"));
+    QTest::keyClick(frmMain->edSearch, Qt::Key_Return);
+    ASSERT_TRUE(dm->adoClienti.isEmpty());
+    dialogs.clear();
+    const int before = suite->count(QStringLiteral("Facturi"));
+    QToolButton* button = frmMain->wwDBNavigator3->customButton(QStringLiteral("wwDBNavigator3Button5"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Alegeti intai clientul facturii.")});
+    EXPECT_EQ(suite->count(QStringLiteral("Facturi")), before);
+}
