@@ -186,6 +186,7 @@ public:
     void adoSortimNewRecord();
     void adoSortimBeforeDelete();
     void adoSortimAfterScroll();
+    void adoSortimAfterPost();
     void adoProdSortNewRecord();
     void adoProdSortAfterPost();
     void adoProdSortAfterScroll();

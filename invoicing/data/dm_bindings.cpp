@@ -94,12 +94,13 @@ void Tdm::bindEvents()
     adoSortim.onNewRecord = [this](db::DataSet&) { adoSortimNewRecord(); };
     adoSortim.beforeDelete = [this](db::DataSet&) { adoSortimBeforeDelete(); };
     adoSortim.afterScroll = [this](db::DataSet&) { adoSortimAfterScroll(); };
+    adoSortim.afterPost = [this](db::DataSet&) { adoSortimAfterPost(); };
     adoProdSort.onNewRecord = [this](db::DataSet&) { adoProdSortNewRecord(); };
     adoProdSort.afterPost = [this](db::DataSet&) { adoProdSortAfterPost(); };
     adoProdSort.afterScroll = [this](db::DataSet&) { adoProdSortAfterScroll(); };
     OnValidate(adoProdSort,
                {QStringLiteral("Cantit"), QStringLiteral("cotaTVA"), QStringLiteral("PretUEuro"),
-                QStringLiteral("PretUTVA")},
+                QStringLiteral("PretUTVA"), QStringLiteral("moneda")},
                [this](db::Field&) { adoProdSortPretValidate(); });
 
     adoSort.afterScroll = [this](db::DataSet&) { adoSortAfterScroll(); };

@@ -34,6 +34,15 @@ void Tdm::adoSortimBeforeDelete()
                        {{"ListaProduse", "id_sort"}});
 }
 
+void Tdm::adoSortimAfterPost()
+{
+    // A sub-category just added was current only while it was being inserted, so its
+    // (empty) product list was never opened: open it now, so products can be added at once.
+    const QVariant id = ValueOf(adoSortim, QStringLiteral("id"));
+    if (!adoProdSort.active() || adoProdSort.param(QStringLiteral("psrt")) != id)
+        Reopen(adoProdSort, QStringLiteral("psrt"), id);
+}
+
 void Tdm::adoSortimAfterScroll()
 {
     WindowsPort& w = windows();
@@ -58,6 +67,8 @@ void Tdm::adoProdSortNewRecord()
     adoProdSort.fieldByName(QStringLiteral("id_sort")).setValue(ValueOf(adoSortim, QStringLiteral("id")));
     adoProdSort.fieldByName(QStringLiteral("cotaTVA")).setValue(ValueOf(adoSetari, QStringLiteral("cotaTVA")));
     adoProdSort.fieldByName(QStringLiteral("Cantit")).setValue(1);
+    // Prices are in lei unless the user says otherwise (their decimals follow the currency).
+    adoProdSort.fieldByName(QStringLiteral("moneda")).setValue(QStringLiteral("RON"));
 }
 
 void Tdm::adoProdSortAfterPost()

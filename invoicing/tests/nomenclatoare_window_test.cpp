@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace invoicing;
 using namespace invoicing::testing;
@@ -623,4 +624,53 @@ TEST_F(NomenclatoareTest, FitsA1024x768Screen)
         EXPECT_LE(least.width(), 1024) << window->PageControl1->tabText(page).toStdString();
         EXPECT_LE(least.height(), 768 - 30) << window->PageControl1->tabText(page).toStdString();
     }
+}
+
+// A new user's first price list: the first sub-category lets products in at once, and a
+// new product is priced in lei (two decimals) until its currency is changed.
+TEST_F(NomenclatoareTest, FirstSubCategoryTakesProductsAtOnceAndTheyStartInLei)
+{
+    Exec(QStringLiteral("delete from ListaProduse"));
+    Exec(QStringLiteral("delete from Sortimente"));
+    Exec(QStringLiteral("delete from Categorii"));
+    const qint64 cat = Exec(QStringLiteral("insert into Categorii (Categorie) values ('Servicii')"));
+    dm.adoCategorii.requery();
+    ASSERT_TRUE(dm.adoCategorii.locate(QStringLiteral("id"), {cat}));
+    ShowPage(TNomenclatoare::PagePriceList);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::mouseClick(window->wwDBNavigator1->customButton(QStringLiteral("ModificaInTabel")), Qt::LeftButton);
+    QToolButton* newProduct = window->wwDBNavigator1->button(widgets::NavButton::Insert);
+    EXPECT_FALSE(newProduct->isEnabled()) << "no sub-category yet";
+
+    auto type = [](const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    QTest::mouseClick(window->wwDBNavigator5->button(widgets::NavButton::Insert), Qt::LeftButton);
+    type(QStringLiteral("Internet"));
+    ASSERT_EQ(dm.adoSortim.state(), db::DataSetState::Browse);
+    EXPECT_TRUE(newProduct->isEnabled()) << "\"Introducere produs nou\" right after the first sub-category";
+
+    QTest::mouseClick(newProduct, Qt::LeftButton);
+    ASSERT_EQ(dm.adoProdSort.state(), db::DataSetState::Insert);
+    EXPECT_EQ(dm.adoProdSort.fieldByName("moneda").asString(), QStringLiteral("RON"));
+    dm.adoProdSort.fieldByName("DenPr").setAsString(QStringLiteral("Abonament"));
+    dm.adoProdSort.fieldByName("cotaTVA").setAsFloat(19);
+    dm.adoProdSort.fieldByName("PretUTVA").setAsFloat(24.19);
+    dm.adoProdSort.post();
+    const qint64 id = dm.adoProdSort.fieldByName("id").asInteger();
+    auto stored = [&](const char* column) {
+        return Scalar(QStringLiteral("select %1 from ListaProduse where id = ?").arg(column), {id}).toDouble();
+    };
+    EXPECT_DOUBLE_EQ(stored("ValoareLei"), 20.33); // lei: two decimals
+    EXPECT_DOUBLE_EQ(stored("TVA"), 3.86);
+
+    // Another currency recomputes the row with four decimals.
+    dm.adoProdSort.edit();
+    dm.adoProdSort.fieldByName("moneda").setAsString(QStringLiteral("EURO"));
+    dm.adoProdSort.post();
+    EXPECT_DOUBLE_EQ(stored("ValoareLei"), 20.3277);
 }
