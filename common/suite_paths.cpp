@@ -47,31 +47,65 @@ QString CurrentExeFolder()
     return WithTrailingSlash(QCoreApplication::applicationDirPath());
 }
 
+namespace {
+
+QString DataSourceKey()
+{
+    return QStringLiteral("Data Source=");
+}
+
+// What follows the path in each form. A path may hold ";", "=" or quotes (any folder name
+// the file system allows), so it is read back as everything between the key and these
+// fixed endings, never up to the next ";".
+QString FullRemainder()
+{
+    return QStringLiteral(
+        ";Mode=ReadWrite;Extended Properties=\"\";Jet OLEDB:System database=\"\";"
+        "Jet OLEDB:Registry Path=\"\";Jet OLEDB:Database Password=\"\";"
+        "Jet OLEDB:Engine Type=5;Jet OLEDB:Database Locking Mode=1;"
+        "Jet OLEDB:Global Partial Bulk Ops=2;Jet OLEDB:Global Bulk Transactions=1;"
+        "Jet OLEDB:New Database Password=\"\";Jet OLEDB:Create System Database=False;"
+        "Jet OLEDB:Encrypt Database=False;Jet OLEDB:Don't Copy Locale on Compact=False;"
+        "Jet OLEDB:Compact Without Replica Repair=False;Jet OLEDB:SFP=False");
+}
+
+QString ShortRemainder()
+{
+    return QStringLiteral(";Mode=ReadWrite;Persist Security Info=False");
+}
+
+} // namespace
+
 QString FullConnectionString(const QString& pathLiteral)
 {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=") + pathLiteral
-        + QStringLiteral(";Mode=ReadWrite;Extended Properties=\"\";Jet OLEDB:System database=\"\";"
-                         "Jet OLEDB:Registry Path=\"\";Jet OLEDB:Database Password=\"\";"
-                         "Jet OLEDB:Engine Type=5;Jet OLEDB:Database Locking Mode=1;"
-                         "Jet OLEDB:Global Partial Bulk Ops=2;Jet OLEDB:Global Bulk Transactions=1;"
-                         "Jet OLEDB:New Database Password=\"\";Jet OLEDB:Create System Database=False;"
-                         "Jet OLEDB:Encrypt Database=False;Jet OLEDB:Don't Copy Locale on Compact=False;"
-                         "Jet OLEDB:Compact Without Replica Repair=False;Jet OLEDB:SFP=False");
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;") + DataSourceKey() + pathLiteral
+        + FullRemainder();
 }
 
 QString ShortConnectionString(const QString& path)
 {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path
-        + QStringLiteral(";Mode=ReadWrite;Persist Security Info=False");
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + DataSourceKey() + path + ShortRemainder();
 }
 
 QString DataSourceOf(const QString& connectionString)
 {
-    static const QString key = QStringLiteral("Data Source=");
-    const qsizetype at = connectionString.indexOf(key, 0, Qt::CaseInsensitive);
+    const qsizetype at = connectionString.indexOf(DataSourceKey(), 0, Qt::CaseInsensitive);
     if (at < 0)
         return {};
-    const qsizetype start = at + key.size();
+    const qsizetype start = at + DataSourceKey().size();
+    const auto before = [&](const QString& ending) {
+        return connectionString.mid(start, connectionString.size() - ending.size() - start);
+    };
+    if (connectionString.endsWith(FullRemainder())) {
+        QString literal = before(FullRemainder());
+        // The path literal of the full form ends with ";": an empty entry, not part of the path.
+        if (literal.endsWith(QLatin1Char(';')))
+            literal.chop(1);
+        return literal;
+    }
+    if (connectionString.endsWith(ShortRemainder()))
+        return before(ShortRemainder());
+    // A string of another form: its data source runs to the next entry.
     const qsizetype end = connectionString.indexOf(QLatin1Char(';'), start);
     return connectionString.mid(start, end < 0 ? -1 : end - start);
 }

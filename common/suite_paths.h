@@ -31,7 +31,8 @@ struct ConnectionTarget {
 QString FullConnectionString(const QString& pathLiteral);
 // Short form used by the cash book.
 QString ShortConnectionString(const QString& path);
-// The data source path read back from either form (an empty entry after it is dropped).
+// The data source path read back from either form, whatever characters it holds (";",
+// "=", quotes); the empty entry after it in the full form is dropped.
 QString DataSourceOf(const QString& connectionString);
 
 // The invoicing program's cnc, cncst, cncRC, and the like for the other programs,

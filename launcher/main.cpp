@@ -1,6 +1,7 @@
 // Corvane: asks for the access password, then starts the suite's programs from their
 // folders below its own.
 #include "common/suite_paths.h"
+#include "launcher/launcher_app.h"
 #include "launcher/password_window.h"
 #include "launcher/program_selector_window.h"
 #include "platform/system/error_guard.h"
@@ -9,9 +10,7 @@
 int main(int argc, char** argv)
 {
     sys::GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
-    QApplication::setQuitOnLastWindowClosed(false); // the windows end the launcher themselves
+    launcher::PrepareApplication();
 
     const auto end = [] { QApplication::quit(); };
     launcher::TrfmPrgDistrib selector(suite::CurrentExeFolder(), end);

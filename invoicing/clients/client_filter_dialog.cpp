@@ -65,9 +65,9 @@ std::optional<ClientListStatement> QuickFilterStatement(int choice, const QStrin
     case FilterSoldNegative:
         return ClientListStatement{all + QStringLiteral(" Where Sold <0") + ByName, {}};
     case FilterByAddress:
-        // The text is found literally anywhere in the address.
-        return ClientListStatement{all + QStringLiteral(" Where Sediul Like :sediu ESCAPE '\\'") + ByName,
-                                   {{QStringLiteral("sediu"), ContainsPattern(address)}}};
+        // The text is found literally anywhere in the address, letter case ignored.
+        return ClientListStatement{all + QStringLiteral(" Where rocontains(Sediul, :sediu)") + ByName,
+                                   {{QStringLiteral("sediu"), address}}};
     case FilterSoldNotNegative:
         return ClientListStatement{all + QStringLiteral(" Where Sold >=0") + ByName, {}};
     case FilterPaidUntilAtMost:

@@ -10,7 +10,7 @@ namespace invoicing {
 namespace {
 
 const QString AllClients = QStringLiteral("Select * from Clienti Order By Cumparator COLLATE ROCASE");
-const QString ClientsNamed = QStringLiteral("Select * from Clienti Where Cumparator like :nume ESCAPE '\\'");
+const QString ClientsNamed = QStringLiteral("Select * from Clienti Where rocontains(Cumparator, :nume)");
 
 void Reload(db::DataSet& clients, const QString& sql)
 {
@@ -20,18 +20,6 @@ void Reload(db::DataSet& clients, const QString& sql)
 }
 
 } // namespace
-
-QString ContainsPattern(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
 
 void ShowAllClients(Tdm& dm)
 {
@@ -45,7 +33,7 @@ void SearchClients(Tdm& dm, const QString& text)
     try {
         dm.adoClienti.close();
         dm.adoClienti.setSql(ClientsNamed);
-        dm.adoClienti.setParam(QStringLiteral("nume"), ContainsPattern(text));
+        dm.adoClienti.setParam(QStringLiteral("nume"), text);
         dm.adoClienti.open();
     } catch (const std::exception& e) {
         sys::Dialogs().error(QString::fromUtf8(e.what()));

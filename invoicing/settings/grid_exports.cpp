@@ -30,6 +30,7 @@ widgets::SylkOptions ExportOptions(GridExport kind)
     if (kind == GridExport::Invoices || kind == GridExport::Receipts) {
         o.header = true;
         o.recordNumbers = true;
+        o.alternateShading = true;
         o.fitWidths = kind == GridExport::Invoices;
     }
     return o;

@@ -26,8 +26,8 @@ enum class GridExport {
 QString ExportFileName(GridExport kind, const QDate& today, const suite::FormatSettings& fs);
 
 // The export options of each grid: the invoice and receipt lists with header, titles,
-// quoted text and record numbers (the invoices also fit the column widths); the
-// totals lists with their titles.
+// quoted text, record numbers and alternating row colours (the invoices also fit the
+// column widths); the totals lists with their titles.
 widgets::SylkOptions ExportOptions(GridExport kind);
 
 // Writes the grid's rows to ExportFileName(kind, today) in the current folder and opens

@@ -12,15 +12,15 @@
 #include "invoicing/invoices/new_invoice.h"
 #include "invoicing/settings/nomenclatoare.h"
 #include "invoicing/receipts/receipt_wiring.h"
+#include "platform/system/dialogs.h"
 
-#include <QApplication>
 #include <QMainWindow>
 
 namespace invoicing {
 
 InvoicingStartup::InvoicingStartup(const QString& exeFolder)
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("BELMISK"));
+    sys::SetProgramTitle(QStringLiteral("BELMISK"));
 
     // 1. The login window: created first, so it is the application's main window.
     form8_ = std::make_unique<TForm8>();

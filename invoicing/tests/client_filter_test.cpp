@@ -8,7 +8,10 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include "platform/testing/type_text.h"
 #include "platform/widgets/radio_group.h"
+#include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
 
 using namespace invoicing;
@@ -100,6 +103,50 @@ TEST_F(QuickFilterTest, EachChoiceListsItsClientsWithValuesBound)
         ASSERT_TRUE(dm->adoClienti.active());
         EXPECT_EQ(c.ordered ? listed() : Sorted(listed()), c.expected);
         EXPECT_EQ(windows.mainEnabled("BitBtn5"), c.choice == FilterAll ? 1 : 0);
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+// "Dupa sediu:" finds an address whatever the case of its Romanian letters and whichever
+// spelling of ş ţ (cedilla or comma below) the address or the typed text uses.
+TEST_F(QuickFilterTest, AddressIgnoresTheCaseOfRomanianLettersAndTheSpellingOfSAndT)
+{
+    suite->exec(QString::fromUtf8(R"(
+INSERT INTO Clienti (id, Cumparator, Sediul) VALUES
+  (21, 'UNU', 'Str. Ştefan cel Mare 1'), (22, 'DOI', 'BD. ȘTEFAN CEL MARE 2'), (23, 'TREI', 'Str. Stefan Luchian 3'),
+  (24, 'PATRU', 'Piaţa Unirii 4'), (25, 'CINCI', 'PIAȚA ROMÂNĂ 5'), (26, 'SASE', 'Aleea Învățătorului 6');
+)"));
+    struct Case {
+        const char* typed;
+        QStringList expected; // by name
+    };
+    const Case cases[] = {
+        {"ștefan cel", {"DOI", "UNU"}},
+        {"ŞTEFAN", {"DOI", "UNU"}},
+        {"stefan", {"TREI"}},
+        {"piața", {"CINCI", "PATRU"}},
+        {"română", {"CINCI"}},
+        {"ÎNVĂȚĂTOR", {"SASE"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        runner.onNextModal([&](QDialog&) {
+            filter->activateWindow(); // as the window manager does for a dialog being used
+            ASSERT_TRUE(QTest::qWaitForWindowActive(filter.get()));
+            // Choosing "Dupa sediu:" shows the address and puts the focus in it.
+            QAbstractButton* byAddress = nullptr;
+            for (QAbstractButton* b : filter->rgfilt->findChildren<QAbstractButton*>())
+                if (b->text() == QLatin1String("Dupa sediu:"))
+                    byAddress = b;
+            ASSERT_NE(byAddress, nullptr);
+            QTest::mouseClick(byAddress, Qt::LeftButton);
+            filter->Edit1->clear();
+            ASSERT_EQ(QApplication::focusWidget(), filter->Edit1);
+            sys::TypeText(QApplication::focusWidget(), QString::fromUtf8(c.typed));
+            QTest::mouseClick(filter->BitBtn1, Qt::LeftButton);
+        });
+        sys::Windows().showModal(*filter);
+        EXPECT_EQ(listed(), c.expected);
     }
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }

@@ -150,6 +150,29 @@ TEST(DataModuleStart, MissingDatabaseStopsTheStartUp)
     }
 }
 
+// The suite may lie in a folder of any name the file system allows: the program finds and
+// opens its three databases through their connection strings.
+TEST(DataModuleStart, OpensTheSuiteFromAFolderOfAnyName)
+{
+    for (const QString& name : {QStringLiteral("suita;firma"), QStringLiteral("a=b;c=d;"),
+                               QStringLiteral("ghilimele \"duble\" si 'simple'"),
+                               QStringLiteral("Facturi; \"Ștefan\" = 'ţ'")}) {
+        SCOPED_TRACE(name.toStdString());
+        sys::TestDialogs dialogs;
+        FakeWindows windows;
+        Suite suite(kFirm, name);
+        ASSERT_TRUE(suite.exeFolder().contains(name));
+        Tdm dm;
+        dm.setWindows(&windows);
+        EXPECT_TRUE(dm.DataModuleCreate(suite.exeFolder())) << dialogs.texts().join('\n').toStdString();
+        EXPECT_EQ(dm.cnc.path(), suite.path("Belmisk/db/produse.db"));
+        EXPECT_EQ(dm.cncst.path(), suite.path("Kestova/db/baza.db"));
+        EXPECT_EQ(dm.cncRC.path(), suite.path("Dum_Trel/db/rc.db"));
+        EXPECT_EQ(dm.adoClienti.recordCount(), 3);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+    }
+}
+
 TEST_F(DataModuleTest, NewInvoiceTakesTheDialogsValuesAndTheClientsData)
 {
     goToClient("ALFA SRL");

@@ -78,9 +78,11 @@ INSERT INTO StareActuala (id, id_produs_in, keyin, idnir, cod, cantit_in, pret, 
 )";
 
 // The suite folder with the three databases; the invoicing program's own data comes from `firm`.
+// The folder's name starts with `rootName` when one is given.
 class Suite {
 public:
-    explicit Suite(const char* firm = kFirm) : folder_(sys::TestSuiteFolder::SuiteDatabases(SUITE_SOURCE_DIR))
+    explicit Suite(const char* firm = kFirm, const QString& rootName = {})
+        : folder_(sys::TestSuiteFolder::SuiteDatabases(SUITE_SOURCE_DIR), rootName)
     {
         // The cash-book database is only opened; a stand-in serves until its schema exists.
         if (!QFileInfo::exists(folder_.path("Dum_Trel/db/rc.db")))

@@ -4,8 +4,11 @@
 
 #include "invoicing/shell/login_window.h"
 #include "invoicing/shell/startup.h"
+#include "platform/system/dialogs.h"
+#include "platform/testing/desktop_title.h"
 #include "platform/testing/qt_printers.h"
 #include "platform/widgets/data_source.h"
+#include "platform/testing/type_text.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"
 #include "platform/widgets/month_calendar.h"
@@ -179,6 +182,48 @@ TEST_F(MainWindowTest, SearchFindsTheTypedTextLiterallyAndAnnulmentBringsEveryCl
               (QStringList{"ALFA SRL", "BETA SRL", "GAMMA SRL", "O'BRIEN 100% SRL", "X_Y SRL", "ZETA SRL"}));
     EXPECT_TRUE(frmMain->BitBtn5->isEnabled());
     EXPECT_EQ(panel(0), "Clienti: 6");
+}
+
+// Romanian names written with capitals or small letters, and with ş ţ in either spelling
+// (cedilla or comma below), are found whichever way the operator types them.
+TEST_F(MainWindowTest, SearchIgnoresTheCaseOfRomanianLettersAndTheSpellingOfSAndT)
+{
+    frmMain.reset();
+    dm.reset();
+    start(kFirm, R"(
+INSERT INTO Clienti (id, Cumparator) VALUES
+  (11, 'ȘTEFĂNESCU SRL'), (12, 'ŞTEFĂNESCU IMPEX'), (13, 'STEFANESCU SA'),
+  (14, 'Ţesătoria Întâi'), (15, 'ÎNTÂIA ȚESĂTORIE');
+)");
+    struct Case {
+        const char* typed;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"ștefănescu", {"ŞTEFĂNESCU IMPEX", "ȘTEFĂNESCU SRL"}},
+        {"şTEFĂN", {"ŞTEFĂNESCU IMPEX", "ȘTEFĂNESCU SRL"}},
+        {"stefanescu", {"STEFANESCU SA"}},
+        {"țesăt", {"ÎNTÂIA ȚESĂTORIE", "Ţesătoria Întâi"}},
+        {"ÎNTÂI", {"ÎNTÂIA ȚESĂTORIE", "Ţesătoria Întâi"}},
+        {"ria î", {"Ţesătoria Întâi"}},
+    };
+    frmMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain.get()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmMain->edSearch->clear();
+        QTest::mouseClick(frmMain->edSearch, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), frmMain->edSearch);
+        sys::TypeText(QApplication::focusWidget(), Text(c.typed));
+        ASSERT_EQ(frmMain->edSearch->text(), Text(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QStringList names = clientNames();
+        names.sort();
+        QStringList expected = c.found;
+        expected.sort();
+        EXPECT_EQ(names, expected);
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
 
 TEST_F(MainWindowTest, MovingTheClientReloadsItsDocumentsAndThePanels)
@@ -475,6 +520,33 @@ TEST(MainWindowStartup, LoginOpensTheMainWindowWithTheChosenOperatorAndTheClient
     EXPECT_EQ(frmMain.StatusBar1->panelText(2), "Client curent: ALFA SRL");
     EXPECT_TRUE(frmMain.StatusBar1->panelText(3).startsWith("Factura: "));
     EXPECT_EQ(frmMain.windowTitle(), "-- BELMISK-- program de facturari si evidenta clienti");
+    frmMain.hide();
+}
+
+// The desktop shows each window's caption as it is, with nothing of the program's name
+// added; message boxes without a caption of their own still carry "BELMISK".
+TEST(MainWindowStartup, WindowTitlesReadExactlyAsTheirCaptions)
+{
+    sys::TestDialogs dialogs;
+    sys::TestWindows windows;
+    Suite suite;
+    InvoicingStartup program(suite.exeFolder());
+    program.showLogin();
+    TForm8& login = program.loginWindow();
+    EXPECT_EQ(sys::DesktopTitle(login).toStdString(), "Fereastra de securitate");
+    QTest::keyClick(login.MaskEdit1, Qt::Key_Return);
+
+    TfrmMain& frmMain = program.frmMain();
+    ASSERT_TRUE(frmMain.isVisible());
+    EXPECT_EQ(sys::DesktopTitle(frmMain).toStdString(), "-- BELMISK-- program de facturari si evidenta clienti");
+    QString filterTitle;
+    windows.onNextModal([&](QDialog& d) {
+        filterTitle = sys::DesktopTitle(d);
+        d.reject();
+    });
+    QTest::mouseClick(frmMain.BitBtn5, Qt::LeftButton);
+    EXPECT_EQ(filterTitle.toStdString(), "Filtrare clienti");
+    EXPECT_EQ(sys::ProgramTitle(), "BELMISK");
     frmMain.hide();
 }
 

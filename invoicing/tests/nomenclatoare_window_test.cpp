@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -49,6 +51,24 @@ protected:
 
     sys::TestDialogs dialogs;
     std::unique_ptr<TNomenclatoare> window;
+};
+
+// The program's current folder moved to a fresh folder, where the exports land, and the
+// shell recording what it is asked to open; both restored afterwards.
+struct ExportFolder {
+    QTemporaryDir cwd;
+    QString previous = QDir::currentPath();
+    sys::RecordingShell shell;
+    ExportFolder()
+    {
+        QDir::setCurrent(cwd.path());
+        sys::SetShell(&shell);
+    }
+    ~ExportFolder()
+    {
+        sys::SetShell(nullptr);
+        QDir::setCurrent(previous);
+    }
 };
 
 TEST_F(NomenclatoareTest, TitleClicksAlternateOneDirectionAcrossEveryGridOfTheWindow)
@@ -190,6 +210,53 @@ TEST_F(NomenclatoareTest, InvoiceExportWritesTheListToTheCurrentFolderAndOpensIt
 
     sys::SetShell(nullptr);
     QDir::setCurrent(previous);
+}
+
+// The invoice and receipt exports colour every second row: each cell of the second and
+// fourth record's rows is shaded, no other.
+TEST_F(NomenclatoareTest, InvoiceAndReceiptExportsShadeEverySecondRow)
+{
+    ExportFolder exports;
+    const QDir cwd(exports.cwd.path());
+    const qint64 c = AddClient(QStringLiteral("GAMMA SRL"));
+    for (int nf = 1; nf <= 4; ++nf)
+        AddReceipt(AddInvoice(c, nf, QDateTime(QDate(2026, 2, nf), QTime(10, 0)), 10 * nf), 10 * nf);
+    struct Case {
+        TNomenclatoare::Page page;
+        widgets::DBNavigator* TNomenclatoare::*navigator;
+        const char* file;
+    };
+    const Case cases[] = {
+        {TNomenclatoare::PageInvoices, &TNomenclatoare::wwDBNavigator3, "raport_facturi.slk"},
+        {TNomenclatoare::PageReceipts, &TNomenclatoare::wwDBNavigator12, "raport_incasari.slk"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file);
+        ShowPage(k.page);
+        QTest::mouseClick((window.get()->*k.navigator)->customButton(QStringLiteral("ExportExcel")), Qt::LeftButton);
+        QFile file(cwd.filePath(QString::fromLatin1(k.file)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(file.readAll());
+        // Where each record lies (its number in the first column) and how wide the sheet is.
+        const QRegularExpression numberCell(QStringLiteral("C;Y(\\d+);X1;K(\\d+)"));
+        const QRegularExpression shading(QStringLiteral("F;SS;Y(\\d+);X(\\d+)"));
+        QMap<int, int> rowOf;
+        for (const auto& m : numberCell.globalMatch(text))
+            rowOf[m.captured(2).toInt()] = m.captured(1).toInt();
+        ASSERT_EQ(rowOf.keys(), (QList<int>{1, 2, 3, 4})) << text.toStdString();
+        const auto bounds = QRegularExpression(QStringLiteral("B;Y\\d+;X(\\d+)")).match(text);
+        ASSERT_TRUE(bounds.hasMatch());
+        const int columns = bounds.captured(1).toInt();
+        QStringList shaded, expected;
+        for (const auto& m : shading.globalMatch(text))
+            shaded << m.captured(1) + ':' + m.captured(2);
+        for (int record : {2, 4})
+            for (int x = 1; x <= columns; ++x)
+                expected << QStringLiteral("%1:%2").arg(rowOf[record]).arg(x);
+        EXPECT_EQ(shaded, expected);
+    }
+    EXPECT_EQ(exports.shell.paths().size(), 2);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST_F(NomenclatoareTest, PerServiceExportIsNamedAfterTodayAndAnUnwritableFileOpensNothing)

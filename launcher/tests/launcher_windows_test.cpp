@@ -1,8 +1,11 @@
 #include "launcher/launch_targets.h"
+#include "launcher/launcher_app.h"
 #include "launcher/password_window.h"
 #include "launcher/program_selector_window.h"
+#include "platform/system/dialogs.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/shell.h"
+#include "platform/testing/desktop_title.h"
 #include "platform/testing/test_dialogs.h"
 #include "platform/testing/test_suite_fixture.h"
 #include "platform/testing/test_windows.h"
@@ -93,6 +96,18 @@ TEST_F(LauncherTest, WrongPasswordsAreRetriedUntilTheRightOneOpensTheSelector)
     EXPECT_TRUE(selector.isVisible());
     EXPECT_FALSE(password->isVisible());
     EXPECT_EQ(ends, 0);
+}
+
+// With the application prepared as the launcher prepares it, the desktop shows each window's
+// caption as it is; message boxes without a caption carry "Corvane".
+TEST_F(LauncherTest, WindowTitlesReadExactlyAsTheirCaptions)
+{
+    launcher::PrepareApplication();
+    EXPECT_EQ(sys::DesktopTitle(*password).toStdString(), "Corvane");
+    enter("5086");
+    ASSERT_TRUE(selector.isVisible());
+    EXPECT_EQ(sys::DesktopTitle(selector).toStdString(), "Program Selector");
+    EXPECT_EQ(sys::ProgramTitle(), "Corvane");
 }
 
 // A password stored earlier is the only one accepted on the next start.

@@ -62,6 +62,45 @@ void caseFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
 }
 
+// ş ţ Ş Ţ written with a cedilla, as older keyboards and files have them, become the
+// comma-below ș ț Ș Ț: both spellings are one letter.
+QString UnifiedCedillas(QString s)
+{
+    for (QChar& c : s) {
+        switch (c.unicode()) {
+        case 0x015E: c = QChar(0x0218); break; // Ş
+        case 0x015F: c = QChar(0x0219); break; // ş
+        case 0x0162: c = QChar(0x021A); break; // Ţ
+        case 0x0163: c = QChar(0x021B); break; // ţ
+        default: break;
+        }
+    }
+    return s;
+}
+
+void deleteText(void* p)
+{
+    delete static_cast<QString*>(p);
+}
+
+// The searched part is the same on every row of a statement: it is prepared once and
+// kept with the statement, so a search over a long list only reads each row's text.
+void rocontainsFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString* part = static_cast<const QString*>(sqlite3_get_auxdata(ctx, 1));
+    QString fresh;
+    if (!part) {
+        fresh = UnifiedCedillas(argText(argv[1]));
+        sqlite3_set_auxdata(ctx, 1, new QString(fresh), deleteText);
+        part = &fresh;
+    }
+    sqlite3_result_int(ctx, UnifiedCedillas(argText(argv[0])).contains(*part, Qt::CaseInsensitive) ? 1 : 0);
+}
+
 int rocase(void*, int n1, const void* s1, int n2, const void* s2)
 {
     const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
@@ -80,6 +119,7 @@ void RegisterSqlFunctions(sqlite3* h)
     sqlite3_create_function_v2(h, "format", 2, flags, nullptr, formatFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "upper", 1, flags, nullptr, caseFn<true>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "lower", 1, flags, nullptr, caseFn<false>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "rocontains", 2, flags, nullptr, rocontainsFn, nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(h, "ROCASE", SQLITE_UTF8, nullptr, rocase, nullptr);
 }
 

@@ -3,6 +3,9 @@
 //   month(d), year(d), day(d)   parts of a stored date (NULL for NULL or non-dates)
 //   format(d, mask)             a date written with a date mask ("dd.mm.yyyy")
 //   upper(t), lower(t)          letter case for all of Unicode (ă, ş, ţ, â, î)
+//   rocontains(t, part)         1 when `part` occurs anywhere in t, taken literally (no
+//                               wildcards), letter case ignored for every letter and
+//                               ş ţ with a cedilla taken as ș ț with a comma; NULL for NULL
 // and the collation ROCASE, which compares text ignoring letter case.
 struct sqlite3;
 

@@ -40,6 +40,7 @@ public:
         owner_.pages_.renderPage(owner_.page_, p, k);
         p.end();
         setFixedSize(size + QSize(2 * kFrame, 2 * kFrame));
+        hovered_ = nullptr; // another page or zoom: the pointer is over something else now
         update();
     }
 
@@ -50,12 +51,25 @@ protected:
         p.fillRect(rect(), palette().dark());
         p.fillRect(QRect(kFrame + 3, kFrame + 3, image_.width(), image_.height()), QColor(0, 0, 0, 90));
         p.drawImage(kFrame, kFrame, image_);
+        if (hovered_) {
+            // The cell a click would act on, in the selection colour over its text.
+            const double k = owner_.pixelsPerMm();
+            const QRectF mm = hovered_->rect.normalized();
+            const QRectF r(kFrame + mm.x() * k, kFrame + mm.y() * k, mm.width() * k, mm.height() * k);
+            QColor fill = palette().highlight().color();
+            fill.setAlpha(70);
+            p.fillRect(r, fill);
+            p.setPen(palette().highlight().color());
+            p.drawRect(r);
+        }
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
-        const bool over = owner_.onClick_ && owner_.pages_.itemAt(owner_.page_, toMm(e->position()));
+        const PreparedItem* over = owner_.onClick_ ? owner_.pages_.itemAt(owner_.page_, toMm(e->position())) : nullptr;
         setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        hover(over);
     }
+    void leaveEvent(QEvent*) override { hover(nullptr); }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (e->button() == Qt::LeftButton)
@@ -63,6 +77,13 @@ protected:
     }
 
 private:
+    void hover(const PreparedItem* item)
+    {
+        if (item == hovered_)
+            return;
+        hovered_ = item;
+        update();
+    }
     QPointF toMm(QPointF px) const
     {
         const double k = owner_.pixelsPerMm();
@@ -71,6 +92,7 @@ private:
     static constexpr int kFrame = 12;
     ReportPreview& owner_;
     QImage image_;
+    const PreparedItem* hovered_ = nullptr; // the cell with user data under the pointer
 };
 
 ReportPreview::ReportPreview(PreparedReport pages, QWidget* parent, ClickHandler onClick)

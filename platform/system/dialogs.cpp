@@ -1,6 +1,8 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/on_screen_dialogs.h"
 
+#include <QCoreApplication>
+
 namespace sys {
 
 namespace {
@@ -18,6 +20,16 @@ DialogService& Dialogs()
 void SetDialogs(DialogService* service)
 {
     installed = service;
+}
+
+void SetProgramTitle(const QString& title)
+{
+    QCoreApplication::setApplicationName(title);
+}
+
+QString ProgramTitle()
+{
+    return QCoreApplication::applicationName();
 }
 
 } // namespace sys

@@ -28,6 +28,12 @@ public:
     virtual void error(const QString& text) = 0;
 };
 
+// The program's title ("BELMISK"): the caption of a message box given none. It is kept as
+// the application's name, not as Qt's display name, which the window system would append
+// to the title of every window ("Parola — BELMISK").
+void SetProgramTitle(const QString& title);
+QString ProgramTitle();
+
 // The program's service (a real one by default; tests install a scripted one).
 DialogService& Dialogs();
 void SetDialogs(DialogService* service); // nullptr restores the on-screen service

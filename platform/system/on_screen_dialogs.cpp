@@ -18,7 +18,7 @@ QWidget* ParentWindow()
 // A box without a title carries the program's name, as the desktop does for message boxes.
 QString TitleOr(const QString& title)
 {
-    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+    return title.isEmpty() ? ProgramTitle() : title;
 }
 
 QMessageBox::Icon IconOf(MessageKind kind)
@@ -82,7 +82,7 @@ std::optional<QString> OnScreenDialogs::input(const QString& title, const QStrin
 
 void OnScreenDialogs::error(const QString& text)
 {
-    message(text, MessageKind::Error, QApplication::applicationDisplayName());
+    message(text, MessageKind::Error, ProgramTitle());
 }
 
 } // namespace sys

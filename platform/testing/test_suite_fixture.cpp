@@ -24,9 +24,17 @@ QByteArray ReadAll(const QString& path)
     return file.readAll();
 }
 
+QTemporaryDir TemporaryRoot(const QString& rootName)
+{
+    if (rootName.isEmpty())
+        return QTemporaryDir();
+    return QTemporaryDir(QDir::tempPath() + QLatin1Char('/') + rootName + QStringLiteral("-XXXXXX"));
+}
+
 } // namespace
 
-TestSuiteFolder::TestSuiteFolder(const std::vector<DatabaseSpec>& databases)
+TestSuiteFolder::TestSuiteFolder(const std::vector<DatabaseSpec>& databases, const QString& rootName)
+    : dir_(TemporaryRoot(rootName))
 {
     if (!dir_.isValid())
         Fail(QStringLiteral("Cannot make a temporary suite folder"));

@@ -18,8 +18,9 @@ struct DatabaseSpec {
 
 class TestSuiteFolder {
 public:
-    // Throws std::runtime_error when a folder or database cannot be made.
-    explicit TestSuiteFolder(const std::vector<DatabaseSpec>& databases = {});
+    // Throws std::runtime_error when a folder or database cannot be made. The root is a new
+    // folder in the system's temporary folder; its name starts with `rootName` when given.
+    explicit TestSuiteFolder(const std::vector<DatabaseSpec>& databases = {}, const QString& rootName = {});
     ~TestSuiteFolder();
     TestSuiteFolder(const TestSuiteFolder&) = delete;
     TestSuiteFolder& operator=(const TestSuiteFolder&) = delete;

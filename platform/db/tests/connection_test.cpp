@@ -8,6 +8,7 @@
 #include "common/suite_paths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -28,6 +29,18 @@ const char* kSchema = R"(
 CREATE TABLE Clienti (id INTEGER PRIMARY KEY AUTOINCREMENT, Cumparator VARCHAR(100), Sold CURRENCY,
                       Data TEXT, Activ INTEGER NOT NULL DEFAULT 0);
 )";
+
+// A fresh database of kSchema, open, gone with the object.
+struct ScratchDatabase {
+    QTemporaryDir tmp;
+    db::Connection connection;
+    ScratchDatabase()
+    {
+        const QString path = tmp.path() + "/t.db";
+        db::CreateDatabaseIfMissing(writeSchema(tmp, kSchema), path);
+        connection.open(path);
+    }
+};
 
 } // namespace
 
@@ -88,6 +101,33 @@ TEST(Connection, BindsValuesAndReadsThemBack)
     db::Command(c, "INSERT INTO Clienti (Cumparator) VALUES ('ştefan')").execute();
     u.bind("n", QString("ŞTEFAN"));
     EXPECT_EQ(u.scalar().toInt(), 1);
+}
+
+// rocontains, behind the client searches: every letter's case ignored, ş ţ with a cedilla
+// the same letters as ș ț with a comma, the part taken literally; fast on a long list.
+TEST(Connection, ContainsIgnoresRomanianCaseAndSpellingOnALongList)
+{
+    ScratchDatabase scratch;
+    db::Connection& c = scratch.connection;
+    c.executeScript("INSERT INTO Clienti (Cumparator) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                    "WHERE i < 20000) SELECT 'CLIENTUL NR ' || i || ' SRL' FROM n;");
+    db::Command(c, "INSERT INTO Clienti (Cumparator) VALUES ('ȘTEFĂNESCU ÎNTÂI'), ('Ştefănescu 100%'), (NULL)")
+        .execute();
+    db::Command q(c, "SELECT count(*) FROM Clienti WHERE rocontains(Cumparator, :p)");
+    const struct {
+        const char* part;
+        int count;
+    } cases[] = {{"ştefănescu", 2}, {"ȘTEFĂNESCU", 2}, {"întâi", 1}, {"intai", 0}, {"0%", 1},
+                 {"%", 1},          {"_", 0},          {"nr 19999 ", 1}, {"", 20002}};
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto& k : cases) {
+        q.bind("p", QString::fromUtf8(k.part));
+        EXPECT_EQ(q.scalar().toInt(), k.count) << k.part;
+    }
+    EXPECT_LT(clock.elapsed(), 2000) << "nine searches of 20000 rows";
+    q.bind("p", QVariant());
+    EXPECT_EQ(q.scalar().toInt(), 0);
 }
 
 // Every whole-number width binds as an integer (a char as its code) and counts as whole

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -141,6 +142,68 @@ TEST(ReportOutput, PreviewNavigatesZoomsAndHandsClicksOver)
     sys::TestDialogs dialogs;
     w.exportPdfTo("/nonexistent-folder/x.pdf");
     EXPECT_TRUE(dialogs.lastText().contains("Nu se poate scrie fisierul PDF /nonexistent-folder/x.pdf"));
+}
+
+// The pointer over a cell with user data shows the hand and highlights that cell alone;
+// elsewhere, after leaving the page and in a preview that takes no clicks, nothing is.
+TEST(ReportOutput, PreviewHighlightsTheCellWithUserDataUnderThePointer)
+{
+    Report r;
+    r.setLayout(ListLayout());
+    r.bindSource("ds", Clients(3));
+    ReportPreview clickable(r.prepare(), nullptr, [](const QString&) {});
+    ReportPreview plain(r.prepare());
+    for (ReportPreview* w : {&clickable, &plain}) {
+        w->show();
+        w->setZoom(100);
+    }
+    const double k = clickable.pixelsPerMm();
+    auto pixels = [&](QPointF mm) { return QPoint(int(12 + mm.x() * k), int(12 + mm.y() * k)); };
+    // The second client's name cell, and the amount beside it, which has no user data.
+    QRectF name, amount;
+    for (const PreparedItem& item : clickable.pages().pages[0].items) {
+        if (item.userData == "client:2")
+            name = item.rect;
+        if (item.name == "V" && item.rect.top() == name.top())
+            amount = item.rect;
+    }
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_FALSE(amount.isEmpty());
+    const QRect cell(pixels(name.topLeft()), pixels(name.bottomRight()));
+    auto move = [](QWidget* view, QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    };
+    auto look = [](QWidget* view) { return view->grab().toImage(); };
+
+    QWidget* view = clickable.findChild<QWidget*>("pageView");
+    const QImage before = look(view);
+    move(view, pixels(name.center()));
+    EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+    const QImage over = look(view);
+    ASSERT_EQ(over.size(), before.size());
+    int changedInside = 0, changedOutside = 0;
+    for (int y = 0; y < over.height(); ++y)
+        for (int x = 0; x < over.width(); ++x)
+            if (over.pixel(x, y) != before.pixel(x, y))
+                ++(cell.adjusted(-1, -1, 1, 1).contains(x, y) ? changedInside : changedOutside);
+    EXPECT_GT(changedInside, cell.width() * cell.height() / 2) << "the cell is highlighted";
+    EXPECT_EQ(changedOutside, 0) << "only the cell";
+
+    move(view, pixels(amount.center()));
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(look(view), before);
+    move(view, pixels(name.center()));
+    EXPECT_EQ(look(view), over);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view, &leave);
+    EXPECT_EQ(look(view), before);
+
+    QWidget* plainView = plain.findChild<QWidget*>("pageView");
+    const QImage plainBefore = look(plainView);
+    move(plainView, pixels(name.center()));
+    EXPECT_EQ(plainView->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(look(plainView), plainBefore);
 }
 
 TEST(ReportOutput, ModelessPreviewOutlivesItsReportAndModalOneBlocks)
