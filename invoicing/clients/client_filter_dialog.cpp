@@ -4,6 +4,7 @@
 #include "invoicing/clients/client_register_host.h"
 #include "invoicing/clients/client_states.h"
 #include "invoicing/data/data_module.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
 #include "platform/widgets/guarded.h"
@@ -258,6 +259,9 @@ void TfrmFilt::BitBtn1Click()
             applied = showClients(*statement);
         break;
     }
+
+    if (applied && !db::HasRows(dm_.adoClienti) && AnyClientStored(dm_))
+        sys::Dialogs().message(kNoClientMatches);
 
     // "Filtrare clienti" stays off while a filter other than "Toti" is in force.
     WindowsPort& w = dm_.windows();

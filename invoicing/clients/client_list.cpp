@@ -1,6 +1,7 @@
 #include "invoicing/clients/client_list.h"
 
 #include "invoicing/data/data_module.h"
+#include "platform/db/command.h"
 #include "platform/system/dialogs.h"
 
 #include <exception>
@@ -39,6 +40,12 @@ void SearchClients(Tdm& dm, const QString& text)
         sys::Dialogs().error(QString::fromUtf8(e.what()));
         ShowAllClients(dm);
     }
+}
+
+bool AnyClientStored(Tdm& dm)
+{
+    db::Command q(dm.cnc, QStringLiteral("Select exists(Select 1 from Clienti)"), QStringLiteral("Lista clientilor"));
+    return q.scalar().toBool();
 }
 
 } // namespace invoicing

@@ -16,4 +16,10 @@ void ShowAllClients(Tdm& dm);
 // the full list comes back, so it is never left closed.
 void SearchClients(Tdm& dm, const QString& text);
 
+// Whether the database holds any client at all, whatever the list shows.
+bool AnyClientStored(Tdm& dm);
+
+// Said when a search or a filter leaves the list empty although there are clients.
+inline const QString kNoClientMatches = QStringLiteral("Nici un client nu corespunde cautarii sau filtrului.");
+
 } // namespace invoicing

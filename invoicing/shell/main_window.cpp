@@ -161,14 +161,28 @@ void TfrmMain::FormActivate()
     setListsReadOnly(true);
 
     const bool anyClient = HasRows(dm_->adoClienti);
-    for (QWidget* w : {static_cast<QWidget*>(Button1), static_cast<QWidget*>(BitBtn13), static_cast<QWidget*>(BitBtn5),
-                       static_cast<QWidget*>(BitBtn6), static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BitBtn8),
-                       static_cast<QWidget*>(BitBtn9), static_cast<QWidget*>(BitBtn11),
+    // An empty list may only be a search or filter that matched nothing: then the way back
+    // to the full list stays open, and the database's clients are not denied.
+    const bool narrowed = !anyClient && AnyClientStored(*dm_);
+    for (QWidget* w : {static_cast<QWidget*>(Button1), static_cast<QWidget*>(BitBtn13), static_cast<QWidget*>(BitBtn2),
+                       static_cast<QWidget*>(BitBtn8), static_cast<QWidget*>(BitBtn9), static_cast<QWidget*>(BitBtn11),
                        static_cast<QWidget*>(wwDBNavigator3)})
         w->setEnabled(anyClient);
+    if (!narrowed) {
+        BitBtn5->setEnabled(anyClient);
+        BitBtn6->setEnabled(anyClient);
+    } else {
+        BitBtn6->setEnabled(true);
+    }
     if (!anyClient) {
         for (widgets::DBNavigator* n : {wwDBNavigator2, wwDBNavigator6, wwDBNavigator4})
             n->setEnabled(false);
+    }
+    if (anyClient || narrowed) {
+        noClientSaid_ = false;
+    } else if (!noClientSaid_) {
+        // Said once, not after every dialog that closes over the empty window.
+        noClientSaid_ = true;
         ignoreNextActivation_ = true;
         sys::Dialogs().message(QStringLiteral("Nu aveti nici un client in baza!"));
         // Activations that do not come back from the message count again.
@@ -255,6 +269,8 @@ void TfrmMain::edSearchKeyPress(QChar key)
         return;
     SearchClients(*dm_, edSearch->text());
     showClientCount();
+    if (!HasRows(dm_->adoClienti) && AnyClientStored(*dm_))
+        sys::Dialogs().message(kNoClientMatches);
 }
 
 void TfrmMain::BitBtn5Click()

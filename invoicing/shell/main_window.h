@@ -242,6 +242,7 @@ private:
     QSplitter* split_ = nullptr;
     bool activating_ = false;
     bool ignoreNextActivation_ = false;
+    bool noClientSaid_ = false; // "Nu aveti nici un client in baza!" was shown for this empty database
 };
 
 } // namespace invoicing

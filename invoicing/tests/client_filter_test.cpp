@@ -3,6 +3,7 @@
 // addresses holding quotes and a percent sign.
 #include "client_register_fixture.h"
 
+#include "invoicing/clients/client_list.h"
 #include "invoicing/clients/client_filter_dialog.h"
 
 #include <QDateEdit>
@@ -103,8 +104,10 @@ TEST_F(QuickFilterTest, EachChoiceListsItsClientsWithValuesBound)
         ASSERT_TRUE(dm->adoClienti.active());
         EXPECT_EQ(c.ordered ? listed() : Sorted(listed()), c.expected);
         EXPECT_EQ(windows.mainEnabled("BitBtn5"), c.choice == FilterAll ? 1 : 0);
+        // A filter that leaves nobody says so (the database has clients); others say nothing.
+        EXPECT_EQ(dialogs.texts(), c.expected.isEmpty() ? QStringList{kNoClientMatches} : QStringList{});
+        dialogs.clear();
     }
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
 
 // "Dupa sediu:" finds an address whatever the case of its Romanian letters and whichever

@@ -2,6 +2,7 @@
 // firm of the data module's tests.
 #include "main_window_fixture.h"
 
+#include "invoicing/clients/client_list.h"
 #include "invoicing/shell/login_window.h"
 #include "invoicing/shell/startup.h"
 #include "platform/system/dialogs.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QDateTimeEdit>
+#include <QDialog>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QLineEdit>
@@ -114,6 +116,43 @@ TEST_F(MainWindowTest, WithoutClientsActivationDisablesTheDocumentActionsAndSays
                                                       frmMain->BitBtn9, frmMain->wwDBNavigator3, frmMain->wwDBNavigator2,
                                                       frmMain->wwDBNavigator6, frmMain->wwDBNavigator4})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+    // Said once: a dialog closing over the empty window does not say it again.
+    dialogs.clear();
+    QDialog other(frmMain.get());
+    other.show();
+    sys::Activate(&other);
+    other.close();
+    sys::Activate(frmMain.get());
+    QTest::qWait(600);
+    sys::Activate(frmMain.get());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+// A search that matches nobody is not an empty database: it says so once, the window
+// comes back to it without the "no client" message, and "Anulare  filt." brings the full
+// list back.
+TEST_F(MainWindowTest, ASearchMatchingNobodyLeavesTheWayBackOpen)
+{
+    QTest::mouseClick(frmMain->edSearch, Qt::LeftButton);
+    frmMain->edSearch->clear();
+    QTest::keyClicks(frmMain->edSearch, QStringLiteral("nimeni"));
+    QTest::keyClick(frmMain->edSearch, Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(), QStringList{kNoClientMatches});
+    dialogs.clear();
+
+    QDialog other(frmMain.get());
+    other.show();
+    sys::Activate(&other);
+    other.close();
+    QTest::qWait(600);
+    sys::Activate(frmMain.get());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_FALSE(frmMain->wwDBNavigator3->isEnabled());
+    ASSERT_TRUE(frmMain->BitBtn6->isEnabled());
+    QTest::mouseClick(frmMain->BitBtn6, Qt::LeftButton);
+    EXPECT_GT(dm->adoClienti.recordCount(), 0);
+    EXPECT_EQ(panel(0), QStringLiteral("Clienti: %1").arg(dm->adoClienti.recordCount()));
 }
 
 TEST_F(MainWindowTest, DayOneReminderOnlyInContractModeOnTheFirstOfTheMonth)
@@ -168,8 +207,10 @@ TEST_F(MainWindowTest, SearchFindsTheTypedTextLiterallyAndAnnulmentBringsEveryCl
         names.sort();
         EXPECT_EQ(names, c.found);
         EXPECT_EQ(panel(0), QStringLiteral("Clienti: %1").arg(c.found.size()));
+        // A search that finds nobody says so (the database has clients); others say nothing.
+        EXPECT_EQ(dialogs.texts(), c.found.isEmpty() ? QStringList{kNoClientMatches} : QStringList{});
+        dialogs.clear();
     }
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 
     // Typing without Enter does not search; "Anulare  filt." lists everyone, by name.
     frmMain->edSearch->setText("ALFA");
