@@ -28,6 +28,11 @@
 //             AfterScroll (deleting an unposted insert cancels it)
 //   requery   [pending change posted], [rows read again, same row by key], notify DataChanged,
 //             details follow, AfterScroll; refresh is the same without AfterScroll
+// "[pending change posted]": leaving Edit or Insert for another action posts a changed
+// row (BeforePost, AfterPost) and cancels an unchanged one (BeforeCancel, AfterCancel).
+// A delete, a cancelled insert and a requery fire AfterScroll even when they leave the
+// dataset empty (the handler closes what it opened for the row that went); an open, a
+// detail following its master and a new sort or filter fire it only onto a row.
 // OnCalcFields runs when a row's calculated fields are first read and again after the row
 // changes. A handler already running on a dataset is not started again by a nested action
 // of the same dataset (an AfterScroll that requeries its own dataset does not loop), and
