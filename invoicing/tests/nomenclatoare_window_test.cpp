@@ -152,6 +152,37 @@ TEST_F(NomenclatoareTest, PasswordChangeWithoutOperatorDoesNothing)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+// Both operator password boxes, the login's and this window's, show a "*" for each
+// character typed: on the screen the box looks as it would with "***" written in it.
+TEST_F(NomenclatoareTest, OperatorPasswordBoxesShowAStarForEachTypedCharacter)
+{
+    ShowPage(TNomenclatoare::PageOperators);
+    QWidget mainWindow;
+    TForm8 login;
+    login.setOperators(&dm.Angajati);
+    login.setMainWindow(&mainWindow);
+    login.show();
+    for (QLineEdit* box : {login.MaskEdit1, window->wwDBEdit7}) {
+        SCOPED_TRACE(box->window()->windowTitle().toStdString());
+        box->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+        QTest::mouseClick(box, Qt::LeftButton);
+        for (const char key : {'a', 'b', 'c'})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(box->text(), "abc");
+        EXPECT_EQ(box->displayText().toStdString(), "***");
+
+        box->clearFocus(); // no cursor in either picture
+        const QImage typed = box->grab().toImage();
+        box->setEchoMode(QLineEdit::Normal);
+        box->setText(QStringLiteral("***"));
+        box->setCursorPosition(3);
+        EXPECT_TRUE(box->grab().toImage() == typed) << "the box paints something else than stars";
+        box->clear();
+    }
+    login.hide();
+}
+
 TEST_F(NomenclatoareTest, InvoiceExportWritesTheListToTheCurrentFolderAndOpensIt)
 {
     QTemporaryDir cwd;
