@@ -524,6 +524,40 @@ TEST_F(NomenclatoareTest, RatesAreTypedOnTheSettingsPageAndABadRateIsRefused)
     }
 }
 
+// The VAT rate is a Byte: a rate it cannot hold is refused with a message naming the
+// field, and the settings keep the rate they had.
+TEST_F(NomenclatoareTest, VatRateOutsideItsColumnIsRefusedAndNothingIsWritten)
+{
+    Exec(QStringLiteral("update Setari set cotaTVA = 19"));
+    dm.adoSetari.requery();
+    ShowPage(TNomenclatoare::PageSettings);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    struct Case {
+        const char* typed;
+        int stored;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"300", 19, "Valoarea 300 nu este permisa pentru campul Cota TVA (intre 0 si 255)."},
+        {"9", 9, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        QTest::mouseClick(window->DBEdit2, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier); // over the old rate
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QTest::mouseClick(window->wwDBNavigator8->button(widgets::NavButton::Post), Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts().join('\n').toStdString(), c.message);
+        EXPECT_EQ(Scalar(QStringLiteral("select cotaTVA from Setari")).toInt(), c.stored);
+        if (*c.message) // the user gives up the change
+            QTest::mouseClick(window->wwDBNavigator8->button(widgets::NavButton::Cancel), Qt::LeftButton);
+        EXPECT_EQ(dm.adoSetari.state(), db::DataSetState::Browse);
+    }
+}
+
 // "+" on a list puts the keyboard focus into that list's grid: what the user types next
 // names the new row and leaves the row of the other list on the page as it was.
 TEST_F(NomenclatoareTest, InsertButtonsSendTheTypingToTheirOwnList)

@@ -17,7 +17,8 @@
 //   edit      BeforeEdit, [state Edit], AfterEdit (edit on an empty dataset inserts)
 //   insert    [pending change posted], BeforeInsert, BeforeScroll, [new row, state Insert,
 //             master link filled], OnNewRecord, AfterInsert, notify Scrolled, AfterScroll
-//   assign    OnValidate (reads the new value; raising rejects it), [stored], notify
+//   assign    [converted to the field's type; text checked against the field's range],
+//             OnValidate (reads the new value; raising rejects it), [stored], notify
 //             RowChanged, OnChange
 //   post      notify UpdateRecord, BeforePost, [required fields checked, row written, new id
 //             read back], [state Browse], details follow, AfterPost. Posting an unchanged row
@@ -51,6 +52,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -113,6 +115,15 @@ public:
     bool visible = true;
     bool readOnly = false;
     bool required = false;
+    // The whole numbers a narrow column holds, from its declared type (TINYINT, Access's
+    // Byte: 0 to 255; SMALLINT, 16-bit: -32768 to 32767); none for other columns. Text
+    // assigned outside it (what a user types into a grid cell or an edit) raises DbError
+    // naming the field and stores nothing; numbers the program assigns are not checked.
+    struct Range {
+        qint64 low;
+        qint64 high;
+    };
+    std::optional<Range> range;
 
     // Lookup fields: value shown from lookupDataSet where lookupKeyField equals keyField.
     DataSet* lookupDataSet = nullptr;
@@ -228,7 +239,8 @@ public:
     // Types from the declared column types: INTEGER Integer, but INTEGER NOT NULL DEFAULT 0
     // (Yes/No) Boolean; CURRENCY Currency; REAL Float; DATE/DATETIME DateTime; VARCHAR
     // String; TEXT Memo, or DateTime when it holds stored dates; an expression takes the
-    // type of its values. fieldDefaults(name).setDataType(...) overrides.
+    // type of its values. fieldDefaults(name).setDataType(...) overrides. TINYINT and
+    // SMALLINT are Integer with a range (Field::range).
     int fieldCount() const;
     Field& field(int index) const;
     Field& fieldByName(const QString& name) const; // raises DbError naming the field

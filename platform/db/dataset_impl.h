@@ -21,6 +21,7 @@ struct ColumnInfo {
     QString origin;   // column of that table
     QString declType;
     FieldType type = FieldType::Unknown;
+    std::optional<Field::Range> range; // of a TINYINT or SMALLINT column
     bool hidden = false;   // the rowid a table dataset reads for its key
     bool moneyStore = false;
     bool dateStore = false;
