@@ -302,6 +302,7 @@ void Tdm::declareDataSets()
 
     // Field display settings, kept across reopens.
     adoSetari.fieldDefaults(QStringLiteral("cotaTVA")).displayFormat = QStringLiteral("00");
+    adoSetari.fieldDefaults(QStringLiteral("cotaTVA")).displayLabel = QStringLiteral("Cota TVA"); // names it in messages
     adoSetari.fieldDefaults(QStringLiteral("NrdeFactura")).displayFormat = QStringLiteral("0000000");
     for (db::DataSet* ds : {&adoNrFAct, &adoNrProf, &Proforme})
         ds->fieldDefaults(QStringLiteral("data")).displayFormat = QStringLiteral("dd.mm.yyyy");

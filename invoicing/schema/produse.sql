@@ -1,9 +1,10 @@
 -- The invoicing program's database, produse.db.
 --
--- Storage: AutoNumber keys are INTEGER PRIMARY KEY AUTOINCREMENT; whole numbers INTEGER;
--- quantities REAL; amounts CURRENCY (the value rounded to four decimals); dates TEXT
--- "YYYY-MM-DD HH:MM:SS"; Yes/No INTEGER NOT NULL DEFAULT 0 holding 0/1; Text(n) VARCHAR(n);
--- Memo TEXT.
+-- Storage: AutoNumber keys are INTEGER PRIMARY KEY AUTOINCREMENT; whole numbers INTEGER
+-- (Long), SMALLINT (16-bit Integer) or TINYINT (Byte, 0 to 255), whose range the program
+-- checks on what is typed; quantities REAL; amounts CURRENCY (the value rounded to four
+-- decimals); dates TEXT "YYYY-MM-DD HH:MM:SS"; Yes/No INTEGER NOT NULL DEFAULT 0 holding
+-- 0/1; Text(n) VARCHAR(n); Memo TEXT.
 --
 -- No relationships are declared: the program keeps its links and deletes child rows
 -- itself. The link columns are indexed because every detail list is read through them.
@@ -11,7 +12,7 @@
 -- The firm's settings: a single row, created with the database.
 CREATE TABLE Setari (
     ID               INTEGER PRIMARY KEY AUTOINCREMENT,
-    cotaTVA          INTEGER,
+    cotaTVA          TINYINT,
     NumeFirma        VARCHAR(100),
     Delegat          VARCHAR(50),
     SerieBI          VARCHAR(50),
@@ -30,10 +31,10 @@ CREATE TABLE Setari (
     Program          VARCHAR(100),
     CursEuro         CURRENCY,
     CursDolar        CURRENCY,
-    PlatitorTVA      INTEGER,
+    PlatitorTVA      TINYINT,
     Operator         VARCHAR(50),
     CNP              VARCHAR(15),
-    ValutaFact       INTEGER,
+    ValutaFact       TINYINT,
     NrdeFactura      INTEGER,
     Nrdechitanta     INTEGER,
     SeriaFact        VARCHAR(10),
@@ -52,7 +53,7 @@ CREATE TABLE Setari (
     TREZORERIE       VARCHAR(50),
     CONT_TREZORERIE  VARCHAR(50),
     Camp7            INTEGER,
-    TipStoc          INTEGER,
+    TipStoc          TINYINT,
     Aplatitpanape    INTEGER NOT NULL DEFAULT 0,
     ContractNou      INTEGER NOT NULL DEFAULT 0,
     Factproforma     INTEGER NOT NULL DEFAULT 0,
@@ -86,7 +87,7 @@ CREATE TABLE Clienti (
     Sold                 CURRENCY,
     Ultimaplata          VARCHAR(50),
     Aplatitpanape        TEXT,
-    Stare                INTEGER,
+    Stare                TINYINT,
     TipAbon              VARCHAR(100),
     Diverse              VARCHAR(50),
     "check"              INTEGER NOT NULL DEFAULT 0,
@@ -97,7 +98,7 @@ CREATE TABLE Clienti (
     Sectia               VARCHAR(25),
     CNPDelegat           VARCHAR(50),
     IP                   VARCHAR(50),
-    ClasaFactura         INTEGER,
+    ClasaFactura        SMALLINT,
     UltimaIncasare       TEXT,
     UltimaFactura        TEXT,
     MAC                  VARCHAR(50),
@@ -107,9 +108,9 @@ CREATE TABLE Clienti (
     FormaProprietate     VARCHAR(50),
     AdresaCorespondenta  VARCHAR(100),
     AdresaEchipament     VARCHAR(100),
-    Ziluna               INTEGER,
+    Ziluna               TINYINT,
     Ultimaluna           VARCHAR(50),
-    AnulUltimeiLuni      INTEGER,
+    AnulUltimeiLuni     SMALLINT,
     SerieBuletinC        VARCHAR(10),
     NrBuletinC           VARCHAR(20),
     SectiaC              VARCHAR(25),
@@ -133,13 +134,13 @@ CREATE TABLE Facturi (
     Transport          VARCHAR(25),
     Nr                 VARCHAR(10),
     DataExped          TEXT,
-    TipFact            INTEGER,
+    TipFact            TINYINT,
     cotaTVA            VARCHAR(50),
     Termenplata        VARCHAR(50),
     Valoare            CURRENCY,
     ValoareTVA         CURRENCY,
     Total              CURRENCY,
-    bifat              INTEGER DEFAULT 0,
+    bifat              TINYINT DEFAULT 0,
     Comentariu         VARCHAR(240),
     SeriaF             VARCHAR(50),
     Operator           VARCHAR(100),
@@ -158,7 +159,7 @@ CREATE TABLE Facturi (
     NRAVIZ             VARCHAR(10),
     Achitat            CURRENCY,
     Luna               VARCHAR(50),
-    id_magazie         INTEGER,
+    id_magazie         TINYINT,
     TVATEXT            VARCHAR(20),
     DataComenzii       TEXT,
     ValoareEuro        CURRENCY,
@@ -182,7 +183,7 @@ CREATE INDEX idx_Facturi_data ON Facturi (data);
 CREATE TABLE ServCumparate (
     id               INTEGER PRIMARY KEY AUTOINCREMENT,
     id_fact          INTEGER,
-    NC               INTEGER,
+    NC               TINYINT,
     Denumire         VARCHAR(200),
     UM               VARCHAR(10),
     Cantitate        REAL,
@@ -204,7 +205,7 @@ CREATE TABLE ServCumparate (
     TvaEuro          CURRENCY,
     TvaUSA           CURRENCY,
     Total            INTEGER,
-    ValidarePrint    INTEGER
+    ValidarePrint    TINYINT
 );
 CREATE INDEX idx_ServCumparate_id_fact ON ServCumparate (id_fact);
 
@@ -236,7 +237,7 @@ CREATE TABLE Incasari (
     ContEuro        VARCHAR(50),
     SediulFurn      VARCHAR(100),
     email           VARCHAR(50),
-    bifat           INTEGER DEFAULT 0,
+    bifat           TINYINT DEFAULT 0,
     Camp10          INTEGER,
     Camp7           TEXT,
     Cam9            VARCHAR(50),
@@ -252,12 +253,12 @@ CREATE TABLE Proforme (
     id_cump        INTEGER,
     DataExped      TEXT,
     Nr             VARCHAR(10),
-    bifat          INTEGER DEFAULT 0,
+    bifat          TINYINT DEFAULT 0,
     contract       VARCHAR(100),
     Achitat        CURRENCY,
     ModPlata       VARCHAR(50),
     Datachitantei  TEXT,
-    TipFact        INTEGER,
+    TipFact        TINYINT,
     Termenplata    VARCHAR(50),
     Valoare        CURRENCY,
     ValoareTVA     CURRENCY,
@@ -277,7 +278,7 @@ CREATE INDEX idx_Proforme_id_cump ON Proforme (id_cump);
 CREATE TABLE ProdusePeProforma (
     id               INTEGER PRIMARY KEY AUTOINCREMENT,
     id_fact          INTEGER,
-    NC               INTEGER,
+    NC               TINYINT,
     Denumire         VARCHAR(200),
     UM               VARCHAR(10),
     Cantitate        REAL,
@@ -299,7 +300,7 @@ CREATE TABLE ProdusePeProforma (
     TvaEuro          CURRENCY,
     TvaUSA           CURRENCY,
     Total            INTEGER,
-    ValidarePrint    INTEGER
+    ValidarePrint    TINYINT
 );
 CREATE INDEX idx_ProdusePeProforma_id_fact ON ProdusePeProforma (id_fact);
 
@@ -310,19 +311,19 @@ CREATE TABLE Comenzi (
     DataExped          TEXT,
     id_cump            INTEGER,
     nf                 INTEGER,
-    bifat              INTEGER DEFAULT 0,
+    bifat              TINYINT DEFAULT 0,
     Achitata           INTEGER NOT NULL DEFAULT 0,
     Achitat            CURRENCY,
     Valoare            CURRENCY,
     ValoareTVA         CURRENCY,
     Total              CURRENCY,
     contract           VARCHAR(100),
-    TipFact            INTEGER,
+    TipFact            TINYINT,
     cotaTVA            VARCHAR(50),
     Comentariu         VARCHAR(240),
     Operator           VARCHAR(100),
     CNP                VARCHAR(15),
-    id_Magazie         INTEGER,
+    id_Magazie         TINYINT,
     TVATEXT            VARCHAR(20),
     NRAVIZ             VARCHAR(10),
     NumeDelegat        VARCHAR(40),
@@ -351,7 +352,7 @@ CREATE INDEX idx_Comenzi_id_cump ON Comenzi (id_cump);
 CREATE TABLE ServiciiComandate (
     id             INTEGER PRIMARY KEY AUTOINCREMENT,
     id_fact        INTEGER,
-    NC             INTEGER,
+    NC             TINYINT,
     Denumire       VARCHAR(200),
     UM             VARCHAR(10),
     Cantitate      REAL,
@@ -372,7 +373,7 @@ CREATE TABLE ServiciiComandate (
     TvaEuro        CURRENCY,
     TvaUSA         CURRENCY,
     Total          INTEGER,
-    ValidarePrint  INTEGER,
+    ValidarePrint  TINYINT,
     Cumparator     VARCHAR(50)
 );
 CREATE INDEX idx_ServiciiComandate_id_fact ON ServiciiComandate (id_fact);
@@ -384,9 +385,9 @@ CREATE TABLE Contracte (
     data            TEXT,
     id_cump         INTEGER,
     Nr              VARCHAR(10),
-    bifat           INTEGER DEFAULT 0,
+    bifat           TINYINT DEFAULT 0,
     ModPlata        VARCHAR(50),
-    TipFact         INTEGER,
+    TipFact         TINYINT,
     Termenplata     VARCHAR(50),
     Total           CURRENCY,
     Comentariu      TEXT,
@@ -414,7 +415,7 @@ CREATE INDEX idx_Contracte_id_cump ON Contracte (id_cump);
 -- Services billed monthly from a contract.
 CREATE TABLE ServiciipeContract (
     ID             INTEGER PRIMARY KEY AUTOINCREMENT,
-    id_contract    INTEGER,
+    id_contract   SMALLINT,
     id_client      INTEGER,
     Servicii       VARCHAR(255),
     UM             VARCHAR(10),
@@ -461,7 +462,7 @@ CREATE TABLE ProdusePeGarantie (
     id_garantie  INTEGER,
     DenProdus    VARCHAR(200),
     Cod          VARCHAR(50),
-    Garantie     INTEGER
+    Garantie     TINYINT
 );
 CREATE INDEX idx_ProdusePeGarantie_id_garantie ON ProdusePeGarantie (id_garantie);
 
@@ -473,7 +474,7 @@ CREATE TABLE Categorii (
 
 CREATE TABLE Sortimente (
     id            INTEGER PRIMARY KEY AUTOINCREMENT,
-    id_categorie  INTEGER,
+    id_categorie SMALLINT,
     Categorie     VARCHAR(50)
 );
 CREATE INDEX idx_Sortimente_id_categorie ON Sortimente (id_categorie);
@@ -505,9 +506,9 @@ CREATE TABLE ListaProduse (
     Furnizor     VARCHAR(50),
     Data_start   TEXT,
     Data_stop    TEXT,
-    NrAct        INTEGER,
+    NrAct       SMALLINT,
     PretIn       CURRENCY,
-    GarantieOUT  INTEGER
+    GarantieOUT  TINYINT
 );
 CREATE INDEX idx_ListaProduse_id_sort ON ListaProduse (id_sort);
 

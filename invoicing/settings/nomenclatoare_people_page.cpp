@@ -7,6 +7,7 @@
 #include "invoicing/settings/operator_password_change.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"
+#include "platform/widgets/edit_button.h"
 #include "platform/widgets/guarded.h"
 #include "platform/widgets/record_view_panel.h"
 
@@ -61,7 +62,7 @@ void TNomenclatoare::buildOperatorsPage(QWidget* page)
     auto* passwordRow = new QHBoxLayout(passwordBox);
     wwDBEdit7 = new QLineEdit(passwordBox);
     wwDBEdit7->setObjectName(QStringLiteral("wwDBEdit7"));
-    wwDBEdit7->setEchoMode(QLineEdit::Password);
+    widgets::ShowPasswordChar(wwDBEdit7, QLatin1Char('*')); // a plain password box would show dots
     wwDBEdit7->setMaxLength(64);
     wwDBEdit7->setToolTip(QStringLiteral("Scrieti parola noua si apasati Enter"));
     passwordRow->addWidget(wwDBEdit7);

@@ -705,3 +705,42 @@ TEST_F(MainWindowTest, InvoiceDeletedFromAnotherListLeavesTheClientsListWithoutA
         list.close();
     }
 }
+
+// Deleting the client's last delivery note or last order with the list's "-" leaves no
+// lines of the deleted document on the screen.
+TEST_F(MainWindowTest, DeletingTheLastDeliveryNoteOrOrderEmptiesTheLineList)
+{
+    suite->exec("UPDATE Setari SET Factproforma = 0"); // the lists of the contract mode
+    dm->adoSetari.requery();
+    struct Case {
+        int page;
+        widgets::DBNavigator* TfrmMain::*navigator;
+        widgets::DBGrid* TfrmMain::*documents;
+        widgets::DBGrid* TfrmMain::*lines;
+        const char* table;
+        const char* lineTable;
+    };
+    const Case cases[] = {
+        {ctl::DeliveryNotePage, &TfrmMain::wwDBNavigator4, &TfrmMain::wwDBGrid2, &TfrmMain::wwDBGrid5, "Proforme",
+         "ProdusePeProforma"},
+        {4, &TfrmMain::wwDBNavigator11, &TfrmMain::wwDBGrid11, &TfrmMain::wwDBGrid12, "Comenzi", "ServiciiComandate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        dialogs.clear();
+        frmMain->AdvPageControl1->setActivePageIndex(c.page);
+        widgets::DBGrid* documents = frmMain.get()->*c.documents;
+        widgets::DBGrid* lines = frmMain.get()->*c.lines;
+        ASSERT_TRUE(documents->isVisible());
+        ASSERT_EQ(documents->model()->rowCount(), 1); // ALFA SRL's only document of the kind
+        ASSERT_GT(lines->model()->rowCount(), 0);
+
+        dialogs.answer(sys::Answer::Ok);
+        QTest::mouseClick((frmMain.get()->*c.navigator)->button(widgets::NavButton::Delete), Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{"Stergeti inregistrarea curenta?"});
+        EXPECT_EQ(suite->count(c.table, "id_cump = 1"), 0);
+        EXPECT_EQ(suite->count(c.lineTable, "id_fact = 1"), 0);
+        EXPECT_EQ(documents->model()->rowCount(), 0);
+        EXPECT_EQ(lines->model()->rowCount(), 0);
+    }
+}

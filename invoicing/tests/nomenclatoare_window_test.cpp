@@ -173,6 +173,37 @@ TEST_F(NomenclatoareTest, PasswordChangeWithoutOperatorDoesNothing)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+// Both operator password boxes, the login's and this window's, show a "*" for each
+// character typed: on the screen the box looks as it would with "***" written in it.
+TEST_F(NomenclatoareTest, OperatorPasswordBoxesShowAStarForEachTypedCharacter)
+{
+    ShowPage(TNomenclatoare::PageOperators);
+    QWidget mainWindow;
+    TForm8 login;
+    login.setOperators(&dm.Angajati);
+    login.setMainWindow(&mainWindow);
+    login.show();
+    for (QLineEdit* box : {login.MaskEdit1, window->wwDBEdit7}) {
+        SCOPED_TRACE(box->window()->windowTitle().toStdString());
+        box->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+        QTest::mouseClick(box, Qt::LeftButton);
+        for (const char key : {'a', 'b', 'c'})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(box->text(), "abc");
+        EXPECT_EQ(box->displayText().toStdString(), "***");
+
+        box->clearFocus(); // no cursor in either picture
+        const QImage typed = box->grab().toImage();
+        box->setEchoMode(QLineEdit::Normal);
+        box->setText(QStringLiteral("***"));
+        box->setCursorPosition(3);
+        EXPECT_TRUE(box->grab().toImage() == typed) << "the box paints something else than stars";
+        box->clear();
+    }
+    login.hide();
+}
+
 TEST_F(NomenclatoareTest, InvoiceExportWritesTheListToTheCurrentFolderAndOpensIt)
 {
     QTemporaryDir cwd;
@@ -558,6 +589,40 @@ TEST_F(NomenclatoareTest, RatesAreTypedOnTheSettingsPageAndABadRateIsRefused)
                 dm.adoSetari.cancel();
         }
         EXPECT_EQ(db::VariantToCurrency(Scalar("select CursEuro from Setari")), Lei(c.stored)) << c.typed;
+    }
+}
+
+// The VAT rate is a Byte: a rate it cannot hold is refused with a message naming the
+// field, and the settings keep the rate they had.
+TEST_F(NomenclatoareTest, VatRateOutsideItsColumnIsRefusedAndNothingIsWritten)
+{
+    Exec(QStringLiteral("update Setari set cotaTVA = 19"));
+    dm.adoSetari.requery();
+    ShowPage(TNomenclatoare::PageSettings);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    struct Case {
+        const char* typed;
+        int stored;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"300", 19, "Valoarea 300 nu este permisa pentru campul Cota TVA (intre 0 si 255)."},
+        {"9", 9, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        QTest::mouseClick(window->DBEdit2, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier); // over the old rate
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QTest::mouseClick(window->wwDBNavigator8->button(widgets::NavButton::Post), Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts().join('\n').toStdString(), c.message);
+        EXPECT_EQ(Scalar(QStringLiteral("select cotaTVA from Setari")).toInt(), c.stored);
+        if (*c.message) // the user gives up the change
+            QTest::mouseClick(window->wwDBNavigator8->button(widgets::NavButton::Cancel), Qt::LeftButton);
+        EXPECT_EQ(dm.adoSetari.state(), db::DataSetState::Browse);
     }
 }
 

@@ -123,9 +123,11 @@ TEST_F(ProduseSchema, ColumnsFollowTheStorageConventions)
         {"Facturi", "Total", "CURRENCY", false, ""},
         {"Facturi", "data", "TEXT", false, ""},
         {"Facturi", "Achitata", "INTEGER", true, "0"},
-        {"Facturi", "bifat", "INTEGER", false, "0"},
-        {"Proforme", "bifat", "INTEGER", false, "0"},
-        {"Comenzi", "bifat", "INTEGER", false, "0"},
+        {"Facturi", "bifat", "TINYINT", false, "0"}, // Byte
+        {"Proforme", "bifat", "TINYINT", false, "0"},
+        {"Comenzi", "bifat", "TINYINT", false, "0"},
+        {"Setari", "cotaTVA", "TINYINT", false, ""},
+        {"Sortimente", "id_categorie", "SMALLINT", false, ""}, // 16-bit Integer
         {"ServCumparate", "Cantitate", "REAL", false, ""},
         {"ServCumparate", "cotaTVA", "CURRENCY", false, ""},
         {"ServCumparate", "id_magazie", "REAL", false, ""},

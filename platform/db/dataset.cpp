@@ -13,6 +13,8 @@
 
 namespace db {
 
+using Scroll = DataSet::Impl::Scroll;
+
 void Abort()
 {
     throw AbortSilently{};
@@ -490,11 +492,12 @@ bool DataSet::Impl::checkBrowseMode()
     return state == DataSetState::Browse;
 }
 
-void DataSet::Impl::afterMove(bool fireScroll)
+void DataSet::Impl::afterMove(Scroll scroll)
 {
     notify(DataEvent::Scrolled);
     syncDetails();
-    if (fireScroll && state != DataSetState::Inactive && !rows.empty())
+    const bool fires = scroll == Scroll::Always || (scroll == Scroll::OntoRow && !rows.empty());
+    if (fires && state != DataSetState::Inactive)
         fire(EvAfterScroll, self.afterScroll);
 }
 
@@ -531,7 +534,7 @@ void DataSet::Impl::followMaster()
         return;
     load(-1, {});
     notify(DataEvent::DataChanged);
-    afterMove(true);
+    afterMove(Scroll::OntoRow);
 }
 
 void DataSet::Impl::removeRow(int index)
@@ -762,7 +765,7 @@ void DataSet::requery()
     const QVariant key = d.cur >= 0 ? keyOf(d, *d.rows[static_cast<std::size_t>(d.cur)]) : QVariant();
     d.load(std::max(d.cur, 0), key);
     d.notify(DataEvent::DataChanged);
-    d.afterMove(true);
+    d.afterMove(Scroll::Always);
 }
 
 void DataSet::refresh()
@@ -775,7 +778,7 @@ void DataSet::refresh()
     d.load(std::max(d.cur, 0), key);
     d.bof = d.eof = d.rows.empty();
     d.notify(DataEvent::DataChanged);
-    d.afterMove(false);
+    d.afterMove(Scroll::None);
 }
 
 namespace {
@@ -808,7 +811,7 @@ void moveTo(DataSet& ds, int target, bool always, bool atStart, bool atEnd)
     d.cur = target;
     d.bof = atStart;
     d.eof = atEnd;
-    d.afterMove(true);
+    d.afterMove(Scroll::Always);
 }
 
 } // namespace
@@ -1045,7 +1048,7 @@ void beginInsert(DataSet& ds, bool append)
         d.fire(EvAfterInsert, ds.afterInsert);
     }
     if (d.state != DataSetState::Inactive && d.generation == gen)
-        d.afterMove(true);
+        d.afterMove(Scroll::Always);
 }
 
 } // namespace
@@ -1127,7 +1130,7 @@ void DataSet::cancel()
     d.notify(wasInsert ? DataEvent::DataChanged : DataEvent::RowChanged);
     d.fire(EvAfterCancel, afterCancel);
     if (wasInsert && d.state != DataSetState::Inactive && d.generation == gen)
-        d.afterMove(true);
+        d.afterMove(Scroll::Always);
 }
 
 void DataSet::deleteRecord()
@@ -1187,7 +1190,7 @@ void DataSet::deleteRecord()
     d.notify(DataEvent::DataChanged);
     d.fire(EvAfterDelete, afterDelete);
     if (d.state != DataSetState::Inactive && d.generation == gen)
-        d.afterMove(true);
+        d.afterMove(Scroll::Always);
 }
 
 bool DataSet::modified() const

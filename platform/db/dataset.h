@@ -17,7 +17,8 @@
 //   edit      BeforeEdit, [state Edit], AfterEdit (edit on an empty dataset inserts)
 //   insert    [pending change posted], BeforeInsert, BeforeScroll, [new row, state Insert,
 //             master link filled], OnNewRecord, AfterInsert, notify Scrolled, AfterScroll
-//   assign    OnValidate (reads the new value; raising rejects it), [stored], notify
+//   assign    [converted to the field's type; text checked against the field's range],
+//             OnValidate (reads the new value; raising rejects it), [stored], notify
 //             RowChanged, OnChange
 //   post      notify UpdateRecord, BeforePost, [required fields checked, row written, new id
 //             read back], [state Browse], details follow, AfterPost. Posting an unchanged row
@@ -28,6 +29,11 @@
 //             AfterScroll (deleting an unposted insert cancels it)
 //   requery   [pending change posted], [rows read again, same row by key], notify DataChanged,
 //             details follow, AfterScroll; refresh is the same without AfterScroll
+// "[pending change posted]": leaving Edit or Insert for another action posts a changed
+// row (BeforePost, AfterPost) and cancels an unchanged one (BeforeCancel, AfterCancel).
+// A delete, a cancelled insert and a requery fire AfterScroll even when they leave the
+// dataset empty (the handler closes what it opened for the row that went); an open, a
+// detail following its master and a new sort or filter fire it only onto a row.
 // OnCalcFields runs when a row's calculated fields are first read and again after the row
 // changes. A handler already running on a dataset is not started again by a nested action
 // of the same dataset (an AfterScroll that requeries its own dataset does not loop), and
@@ -46,6 +52,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -110,6 +117,15 @@ public:
     bool visible = true;
     bool readOnly = false;
     bool required = false;
+    // The whole numbers a narrow column holds, from its declared type (TINYINT, Access's
+    // Byte: 0 to 255; SMALLINT, 16-bit: -32768 to 32767); none for other columns. Text
+    // assigned outside it (what a user types into a grid cell or an edit) raises DbError
+    // naming the field and stores nothing; numbers the program assigns are not checked.
+    struct Range {
+        qint64 low;
+        qint64 high;
+    };
+    std::optional<Range> range;
 
     // Lookup fields: value shown from lookupDataSet where lookupKeyField equals keyField.
     DataSet* lookupDataSet = nullptr;
@@ -225,7 +241,8 @@ public:
     // Types from the declared column types: INTEGER Integer, but INTEGER NOT NULL DEFAULT 0
     // (Yes/No) Boolean; CURRENCY Currency; REAL Float; DATE/DATETIME DateTime; VARCHAR
     // String; TEXT Memo, or DateTime when it holds stored dates; an expression takes the
-    // type of its values. fieldDefaults(name).setDataType(...) overrides.
+    // type of its values. fieldDefaults(name).setDataType(...) overrides. TINYINT and
+    // SMALLINT are Integer with a range (Field::range).
     int fieldCount() const;
     Field& field(int index) const;
     Field& fieldByName(const QString& name) const; // raises DbError naming the field

@@ -76,6 +76,17 @@ FieldType typeOfDeclared(const QString& declared)
     return FieldType::String;
 }
 
+// Narrow whole-number columns: TINYINT holds what Access's Byte holds.
+std::optional<Field::Range> rangeOfDeclared(const QString& declared)
+{
+    const QString t = declared.trimmed().toUpper();
+    if (t == QLatin1String("TINYINT"))
+        return Field::Range{0, 255};
+    if (t == QLatin1String("SMALLINT"))
+        return Field::Range{-32768, 32767};
+    return std::nullopt;
+}
+
 bool isPlainName(const QString& s)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_ ]*$"));
@@ -110,6 +121,7 @@ void DataSet::Impl::describe(sqlite3_stmt* st)
         c.origin = str(sqlite3_column_origin_name(st, i));
         c.declType = str(sqlite3_column_decltype(st, i));
         c.type = typeOfDeclared(c.declType);
+        c.range = rangeOfDeclared(c.declType);
         if (c.type == FieldType::Integer && !c.table.isEmpty()) {
             const QString key = c.table.toLower();
             if (!infos.contains(key))
@@ -239,6 +251,7 @@ void DataSet::Impl::buildFields()
         } else {
             f = std::make_unique<Field>(self, c.name, c.type, FieldKind::Data);
         }
+        f->range = c.range;
         // Defaults given by the data module win on every open; what they leave unset keeps
         // the value a handler gave the field at run time.
         if (def != defaults.end()) {

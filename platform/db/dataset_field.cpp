@@ -46,6 +46,20 @@ QString fieldTitle(const Field& f)
     throw DbError(QStringLiteral("Campul %1").arg(fieldTitle(f)), message);
 }
 
+// A typed whole number outside what the field's column holds is refused before it is stored.
+void requireInRange(const Field& f, const QVariant& v)
+{
+    if (!f.range || f.dataType() != FieldType::Integer || isNullValue(v))
+        return;
+    const qint64 n = v.toLongLong();
+    if (n < f.range->low || n > f.range->high)
+        throw DbError({}, QStringLiteral("Valoarea %1 nu este permisa pentru campul %2 (intre %3 si %4).")
+                              .arg(n)
+                              .arg(fieldTitle(f))
+                              .arg(f.range->low)
+                              .arg(f.range->high));
+}
+
 std::optional<long double> parseNumber(const QString& s, const suite::FormatSettings& fs)
 {
     if (auto v = suite::TryStrToFloat(s, fs))
@@ -472,6 +486,8 @@ void DataSet::Impl::assign(Field& f, const QVariant& v)
     if (f.readOnly)
         badValue(f, QStringLiteral("Campul nu poate fi modificat."));
     const QVariant nv = ConvertForField(f, v);
+    if (v.metaType().id() == QMetaType::QString)
+        requireInRange(f, nv); // typed text; numbers the rules compute are theirs to keep
     const auto col = static_cast<std::size_t>(fieldColumn[static_cast<std::size_t>(i)]);
     const auto fi = static_cast<std::size_t>(i);
     if (fieldBusy.size() != fields.size()) {

@@ -21,6 +21,7 @@ struct ColumnInfo {
     QString origin;   // column of that table
     QString declType;
     FieldType type = FieldType::Unknown;
+    std::optional<Field::Range> range; // of a TINYINT or SMALLINT column
     bool hidden = false;   // the rowid a table dataset reads for its key
     bool moneyStore = false;
     bool dateStore = false;
@@ -183,7 +184,12 @@ struct DataSet::Impl {
     void load(int keepPosition, const QVariant& keepKey);
     void dropRows();
     bool checkBrowseMode();
-    void afterMove(bool fireScroll);
+    // Which moves end with AfterScroll: OntoRow fires only when a row is current (like
+    // an open: a detail following its master, a new sort or filter); Always fires even
+    // when the move left no row (a delete, a cancelled insert, a requery), so that what
+    // the handler opened for the row that went is closed again.
+    enum class Scroll { None, OntoRow, Always };
+    void afterMove(Scroll scroll);
     void moveCursor(int target); // with the scroll events, even onto the current row
     void syncDetails();
     void followMaster();

@@ -147,7 +147,7 @@ void DataSet::Impl::applyView(const rows::RowPtr& keep)
     bof = !same;
     eof = rows.empty();
     notify(DataEvent::DataChanged);
-    afterMove(!same);
+    afterMove(same ? Scroll::None : Scroll::OntoRow);
 }
 
 void DataSet::setSort(const QString& sort)

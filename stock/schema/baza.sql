@@ -3,9 +3,10 @@
 -- the invoicing program writes stock exits and returns into it, and the incoming-
 -- invoices tables are appended to this script by that program's schema.
 --
--- Storage: AutoNumber INTEGER PRIMARY KEY AUTOINCREMENT; Long/Integer/Byte INTEGER;
--- Double REAL; Currency CURRENCY (value rounded to 4 decimals); Date/Time TEXT
--- "YYYY-MM-DD HH:MM:SS"; Yes/No INTEGER NOT NULL DEFAULT 0; Text(n) VARCHAR(n).
+-- Storage: AutoNumber INTEGER PRIMARY KEY AUTOINCREMENT; Long INTEGER; Integer (16-bit)
+-- SMALLINT; Byte TINYINT (the programs check the range of what is typed); Double REAL;
+-- Currency CURRENCY (value rounded to 4 decimals); Date/Time TEXT "YYYY-MM-DD HH:MM:SS";
+-- Yes/No INTEGER NOT NULL DEFAULT 0; Text(n) VARCHAR(n).
 -- No relationship is declared: the programs delete child rows themselves.
 
 -- Warehouses.
@@ -53,7 +54,7 @@ CREATE TABLE dep_Furn (
     SediuPctLucru  VARCHAR(100),
     Sold           CURRENCY,
     "check"        INTEGER NOT NULL DEFAULT 0,
-    stare          INTEGER
+    stare          TINYINT
 );
 
 -- Goods-receipt headers; nr is unique within the calendar year of data.
@@ -66,7 +67,7 @@ CREATE TABLE NIR (
     factSerie   VARCHAR(10),
     Auto        VARCHAR(20),
     datafact    TEXT,
-    id_magazie  INTEGER
+    id_magazie SMALLINT
 );
 CREATE INDEX NIR_data ON NIR (data);
 
@@ -85,7 +86,7 @@ CREATE TABLE TestProduse (
     Pret               CURRENCY,
     PretTotal          CURRENCY,
     tva                CURRENCY,
-    cotatva            INTEGER,
+    cotatva           SMALLINT,
     PretUTVA           CURRENCY,
     ValoarecuTVA       CURRENCY,
     PretIesire         CURRENCY,
@@ -114,7 +115,7 @@ CREATE TABLE StareActuala (
     pret          CURRENCY,
     prettotal     CURRENCY,
     tva           CURRENCY,
-    cotatva       INTEGER,
+    cotatva      SMALLINT,
     prettva       CURRENCY,
     prettotaltva  CURRENCY,
     pretiesire    CURRENCY,
@@ -135,7 +136,7 @@ CREATE TABLE TMPTable (
     TVA          REAL,
     Total        REAL,
     PretUnTVA    REAL,
-    cotatva      INTEGER,
+    cotatva     SMALLINT,
     pretiesire   REAL,
     DataExp      TEXT,
     id_furn      INTEGER,

@@ -156,6 +156,44 @@ TEST_F(DataSetEdit, AssignmentsAreCheckedBeforeAnythingIsStored)
     EXPECT_EQ(scalar("select Zona || '/' || ifnull(Sold, 'null') from Clienti where id=1").toString(), "Est/null");
 }
 
+// Typed text must fit a narrow column (Byte, 16-bit); the program's own numbers are not
+// checked, as its rules write what they compute.
+TEST_F(DataSetEdit, TypedWholeNumbersMustFitTheirColumn)
+{
+    cnc.executeScript("CREATE TABLE Rate (id INTEGER PRIMARY KEY, Octet TINYINT, Scurt SMALLINT, Lung INTEGER);"
+                      "INSERT INTO Rate (id) VALUES (1);");
+    auto r = table("Rate", "Rate");
+    r->open();
+    r->edit();
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* refusal; // empty: stored
+    } cases[] = {
+        {"Octet", "255", ""},
+        {"Octet", "256", "Valoarea 256 nu este permisa pentru campul Octet (intre 0 si 255)."},
+        {"Octet", "-1", "Valoarea -1 nu este permisa pentru campul Octet (intre 0 si 255)."},
+        {"Scurt", "-32768", ""},
+        {"Scurt", "32768", "Valoarea 32768 nu este permisa pentru campul Scurt (intre -32768 si 32767)."},
+        {"Lung", "2147483647", ""},
+    };
+    for (const Case& k : cases) {
+        db::Field& f = r->fieldByName(k.field);
+        const QVariant before = f.value();
+        try {
+            f.setAsString(k.typed);
+            EXPECT_EQ(f.asString().toStdString(), k.typed);
+            EXPECT_STREQ(k.refusal, "") << k.typed;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.text().toStdString(), k.refusal);
+            EXPECT_EQ(f.value(), before) << k.typed;
+        }
+    }
+    r->fieldByName("Octet").setValue(300);
+    r->post();
+    EXPECT_EQ(scalar("select Octet || '/' || Scurt || '/' || Lung from Rate").toString(), "300/-32768/2147483647");
+}
+
 // A whole number of any width is a number to an integer, money or real field.
 TEST_F(DataSetEdit, WholeNumbersOfEveryWidthFitNumberFields)
 {

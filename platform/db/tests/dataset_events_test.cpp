@@ -113,6 +113,50 @@ TEST_F(DataSetEvents, OpeningAnEmptyDataSetFiresNoScroll)
     EXPECT_EQ(log.take(), "e:BeforeOpen e:AfterOpen");
 }
 
+// An AfterScroll that closes what it opened for the current row must hear that the last
+// row went, however it went.
+TEST_F(DataSetEvents, LeavingTheDataSetEmptyStillFiresAfterScroll)
+{
+    struct Case {
+        const char* action;
+        const char* sql;
+        std::function<void(db::DataSet&)> run;
+        const char* expected;
+    } cases[] = {
+        {"delete of the last row", "select * from Clienti where id = 1",
+         [](db::DataSet& d) { d.deleteRecord(); }, "BeforeDelete BeforeScroll AfterDelete AfterScroll"},
+        {"cancelled insert into an empty dataset", "select * from Clienti where id < 0",
+         [](db::DataSet& d) {
+             d.insert();
+             d.cancel();
+         },
+         "BeforeInsert BeforeScroll OnNewRecord AfterInsert AfterScroll BeforeCancel AfterCancel AfterScroll"},
+        {"unposted insert deleted from an empty dataset", "select * from Clienti where id < 0",
+         [](db::DataSet& d) {
+             d.insert();
+             d.deleteRecord();
+         },
+         "BeforeInsert BeforeScroll OnNewRecord AfterInsert AfterScroll BeforeCancel AfterCancel AfterScroll"},
+        {"requery that comes back empty", "select * from Clienti where id = 1",
+         [this](db::DataSet& d) {
+             cnc.executeScript("DELETE FROM Clienti WHERE id = 1", "test");
+             d.requery();
+         },
+         "AfterScroll"},
+    };
+    for (const Case& k : cases) {
+        SetUp(); // a fresh database for each action
+        auto c = query("c", k.sql);
+        EventLog log;
+        log.watch(*c);
+        c->open();
+        log.take();
+        k.run(*c);
+        EXPECT_TRUE(c->isEmpty()) << k.action;
+        EXPECT_EQ(log.take().replace("c:", "").toStdString(), k.expected) << k.action;
+    }
+}
+
 TEST_F(DataSetEvents, ObserversHearChangesUntilControlsAreDisabled)
 {
     struct Recorder : db::DataSetObserver {

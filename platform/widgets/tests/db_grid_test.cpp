@@ -82,6 +82,45 @@ TEST_F(Grid, TypedCellIsPostedByEnter)
     EXPECT_EQ(grid.cellText(1, QStringLiteral("Telefon")), QStringLiteral("0740123456"));
 }
 
+// A client's state is a Byte column: a number it cannot hold is refused with a message
+// naming the field, and nothing is written.
+TEST_F(Grid, CellTypedOutsideItsColumnsRangeIsRefused)
+{
+    grid.addColumn(QStringLiteral("Stare"), QStringLiteral("Stare"), 6);
+    const int stare = grid.columnIndex(QStringLiteral("Stare"));
+    struct Case {
+        int row;
+        const char* client;
+        const char* typed;
+        const char* stored;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {1, "Beta Prod", "300", "1", "Valoarea 300 nu este permisa pentru campul Stare (intre 0 si 255)."},
+        {2, "Betonul SA", "-1", "2", "Valoarea -1 nu este permisa pentru campul Stare (intre 0 si 255)."},
+        {3, "Delta Com", "255", "255", ""},
+        {4, "Gama Serv", "0", "0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        clickCell(c.row, stare);
+        const QString typed = QString::fromLatin1(c.typed);
+        QTest::keyClick(grid.viewport(), typed.at(0).toLatin1()); // typing over a cell opens its editor
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, typed.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the editor hands its value over once its own key handling ends
+        EXPECT_EQ(dialogs.texts().join('\n').toStdString(), c.message);
+        if (*c.message)
+            EXPECT_FALSE(clients.modified()); // left in edit for a correction, nothing assigned
+        else
+            EXPECT_EQ(clients.state(), db::DataSetState::Browse);
+        EXPECT_EQ(stored(QStringLiteral("Stare"), QString::fromLatin1(c.client)).toString().toStdString(), c.stored);
+    }
+}
+
 TEST_F(Grid, EnterGoesToTheWindowFirstAndMayPostAnotherDataSet)
 {
     // The window's key handler sees Enter; with postOnEnter off the grid leaves the row

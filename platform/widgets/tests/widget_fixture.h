@@ -23,7 +23,7 @@ CREATE TABLE Clienti (
   Sediul VARCHAR(100),
   Telefon VARCHAR(30),
   Sold CURRENCY,
-  Stare INTEGER,
+  Stare TINYINT,
   Activ VARCHAR(1),
   Achitat INTEGER NOT NULL DEFAULT 0,
   DataContract TEXT,
