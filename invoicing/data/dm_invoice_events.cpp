@@ -150,10 +150,11 @@ void Tdm::adoNrFActNewRecord(db::DataSet& invoices)
     set("Nr", settings("Nr"));
     set("contract", client("Comentariu")); // the client's current contract
 
-    // The operator chosen at login.
+    // The operator chosen at login; the identity card's label only with a card to print.
     auto op = [&](const char* field) { return ValueOf(Angajati, QString::fromUtf8(field)).toString(); };
-    set("Operator", op("Nume") + QLatin1Char(' ') + op("Prenume") + QStringLiteral("; Seria BI/CI: ") + op("SerieCI") +
-                        QLatin1Char(' ') + op("NrCI"));
+    const QString card = (op("SerieCI") + QLatin1Char(' ') + op("NrCI")).trimmed();
+    set("Operator", op("Nume") + QLatin1Char(' ') + op("Prenume") +
+                        (card.isEmpty() ? QString() : QStringLiteral("; Seria BI/CI: ") + card));
     set("CNP", op("CNP"));
 
     // The buyer as it is today.

@@ -99,14 +99,18 @@ void TfrmPreview::previewEntry(int entry)
         ReportFailureAs(kSystemError, [&] { printing_.PreviewInvoiceTemplate(QStringLiteral("FacturiCustom\\custom1")); });
         break;
     case DayProformas: previewDayList(QStringLiteral("TVA\\multifact.fr3")); break;
-    case Custom3:
+    case Custom3: {
+        auto preview = [this] {
+            printing_.PreviewReportTemplate(QStringLiteral("FacturiCustom\\f5com"), printing_.InvoiceFileName());
+        };
         // A failed preview is tried once more; a second failure goes to the error box.
         try {
-            printing_.PreviewReportTemplate(QStringLiteral("FacturiCustom\\f5com"));
+            preview();
         } catch (const std::exception&) {
-            printing_.PreviewReportTemplate(QStringLiteral("FacturiCustom\\f5com"));
+            preview();
         }
         break;
+    }
     case DayEnvelopes: previewDayList(QStringLiteral("clienti\\plicmulticlient.fr3")); break;
     default: break; // no entry chosen
     }

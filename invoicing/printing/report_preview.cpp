@@ -82,24 +82,62 @@ QString ReportPrinting::moneyText(const char* field) const
     return suite::FloatToStr(static_cast<long double>(c.count) / 10000.0L, dm_.fs);
 }
 
+// ---- Names of the exported documents ------------------------------------------------
+
+namespace {
+
+// "<kind> <series> <number> din <date>", leaving out what the document lacks.
+QString DocumentName(const QString& kind, const db::DataSet& ds, const char* series, const char* number,
+                     const char* date, const suite::FormatSettings& fs)
+{
+    if (!ds.active() || ds.isEmpty())
+        return {};
+    QStringList parts{kind};
+    if (series)
+        parts << ds.fieldByName(QString::fromUtf8(series)).asString().trimmed();
+    parts << ds.fieldByName(QString::fromUtf8(number)).displayText().trimmed();
+    const QDate day = ds.fieldByName(QString::fromUtf8(date)).asDateTime().date();
+    if (day.isValid())
+        parts << QStringLiteral("din") << suite::DateToStr(day, fs);
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString ReportPrinting::InvoiceFileName() const
+{
+    const db::DataSet& invoices = dm_.adoNrFAct;
+    // A proforma has no number yet: its buyer tells it apart.
+    if (invoices.active() && !invoices.isEmpty() && invoices.fieldByName(QStringLiteral("nf")).asInteger() == 0)
+        return DocumentName(QStringLiteral("Factura proforma"), invoices, nullptr, "Cumparator", "data", dm_.fs);
+    return DocumentName(QStringLiteral("Factura"), invoices, "SeriaF", "nf", "data", dm_.fs);
+}
+
+QString ReportPrinting::ReceiptFileName() const
+{
+    return DocumentName(QStringLiteral("Chitanta"), dm_.adoIncasari, "Seria", "NrChit", "Datachitantei", dm_.fs);
+}
+
 // ---- Graphic templates --------------------------------------------------------------
 
-void ReportPrinting::PreviewReportTemplate(const QString& name)
+void ReportPrinting::PreviewReportTemplate(const QString& name, const QString& fileName)
 {
-    previewGraphic(name, true);
+    previewGraphic(name, true, fileName);
 }
 
 void ReportPrinting::PreviewInvoiceTemplate(const QString& name)
 {
-    previewGraphic(name, false);
+    previewGraphic(name, false, InvoiceFileName());
 }
 
-void ReportPrinting::previewGraphic(const QString& name, bool setMoneda)
+void ReportPrinting::previewGraphic(const QString& name, bool setMoneda, const QString& fileName)
 {
     auto report = std::make_unique<reports::Report>();
     reports::Report& r = *report;
     r.setFormatSettings(dm_.fs);
     r.load(TemplateFile(name + QStringLiteral(".prt")));
+    r.setSuggestedFileName(fileName);
 
     // The names are always those of the invoice current now, never an earlier one's.
     RebuildLineNames();
@@ -160,6 +198,7 @@ void ReportPrinting::ShowInvoiceDocument()
 void ReportPrinting::ShowDocument()
 {
     reports::Report& r = *frxReport1_;
+    r.setSuggestedFileName(InvoiceFileName());
     setInvoiceWords(r);
     BindMainWindowAdapters(r, dm_);
     r.prepare();
@@ -187,6 +226,7 @@ void ReportPrinting::ShowDayList()
 {
     AtExit restore{[this] { restoreCurrentInvoice(); }};
     reports::Report& r = *frxReport1_;
+    r.setSuggestedFileName({}); // a list of many documents goes by its title
     BindMainWindowAdapters(r, dm_, InvoiceAdapters::DayList);
     r.prepare();
     show(r, true);
@@ -221,7 +261,7 @@ void ReportPrinting::PreviewReceipt()
         sys::Dialogs().message(QStringLiteral("Doar pentru CHITANTE FISCALE"));
         return;
     }
-    PreviewReportTemplate(QStringLiteral("TVA\\f5chit"));
+    PreviewReportTemplate(QStringLiteral("TVA\\f5chit"), ReceiptFileName());
 }
 
 } // namespace invoicing

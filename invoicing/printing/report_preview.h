@@ -39,9 +39,10 @@ public:
     QString TemplateRoot() const;
     QString TemplateFile(const QString& name) const;
 
-    // Graphic templates: name below the template root, without ".prt".
-    void PreviewReportTemplate(const QString& name);
-    void PreviewInvoiceTemplate(const QString& name); // leaves the template's `moneda`
+    // Graphic templates: name below the template root, without ".prt"; `fileName` is the
+    // name the preview's PDF export proposes (the template's title when empty).
+    void PreviewReportTemplate(const QString& name, const QString& fileName = {});
+    void PreviewInvoiceTemplate(const QString& name); // the current invoice; leaves `moneda`
 
     // Document templates on frxReport1; name below the template root, with ".fr3".
     // Loading raises the file-open error for a missing file and keeps the loaded
@@ -66,6 +67,13 @@ public:
     // The receipt navigator's "Previzualizare": a fiscal receipt through "TVA\f5chit".
     void PreviewReceipt();
 
+    // The names the PDF export proposes for the current invoice ("Factura BLM 00120 din
+    // 14.05.2025"; a proforma, still unnumbered, by its buyer: "Factura proforma ALFA SRL din
+    // 20.03.2024") and the current receipt ("Chitanta BCH 0012 din 12.03.2024"); numbers as
+    // the program shows them.
+    QString InvoiceFileName() const;
+    QString ReceiptFileName() const;
+
     // The line-names text last handed to a graphic template.
     const QString& LineNamesText() const { return lineNames_; }
     // Rebuilds it from the current invoice's lines.
@@ -81,7 +89,7 @@ public:
     std::function<QDate()> today = [] { return QDate::currentDate(); };
 
 private:
-    void previewGraphic(const QString& name, bool setMoneda);
+    void previewGraphic(const QString& name, bool setMoneda, const QString& fileName);
     void setInvoiceWords(reports::Report& r);
     void restoreCurrentInvoice();
     QString moneyText(const char* field) const;

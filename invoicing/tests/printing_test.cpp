@@ -7,10 +7,18 @@
 #include "invoicing/printing/report_preview.h"
 #include "platform/reports/report.h"
 #include "platform/reports/report_error.h"
+#include "platform/reports/report_preview.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/radio_group.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
@@ -296,6 +304,75 @@ TEST_F(PrintingTest, InvoiceTemplatesGetDecimalsAndCurrencyByPosition)
     EXPECT_TRUE(pages.contains(QStringLiteral("{4 L'E}"))) << pages.toStdString();
 }
 
+// Identity labels print only with their values: an operator or a delegate without an
+// identity card or a CNP leaves no "Seria BI/CI:", "B.I./C.I." or "CNP" behind, in every
+// starter invoice template; a full identity prints whole.
+TEST_F(PrintingTest, IdentityLabelsWithoutValuesAreLeftOut)
+{
+    using Run = std::function<void(ReportPrinting&)>;
+    const struct {
+        const char* name;
+        Run run;
+    } templates[] = {
+        {"TVA A4", [](ReportPrinting& p) { p.PreviewFastReportInvoice("TVA\\A4pdf.fr3"); }},
+        {"FTVA A4", [](ReportPrinting& p) { p.PreviewFastReportInvoice("FTVA\\A4pdf.fr3"); }},
+        {"TVA invoice and receipt", [](ReportPrinting& p) { p.LoadDocumentTemplate("TVA\\FactsiChit.fr3"); p.ShowDocument(); }},
+        {"FTVA invoice and receipt", [](ReportPrinting& p) { p.LoadDocumentTemplate("FTVA\\FactsiChit.fr3"); p.ShowDocument(); }},
+        {"proforma", [](ReportPrinting& p) { p.PreviewFastReportInvoice("PROFORME\\A4cuTVA.fr3"); }},
+        {"proforma without VAT", [](ReportPrinting& p) { p.PreviewFastReportInvoice("PROFORME\\A4faraTVA.fr3"); }},
+        {"custom1", [](ReportPrinting& p) { p.PreviewInvoiceTemplate("FacturiCustom\\custom1"); }},
+        {"f5com", [](ReportPrinting& p) { p.PreviewReportTemplate("FacturiCustom\\f5com"); }},
+    };
+    const struct {
+        const char* what;
+        const char* client;
+        QStringList operatorCard; // SerieCI, NrCI, CNP of the operator
+        QStringList delegateCard; // SerieBI, NrBul, Sectia of the settings
+        const char* signedBy;     // the whole "Intocmit" line
+        QStringList expected;     // whole lines of the expedition box
+        QStringList absent;
+    } identities[] = {
+        {"full", "ALFA SRL", {"MX", "654321", "1800101123456"}, {"XB", "123456", "SPCLEP Iasi"},
+         "Intocmit de: Popescu Ion; Seria BI/CI: MX 654321, CNP 1800101123456",
+         {"Numele delegatului: Ionescu Dan", "B.I./C.I. seria XB nr. 123456 eliberat de SPCLEP Iasi", "CNP: 1750202123456"},
+         {}},
+        {"none", "GAMMA SRL", {"", "", ""}, {"", "", ""}, "Intocmit de: Popescu Ion", {"Numele delegatului: "},
+         {"Seria BI/CI", "B.I./C.I.", "CNP"}},
+        {"partial", "GAMMA SRL", {"", "654321", "1800101123456"}, {"", "123456", " "},
+         "Intocmit de: Popescu Ion; Seria BI/CI: 654321, CNP 1800101123456", {"B.I./C.I. nr. 123456"},
+         {"seria", "eliberat de", "CNP:"}},
+    };
+    for (const auto& id : identities) {
+        SCOPED_TRACE(id.what);
+        // The operator's identity as the settings window keeps it, the delegate's card in
+        // the settings, then a new invoice that copies them.
+        dm->Angajati.edit();
+        for (int i = 0; i < 3; ++i)
+            dm->Angajati.fieldByName(QStringList{"SerieCI", "NrCI", "CNP"}[i]).setValue(id.operatorCard[i]);
+        dm->Angajati.post();
+        for (int i = 0; i < 3; ++i)
+            setSetting(QStringList{"SerieBI", "NrBul", "Sectia"}[i], id.delegateCard[i]);
+        goToClient(QString::fromUtf8(id.client));
+        NewInvoiceDefaults d;
+        d.data = QDate(2024, 3, 25);
+        d.moneda = QStringLiteral("RON");
+        dm->InsertInvoice(d);
+        dm->adoNrFAct.post();
+        for (const auto& t : templates) {
+            SCOPED_TRACE(t.name);
+            pages.clear();
+            t.run(*printing);
+            const QString signedBy = pages.section(QStringLiteral("text Intocmit "), 1).section('\n', 0, 0);
+            EXPECT_TRUE(signedBy.endsWith(QStringLiteral(" \"%1\"").arg(QString::fromUtf8(id.signedBy)))) << signedBy.toStdString();
+            const QStringList box = pages.section(QStringLiteral("text Expeditie "), 1).section('\n', 0, 0).split('|');
+            for (const QString& line : id.expected)
+                EXPECT_TRUE(box.contains(line)) << line.toStdString() << "\n" << box.join('\n').toStdString();
+            for (const QString& text : id.absent)
+                EXPECT_FALSE(box.join('|').contains(text)) << text.toStdString() << "\n" << box.join('\n').toStdString();
+        }
+    }
+}
+
 class TemplateWindowTest : public PrintingTest {
 protected:
     void SetUp() override
@@ -354,6 +431,62 @@ TEST_F(TemplateWindowTest, EntriesPickTheTemplateOfTheInvoiceAndReportTheirError
     choose(TfrmPreview::Custom1);
     window->BitBtn10Click();
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Eroare de sistem. Va rog sa mai incercati inca o data!"));
+}
+
+// The PDF export of a document's preview proposes the document's own name (kind, series,
+// number, date); a report of many documents keeps its title.
+TEST_F(TemplateWindowTest, PdfExportProposesTheDocumentsName)
+{
+    ReportPrinting onScreen(*dm, suite->exeFolder());
+    printing->show = onScreen.show; // the real preview windows
+    auto clickEntry = [this](int entry) {
+        return [this, entry] {
+            window->show();
+            choose(entry);
+            QTest::mouseClick(window->BitBtn10, Qt::LeftButton);
+        };
+    };
+    const struct {
+        const char* client;
+        int invoice;
+        std::function<void()> open;
+        const char* proposed;
+    } cases[] = {
+        {"ALFA SRL", 2, clickEntry(TfrmPreview::A4), "Factura BLM 00005 din 10.03.2024.pdf"},
+        {"BETA SRL", 4, clickEntry(TfrmPreview::InvoiceAndReceipt), "Factura BLM 00007 din 31.03.2024.pdf"},
+        {"BETA SRL", 4, clickEntry(TfrmPreview::Custom1), "Factura BLM 00007 din 31.03.2024.pdf"},
+        {"ALFA SRL", 2, clickEntry(TfrmPreview::Custom3), "Factura BLM 00005 din 10.03.2024.pdf"},
+        {"ALFA SRL", 1, clickEntry(TfrmPreview::A4), "Factura proforma ALFA SRL din 20.03.2024.pdf"},
+        {"ALFA SRL", 1, clickEntry(TfrmPreview::DayProformas), "Proforme.pdf"},
+        {"ALFA SRL", 2, [this] { printing->PreviewReceipt(); }, "Chitanta BCH 0012 din 12.03.2024.pdf"},
+    };
+    window->dt1->setDate(QDate(2024, 3, 20));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.proposed);
+        goToInvoice(QString::fromUtf8(c.client), c.invoice);
+        // In the preview (modal or not): "Export PDF...", read the file dialog's name, cancel.
+        QString proposed;
+        QTimer::singleShot(0, [&] {
+            reports::ReportPreview* preview = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<reports::ReportPreview*>(w); p && p->isVisible())
+                    preview = p;
+            ASSERT_NE(preview, nullptr);
+            QTimer::singleShot(0, [&] {
+                auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(files, nullptr);
+                proposed = QFileInfo(files->selectedFiles().value(0)).fileName();
+                QMetaObject::invokeMethod(files, "reject");
+            });
+            QToolBar* bar = preview->findChild<QToolBar*>();
+            QTest::mouseClick(bar->widgetForAction(preview->findChild<QAction*>("actPdf")), Qt::LeftButton);
+            preview->close();
+        });
+        c.open();
+        QApplication::processEvents();
+        EXPECT_EQ(proposed.toStdString(), c.proposed);
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
 
 TEST_F(TemplateWindowTest, DayReportsListTheDaysProformasAndLeaveTheCurrentInvoiceAlone)

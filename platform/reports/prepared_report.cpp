@@ -32,24 +32,12 @@ const char* typeName(ObjectType t)
     return "?";
 }
 
-QFont fontOf(const PreparedItem& it)
-{
-    QFont f(it.monospaced ? QStringLiteral("DejaVu Sans Mono") : it.font.family);
-    if (it.monospaced)
-        f.setStyleHint(QFont::Monospace);
-    f.setPointSizeF(it.font.size);
-    f.setBold(it.font.bold);
-    f.setItalic(it.font.italic);
-    f.setUnderline(it.font.underline);
-    return f;
-}
-
 void drawText(const PreparedItem& it, QPainter& p, double k)
 {
     const QRectF r(it.rect.x() * k, it.rect.y() * k, it.rect.width() * k, it.rect.height() * k);
     if (it.fill.isValid())
         p.fillRect(r, it.fill);
-    p.setFont(fontOf(it));
+    p.setFont(ReportFont(it.font, it.monospaced));
     p.setPen(it.color);
     const double lh = it.lineHeight * k;
     const double block = lh * it.lines.size();
@@ -92,6 +80,21 @@ void drawText(const PreparedItem& it, QPainter& p, double k)
 }
 
 } // namespace
+
+QFont ReportFont(const FontSpec& spec, bool monospaced)
+{
+    QFont f(monospaced ? QStringLiteral("DejaVu Sans Mono") : spec.family);
+    if (monospaced)
+        f.setStyleHint(QFont::Monospace);
+    f.setPointSizeF(spec.size);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    // No shaping where the script does not need it: a ligature glyph ("ﬃ" for "ffi") would
+    // make the PDF's text copy and search as other letters than those typed.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
 
 void DrawBorders(QPainter& p, const QRectF& r, int sides)
 {
@@ -168,6 +171,20 @@ const PreparedItem* PreparedReport::itemAt(int index, QPointF pt) const
         if (!it->userData.isEmpty() && it->rect.normalized().contains(pt))
             return &*it;
     return nullptr;
+}
+
+QString PreparedReport::pdfFileName() const
+{
+    QString name = suggestedFileName.isEmpty() ? title : suggestedFileName;
+    // Characters Windows refuses in a name, so that the file can be copied anywhere (a
+    // series typed "A/B").
+    for (QChar& c : name)
+        if (c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('-');
+    name = name.simplified();
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return (name.isEmpty() ? QStringLiteral("raport") : name) + QStringLiteral(".pdf");
 }
 
 void PreparedReport::exportPdf(const QString& path) const

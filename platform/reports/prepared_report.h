@@ -4,6 +4,7 @@
 // export all draw these same pages with QPainter.
 #include "platform/reports/report_template.h"
 
+#include <QFont>
 #include <QRectF>
 #include <QStringList>
 #include <vector>
@@ -35,6 +36,9 @@ struct PreparedItem {
 // Draws the chosen sides (BorderSide flags) of a rectangle with the painter's pen.
 void DrawBorders(QPainter& painter, const QRectF& r, int sides);
 
+// The font a text prints in; the engine measures its lines with the same font.
+QFont ReportFont(const FontSpec& spec, bool monospaced = false);
+
 struct PreparedPage {
     std::vector<PreparedItem> items;
 };
@@ -44,9 +48,13 @@ public:
     PageSetup page;
     TemplateKind kind = TemplateKind::Graphic;
     QString title;
+    QString suggestedFileName; // the document's own name ("Factura BLM 00120 din 14.05.2025"), if any
     std::vector<PreparedPage> pages;
 
     int pageCount() const { return int(pages.size()); }
+    // The name the PDF export proposes: the document's name, else the title, with what a
+    // file name cannot hold replaced, and ".pdf".
+    QString pdfFileName() const;
     // A plain listing of every page and item (kind, name, position, text), one line each.
     QString dump() const;
     // Draws page `index` with `pxPerMm` device pixels to a millimetre, from the device's

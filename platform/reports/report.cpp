@@ -85,14 +85,8 @@ public:
     {
         const QString key = QStringLiteral("%1|%2|%3%4%5").arg(f.family).arg(f.size).arg(f.bold).arg(f.italic).arg(f.underline);
         auto it = cache_.find(key);
-        if (it == cache_.end()) {
-            QFont font(f.family);
-            font.setPointSizeF(f.size);
-            font.setBold(f.bold);
-            font.setItalic(f.italic);
-            font.setUnderline(f.underline);
-            it = cache_.emplace(key, QFontMetricsF(font, &ref_)).first;
-        }
+        if (it == cache_.end())
+            it = cache_.emplace(key, QFontMetricsF(ReportFont(f), &ref_)).first;
         return it->second;
     }
     static double toMm(double px) { return px / kDpi * 25.4; }
@@ -841,6 +835,7 @@ struct Report::Impl : ExprContext {
         out.page = r.tpl_.page;
         out.kind = r.tpl_.kind;
         out.title = r.tpl_.title.isEmpty() ? QFileInfo(r.fileName_).completeBaseName() : r.tpl_.title;
+        out.suggestedFileName = r.suggestedFileName_;
         if (needsTotalPages()) {
             runPass();
             totalPages = int(out.pages.size());
@@ -881,8 +876,15 @@ void Report::setLayout(ReportTemplate t, const QString& fileName)
 {
     tpl_ = std::move(t);
     fileName_ = fileName;
+    suggestedFileName_.clear();
     isPrepared_ = false;
     prepared_ = PreparedReport{};
+}
+
+void Report::setSuggestedFileName(const QString& name)
+{
+    suggestedFileName_ = name;
+    prepared_.suggestedFileName = name;
 }
 
 bool Report::hasVariable(const QString& name) const

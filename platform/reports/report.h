@@ -74,6 +74,11 @@ public:
     void onBandGenerate(const QString& bandName, Callback cb);
     void onObjectGenerate(const QString& objectName, Callback cb);
 
+    // The name the PDF export proposes for one document (its kind, series, number, date);
+    // reports that are not one document leave it empty and the title is proposed.
+    // Loading another template clears it.
+    void setSuggestedFileName(const QString& name);
+
     // Generates the pages (raises ReportError); the result stays until the next prepare.
     const PreparedReport& prepare();
     const PreparedReport& prepared() const { return prepared_; }
@@ -94,6 +99,7 @@ private:
 
     ReportTemplate tpl_;
     QString fileName_;
+    QString suggestedFileName_;
     suite::FormatSettings fs_ = suite::FormatSettings::system();
     std::map<QString, std::shared_ptr<DataSource>> sources_; // key: lower-case name
     std::function<std::shared_ptr<DataSource>(const QString&)> resolver_;

@@ -219,8 +219,7 @@ void ReportPreview::printWithDialog()
 
 void ReportPreview::exportWithDialog()
 {
-    QString name = pages_.title.isEmpty() ? QStringLiteral("raport") : pages_.title;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), name + QStringLiteral(".pdf"),
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), pages_.pdfFileName(),
                                                 QStringLiteral("Fisiere PDF (*.pdf)"));
     if (path.isEmpty())
         return;

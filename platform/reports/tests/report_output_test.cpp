@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QScrollArea>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -70,6 +73,61 @@ TEST(ReportOutput, PdfHoldsEveryPageAndItsText)
     const QStringList pages = text.split('\f');
     EXPECT_TRUE(pages.value(1).contains("Pagina 2 din 3"));
     EXPECT_FALSE(pages.value(1).contains("Registru de casă"));
+}
+
+// Text copies out of a PDF as it was typed, in every style and alignment: no "ﬃ" glyph
+// for "ffi", so a search for "office" finds it and a copy pastes the same letters.
+TEST(ReportOutput, PdfTextCopiesAsTyped)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/text.pdf";
+    Report r;
+    r.setLayout(Xml(R"(
+      <band kind='title' name='T' height='60'>
+        <text name='Plain' width='80' height='6'>office official affluent</text>
+        <text name='Bold' top='8' width='80' height='6' bold='true'>office official affluent</text>
+        <text name='Italic' top='16' width='80' height='6' italic='true' font='DejaVu Serif'>office official affluent</text>
+        <text name='Justified' top='24' width='60' height='20' align='justify'>office official affluent office official affluent fluffy</text>
+      </band>)"));
+    r.exportPdf(pdf);
+    const QString text = RunTool("pdftotext", {pdf, "-"});
+    const QStringList words = text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    EXPECT_EQ(words.size(), 3 * 3 + 7) << text.toStdString();
+    for (const QString& word : words)
+        EXPECT_TRUE(QStringList({"office", "official", "affluent", "fluffy"}).contains(word)) << word.toStdString();
+}
+
+// The PDF export proposes the document's own name when the program gives one, the
+// report's title otherwise, with what a file name cannot hold replaced.
+TEST(ReportOutput, PdfExportProposesTheDocumentsName)
+{
+    const struct {
+        const char* suggested;
+        const char* proposed;
+    } cases[] = {
+        {"", "Registru de casa.pdf"},
+        {"Factura BLM 00120 din 14.05.2025", "Factura BLM 00120 din 14.05.2025.pdf"},
+        {"Factura A/B:1 \"x\" din 14.05.2025", "Factura A-B-1 -x- din 14.05.2025.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.suggested);
+        Report r;
+        r.setLayout(Xml("<band kind='title' name='T' height='8'/>"));
+        r.layout().title = QStringLiteral("Registru de casa");
+        r.setSuggestedFileName(QString::fromUtf8(c.suggested));
+        ReportPreview w(r.prepare());
+        w.show();
+        QString proposed;
+        QTimer::singleShot(0, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            proposed = QFileInfo(files->selectedFiles().value(0)).fileName();
+            QMetaObject::invokeMethod(files, "reject");
+        });
+        auto* bar = w.findChild<QToolBar*>();
+        QTest::mouseClick(bar->widgetForAction(w.findChild<QAction*>("actPdf")), Qt::LeftButton);
+        EXPECT_EQ(proposed.toStdString(), c.proposed);
+    }
 }
 
 TEST(ReportOutput, PdfToAnUnwritablePathRaises)
