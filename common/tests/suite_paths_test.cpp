@@ -10,7 +10,7 @@ using namespace suite;
 
 TEST(SuitePaths, EveryProgramFindsEachDatabaseFromItsOwnFolder)
 {
-    for (const QString root : {QStringLiteral("/srv/S/"), QStringLiteral("/home/ana/alt loc/suita/"),
+    for (const QString& root : {QStringLiteral("/srv/S/"), QStringLiteral("/home/ana/alt loc/suita/"),
                                QStringLiteral("/home/a;b/Data Source=x;y;/"),
                                QStringLiteral("/s/\"ghilimele\" 'simple';Mode=ReadWrite;/")}) {
         const auto inv = ConnectionsOf(Program::Invoicing, root + "Belmisk");

@@ -323,8 +323,9 @@ TEST_F(NewClientTest, NewContractStepGoesToTheNewClientOnly)
                                        "(last_insert_rowid(), %1, 'Cablu TV');")
                             .arg(d.newClientId()));
             db::Reopen(dm->adoClientContracte, "idc", d.newClientId());
-            if (c.alfaCurrentAfterSave)
+            if (c.alfaCurrentAfterSave) {
                 ASSERT_TRUE(dm->adoClienti.locate("id", {1}));
+            }
         });
         EXPECT_EQ(host.newContractPresses, c.alfaCurrentAfterSave ? 0 : 1);
         EXPECT_EQ(clientRow(QStringLiteral("Cumparator = '%1'").arg(c.name))["TipAbon"].toString(),

@@ -218,8 +218,9 @@ TEST_F(PrintingTest, GraphicPreviewsHandTheirVariablesByName)
         // The document templates write the same note from the settings row.
         printing->PreviewFastReportInvoice(QStringLiteral("TVA\\A4pdf.fr3"));
         const QString note = pages.section(QStringLiteral("text Curs "), 1).section('\n', 0, 0);
-        if (n.valutaFact <= 2)
+        if (n.valutaFact <= 2) {
             EXPECT_TRUE(note.endsWith(QStringLiteral(" \"%1\"").arg(n.curs))) << note.toStdString();
+        }
     }
 }
 
