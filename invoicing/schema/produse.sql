@@ -3,8 +3,10 @@
 -- Storage: AutoNumber keys are INTEGER PRIMARY KEY AUTOINCREMENT; whole numbers INTEGER
 -- (Long), SMALLINT (16-bit Integer) or TINYINT (Byte, 0 to 255), whose range the program
 -- checks on what is typed; quantities REAL; amounts CURRENCY (the value rounded to four
--- decimals); dates TEXT "YYYY-MM-DD HH:MM:SS"; Yes/No INTEGER NOT NULL DEFAULT 0 holding
--- 0/1; Text(n) VARCHAR(n); Memo TEXT.
+-- decimals); dates DATETIME TEXT holding "YYYY-MM-DD HH:MM:SS" (the declared type tells the
+-- program a date column from a memo, and its "TEXT" keeps SQLite's text affinity, which a
+-- plain DATETIME would turn numeric); Yes/No INTEGER NOT NULL DEFAULT 0 holding 0/1;
+-- Text(n) VARCHAR(n); Memo TEXT.
 --
 -- No relationships are declared: the program keeps its links and deletes child rows
 -- itself. The link columns are indexed because every detail list is read through them.
@@ -77,7 +79,7 @@ CREATE TABLE Clienti (
     Judet                VARCHAR(50),
     Cont                 VARCHAR(50),
     Banca                VARCHAR(50),
-    DataIn               TEXT,
+    DataIn               DATETIME TEXT,
     email                VARCHAR(50),
     Zona                 VARCHAR(20),
     Telefon              VARCHAR(15),
@@ -86,7 +88,7 @@ CREATE TABLE Clienti (
     Comentariu           VARCHAR(50),
     Sold                 CURRENCY,
     Ultimaplata          VARCHAR(50),
-    Aplatitpanape        TEXT,
+    Aplatitpanape        DATETIME TEXT,
     Stare                TINYINT,
     TipAbon              VARCHAR(100),
     Diverse              VARCHAR(50),
@@ -99,8 +101,8 @@ CREATE TABLE Clienti (
     CNPDelegat           VARCHAR(50),
     IP                   VARCHAR(50),
     ClasaFactura        SMALLINT,
-    UltimaIncasare       TEXT,
-    UltimaFactura        TEXT,
+    UltimaIncasare       DATETIME TEXT,
+    UltimaFactura        DATETIME TEXT,
     MAC                  VARCHAR(50),
     Echipament           VARCHAR(50),
     Intelegeri           TEXT,
@@ -114,7 +116,7 @@ CREATE TABLE Clienti (
     SerieBuletinC        VARCHAR(10),
     NrBuletinC           VARCHAR(20),
     SectiaC              VARCHAR(25),
-    Dataelib             TEXT,
+    Dataelib             DATETIME TEXT,
     ProgramFacturare     VARCHAR(50),
     LuniGratuite         VARCHAR(50)
 );
@@ -123,7 +125,7 @@ CREATE TABLE Clienti (
 CREATE TABLE Facturi (
     id                 INTEGER PRIMARY KEY AUTOINCREMENT,
     nf                 INTEGER,
-    data               TEXT,
+    data               DATETIME TEXT,
     id_cump            INTEGER,
     contract           VARCHAR(100),
     NumeDelegat        VARCHAR(40),
@@ -133,7 +135,7 @@ CREATE TABLE Facturi (
     DelegatCNP         VARCHAR(50),
     Transport          VARCHAR(25),
     Nr                 VARCHAR(10),
-    DataExped          TEXT,
+    DataExped          DATETIME TEXT,
     TipFact            TINYINT,
     cotaTVA            VARCHAR(50),
     Termenplata        VARCHAR(50),
@@ -161,7 +163,7 @@ CREATE TABLE Facturi (
     Luna               VARCHAR(50),
     id_magazie         TINYINT,
     TVATEXT            VARCHAR(20),
-    DataComenzii       TEXT,
+    DataComenzii       DATETIME TEXT,
     ValoareEuro        CURRENCY,
     ValoareTVAEuro     CURRENCY,
     TotalEuro          CURRENCY,
@@ -173,7 +175,7 @@ CREATE TABLE Facturi (
     AmprimitDeLa       VARCHAR(100),
     Adresa             VARCHAR(100),
     Sumaliteral        VARCHAR(100),
-    Datachitantei      TEXT,
+    Datachitantei      DATETIME TEXT,
     Suma               CURRENCY
 );
 CREATE INDEX idx_Facturi_id_cump ON Facturi (id_cump);
@@ -216,7 +218,7 @@ CREATE TABLE Incasari (
     ModPlata        VARCHAR(50),
     NrChit          INTEGER,
     Seria           VARCHAR(50),
-    Datachitantei   TEXT,
+    Datachitantei   DATETIME TEXT,
     AmPrimitDeLa    VARCHAR(100),
     Adresa          VARCHAR(100),
     Suma            CURRENCY,
@@ -239,7 +241,7 @@ CREATE TABLE Incasari (
     email           VARCHAR(50),
     bifat           TINYINT DEFAULT 0,
     Camp10          INTEGER,
-    Camp7           TEXT,
+    Camp7           DATETIME TEXT,
     Cam9            VARCHAR(50),
     moneda          VARCHAR(10)
 );
@@ -249,15 +251,15 @@ CREATE INDEX idx_Incasari_id_act ON Incasari (id_act);
 CREATE TABLE Proforme (
     id             INTEGER PRIMARY KEY AUTOINCREMENT,
     nf             INTEGER,
-    data           TEXT,
+    data           DATETIME TEXT,
     id_cump        INTEGER,
-    DataExped      TEXT,
+    DataExped      DATETIME TEXT,
     Nr             VARCHAR(10),
     bifat          TINYINT DEFAULT 0,
     contract       VARCHAR(100),
     Achitat        CURRENCY,
     ModPlata       VARCHAR(50),
-    Datachitantei  TEXT,
+    Datachitantei  DATETIME TEXT,
     TipFact        TINYINT,
     Termenplata    VARCHAR(50),
     Valoare        CURRENCY,
@@ -307,8 +309,8 @@ CREATE INDEX idx_ProdusePeProforma_id_fact ON ProdusePeProforma (id_fact);
 -- Orders.
 CREATE TABLE Comenzi (
     id                 INTEGER PRIMARY KEY AUTOINCREMENT,
-    data               TEXT,
-    DataExped          TEXT,
+    data               DATETIME TEXT,
+    DataExped          DATETIME TEXT,
     id_cump            INTEGER,
     nf                 INTEGER,
     bifat              TINYINT DEFAULT 0,
@@ -382,7 +384,7 @@ CREATE INDEX idx_ServiciiComandate_id_fact ON ServiciiComandate (id_fact);
 CREATE TABLE Contracte (
     id              INTEGER PRIMARY KEY AUTOINCREMENT,
     nc              INTEGER,
-    data            TEXT,
+    data            DATETIME TEXT,
     id_cump         INTEGER,
     Nr              VARCHAR(10),
     bifat           TINYINT DEFAULT 0,
@@ -399,12 +401,12 @@ CREATE TABLE Contracte (
     ValoareUSA      CURRENCY,
     ValoareTVAUSA   CURRENCY,
     TotalUsa        CURRENCY,
-    DataStart       TEXT,
-    DataStop        TEXT,
-    "1luna"         TEXT,
-    "2luni"         TEXT,
-    "3luni"         TEXT,
-    "4luni"         TEXT,
+    DataStart       DATETIME TEXT,
+    DataStop        DATETIME TEXT,
+    "1luna"         DATETIME TEXT,
+    "2luni"         DATETIME TEXT,
+    "3luni"         DATETIME TEXT,
+    "4luni"         DATETIME TEXT,
     "1"             INTEGER NOT NULL DEFAULT 0,
     "2"             INTEGER NOT NULL DEFAULT 0,
     "3"             INTEGER NOT NULL DEFAULT 0,
@@ -450,7 +452,7 @@ CREATE INDEX idx_LuniGratuite_id_contract ON LuniGratuite (id_contract);
 CREATE TABLE Garantii (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
     NrGarantie  INTEGER,
-    Data        TEXT,
+    Data        DATETIME TEXT,
     id_Client   INTEGER,
     id_factura  INTEGER
 );
@@ -504,8 +506,8 @@ CREATE TABLE ListaProduse (
     PretUTVAEuro CURRENCY,
     PretUTVAUSA  CURRENCY,
     Furnizor     VARCHAR(50),
-    Data_start   TEXT,
-    Data_stop    TEXT,
+    Data_start   DATETIME TEXT,
+    Data_stop    DATETIME TEXT,
     NrAct       SMALLINT,
     PretIn       CURRENCY,
     GarantieOUT  TINYINT
@@ -525,8 +527,8 @@ CREATE TABLE Angajati (
     Telefon        VARCHAR(50),
     Email          VARCHAR(50),
     Adresa         VARCHAR(100),
-    DataNasterii   TEXT,
-    DataAngajarii  TEXT,
+    DataNasterii   DATETIME TEXT,
+    DataAngajarii  DATETIME TEXT,
     Parola         VARCHAR(128)
 );
 
@@ -542,19 +544,19 @@ CREATE TABLE Delegati (
     Telefon        VARCHAR(50),
     Email          VARCHAR(50),
     Adresa         VARCHAR(100),
-    DataNasterii   TEXT,
-    DataAngajarii  TEXT
+    DataNasterii   DATETIME TEXT,
+    DataAngajarii  DATETIME TEXT
 );
 
 -- Service calls of subscribers.
 CREATE TABLE InterventiiService (
     id                INTEGER PRIMARY KEY AUTOINCREMENT,
     id_cump           INTEGER,
-    Data              TEXT,
+    Data              DATETIME TEXT,
     Defectiune        TEXT,
     Reclamant         VARCHAR(50),
     Rezolvata         INTEGER NOT NULL DEFAULT 0,
-    Datainterventiei  TEXT,
+    Datainterventiei  DATETIME TEXT,
     Echipa            TEXT,
     DateRezolvare     TEXT
 );

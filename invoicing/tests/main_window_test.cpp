@@ -8,6 +8,7 @@
 #include "platform/system/dialogs.h"
 #include "platform/testing/desktop_title.h"
 #include "platform/testing/qt_printers.h"
+#include "platform/testing/statement_log.h"
 #include "platform/widgets/data_source.h"
 #include "platform/testing/type_text.h"
 #include "platform/widgets/db_grid.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -743,4 +745,31 @@ TEST_F(MainWindowTest, DeletingTheLastDeliveryNoteOrOrderEmptiesTheLineList)
         EXPECT_EQ(documents->model()->rowCount(), 0);
         EXPECT_EQ(lines->model()->rowCount(), 0);
     }
+}
+
+// Switching the client reads the client's documents and nothing else: the date columns
+// no rule writes are empty on every database, and their type comes from the schema, not
+// from a look through the whole table.
+TEST_F(MainWindowTest, SwitchingTheClientReadsOnlyTheClientsDocuments)
+{
+    const int row = clientNames().indexOf("BETA SRL");
+    ASSERT_GE(row, 0);
+    widgets::DBGrid* clients = frmMain->wwDBGrid3;
+    const QPoint cell = clients->visualRect(clients->model()->index(row, 0)).center();
+
+    sys::StatementLog log(dm->cnc.handle());
+    QTest::mouseClick(clients->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_EQ(panel(2), "Client curent: BETA SRL");
+    EXPECT_FALSE(log.statements.isEmpty());
+    // Each reads through a link bound to the client or one of its documents.
+    static const QRegularExpression linked(QStringLiteral(R"(=\s*(\?|:\w+))"));
+    for (const QString& sql : log.statements)
+        EXPECT_TRUE(sql.contains(linked)) << sql.toStdString();
+
+    EXPECT_EQ(suite->count("Facturi", "Datachitantei IS NOT NULL OR DataComenzii IS NOT NULL"), 0);
+    EXPECT_EQ(suite->count("Incasari", "Camp7 IS NOT NULL"), 0);
+    for (const char* field : {"data", "Datachitantei", "DataComenzii"})
+        EXPECT_EQ(dm->adoNrFAct.fieldByName(field).dataType(), db::FieldType::DateTime) << field;
+    for (const char* field : {"Datachitantei", "Camp7"})
+        EXPECT_EQ(dm->adoIncasari.fieldByName(field).dataType(), db::FieldType::DateTime) << field;
 }

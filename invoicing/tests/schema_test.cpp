@@ -121,7 +121,12 @@ TEST_F(ProduseSchema, ColumnsFollowTheStorageConventions)
     const Case cases[] = {
         {"Facturi", "id", "INTEGER", false, ""},
         {"Facturi", "Total", "CURRENCY", false, ""},
-        {"Facturi", "data", "TEXT", false, ""},
+        {"Facturi", "data", "DATETIME TEXT", false, ""}, // Date/Time: known as a date, stored as text
+        {"Facturi", "Datachitantei", "DATETIME TEXT", false, ""},
+        {"Facturi", "DataComenzii", "DATETIME TEXT", false, ""},
+        {"Incasari", "Camp7", "DATETIME TEXT", false, ""},
+        {"Contracte", "1luna", "DATETIME TEXT", false, ""},
+        {"Contracte", "Comentariu", "TEXT", false, ""}, // Memo
         {"Facturi", "Achitata", "INTEGER", true, "0"},
         {"Facturi", "bifat", "TINYINT", false, "0"}, // Byte
         {"Proforme", "bifat", "TINYINT", false, "0"},
@@ -157,6 +162,15 @@ TEST_F(ProduseSchema, ColumnsFollowTheStorageConventions)
     // Keys are AutoNumbers that are never reused after a delete.
     db::Command q(cnc, "SELECT count(*) FROM sqlite_master WHERE type='table' AND sql LIKE '%AUTOINCREMENT%'");
     EXPECT_EQ(q.scalar().toInt(), 22);
+}
+
+// Dates are stored as the text "YYYY-MM-DD HH:MM:SS", which other programs and stored
+// files read: their declared type keeps text affinity, so a value written is kept as is.
+TEST_F(ProduseSchema, DateColumnsKeepTheTextTheyAreGiven)
+{
+    cnc.executeScript("INSERT INTO Incasari (id, Datachitantei, Camp7) VALUES (1, '2024-03-05 10:20:30', '2024')");
+    db::Command q(cnc, "SELECT typeof(Datachitantei) || ' ' || Datachitantei || ' ' || typeof(Camp7) FROM Incasari");
+    EXPECT_EQ(q.scalar().toString(), "text 2024-03-05 10:20:30 text");
 }
 
 TEST_F(ProduseSchema, StartsWithTheSingleSettingsRowAndIndexedLinks)

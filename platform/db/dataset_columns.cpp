@@ -48,8 +48,9 @@ std::vector<TableColumn> ReadTableInfo(sqlite3* h, const QString& table)
 
 namespace {
 
-// Field type from a declared column type. TEXT holds both memos and stored dates, so the
-// values decide (see typeFromValues); a Yes/No column is INTEGER NOT NULL DEFAULT 0.
+// Field type from a declared column type. Date columns are declared "DATETIME TEXT" (text
+// affinity, stored "YYYY-MM-DD HH:MM:SS"), so DATE is tested before TEXT: the schema, not a
+// look at the data, tells a date from a memo. A Yes/No column is INTEGER NOT NULL DEFAULT 0.
 FieldType typeOfDeclared(const QString& declared)
 {
     const QString t = declared.toUpper();
@@ -152,56 +153,12 @@ void DataSet::Impl::describe(sqlite3_stmt* st)
     cols.swap(out);
 }
 
-namespace {
-
-// Whether a TEXT column of a table holds stored dates, remembered per database file so
-// that a column keeps its type when a result happens to have no value in it.
-std::map<QString, bool>& textDateColumns()
-{
-    static std::map<QString, bool> known;
-    return known;
-}
-
-QString columnKey(sqlite3* h, const ColumnInfo& c)
-{
-    const char* file = sqlite3_db_filename(h, "main");
-    return QString::fromUtf8(file ? file : "") + QLatin1Char('|') + c.table.toLower() + QLatin1Char('|') + c.origin.toLower();
-}
-
-// Reads one stored value of the column to see whether it is a date.
-bool storedAsDate(sqlite3* h, const ColumnInfo& c)
-{
-    const QString key = columnKey(h, c);
-    auto it = textDateColumns().find(key);
-    if (it != textDateColumns().end())
-        return it->second;
-    bool isDate = false;
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%1\" IS NOT NULL AND \"%1\" <> '' LIMIT 1")
-                               .arg(QString(c.origin).remove(QLatin1Char('"')), QString(c.table).remove(QLatin1Char('"')))
-                               .toUtf8();
-    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-        std::int64_t secs = 0;
-        isDate = sqlite3_column_type(st, 0) == SQLITE_TEXT
-                 && rows::ParseIsoDate(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                                       static_cast<std::size_t>(sqlite3_column_bytes(st, 0)), secs);
-        textDateColumns()[key] = isDate;
-    }
-    sqlite3_finalize(st);
-    return isDate;
-}
-
-} // namespace
-
 void DataSet::Impl::typeFromValues(const std::vector<char>& sawDate, const std::vector<char>& sawOther,
                                    const std::vector<int>& firstTag)
 {
     for (std::size_t i = 0; i < cols.size(); ++i) {
         ColumnInfo& c = cols[i];
         const bool allDates = sawDate[i] && !sawOther[i];
-        const bool fromTable = !c.table.isEmpty() && !c.origin.isEmpty();
-        if (c.sniffDates && fromTable && (sawDate[i] || sawOther[i]))
-            textDateColumns()[columnKey(handle(), c)] = allDates;
         if (c.type == FieldType::Unknown) {
             switch (firstTag[i]) {
             case SQLITE_INTEGER:
@@ -217,7 +174,7 @@ void DataSet::Impl::typeFromValues(const std::vector<char>& sawDate, const std::
                 c.type = allDates ? FieldType::DateTime : FieldType::String;
                 break;
             }
-        } else if (c.sniffDates && (allDates || (!sawDate[i] && !sawOther[i] && fromTable && storedAsDate(handle(), c)))) {
+        } else if (c.sniffDates && allDates) {
             c.type = FieldType::DateTime;
         }
     }

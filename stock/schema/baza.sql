@@ -5,8 +5,10 @@
 --
 -- Storage: AutoNumber INTEGER PRIMARY KEY AUTOINCREMENT; Long INTEGER; Integer (16-bit)
 -- SMALLINT; Byte TINYINT (the programs check the range of what is typed); Double REAL;
--- Currency CURRENCY (value rounded to 4 decimals); Date/Time TEXT "YYYY-MM-DD HH:MM:SS";
--- Yes/No INTEGER NOT NULL DEFAULT 0; Text(n) VARCHAR(n).
+-- Currency CURRENCY (value rounded to 4 decimals); Date/Time DATETIME TEXT holding
+-- "YYYY-MM-DD HH:MM:SS" (the declared type marks the column as a date; its "TEXT" keeps
+-- SQLite's text affinity, which a plain DATETIME would turn numeric); Yes/No INTEGER NOT
+-- NULL DEFAULT 0; Text(n) VARCHAR(n).
 -- No relationship is declared: the programs delete child rows themselves.
 
 -- Warehouses.
@@ -27,7 +29,7 @@ CREATE TABLE dep_Mat (
     pretiesire   CURRENCY,
     stocinit     REAL,
     stocvalinit  CURRENCY,
-    dataexp      TEXT
+    dataexp      DATETIME TEXT
 );
 
 -- Suppliers (also the partners of the incoming-invoices program).
@@ -61,12 +63,12 @@ CREATE TABLE dep_Furn (
 CREATE TABLE NIR (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
     nr          INTEGER,
-    data        TEXT,
+    data        DATETIME TEXT,
     id_furn     INTEGER,
     factNr      VARCHAR(30),
     factSerie   VARCHAR(10),
     Auto        VARCHAR(20),
-    datafact    TEXT,
+    datafact    DATETIME TEXT,
     id_magazie SMALLINT
 );
 CREATE INDEX NIR_data ON NIR (data);
@@ -78,7 +80,7 @@ CREATE TABLE TestProduse (
     id_Produs_in       INTEGER,
     ACT                VARCHAR(3),
     NR_NBC             INTEGER,
-    Data               TEXT,
+    Data               DATETIME TEXT,
     id_nir             REAL,
     cod                VARCHAR(15),
     Cantit_in          REAL,
@@ -96,7 +98,7 @@ CREATE TABLE TestProduse (
     StocValoric        REAL,
     StocValoricTVAi    CURRENCY,
     Tvacumulat         CURRENCY,
-    DataExp            TEXT,
+    DataExp            DATETIME TEXT,
     Pacient            VARCHAR(80),
     Culoare            VARCHAR(15),
     StocCant_Real      REAL,
@@ -119,7 +121,7 @@ CREATE TABLE StareActuala (
     prettva       CURRENCY,
     prettotaltva  CURRENCY,
     pretiesire    CURRENCY,
-    dataexp       TEXT
+    dataexp       DATETIME TEXT
 );
 CREATE INDEX StareActuala_produs ON StareActuala (id_produs_in, keyin);
 
@@ -138,7 +140,7 @@ CREATE TABLE TMPTable (
     PretUnTVA    REAL,
     cotatva     SMALLINT,
     pretiesire   REAL,
-    DataExp      TEXT,
+    DataExp      DATETIME TEXT,
     id_furn      INTEGER,
     id_magazie   INTEGER,
     culoare      VARCHAR(15)
@@ -179,8 +181,8 @@ CREATE TABLE Tmp_Stocuri (
     Magaz        VARCHAR(50),
     StocCant     REAL,
     StocValoric  REAL,
-    Data         TEXT,
-    dataexp      TEXT,
+    Data         DATETIME TEXT,
+    dataexp      DATETIME TEXT,
     id_mat       INTEGER,
     nir          INTEGER,
     id           INTEGER

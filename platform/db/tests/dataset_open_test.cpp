@@ -2,6 +2,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/value.h"
+#include "platform/testing/statement_log.h"
 
 using db::FieldType;
 using dstest::DbFixture;
@@ -21,7 +22,7 @@ TEST_F(DataSetOpen, FieldsAreTypedFromTheDeclaredColumnsAndTheirValues)
         FieldType type;
     } cases[] = {
         {"id", FieldType::Integer},     {"Cumparator", FieldType::String}, {"Sold", FieldType::Currency},
-        {"DataIn", FieldType::DateTime}, // TEXT holding only stored dates
+        {"DataIn", FieldType::DateTime}, // DATETIME TEXT
         {"Activ", FieldType::Boolean},   // INTEGER NOT NULL DEFAULT 0
         {"Stare", FieldType::Integer},  {"Nota", FieldType::Memo},
     };
@@ -75,6 +76,44 @@ TEST_F(DataSetOpen, TextDateColumnKeepsItsTypeInAnEmptyResult)
     auto n = query("n", "select DataIn from Clienti where DataIn is null");
     n->open();
     EXPECT_EQ(n->fieldByName("DataIn").dataType(), FieldType::DateTime);
+}
+
+// A column's type comes from its declaration and the values the statement itself read:
+// an empty date column or memo costs no look at the rest of the table.
+TEST_F(DataSetOpen, OpeningReadsOnlyItsOwnStatementWhateverTheColumnsHold)
+{
+    cnc.executeScript(QStringLiteral("UPDATE Clienti SET DataIn = NULL, Nota = CASE id WHEN 1 THEN "
+                                     "'2024-01-02 03:04:05' WHEN 2 THEN '' END"));
+    const QString none = QStringLiteral("select DataIn, Nota from Clienti where id > 2");
+    const QString all = QStringLiteral("select * from Clienti order by id");
+    const QString dated = QStringLiteral("select Nota from Clienti where id = 1");
+    struct Case {
+        const QString& sql;
+        const char* field;
+        FieldType type;
+    } cases[] = {
+        {none, "DataIn", FieldType::DateTime}, // declared a date, no value anywhere
+        {none, "Nota", FieldType::Memo},       // no value read, although the table holds a date
+        {all, "DataIn", FieldType::DateTime},
+        {all, "Nota", FieldType::Memo},       // a date among other text
+        {dated, "Nota", FieldType::DateTime}, // a memo whose values read are all dates
+    };
+    for (const Case& k : cases) {
+        auto ds = query("ds", k.sql);
+        sys::StatementLog log(cnc.handle());
+        ds->open();
+        EXPECT_EQ(log.statements.join(" | ").toStdString(), k.sql.toStdString()) << k.field;
+        EXPECT_EQ(ds->fieldByName(k.field).dataType(), k.type) << k.sql.toStdString() << " " << k.field;
+    }
+
+    // A date written through the field is stored as text, which other programs read.
+    auto c = query("c", all);
+    c->open();
+    c->edit();
+    c->fieldByName("DataIn").setAsDateTime(QDateTime(QDate(2025, 6, 7), QTime(8, 9, 10)));
+    c->post();
+    EXPECT_EQ(scalar("select typeof(DataIn) || ' ' || DataIn from Clienti where id = 1").toString(),
+              "text 2025-06-07 08:09:10");
 }
 
 TEST_F(DataSetOpen, TypeCanBeSetByTheDataModuleAndSurvivesReopen)
