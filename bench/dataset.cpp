@@ -5,6 +5,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/transaction.h"
 
+#include "ratio_reporter.h"
+
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -407,18 +409,6 @@ Memory measureMemory()
     return m;
 }
 
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 BENCHMARK(BM_RawStepWalk)->Unit(benchmark::kMillisecond);
@@ -440,20 +430,14 @@ int main(int argc, char** argv)
     firm(); // the generator runs before any timing
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b) {
-        auto x = reporter.times.find(a), y = reporter.times.find(b);
-        if (x == reporter.times.end() || y == reporter.times.end() || y->second == 0)
-            return;
-        std::printf("%-24s / %-18s = %5.2fx\n", a, b, x->second / y->second);
-    };
     std::printf("\nRatios of CPU time (dataset / raw sqlite3 in the same run, target <= 3x):\n");
-    ratio("BM_DataSetOpenWalk", "BM_RawStepWalk");
-    ratio("BM_DataSetPostEdits", "BM_RawUpdates");
+    reporter.ratio("BM_DataSetOpenWalk", "BM_RawStepWalk");
+    reporter.ratio("BM_DataSetPostEdits", "BM_RawUpdates");
     std::printf("For reference (no target):\n");
-    ratio("BM_DataSetReopenDetail", "BM_RawDetailQuery");
-    ratio("BM_DataSetSort", "BM_RawOrderByTotal");
-    ratio("BM_DataSetOpenOnly", "BM_RawStepWalk");
-    ratio("BM_DataSetLocateByName", "BM_RawSelectByName");
+    reporter.ratio("BM_DataSetReopenDetail", "BM_RawDetailQuery");
+    reporter.ratio("BM_DataSetSort", "BM_RawOrderByTotal");
+    reporter.ratio("BM_DataSetOpenOnly", "BM_RawStepWalk");
+    reporter.ratio("BM_DataSetLocateByName", "BM_RawSelectByName");
     const Memory m = measureMemory();
     std::printf("Memory of the 100,000-invoice dataset: %.1f MB for %.1f MB of raw row data = %.2fx (target <= 3x)\n",
                 m.heldBytes / 1e6, m.rawBytes / 1e6, m.heldBytes / m.rawBytes);

@@ -41,6 +41,61 @@ std::vector<SortKey> ParseSort(const DataSet& ds, const QString& text)
     return keys;
 }
 
+namespace {
+
+// One row's value for a sort, in a form that compares without conversions.
+struct SortValue {
+    bool null = true;
+    std::int64_t i = 0;
+    double d = 0;
+    QString s;
+};
+
+// Cells whose stored form does not sort as it is (numbers of several kinds, rare mixes).
+void ReadConvertedValue(SortValue& key, FieldType type, const QVariant& v)
+{
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::Boolean:
+        key.i = v.toLongLong();
+        break;
+    case FieldType::Currency:
+        key.i = v.metaType() == QMetaType::fromType<suite::Currency>() ? v.value<suite::Currency>().count
+                                                                     : std::llround(v.toDouble() * 10000);
+        break;
+    case FieldType::Float:
+        key.d = v.toDouble();
+        break;
+    default:
+        key.s = v.toString().toCaseFolded();
+        break;
+    }
+}
+
+// Dates keep the seconds they are stored as (or parse from their ISO text) instead of
+// becoming local date-times; texts are folded once per row, not per comparison.
+void ReadSortValue(SortValue& key, FieldType type, const rows::Cell& c)
+{
+    if (c.isNull())
+        return;
+    key.null = false;
+    if (type == FieldType::DateTime) {
+        if (c.tag == rows::Date) {
+            key.i = c.integer();
+            return;
+        }
+        if (c.tag == rows::Text && rows::ParseIsoDate(reinterpret_cast<const char*>(c.p), c.len, key.i))
+            return;
+    }
+    const bool text = type == FieldType::String || type == FieldType::Memo || type == FieldType::DateTime;
+    if (text && c.tag == rows::Text)
+        key.s = QString::fromUtf8(reinterpret_cast<const char*>(c.p), static_cast<qsizetype>(c.len)).toCaseFolded();
+    else
+        ReadConvertedValue(key, type, TypedCell(type, c));
+}
+
+} // namespace
+
 void DataSet::Impl::rebuildView()
 {
     if (!viewOn)
@@ -58,50 +113,22 @@ void DataSet::Impl::rebuildView()
         out = base;
     }
     if (!sortKeys.empty()) {
-        // Keys are read once per row into plain values, then the rows are sorted stably.
-        struct Key {
-            bool null = true;
-            std::int64_t i = 0;
-            double d = 0;
-            QString s;
-        };
+        // Keys are read once per row straight from the stored cells, then the rows are sorted stably.
         const std::size_t n = out.size(), k = sortKeys.size();
-        std::vector<Key> keys(n * k);
+        std::vector<SortValue> keys(n * k);
         std::vector<FieldType> types;
-        for (const SortKey& sk : sortKeys)
+        std::vector<int> columns;
+        for (const SortKey& sk : sortKeys) {
             types.push_back(fields[static_cast<std::size_t>(sk.field)]->dataType());
+            columns.push_back(fieldColumn[static_cast<std::size_t>(sk.field)]);
+        }
         for (std::size_t r = 0; r < n; ++r) {
             for (std::size_t j = 0; j < k; ++j) {
-                const QVariant v = storedValue(sortKeys[j].field, *out[r]);
-                Key& key = keys[r * k + j];
-                if (!v.isValid() || v.isNull())
-                    continue;
-                key.null = false;
-                switch (types[j]) {
-                case FieldType::Integer:
-                case FieldType::Boolean:
-                    key.i = v.toLongLong();
-                    break;
-                case FieldType::Currency:
-                    key.i = v.metaType() == QMetaType::fromType<suite::Currency>() ? v.value<suite::Currency>().count
-                                                                                 : std::llround(v.toDouble() * 10000);
-                    break;
-                case FieldType::Float:
-                    key.d = v.toDouble();
-                    break;
-                case FieldType::DateTime:
-                    if (v.metaType().id() == QMetaType::QDateTime)
-                        key.i = rows::DateSeconds(v.toDateTime());
-                    else
-                        key.s = v.toString().toCaseFolded();
-                    break;
-                default:
-                    key.s = v.toString().toCaseFolded();
-                    break;
-                }
+                if (columns[j] >= 0)
+                    ReadSortValue(keys[r * k + j], types[j], rows::CellOf(*out[r], columns[j]));
             }
         }
-        auto compare = [&](const Key& a, const Key& b, FieldType t) {
+        auto compare = [&](const SortValue& a, const SortValue& b, FieldType t) {
             if (a.null || b.null)
                 return a.null == b.null ? 0 : (a.null ? -1 : 1);
             if (t == FieldType::Float)

@@ -3,6 +3,8 @@
 #include "common/format.h"
 #include "platform/db/value.h"
 
+#include <QStringDecoder>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 namespace db {
@@ -101,11 +103,81 @@ void rocontainsFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, UnifiedCedillas(argText(argv[0])).contains(*part, Qt::CaseInsensitive) ? 1 : 0);
 }
 
+// Decodes UTF-8 like QString::fromUtf8 (which drops a byte-order mark only at the start of
+// a text), into a buffer on the stack for names of usual length.
+using TextBuffer = QVarLengthArray<QChar, 256>;
+QStringView decodeUtf8(const unsigned char* s, int n, bool atStart, TextBuffer& buf)
+{
+    QStringDecoder dec(QStringDecoder::Utf8, atStart ? QStringDecoder::Flag::Stateless
+                                                     : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    buf.resize(dec.requiredSpace(n));
+    const QChar* end = dec.appendToBuffer(buf.data(), QByteArrayView(s, n));
+    return QStringView(buf.data(), end - buf.data());
+}
+
+int compareDecoded(const unsigned char* a, int n1, const unsigned char* b, int n2, bool atStart)
+{
+    TextBuffer bufA, bufB;
+    return decodeUtf8(a, n1, atStart, bufA).compare(decodeUtf8(b, n2, atStart, bufB), Qt::CaseInsensitive);
+}
+
+// The next character when it is well-formed UTF-8 and one UTF-16 unit; -1 otherwise.
+int nextBmpChar(const unsigned char* s, int n, int& length)
+{
+    const int c = s[0];
+    if (c < 0x80) {
+        length = 1;
+        return c;
+    }
+    const auto tail = [&](int k) { return k < n && (s[k] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF && tail(1)) {
+        length = 2;
+        return ((c & 0x1F) << 6) | (s[1] & 0x3F);
+    }
+    if (c >= 0xE0 && c <= 0xEF && tail(1) && tail(2)) {
+        const int ch = ((c & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+        length = 3;
+        return ch >= 0x800 && (ch < 0xD800 || ch > 0xDFFF) ? ch : -1;
+    }
+    return -1;
+}
+
+int folded(int ch)
+{
+    if (ch < 0x80)
+        return ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch;
+    return static_cast<int>(QChar::toCaseFolded(static_cast<char32_t>(ch)));
+}
+
+bool startsWithBom(const unsigned char* s, int n)
+{
+    return n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF;
+}
+
+// The order of QString::compare ignoring case (each UTF-16 unit folded), without building
+// strings: sorting a long client list calls this for every comparison. Characters of one
+// UTF-16 unit are folded in place; from the first other one on (or a leading byte-order
+// mark, which QString drops), the rests are decoded and compared by Qt itself.
 int rocase(void*, int n1, const void* s1, int n2, const void* s2)
 {
-    const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
-    const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
-    return a.compare(b, Qt::CaseInsensitive);
+    const auto* a = static_cast<const unsigned char*>(s1);
+    const auto* b = static_cast<const unsigned char*>(s2);
+    if (startsWithBom(a, n1) || startsWithBom(b, n2))
+        return compareDecoded(a, n1, b, n2, true);
+    int i = 0, j = 0;
+    while (i < n1 && j < n2) {
+        int la = 0, lb = 0;
+        const int ca = nextBmpChar(a + i, n1 - i, la);
+        const int cb = nextBmpChar(b + j, n2 - j, lb);
+        if (ca < 0 || cb < 0)
+            return compareDecoded(a + i, n1 - i, b + j, n2 - j, false);
+        const int d = ca == cb ? 0 : folded(ca) - folded(cb);
+        if (d != 0)
+            return d;
+        i += la;
+        j += lb;
+    }
+    return (i < n1 ? 1 : 0) - (j < n2 ? 1 : 0); // what is left decodes to at least one character
 }
 
 } // namespace

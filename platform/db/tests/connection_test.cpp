@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -128,6 +129,44 @@ TEST(Connection, ContainsIgnoresRomanianCaseAndSpellingOnALongList)
     EXPECT_LT(clock.elapsed(), 2000) << "nine searches of 20000 rows";
     q.bind("p", QVariant());
     EXPECT_EQ(q.scalar().toInt(), 0);
+}
+
+// ROCASE, behind the client list's order, compares like QString::compare ignoring case on
+// every pair of tricky texts: Romanian letters with either mark, letters folding to others,
+// a long text, a byte-order mark, broken UTF-8. NULL names come first.
+TEST(Connection, RocaseOrdersLikeQtsCaseInsensitiveCompare)
+{
+    const QByteArray longName = QByteArray("Societatea ") + QByteArray("Ştefăneşti ").repeated(40);
+    const QByteArray texts[] = {"", "a", "A", "ab", "aB", "Ab", "b", "B", "_", "[", "`", "{", "Client 10",
+                                "client 9", "ă", "Ă", "â", "Â", "î", "Î", "ş", "Ş", "ș", "Ș", "ţ", "Ţ", "ț", "Ț",
+                                "Ştefan", "ștefan", "Stefan", "STEFAN", "ŞTEFĂNESCU", "ștefănescu", "aă", "Ăa",
+                                "ß", "ss", "SS", "ẞ", "K", "k", "ſ", "s", "İ", "ı", "i", "é", "É", "e\xCC\x81",
+                                "Σ", "σ", "ς", "\xF0\x9F\x98\x80", "\xEF\xBF\xBF", "a\xFF", "\xC3", "\xC3(",
+                                "\xEF\xBB\xBF" "a", "\xEF\xBB\xBF", longName, longName.toUpper(),
+                                longName + "b", longName.left(longName.size() - 2)};
+    ScratchDatabase scratch;
+    sqlite3* h = scratch.connection.handle();
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT (?1 COLLATE ROCASE) < ?2, (?1 COLLATE ROCASE) = ?2", -1, &st, nullptr),
+              SQLITE_OK);
+    auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+    for (const QByteArray& a : texts) {
+        for (const QByteArray& b : texts) {
+            sqlite3_bind_text(st, 1, a.constData(), static_cast<int>(a.size()), SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, b.constData(), static_cast<int>(b.size()), SQLITE_STATIC);
+            ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+            const int got = sqlite3_column_int(st, 0) ? -1 : (sqlite3_column_int(st, 1) ? 0 : 1);
+            const int want = sign(QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive));
+            EXPECT_EQ(got, want) << a.toHex().constData() << " vs " << b.toHex().constData();
+            sqlite3_reset(st);
+        }
+    }
+    sqlite3_finalize(st);
+    db::Connection& c = scratch.connection;
+    c.executeScript("INSERT INTO Clienti (Cumparator) VALUES ('beta'), (NULL), ('Ăla'), ('ALFA'), ('');");
+    db::Command order(c, "SELECT group_concat(coalesce(Cumparator, 'NULL'), ',') FROM "
+                         "(SELECT Cumparator FROM Clienti ORDER BY Cumparator COLLATE ROCASE)");
+    EXPECT_EQ(order.scalar().toString(), QString::fromUtf8("NULL,,ALFA,beta,Ăla"));
 }
 
 // Every whole-number width binds as an integer (a char as its code) and counts as whole

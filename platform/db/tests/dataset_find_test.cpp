@@ -1,6 +1,10 @@
 #include "dataset_fixture.h"
 
+#include "platform/db/command.h"
 #include "platform/db/db_error.h"
+
+#include <algorithm>
+#include <ctime>
 
 using dstest::DbFixture;
 
@@ -120,6 +124,78 @@ TEST_F(DataSetFind, SortOrdersRowsByOneOrSeveralFields)
     EXPECT_EQ(c->sort(), "") << "a refused sort leaves the last one";
     c->addCalculatedField("Calc", db::FieldType::String);
     EXPECT_THROW(c->setSort("[Calc] ASC"), db::DbError);
+}
+
+// Dates sort by their wall-clock time as stored, whatever the local zone makes of it:
+// an hour skipped or repeated by a DST change, a day's last second, a date without time.
+// NULL dates come first; equal dates keep their order.
+TEST_F(DataSetFind, SortByDateFollowsTheStoredTimeAcrossDaysAndDstChanges)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Bucharest");
+    tzset();
+    cnc.executeScript(R"(CREATE TABLE Zile (id INTEGER PRIMARY KEY, data DATETIME);
+        INSERT INTO Zile (id, data) VALUES (1, '2024-03-31 04:10:00'), (2, '2024-03-31 03:30:00'),
+            (3, '2024-03-31 02:59:59'), (4, NULL), (5, '2024-10-27 03:30:00'), (6, '2024-10-27 03:10:00'),
+            (7, '2024-10-27 04:00:00'), (8, '2024-10-26 23:59:59'), (9, '2024-10-27 00:00:00'),
+            (10, '2024-03-31 03:30:00'), (11, NULL), (12, '2023-12-31 23:59:59'), (13, '2024-01-01 00:00:00');)");
+    auto z = table("Zile", "Zile");
+    z->open();
+    const struct {
+        const char* sort;
+        const char* ids;
+    } cases[] = {
+        {"[data] ASC", "4,11,12,13,3,2,10,1,8,9,6,5,7"},
+        {"[data] DESC", "7,5,6,9,8,1,2,10,3,13,12,4,11"},
+        {"[data] DESC, [id] DESC", "7,5,6,9,8,1,10,2,3,13,12,11,4"},
+    };
+    for (const auto& k : cases) {
+        z->setSort(k.sort);
+        EXPECT_EQ(ids(*z).toStdString(), k.ids) << k.sort;
+    }
+    EXPECT_EQ(z->fieldByName("data").dataType(), db::FieldType::DateTime);
+    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+    tzset();
+}
+
+// Texts sort ignoring case by Qt's folding, taken once per row: Romanian letters with
+// either mark (ş ș, ţ ț stay distinct letters), letters that fold to others, empty and NULL.
+TEST_F(DataSetFind, SortByTextIgnoresCaseLikeQtsFolding)
+{
+    const char* names[] = {"ştefan", "Ștefan", "ŞTEFAN", "ștefan", "Stefan", "", "Ăla", "ala", "Âla", "îna",
+                           "Îna", "Ina", "ţara", "Țara", "Tara", "ß", "SS", "ss", "K", "k", "ſ",
+                           "s", "Zeta", "zeta", "a", "A", "B", "_", "Client 10", "client 9"};
+    cnc.executeScript("CREATE TABLE Nume (id INTEGER PRIMARY KEY, Cumparator VARCHAR(100));"
+                      "INSERT INTO Nume (Cumparator) VALUES (NULL);");
+    QList<std::pair<QString, int>> expected{{QString(), 1}};
+    db::Command insert(cnc, "INSERT INTO Nume (Cumparator) VALUES (:n)");
+    for (const char* n : names) {
+        insert.bind("n", QString::fromUtf8(n));
+        insert.execute();
+        expected.append({QString::fromUtf8(n).toCaseFolded(), static_cast<int>(expected.size()) + 1});
+    }
+    // The earlier rule: NULL first, then folded texts by code unit, equal ones as they came.
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        if (a.first.isNull() || b.first.isNull())
+            return a.first.isNull() && !b.first.isNull();
+        return a.first < b.first;
+    });
+    QStringList asc, desc;
+    for (const auto& e : expected)
+        asc << QString::number(e.second);
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        if (a.first.isNull() || b.first.isNull())
+            return !a.first.isNull() && b.first.isNull();
+        return b.first < a.first;
+    });
+    for (const auto& e : expected)
+        desc << QString::number(e.second);
+    auto c = table("Nume", "Nume");
+    c->open();
+    c->setSort("[Cumparator] ASC");
+    EXPECT_EQ(ids(*c), asc.join(','));
+    c->setSort("[Cumparator] DESC");
+    EXPECT_EQ(ids(*c), desc.join(','));
 }
 
 TEST_F(DataSetFind, SortKeepsTheCurrentRowAndSurvivesARequery)
