@@ -419,8 +419,9 @@ TEST_F(MainWindowTest, TitleClicksAlternateAcrossListsAndEachListSortsItself)
         c.grid->clickTitle(Text(c.field));
         EXPECT_EQ(c.grid->dataSet()->sort().trimmed(), Text(c.sort).trimmed());
         EXPECT_EQ(frmMain->sorting.SortFieldName, Text(c.field));
-        if (c.grid == frmMain->wwDBGrid13) // the contract list leaves the invoice list alone
+        if (c.grid == frmMain->wwDBGrid13) { // the contract list leaves the invoice list alone
             EXPECT_EQ(dm->adoNrFAct.sort() + "|" + dm->adoClienti.sort(), otherSorts);
+        }
     }
     EXPECT_EQ(frmMain->wwDBGrid3->cellText(0, "Cumparator"), "ALFA SRL");
     EXPECT_EQ(frmMain->wwDBGrid3->cellText(2, "Cumparator"), "BETA SRL"); // sold 999 last
@@ -614,12 +615,14 @@ TEST_F(MainWindowTest, PageChangesFollowTheClientsReceiptsAndDeliveryNotes)
         SCOPED_TRACE(std::string(c.client) + " " + std::to_string(c.invoiceRow));
         frmMain->AdvPageControl1->setActivePageIndex(0);
         selectClient(Text(c.client));
-        if (c.invoiceRow >= 0)
+        if (c.invoiceRow >= 0) {
             ASSERT_TRUE(frmMain->wwDBGrid1->selectRow(c.invoiceRow));
+        }
         frmMain->AdvPageControl1->setActivePageIndex(2); // elsewhere first: the invoice stays
         frmMain->AdvPageControl1->setActivePageIndex(1);
-        if (c.receiptsOf)
+        if (c.receiptsOf) {
             EXPECT_EQ(dm->adoNrFAct.fieldByName("id").asInteger(), c.receiptsOf);
+        }
         EXPECT_EQ(enabled(frmMain->wwDBNavigator6, "wwDBNavigator6Button1"), c.previewReceipt);
         EXPECT_EQ(enabled(frmMain->wwDBNavigator6, "wwDBNavigator6Button"), c.validateReceipt);
 
