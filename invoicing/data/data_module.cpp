@@ -196,15 +196,19 @@ void Tdm::declareDataSets()
         "where F.data between :p1 and :p2 and F.nf <> 0 "
         "Group By S.Denumire, S.categorie Order by S.categorie");
     // Per category and client: each receipt once, under the category of its invoice's
-    // first line (joining the lines would count a receipt once per line).
+    // first line (joining the lines would count a receipt once per line); invoices
+    // without lines are left out. The first lines come from one sorted pass over the
+    // period's lines, not from a sort per invoice.
     Sql(adoTotalIncasari,
-        "SELECT CAST(Sum(I.Suma) AS REAL) AS Suma, "
-        "(SELECT S.categorie FROM ServCumparate S WHERE S.id_fact = F.id ORDER BY S.NC, S.id LIMIT 1) AS categorie, "
-        "F.Cumparator "
-        "FROM Incasari I Inner Join Facturi F On F.id = I.id_act And F.nf <> 0 "
-        "Where F.data between :pd1 and :pd2 "
-        "And EXISTS (SELECT 1 FROM ServCumparate S WHERE S.id_fact = F.id) "
-        "Group by 2, F.Cumparator");
+        "WITH Primele AS (SELECT S.id_fact, S.categorie, "
+        "ROW_NUMBER() OVER (PARTITION BY S.id_fact ORDER BY S.NC, S.id) AS rang "
+        "FROM ServCumparate S Inner Join Facturi F On F.id = S.id_fact And F.nf <> 0 "
+        "Where F.data between :pd1 and :pd2) "
+        "SELECT CAST(Sum(I.Suma) AS REAL) AS Suma, P.categorie AS categorie, F.Cumparator "
+        "FROM Primele P Inner Join Facturi F On F.id = P.id_fact "
+        "Inner Join Incasari I On I.id_act = F.id "
+        "Where P.rang = 1 "
+        "Group by P.categorie, F.Cumparator");
     Sql(adoTotalF,
         "Select Sum(S.ValoareTVA) As TotTVA, Sum(S.Valoare) As TotValoare, "
         "Sum(S.ValoareTVA + S.Valoare) As TotPlata "

@@ -180,6 +180,8 @@ CREATE TABLE Facturi (
 );
 CREATE INDEX idx_Facturi_id_cump ON Facturi (id_cump);
 CREATE INDEX idx_Facturi_data ON Facturi (data);
+-- The duplicate-number check of every validation looks the number up.
+CREATE INDEX idx_Facturi_nf ON Facturi (nf);
 
 -- Invoice lines.
 CREATE TABLE ServCumparate (

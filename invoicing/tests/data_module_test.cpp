@@ -4,6 +4,7 @@
 #include "platform/db/value.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace invoicing;
 using namespace invoicing::testing;
@@ -641,4 +642,62 @@ TEST_F(DataModuleTest, EveryStatementRunsAndFindsItsRows)
     EXPECT_EQ(dm->adoToateFacturile.fieldByName("C.Cumparator").asString(), "BETA SRL");
     EXPECT_FALSE(dm->adoToateFacturile.fieldByName("CUI").asString().isEmpty());
     EXPECT_EQ(dm->adoTotalF.fieldByName("TotPlata").asCurrency().count, 1428000);
+}
+
+namespace {
+
+// The steps of the statement's query plan, one "detail" text each.
+QStringList PlanOf(db::Connection& c, const QString& sql)
+{
+    QStringList steps;
+    db::Command q(c, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    while (q.step())
+        steps << q.column(3).toString();
+    return steps;
+}
+
+} // namespace
+
+// The lookups a user's every action runs stay index searches on a busy firm's tables:
+// none reads a whole big table or repeats a sort for every row it finds.
+TEST_F(DataModuleTest, LookupsSearchTheirIndexesInsteadOfReadingWholeTables)
+{
+    struct Case {
+        const char* what;
+        bool stock;
+        QString sql;
+    };
+    const Case cases[] = {
+        {"duplicate-number check of validation", false, "SELECT count(nf) FROM Facturi WHERE nf = :number"},
+        {"the client's invoices", false, dm->adoNrFAct.sql()},
+        {"an invoice's lines", false, dm->adoPrCump.sql()},
+        {"an invoice's receipts", false, dm->adoIncasari.sql()},
+        {"an invoice's line count", false, "Select count(*) from ServCumparate where id_fact = :id"},
+        {"an invoice's paid sum", false, "Select Sum(Suma) from Incasari Where id_act = :id"},
+        {"the client's invoiced sum", false, dm->soldClient.sql()},
+        {"the client's paid sum", false,
+         "Select Sum(Suma) As Achitat from Incasari Where id_act in "
+         "(Select id from Facturi where id_cump = :pc and nf > 0 and (bifat = 0 or bifat is null))"},
+        {"the client's unpaid invoices", false, dm->adoraportcl.sql()},
+        {"an invoice's totals", false, dm->adoTotalF.sql()},
+        {"the client row", false, "Update Clienti Set Sold = :sold Where id = :id"},
+        {"sales of a period", false, dm->statistica.sql()},
+        {"invoiced per service in a period", false, dm->adoTotalServicii.sql()},
+        {"collected per category in a period", false, dm->adoTotalIncasari.sql()},
+        {"invoices of a period", false, dm->adototalzi.sql()},
+        {"a warehouse's products", true, dm->adoProd.sql()},
+        {"a product's stock layers", true,
+         "SELECT id FROM StareActuala s WHERE s.id_produs_in = :idP ORDER BY s.keyin, s.id"},
+    };
+    static const QRegularExpression wholeTable(
+        QStringLiteral("^SCAN (Facturi|ServCumparate|Incasari|Clienti|dep_Mat|StareActuala|F|S|I|C)\\b"));
+    for (const Case& c : cases) {
+        const QStringList plan = PlanOf(c.stock ? dm->cncst : dm->cnc, c.sql);
+        SCOPED_TRACE(std::string(c.what) + ": " + plan.join(QStringLiteral(" | ")).toStdString());
+        ASSERT_FALSE(plan.isEmpty());
+        for (const QString& step : plan) {
+            EXPECT_FALSE(wholeTable.match(step).hasMatch());
+            EXPECT_FALSE(step.contains(QStringLiteral("CORRELATED")));
+        }
+    }
 }

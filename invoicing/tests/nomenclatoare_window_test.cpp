@@ -806,3 +806,37 @@ TEST_F(NomenclatoareTest, FirstSubCategoryTakesProductsAtOnceAndTheyStartInLei)
     dm.adoProdSort.post();
     EXPECT_DOUBLE_EQ(stored("ValoareLei"), 20.3277);
 }
+
+TEST_F(NomenclatoareTest, StatisticsFollowThePickedStartDateOnEveryShowOfTheWindow)
+{
+    // The window resets its pickers on every show; picking the start date of the
+    // previous visit again must still reopen the statistics from it.
+    const qint64 c = AddClient("DELTA SRL");
+    const QDateTime sold(QDate::currentDate().addMonths(-7), QTime(10, 0));
+    AddLine(AddInvoice(c, 9, sold, 10), "Montaj", "Servicii", 2, 10, 0);
+
+    QDate picked;
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        ShowPage(TNomenclatoare::PageStatistics);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(dm.statistica.isEmpty()); // the proposed last month
+        const QDate yearBefore = window->dt1->date().addYears(-1);
+        // Into the start date's box, to its year, one year back.
+        auto* box = window->dt1->findChild<QLineEdit*>();
+        ASSERT_TRUE(box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_EQ(window->dt1->date(), yearBefore);
+        if (visit == 2) {
+            ASSERT_EQ(yearBefore, picked); // the same date as on the first visit
+        }
+        picked = yearBefore;
+        ASSERT_TRUE(dm.statistica.active());
+        EXPECT_EQ(dm.statistica.recordCount(), 1);
+        EXPECT_EQ(dm.statistica.fieldByName("Denumire").asString(), "Montaj");
+        window->close();
+    }
+}

@@ -95,3 +95,48 @@ TEST_F(SalesStatisticsTest, TotalsOfATwoLineInvoiceCountEachLineAndEachReceiptOn
     EXPECT_TRUE(dm.adoTotalServicii.isEmpty());
     EXPECT_TRUE(dm.adoTotalIncasari.isEmpty());
 }
+
+TEST_F(SalesStatisticsTest, CollectedTotalsGoUnderTheCategoryOfEachInvoicesFirstLine)
+{
+    const QDate day(2026, 5, 12);
+    const QDateTime noon(day, QTime(12, 0));
+    const qint64 a = AddClient("ALFA SRL"), b = AddClient("BETA SRL");
+    const auto line = [&](qint64 invoice, const char* category, int nc) {
+        const qint64 id = AddLine(invoice, "Produs", category, 1, 10, 0);
+        Exec(QStringLiteral("update ServCumparate set NC = ? where id = ?"), {nc, id});
+    };
+    // The first line by number, not by entry.
+    const qint64 f1 = AddInvoice(a, 1, noon, 120);
+    line(f1, "Echipamente", 2);
+    line(f1, "Servicii", 1);
+    AddReceipt(f1, 100);
+    AddReceipt(f1, 20);
+    // Equal numbers: the line entered first.
+    const qint64 f2 = AddInvoice(a, 2, noon, 50);
+    line(f2, "Echipamente", 1);
+    line(f2, "Servicii", 1);
+    AddReceipt(f2, 50);
+    // Left out: an invoice without lines, an unnumbered one, one of the next day.
+    AddReceipt(AddInvoice(a, 3, noon, 7), 7);
+    const qint64 proforma = AddInvoice(b, 0, noon, 9);
+    line(proforma, "Servicii", 1);
+    AddReceipt(proforma, 9);
+    const qint64 nextDay = AddInvoice(b, 4, noon.addDays(1), 11);
+    line(nextDay, "Servicii", 1);
+    AddReceipt(nextDay, 11);
+    const qint64 f6 = AddInvoice(b, 5, QDateTime(day, QTime(23, 59, 30)), 30.5);
+    line(f6, "Servicii", 1);
+    AddReceipt(f6, 30);
+    AddReceipt(f6, 0.5);
+
+    OpenPeriodTotals(dm, day, day);
+
+    std::map<std::pair<QString, QString>, double> collected;
+    for (dm.adoTotalIncasari.first(); !dm.adoTotalIncasari.eof(); dm.adoTotalIncasari.next())
+        collected[{dm.adoTotalIncasari.fieldByName("categorie").asString(),
+                   dm.adoTotalIncasari.fieldByName("Cumparator").asString()}] =
+            dm.adoTotalIncasari.fieldByName("Suma").asFloat();
+    const std::map<std::pair<QString, QString>, double> expected = {
+        {{"Echipamente", "ALFA SRL"}, 50}, {{"Servicii", "ALFA SRL"}, 120}, {{"Servicii", "BETA SRL"}, 30.5}};
+    EXPECT_EQ(collected, expected);
+}

@@ -30,6 +30,9 @@ DateTimePicker::DateTimePicker(QWidget* parent) : QDateEdit(parent)
 void DateTimePicker::setDate(const QDate& d)
 {
     QDateEdit::setDate(d.isValid() ? d : nullDate());
+    // A date set while the signals are blocked is still the one on screen: the user's
+    // next pick is a change from it, even back to the date emitted before.
+    last_ = date();
     if (!d.isValid()) {
         // The drop-down opens on today when the box is empty, not on the sentinel.
         QSignalBlocker quiet(calendarWidget());

@@ -31,6 +31,8 @@ CREATE TABLE dep_Mat (
     stocvalinit  CURRENCY,
     dataexp      DATETIME TEXT
 );
+-- The invoicing program lists a warehouse's products.
+CREATE INDEX dep_Mat_capsp ON dep_Mat (CAPSP);
 
 -- Suppliers (also the partners of the incoming-invoices program).
 CREATE TABLE dep_Furn (
