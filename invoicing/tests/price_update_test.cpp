@@ -27,8 +27,9 @@ TEST(LeiPriceFromRates, EuroWinsOverDollarAndAProductWithNeitherKeepsItsPrice)
     for (const Case& c : cases) {
         const auto got = LeiPriceFromRates(c.pretUEuro, c.pretUUsa, euro, dollar);
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.what;
-        if (got)
+        if (got) {
             EXPECT_EQ(*got, Lei(*c.expected)) << c.what;
+        }
     }
 }
 

@@ -374,8 +374,9 @@ TEST(StockExitSequence, RandomReceiptsExitsAndReturnsKeepLayersAndTotalsTogether
                 SCOPED_TRACE(step);
                 EXPECT_EQ(s.layerSum(p), expected[p]) << "the layers hold what came in less what went out";
                 const auto all = s.movements(p);
-                if (!all.empty())
+                if (!all.empty()) {
                     EXPECT_EQ(ToMilli(all.back().stocCant), expected[p]) << "latest movement = sum of layers";
+                }
                 for (const stock::StockLayer& l : stock::ReadAllLayers(s.baza, p))
                     EXPECT_GT(l.cantitIn, 0) << "no empty or negative layer";
             }
