@@ -1,6 +1,7 @@
 #include "invoicing/invoices/invoice_cancel_storno.h"
 
 #include "invoicing/data/data_module.h"
+#include "invoicing/receipts/receipt_actions.h"
 #include "platform/db/command.h"
 #include "platform/db/dataset_helpers.h"
 #include "platform/db/db_error.h"
@@ -97,9 +98,7 @@ QString WithoutReceiptReferences(QString comment, const QList<QPair<QString, qin
     while (cut) {
         cut = false;
         for (const auto& [seria, number] : receipts) {
-            const QString reference = QLatin1Char(' ') + seria + QLatin1Char(' ') + QString::number(number) +
-                                      QLatin1Char(' ');
-            const qsizetype at = comment.lastIndexOf(reference);
+            const qsizetype at = comment.lastIndexOf(ReceiptReference(seria, number));
             if (at >= 0) {
                 comment.truncate(at);
                 cut = true;

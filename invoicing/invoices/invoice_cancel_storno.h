@@ -31,7 +31,7 @@ qint64 CloneInvoice(Tdm& dm, qint64 sourceId, const QDateTime& now);
 void NegateCurrentInvoiceLines(Tdm& dm);
 
 // A payment comment without the receipt references that validation appended to it
-// (" <series> <number> <date>", for each receipt of `receipts`: series and number).
+// (ReceiptReference and the date, for each receipt of `receipts`: series and number).
 QString WithoutReceiptReferences(QString comment, const QList<QPair<QString, qint64>>& receipts);
 
 } // namespace invoicing

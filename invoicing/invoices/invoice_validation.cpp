@@ -166,8 +166,7 @@ void NameReceiptOnInvoice(Tdm& dm, qint64 number)
     const QString seria = FieldOf(dm.adoSetari, "SeriaChit").asString();
     try {
         EnsureEditing(inv);
-        FieldOf(inv, "Comentariu").setAsString(FieldOf(inv, "Comentariu").asString() + QLatin1Char(' ') + seria +
-                                               QLatin1Char(' ') + QString::number(number) + QLatin1Char(' ') +
+        FieldOf(inv, "Comentariu").setAsString(FieldOf(inv, "Comentariu").asString() + ReceiptReference(seria, number) +
                                                FieldOf(rec, "Datachitantei").asString());
         inv.post();
     } catch (...) {

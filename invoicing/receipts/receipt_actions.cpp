@@ -110,6 +110,11 @@ const QStringList& ReceiptKinds()
     return kinds;
 }
 
+QString ReceiptReference(const QString& seria, qint64 number)
+{
+    return QLatin1Char(' ') + seria + QLatin1Char(' ') + QString::number(number) + QLatin1Char(' ');
+}
+
 bool IsNumberedKind(const QString& modPlata)
 {
     return modPlata.contains(QLatin1String("FISCALA"));

@@ -61,6 +61,10 @@ void DiscardReceipt(Tdm& dm);
 // number and the counter does not move. Returns the number given.
 std::optional<qint64> NumberFiscalReceipt(Tdm& dm);
 
+// How a numbered receipt is named in its invoice's payment comment: " <series> <number> ",
+// followed there by the receipt's date.
+QString ReceiptReference(const QString& seria, qint64 number);
+
 // ---- The main window's receipt actions -----------------------------------------------
 
 // The windows the actions open.

@@ -168,12 +168,9 @@ void TfrmMain::FormActivate()
                        static_cast<QWidget*>(BitBtn8), static_cast<QWidget*>(BitBtn9), static_cast<QWidget*>(BitBtn11),
                        static_cast<QWidget*>(wwDBNavigator3)})
         w->setEnabled(anyClient);
-    if (!narrowed) {
-        BitBtn5->setEnabled(anyClient);
-        BitBtn6->setEnabled(anyClient);
-    } else {
-        BitBtn6->setEnabled(true);
-    }
+    BitBtn6->setEnabled(anyClient || narrowed);
+    if (!narrowed)
+        BitBtn5->setEnabled(anyClient); // a filter in force keeps it as the filter left it
     if (!anyClient) {
         for (widgets::DBNavigator* n : {wwDBNavigator2, wwDBNavigator6, wwDBNavigator4})
             n->setEnabled(false);

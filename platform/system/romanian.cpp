@@ -204,12 +204,6 @@ private:
 
 } // namespace
 
-QString RomanianToolkitText(const char* context, const char* source)
-{
-    static const RomanianToolkit texts;
-    return texts.translate(context, source, nullptr, -1);
-}
-
 void SpeakRomanian()
 {
     QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));

@@ -4,16 +4,10 @@
 // editors), and the toolkit's own texts (file, print and page dialogs, message-box
 // buttons, the edit boxes' context menus) are given in Romanian. No Debian package
 // ships the toolkit's Romanian translation, so the texts the programs show are kept here.
-#include <QString>
-
 namespace sys {
 
 // Sets the Romanian locale as the default and installs the Romanian toolkit texts on
 // the running application. Call once, after the application object exists.
 void SpeakRomanian();
-
-// The Romanian text of one of the toolkit's own texts (its context and English source),
-// or an empty string when there is none.
-QString RomanianToolkitText(const char* context, const char* source);
 
 } // namespace sys

@@ -187,8 +187,6 @@ void DBNavigator::act(NavButton which)
 
 QWidget* DBNavigator::findEditTarget() const
 {
-    if (editTarget)
-        return editTarget;
     const db::DataSet* ds = source_ ? source_->dataSet() : nullptr;
     if (!ds)
         return nullptr;

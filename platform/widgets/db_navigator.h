@@ -51,11 +51,9 @@ public:
     // Fields shown by the record-view dialog (all visible fields when empty).
     QStringList recordViewFields;
 
-    // Insert and Edit put the keyboard focus into the control that edits this dataset,
-    // so that what the user types next goes to the new or edited record and not to
-    // another list: `editTarget` when set, otherwise the window's visible grid (or,
-    // without one, record panel) over the same dataset.
-    QPointer<QWidget> editTarget;
+    // Insert and Edit put the keyboard focus into the control that edits this dataset
+    // (the window's visible grid or, without one, record panel over the same dataset), so
+    // that what the user types next goes to the new or edited record and not to another list.
 
     // Before a standard button acts (db::Abort() stops it) and after it acted.
     std::function<void(NavButton)> beforeAction;
