@@ -1,0 +1,50 @@
+#pragma once
+// The data of a busy firm, written into the programs' own databases: the invoicing
+// database (produse.db) and the stock database (baza.db) as their schemas create them.
+// The benchmarks measure on it and `suite-demo-firm` fills a suite folder with it, so
+// that the costs they show are the ones a firm of that size meets: real time stamps
+// over ten years, one client holding thousands of invoices, products with many layers.
+// Deterministic: the same sizes always give the same rows.
+#include <QString>
+
+namespace bench {
+
+struct FirmSize {
+    int clients = 20000;
+    int invoices = 100000;      // 2017 to the generation's "now", to the second
+    int busiestInvoices = 3272; // of them, the busiest client's
+    int lines = 300000;         // invoice lines, one to five an invoice
+    int receipts = 50000;       // each pays one invoice in full
+    int products = 5000;
+    int layers = 50000;         // stock layers still holding goods
+    int movements = 150000;     // receipts and exits of the stock cards
+    int deepProducts = 200;     // products with `deepLayers` layers each (the rest share the others)
+    int deepLayers = 25;
+
+    // The same firm `divisor` times smaller (for tests), at least a few of everything.
+    FirmSize scaledDown(int divisor) const;
+};
+
+// What a benchmark needs to find its way in the firm.
+struct FirmFacts {
+    qint64 busiestClientId = 0;
+    QString busiestClientName;
+    qint64 nextInvoiceNumber = 0;
+    int warehouse = 1;      // the warehouse of the deep products
+    qint64 firstDeepProduct = 0; // CODM of the first product with `deepLayers` layers
+};
+
+// Creates the databases of a suite folder under `root` from the schema scripts of the
+// source tree `sourceDir` (Belmisk/db/produse.db, Kestova/db/baza.db and an empty
+// Dum_Trel/db/rc.db, which the invoicing program only opens). Existing files are kept.
+void CreateSuiteDatabases(const QString& sourceDir, const QString& root);
+
+// Writes the firm into a suite's invoicing and stock databases, which must hold no
+// client, invoice or stock product yet; throws std::runtime_error otherwise (a firm's
+// real data is never mixed with the generated one). One transaction per database.
+FirmFacts FillBusyFirm(const QString& produsePath, const QString& bazaPath, const FirmSize& size = {});
+
+// The same for a laid-out suite folder.
+FirmFacts FillSuiteFolder(const QString& root, const FirmSize& size = {});
+
+} // namespace bench
