@@ -11,8 +11,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // A benchmark repeated keeps its median; without repetitions, its one run.
         for (const Run& r : runs)
-            times[r.run_name.function_name] = r.GetAdjustedCPUTime(); // without the arguments
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+                times[r.run_name.function_name] = r.GetAdjustedCPUTime(); // without the arguments
         ConsoleReporter::ReportRuns(runs);
     }
 
