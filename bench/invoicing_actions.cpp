@@ -347,10 +347,14 @@ TNomenclatoare& SettingsWindow()
     return *program().main().findChild<TNomenclatoare*>();
 }
 
-// Runs `inside` while the settings window is open (from the main window's menu entry).
+// Runs `inside` while the settings window is open (from the main window's menu entry),
+// then closes it as the user does, which closes its big lists.
 void WithSettingsOpen(const std::function<void()>& inside)
 {
-    program().windows.onNextModal([&](QDialog&) { inside(); });
+    program().windows.onNextModal([&](QDialog& d) {
+        inside();
+        d.reject();
+    });
     program().main().Nomenclatoare1Click();
 }
 
@@ -358,9 +362,13 @@ void BM_OpenSettings(benchmark::State& state)
 {
     Program& p = program();
     for (auto _ : state) {
-        p.windows.onNextModal([](QDialog&) {});
+        p.windows.onNextModal([&](QDialog& d) {
+            QApplication::processEvents();
+            state.PauseTiming();
+            d.reject();
+            state.ResumeTiming();
+        });
         p.main().Nomenclatoare1Click();
-        QApplication::processEvents();
     }
 }
 
