@@ -342,17 +342,12 @@ void BM_RawCancelSearch(benchmark::State& state)
 
 // ---- The settings window ---------------------------------------------------------------
 
-TNomenclatoare& SettingsWindow()
-{
-    return *program().main().findChild<TNomenclatoare*>();
-}
-
 // Runs `inside` while the settings window is open (from the main window's menu entry),
 // then closes it as the user does, which closes its big lists.
-void WithSettingsOpen(const std::function<void()>& inside)
+void WithSettingsOpen(const std::function<void(TNomenclatoare&)>& inside)
 {
     program().windows.onNextModal([&](QDialog& d) {
-        inside();
+        inside(static_cast<TNomenclatoare&>(d));
         d.reject();
     });
     program().main().Nomenclatoare1Click();
@@ -417,8 +412,7 @@ void BM_RawOpenSettings(benchmark::State& state)
 
 void BM_InvoicesPage(benchmark::State& state)
 {
-    WithSettingsOpen([&] {
-        TNomenclatoare& w = SettingsWindow();
+    WithSettingsOpen([&](TNomenclatoare& w) {
         for (auto _ : state) {
             w.PageControl1->setActivePageIndex(TNomenclatoare::PageInvoices);
             QApplication::processEvents();
@@ -439,8 +433,7 @@ void BM_RawInvoicesPage(benchmark::State& state)
 // A click on a title of the "Facturi emise" list (each click turns the order round).
 void SortBy(benchmark::State& state, const char* field)
 {
-    WithSettingsOpen([&] {
-        TNomenclatoare& w = SettingsWindow();
+    WithSettingsOpen([&](TNomenclatoare& w) {
         w.PageControl1->setActivePageIndex(TNomenclatoare::PageInvoices);
         QApplication::processEvents();
         for (auto _ : state) {
@@ -472,8 +465,7 @@ void BM_RawSortInvoicesByDate(benchmark::State& state)
 // The "Situatii totaluri" calendars set to a whole year.
 void BM_PeriodTotalsOfAYear(benchmark::State& state)
 {
-    WithSettingsOpen([&] {
-        TNomenclatoare& w = SettingsWindow();
+    WithSettingsOpen([&](TNomenclatoare& w) {
         w.PageControl1->setActivePageIndex(TNomenclatoare::PageTotals);
         w.wwDBMonthCalendar2->setDate(kYearTo);
         int i = 0;
