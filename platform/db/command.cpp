@@ -116,6 +116,8 @@ void Command::clearBindings()
 int Command::execute()
 {
     prepare();
+    if (!sqlite3_stmt_readonly(stmt_))
+        connection_->finishPendingReads();
     sqlite3_reset(stmt_);
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
@@ -132,6 +134,8 @@ int Command::execute()
 QVariant Command::scalar()
 {
     prepare();
+    if (!sqlite3_stmt_readonly(stmt_))
+        connection_->finishPendingReads();
     sqlite3_reset(stmt_);
     const int rc = sqlite3_step(stmt_);
     QVariant v;
@@ -153,6 +157,8 @@ qint64 Command::lastInsertId() const
 bool Command::step()
 {
     prepare();
+    if (!stepped_ && !sqlite3_stmt_readonly(stmt_))
+        connection_->finishPendingReads();
     const int rc = sqlite3_step(stmt_);
     stepped_ = true;
     if (rc == SQLITE_ROW)
