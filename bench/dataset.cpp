@@ -1,4 +1,5 @@
-// Dataset layer against the raw sqlite3 API on the database of a busy firm:
+// Dataset layer against the raw sqlite3 API on the database of a busy firm (dates
+// declared DATETIME TEXT as the programs declare them):
 // 20,000 clients, 100,000 invoices with 300,000 lines and 50,000 receipts.
 // Run build/bin/bench_dataset; the ratios are printed after the table.
 #include "platform/db/connection.h"
@@ -23,11 +24,11 @@ namespace {
 
 const char* kSchema = R"(
 CREATE TABLE Clienti (id INTEGER PRIMARY KEY AUTOINCREMENT, Cumparator VARCHAR(80), RegCom VARCHAR(50),
-  CUI VARCHAR(50), Sediul VARCHAR(100), Judet VARCHAR(50), Cont VARCHAR(50), Banca VARCHAR(50), DataIn TEXT,
+  CUI VARCHAR(50), Sediul VARCHAR(100), Judet VARCHAR(50), Cont VARCHAR(50), Banca VARCHAR(50), DataIn DATETIME TEXT,
   email VARCHAR(50), Zona VARCHAR(20), Telefon VARCHAR(15), Sold CURRENCY, Stare INTEGER,
   Activ INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE Facturi (id INTEGER PRIMARY KEY AUTOINCREMENT, nf INTEGER, data TEXT, id_cump INTEGER,
-  contract VARCHAR(100), NumeDelegat VARCHAR(40), DataExped TEXT, TipFact INTEGER, cotaTVA VARCHAR(50),
+CREATE TABLE Facturi (id INTEGER PRIMARY KEY AUTOINCREMENT, nf INTEGER, data DATETIME TEXT, id_cump INTEGER,
+  contract VARCHAR(100), NumeDelegat VARCHAR(40), DataExped DATETIME TEXT, TipFact INTEGER, cotaTVA VARCHAR(50),
   Termenplata VARCHAR(50), Valoare CURRENCY, ValoareTVA CURRENCY, Total CURRENCY, bifat INTEGER DEFAULT 0,
   Comentariu VARCHAR(240), Operator VARCHAR(100), Achitata INTEGER NOT NULL DEFAULT 0, Cumparator VARCHAR(100),
   CUI_Cumparator VARCHAR(100), SediulCumparator VARCHAR(100), moneda VARCHAR(10), Curs VARCHAR(50));
@@ -35,7 +36,7 @@ CREATE TABLE ServCumparate (id INTEGER PRIMARY KEY AUTOINCREMENT, id_fact INTEGE
   Denumire VARCHAR(200), UM VARCHAR(10), Cantitate REAL, PretUnitar CURRENCY, Valoare CURRENCY,
   ValoareTVA CURRENCY, cotaTVA CURRENCY, categorie VARCHAR(50));
 CREATE TABLE Incasari (id INTEGER PRIMARY KEY AUTOINCREMENT, id_act INTEGER, ModPlata VARCHAR(50),
-  NrChit INTEGER, Datachitantei TEXT, AmPrimitDeLa VARCHAR(100), Suma CURRENCY, Reprezentand VARCHAR(100),
+  NrChit INTEGER, Datachitantei DATETIME TEXT, AmPrimitDeLa VARCHAR(100), Suma CURRENCY, Reprezentand VARCHAR(100),
   moneda VARCHAR(10));
 CREATE INDEX idx_Facturi_id_cump ON Facturi (id_cump);
 CREATE INDEX idx_Facturi_data ON Facturi (data);
