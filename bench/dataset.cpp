@@ -1,4 +1,5 @@
-// Dataset layer against the raw sqlite3 API on the database of a busy firm:
+// Dataset layer against the raw sqlite3 API on the database of a busy firm (dates
+// declared DATETIME TEXT as the programs declare them):
 // 20,000 clients, 100,000 invoices with 300,000 lines and 50,000 receipts.
 // Run build/bin/bench_dataset; the ratios are printed after the table.
 #include "platform/db/connection.h"
@@ -12,6 +13,7 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -22,11 +24,11 @@ namespace {
 
 const char* kSchema = R"(
 CREATE TABLE Clienti (id INTEGER PRIMARY KEY AUTOINCREMENT, Cumparator VARCHAR(80), RegCom VARCHAR(50),
-  CUI VARCHAR(50), Sediul VARCHAR(100), Judet VARCHAR(50), Cont VARCHAR(50), Banca VARCHAR(50), DataIn TEXT,
+  CUI VARCHAR(50), Sediul VARCHAR(100), Judet VARCHAR(50), Cont VARCHAR(50), Banca VARCHAR(50), DataIn DATETIME TEXT,
   email VARCHAR(50), Zona VARCHAR(20), Telefon VARCHAR(15), Sold CURRENCY, Stare INTEGER,
   Activ INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE Facturi (id INTEGER PRIMARY KEY AUTOINCREMENT, nf INTEGER, data TEXT, id_cump INTEGER,
-  contract VARCHAR(100), NumeDelegat VARCHAR(40), DataExped TEXT, TipFact INTEGER, cotaTVA VARCHAR(50),
+CREATE TABLE Facturi (id INTEGER PRIMARY KEY AUTOINCREMENT, nf INTEGER, data DATETIME TEXT, id_cump INTEGER,
+  contract VARCHAR(100), NumeDelegat VARCHAR(40), DataExped DATETIME TEXT, TipFact INTEGER, cotaTVA VARCHAR(50),
   Termenplata VARCHAR(50), Valoare CURRENCY, ValoareTVA CURRENCY, Total CURRENCY, bifat INTEGER DEFAULT 0,
   Comentariu VARCHAR(240), Operator VARCHAR(100), Achitata INTEGER NOT NULL DEFAULT 0, Cumparator VARCHAR(100),
   CUI_Cumparator VARCHAR(100), SediulCumparator VARCHAR(100), moneda VARCHAR(10), Curs VARCHAR(50));
@@ -34,13 +36,19 @@ CREATE TABLE ServCumparate (id INTEGER PRIMARY KEY AUTOINCREMENT, id_fact INTEGE
   Denumire VARCHAR(200), UM VARCHAR(10), Cantitate REAL, PretUnitar CURRENCY, Valoare CURRENCY,
   ValoareTVA CURRENCY, cotaTVA CURRENCY, categorie VARCHAR(50));
 CREATE TABLE Incasari (id INTEGER PRIMARY KEY AUTOINCREMENT, id_act INTEGER, ModPlata VARCHAR(50),
-  NrChit INTEGER, Datachitantei TEXT, AmPrimitDeLa VARCHAR(100), Suma CURRENCY, Reprezentand VARCHAR(100),
+  NrChit INTEGER, Datachitantei DATETIME TEXT, AmPrimitDeLa VARCHAR(100), Suma CURRENCY, Reprezentand VARCHAR(100),
   moneda VARCHAR(10));
 CREATE INDEX idx_Facturi_id_cump ON Facturi (id_cump);
+CREATE INDEX idx_Facturi_data ON Facturi (data);
 CREATE INDEX idx_ServCumparate_id_fact ON ServCumparate (id_fact);
 )";
 
 const char* kWalkSql = "select * from Facturi";
+// The invoicing program's list of every invoice, newest first, as its settings window shows it.
+const char* kListSql = "select F.*, C.CUI AS CUI, C.Cumparator AS \"C.Cumparator\" from Facturi F "
+                       "inner join Clienti C on C.id = F.id_cump where F.nf <> 0 order by F.data desc";
+constexpr int kOpenRows = 256;  // what a dataset reads at its open
+constexpr int kScreenRows = 40; // what a maximised grid shows
 
 struct Firm {
     QTemporaryDir dir;
@@ -225,6 +233,66 @@ void BM_DataSetOpenOnly(benchmark::State& state)
     }
 }
 
+// --- A big list's first screen, and the whole of it ------------------------------------
+
+// Steps `limit` rows of the statement reading every column, as the dataset does.
+std::int64_t rawStep(const char* sql, int limit)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(firm().cnc.handle(), sql, -1, &st, nullptr);
+    const int n = sqlite3_column_count(st);
+    std::int64_t sum = 0;
+    for (int r = 0; r < limit && sqlite3_step(st) == SQLITE_ROW; ++r) {
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: sum += sqlite3_column_int64(st, i); break;
+            case SQLITE_FLOAT: sum += static_cast<std::int64_t>(sqlite3_column_double(st, i)); break;
+            case SQLITE_TEXT: sum += sqlite3_column_bytes(st, i) + sqlite3_column_text(st, i)[0]; break;
+            default: break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    return sum;
+}
+
+void BM_RawListFirstRows(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawStep(kListSql, kOpenRows));
+}
+
+// From the open to the text of every cell of the first screen.
+void BM_DataSetListFirstScreen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        db::DataSet ds(QStringLiteral("adoToateFacturile"), &firm().cnc);
+        ds.setSql(QString::fromLatin1(kListSql));
+        ds.open();
+        std::int64_t sum = 0;
+        for (int r = 1; r <= kScreenRows; ++r)
+            for (int f = 0; f < ds.fieldCount(); ++f)
+                sum += ds.displayTextAt(r, f).size();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_RawListWalk(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawStep(kListSql, INT_MAX));
+}
+
+void BM_DataSetListReadAll(benchmark::State& state)
+{
+    for (auto _ : state) {
+        db::DataSet ds(QStringLiteral("adoToateFacturile"), &firm().cnc);
+        ds.setSql(QString::fromLatin1(kListSql));
+        ds.open();
+        benchmark::DoNotOptimize(ds.recordCount());
+    }
+}
+
 // A client change reopens the client's invoices: a few rows each time.
 void BM_RawDetailQuery(benchmark::State& state)
 {
@@ -404,6 +472,7 @@ Memory measureMemory()
         auto ds = std::make_unique<db::DataSet>(QStringLiteral("adoToateFacturile"), &firm().cnc);
         ds->setSql(QString::fromLatin1(kWalkSql));
         ds->open();
+        ds->recordCount(); // every row in memory
         m.heldBytes = static_cast<double>(mallinfo2().uordblks - before);
     }
     return m;
@@ -414,6 +483,10 @@ Memory measureMemory()
 BENCHMARK(BM_RawStepWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataSetOpenWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataSetOpenOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawListFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataSetListFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawListWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataSetListReadAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawDetailQuery)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DataSetReopenDetail)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSelectByName)->Unit(benchmark::kMillisecond);
@@ -433,10 +506,13 @@ int main(int argc, char** argv)
     std::printf("\nRatios of CPU time (dataset / raw sqlite3 in the same run, target <= 3x):\n");
     reporter.ratio("BM_DataSetOpenWalk", "BM_RawStepWalk");
     reporter.ratio("BM_DataSetPostEdits", "BM_RawUpdates");
+    reporter.ratio("BM_DataSetListReadAll", "BM_RawListWalk");
     std::printf("For reference (no target):\n");
     reporter.ratio("BM_DataSetReopenDetail", "BM_RawDetailQuery");
     reporter.ratio("BM_DataSetSort", "BM_RawOrderByTotal");
     reporter.ratio("BM_DataSetOpenOnly", "BM_RawStepWalk");
+    reporter.ratio("BM_DataSetListFirstScreen", "BM_RawListFirstRows");
+    reporter.ratio("BM_DataSetListFirstScreen", "BM_RawListWalk");
     reporter.ratio("BM_DataSetLocateByName", "BM_RawSelectByName");
     const Memory m = measureMemory();
     std::printf("Memory of the 100,000-invoice dataset: %.1f MB for %.1f MB of raw row data = %.2fx (target <= 3x)\n",

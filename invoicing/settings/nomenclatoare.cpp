@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace invoicing {
 
@@ -65,6 +66,7 @@ int TNomenclatoare::ShowFromMenu()
         reopenAll(dm_.adoPr);
         reopenAll(dm_.adoToateFacturile);
         reopenAll(dm_.adoToateIncasarile);
+        freshLists_ = {&dm_.adoToateFacturile, &dm_.adoToateIncasarile};
     });
     if (opened)
         result = ShowModal();
@@ -144,6 +146,7 @@ void TNomenclatoare::done(int result)
 void TNomenclatoare::FormClose()
 {
     savePendingSettings();
+    freshLists_.clear();
     dm_.statistica.close();
     dm_.adoToateFacturile.close();
     dm_.adoToateIncasarile.close();
@@ -158,19 +161,23 @@ void TNomenclatoare::savePendingSettings()
         s.post();
 }
 
+void TNomenclatoare::showList(db::DataSet& ds)
+{
+    if (!ds.active())
+        ds.open();
+    else if (std::find(freshLists_.begin(), freshLists_.end(), &ds) == freshLists_.end())
+        ds.requery();
+}
+
 void TNomenclatoare::PageControl1Change(int page)
 {
     switch (page) {
     case PageInvoices:
-        if (!dm_.adoToateFacturile.active())
-            dm_.adoToateFacturile.open();
-        dm_.adoToateFacturile.requery();
+        showList(dm_.adoToateFacturile);
         savePendingSettings();
         break;
     case PageReceipts:
-        if (!dm_.adoToateIncasarile.active())
-            dm_.adoToateIncasarile.open();
-        dm_.adoToateIncasarile.requery();
+        showList(dm_.adoToateIncasarile);
         break;
     case PageDeliveryNotes:
         if (!dm_.Proforme.active())
@@ -186,6 +193,9 @@ void TNomenclatoare::PageControl1Change(int page)
     default:
         break;
     }
+    // The price list changes neither invoices nor receipts.
+    if (page != PagePriceList)
+        freshLists_.clear();
 }
 
 void TNomenclatoare::wwDBNavigator1IesireClick()

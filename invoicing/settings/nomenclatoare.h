@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDialog>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -194,6 +195,7 @@ private:
     void buildSettingsPage(QWidget* page);
     void savePendingSettings();
     void reopenAll(db::DataSet& ds);
+    void showList(db::DataSet& ds); // opens it, or reads it again unless it is fresh
 
     void buildReports();
 
@@ -204,6 +206,10 @@ private:
     std::unique_ptr<reports::Report> prReport2; // a client's unpaid invoices (from a file)
     std::unique_ptr<reports::Report> prReport3; // the operators' envelopes
     bool priceListEditing_ = false;
+    // Lists read as the window opened: their page shown straight after shows them as read
+    // (reading them again would find the same rows); after a visit to another page, where
+    // a client or an invoice may have changed, showing their page reads them again.
+    std::vector<db::DataSet*> freshLists_;
     bool showing_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/reports/prepared_report.h"
 #include "platform/reports/report.h"
 #include "platform/system/shell.h"
+#include "platform/testing/statement_log.h"
 #include "platform/testing/test_windows.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_edit.h"
@@ -839,4 +840,40 @@ TEST_F(NomenclatoareTest, StatisticsFollowThePickedStartDateOnEveryShowOfTheWind
         EXPECT_EQ(dm.statistica.fieldByName("Denumire").asString(), "Montaj");
         window->close();
     }
+}
+
+// A busy firm's lists show their first rows when the window opens; showing their page
+// straight after reads them no more, and only a later visit reads them again.
+TEST_F(NomenclatoareTest, BigListsShowTheirFirstRowsAndArePagedInOnce)
+{
+    constexpr int Rows = 20000;
+    const qint64 client = AddClient(QStringLiteral("ALFA SRL"));
+    Exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+                        "INSERT INTO Facturi (nf, data, id_cump, Total, Achitata) "
+                        "SELECT i, '2024-01-01 00:00:00', ?, i, 0 FROM k").arg(Rows),
+         {client});
+    Exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+                        "INSERT INTO Incasari (id_act, Suma, NrChit, AmPrimitDeLa) SELECT i, i, i, 'x' FROM k").arg(Rows));
+    auto reads = [](const sys::StatementLog& log, const char* list) {
+        return log.statements.filter(QString::fromLatin1(list), Qt::CaseInsensitive).size();
+    };
+    sys::TestWindows windows;
+    windows.onNextModal([&](QDialog&) {
+        EXPECT_LT(dm.adoToateFacturile.rowsRead(), Rows);
+        EXPECT_LT(dm.adoToateIncasarile.rowsRead(), Rows);
+        sys::StatementLog log(dm.cnc.handle());
+        window->PageControl1->setActivePageIndex(TNomenclatoare::PageInvoices);
+        EXPECT_EQ(reads(log, "F.nf <> 0 order by F.data desc"), 0);
+        EXPECT_LT(dm.adoToateFacturile.rowsRead(), Rows);
+        EXPECT_EQ(window->wwDBGrid2->model()->rowCount(), dm.adoToateFacturile.rowsRead());
+        window->PageControl1->setActivePageIndex(TNomenclatoare::PageReceipts);
+        window->PageControl1->setActivePageIndex(TNomenclatoare::PageInvoices);
+        EXPECT_EQ(reads(log, "F.nf <> 0 order by F.data desc"), 1);
+        EXPECT_EQ(reads(log, "from Incasari order by id desc"), 1);
+        EXPECT_EQ(dm.adoToateFacturile.recordCount(), Rows);
+        window->wwDBNavigator1IesireClick();
+    });
+    sys::StatementLog opening(dm.cnc.handle());
+    window->ShowFromMenu();
+    EXPECT_EQ(reads(opening, "F.nf <> 0 order by F.data desc"), 1);
 }

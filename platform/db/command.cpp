@@ -8,6 +8,24 @@
 
 namespace db {
 
+namespace {
+
+// A statement that must not run while a dataset's statement is still stepping: a write,
+// or a transaction's begin or end (SQLite counts these read-only, yet a rollback aborts
+// every reader of the connection).
+bool endsReaders(sqlite3_stmt* st)
+{
+    if (!sqlite3_stmt_readonly(st))
+        return true;
+    const QString text = QString::fromUtf8(sqlite3_sql(st)).trimmed();
+    for (const char* word : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"})
+        if (text.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace
+
 Command::Command(Connection& connection, QString sql, QString purpose)
     : connection_(&connection), sql_(std::move(sql)), purpose_(std::move(purpose))
 {
@@ -116,6 +134,8 @@ void Command::clearBindings()
 int Command::execute()
 {
     prepare();
+    if (connection_->hasPendingReads() && endsReaders(stmt_))
+        connection_->finishPendingReads();
     sqlite3_reset(stmt_);
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
@@ -132,6 +152,8 @@ int Command::execute()
 QVariant Command::scalar()
 {
     prepare();
+    if (connection_->hasPendingReads() && endsReaders(stmt_))
+        connection_->finishPendingReads();
     sqlite3_reset(stmt_);
     const int rc = sqlite3_step(stmt_);
     QVariant v;
@@ -153,6 +175,8 @@ qint64 Command::lastInsertId() const
 bool Command::step()
 {
     prepare();
+    if (!stepped_ && connection_->hasPendingReads() && endsReaders(stmt_))
+        connection_->finishPendingReads();
     const int rc = sqlite3_step(stmt_);
     stepped_ = true;
     if (rc == SQLITE_ROW)

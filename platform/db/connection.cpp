@@ -5,6 +5,7 @@
 #include "platform/db/sql_functions.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace db {
@@ -53,6 +54,9 @@ void Connection::open(const QString& path)
 
 void Connection::close()
 {
+    // A statement left unfinalized would keep the file open after the close.
+    while (!pending_.empty())
+        pending_.back()->drop();
     if (handle_) {
         sqlite3_close_v2(handle_);
         handle_ = nullptr;
@@ -61,12 +65,40 @@ void Connection::close()
 
 void Connection::executeScript(const QString& sql, const QString& purpose)
 {
+    // Scripts begin and end transactions and change the schema: none may run under a reader.
+    finishPendingReads();
     char* err = nullptr;
     const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
         throw DbError(purpose, msg);
+    }
+}
+
+void Connection::addPendingRead(PendingRead* r)
+{
+    if (std::find(pending_.begin(), pending_.end(), r) == pending_.end())
+        pending_.push_back(r);
+}
+
+void Connection::removePendingRead(PendingRead* r)
+{
+    pending_.erase(std::remove(pending_.begin(), pending_.end(), r), pending_.end());
+}
+
+void Connection::finishPendingReads()
+{
+    // Each reader removes itself when it reaches its end or fails.
+    while (!pending_.empty()) {
+        PendingRead* r = pending_.back();
+        try {
+            r->finish();
+        } catch (...) {
+            removePendingRead(r);
+            throw;
+        }
+        removePendingRead(r);
     }
 }
 

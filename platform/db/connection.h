@@ -2,10 +2,22 @@
 // One open SQLite database file. A connection never creates a file: a missing
 // database is an error naming the file, as the programs expect at start-up.
 #include <QString>
+#include <vector>
 
 struct sqlite3;
 
 namespace db {
+
+// A statement still being read on a connection: a dataset reads a big result in parts
+// and keeps its statement between them. Anything that writes on the connection first
+// has every such statement read to its end: a reader still stepping would otherwise see
+// the write half-way (rows twice or lost), and a rollback would abort it.
+class PendingRead {
+public:
+    virtual ~PendingRead() = default;
+    virtual void finish() = 0; // read the rest now
+    virtual void drop() = 0;   // the connection closes: the statement goes, unread
+};
 
 class Connection {
 public:
@@ -30,6 +42,13 @@ public:
     void executeScript(const QString& sql, const QString& purpose = {});
 
     qint64 lastInsertId() const;
+
+    // Statements still being read (see PendingRead). finishPendingReads runs before every
+    // write: Command::execute/step of a writing statement, scripts, transactions, posts.
+    void addPendingRead(PendingRead* r);
+    void removePendingRead(PendingRead* r);
+    void finishPendingReads();
+    bool hasPendingReads() const { return !pending_.empty(); }
     sqlite3* handle() const; // throws when closed
 
     // Busy timeout used when another program holds a write lock.
@@ -40,6 +59,7 @@ private:
     QString connectionString_;
     QString path_;
     sqlite3* handle_ = nullptr;
+    std::vector<PendingRead*> pending_;
 };
 
 } // namespace db

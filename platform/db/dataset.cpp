@@ -8,7 +8,8 @@
 #include <QLocale>
 #include <sqlite3.h>
 #include <algorithm>
-#include <cmath>
+#include <climits>
+#include <limits>
 #include <optional>
 
 namespace db {
@@ -51,10 +52,6 @@ private:
 
 DataSet::Impl::Impl(DataSet& s) : self(s), fs(defaultSettings()) {}
 
-DataSet::Impl::~Impl()
-{
-    finalizeCache();
-}
 
 sqlite3* DataSet::Impl::handle() const
 {
@@ -188,17 +185,6 @@ struct Stmt {
     ~Stmt() { sqlite3_finalize(st); }
 };
 
-// A stored amount as a count of ten-thousandths, rounded as Currency::fromValue rounds
-// (to nearest, ties to even) without its slower library call; false when out of range.
-bool moneyCount(double v, std::int64_t& count)
-{
-    const long double scaled = static_cast<long double>(v) * suite::Currency::Scale;
-    if (!(scaled > -9.2e18L && scaled < 9.2e18L))
-        return false;
-    count = std::llrint(scaled);
-    return true;
-}
-
 // Key of a row for finding it again after the rows are read anew.
 QVariant keyOf(DataSet::Impl& d, const rows::Row& row)
 {
@@ -279,110 +265,39 @@ std::vector<ColumnInfo> describeColumns(DataSet::Impl& d, sqlite3_stmt* st)
     return oldCols;
 }
 
-// What each column's values looked like, for typing the columns the statement leaves untyped.
-struct ValuesSeen {
-    explicit ValuesSeen(std::size_t n) : sawDate(n, 0), sawOther(n, 0), firstTag(n, -1) {}
-    std::vector<char> sawDate, sawOther;
-    std::vector<int> firstTag;
-};
-
-// One value in its stored form (amounts as counts, stored dates as dates), noted for typing the column.
-void appendCell(rows::Builder& b, sqlite3_stmt* st, int i, const ColumnInfo& c, ValuesSeen& seen)
+// The row to stand on: the kept key's, else the kept index (or the last), else the first;
+// -1 for none. Rows not read yet are read until the kept row is among them.
+int keptPosition(DataSet::Impl& d, std::vector<rows::RowPtr>& loaded, StepResult& more, sqlite3_stmt* st,
+                 ValuesSeen& seen, int keepPosition, const QVariant& keepKey)
 {
-    const int t = sqlite3_column_type(st, i);
-    // An untyped column (an aggregate) takes the type of its values; a whole number
-    // in the first row must not make later fractional rows whole.
-    if (t != SQLITE_NULL && (seen.firstTag[i] < 0 || (seen.firstTag[i] == SQLITE_INTEGER && t == SQLITE_FLOAT)))
-        seen.firstTag[i] = t;
-    switch (t) {
-    case SQLITE_NULL:
-        b.null();
-        break;
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_column_int64(st, i);
-        if (c.moneyStore)
-            b.money(v * suite::Currency::Scale);
-        else
-            b.integer(v);
-        seen.sawOther[i] = 1;
-        break;
+    auto readOn = [&] {
+        if (more != StepResult::More)
+            return false;
+        more = StepRows(d, st, seen, loaded, DataSet::Impl::MoreRows);
+        if (more == StepResult::Failed)
+            d.fail(QStringLiteral("Citirea randurilor"), QString::fromUtf8(sqlite3_errmsg(d.handle())));
+        return true;
+    };
+    if (keepPosition < 0)
+        return loaded.empty() ? -1 : 0;
+    if (keepKey.isValid() && d.keyColumn >= 0) {
+        std::size_t i = 0;
+        do {
+            for (; i < loaded.size(); ++i)
+                if (CompareValues(keyOf(d, *loaded[i]), keepKey, FieldType::Unknown, false) == 0)
+                    return static_cast<int>(i);
+        } while (readOn());
     }
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(st, i);
-        std::int64_t count = 0;
-        if (c.moneyStore && moneyCount(v, count))
-            b.money(count);
-        else
-            b.real(v);
-        seen.sawOther[i] = 1;
-        break;
+    while (static_cast<int>(loaded.size()) <= keepPosition && readOn()) {
     }
-    case SQLITE_BLOB:
-        b.blob(sqlite3_column_blob(st, i), static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
-        seen.sawOther[i] = 1;
-        break;
-    default: {
-        const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        const auto len = static_cast<std::size_t>(sqlite3_column_bytes(st, i));
-        std::int64_t secs = 0;
-        if ((c.dateStore || c.sniffDates) && !seen.sawOther[i] && rows::ParseIsoDate(s, len, secs)) {
-            seen.sawDate[i] = 1;
-            if (c.dateStore) {
-                b.date(secs);
-                break;
-            }
-        } else {
-            seen.sawOther[i] = 1;
-        }
-        b.text(s, len);
-        break;
-    }
-    }
-}
-
-// Every result row; a failing step puts the previous columns back so the dataset keeps what it had.
-std::vector<rows::RowPtr> readRows(DataSet::Impl& d, sqlite3* h, sqlite3_stmt* st, std::vector<ColumnInfo>& oldCols,
-                                   ValuesSeen& seen)
-{
-    const int n = static_cast<int>(d.cols.size());
-    std::vector<rows::RowPtr> loaded;
-    rows::Builder b;
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        b.clear();
-        for (int i = 0; i < n; ++i)
-            appendCell(b, st, i, d.cols[static_cast<std::size_t>(i)], seen);
-        loaded.push_back(b.finish());
-    }
-    if (rc != SQLITE_DONE) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
-        d.cols.swap(oldCols);
-        d.fail(QStringLiteral("Citirea randurilor"), msg);
-    }
-    return loaded;
-}
-
-// The row to stand on: the kept key's, else the kept index (or the last), else the first; -1 for none.
-int keptPosition(DataSet::Impl& d, const std::vector<rows::RowPtr>& loaded, int keepPosition, const QVariant& keepKey)
-{
-    int pos = loaded.empty() ? -1 : 0;
-    if (keepPosition >= 0 && !loaded.empty()) {
-        pos = std::min<int>(keepPosition, static_cast<int>(loaded.size()) - 1);
-        if (keepKey.isValid() && d.keyColumn >= 0) {
-            for (std::size_t i = 0; i < loaded.size(); ++i) {
-                if (CompareValues(keyOf(d, *loaded[i]), keepKey, FieldType::Unknown, false) == 0) {
-                    pos = static_cast<int>(i);
-                    break;
-                }
-            }
-        }
-    }
-    return pos;
+    return loaded.empty() ? -1 : std::min<int>(keepPosition, static_cast<int>(loaded.size()) - 1);
 }
 
 // The old rows come back in `loaded`; everything cached about them goes.
 void replaceRows(DataSet::Impl& d, std::vector<rows::RowPtr>& loaded)
 {
+    d.stopReading();
+    d.readError.reset();
     d.rows.swap(loaded);
     d.base.clear();
     d.viewOn = false;
@@ -434,26 +349,50 @@ void placeCursor(DataSet::Impl& d, const rows::RowPtr& keep, int keepPosition)
 
 } // namespace
 
-// Reads every row of the statement. On failure the dataset keeps what it had.
+// Reads the statement's first rows and keeps it for the rest, or reads every row when a
+// sort or filter is on or the first rows leave a column's type open. On failure the
+// dataset keeps the rows it had read (the rest of an earlier statement is not read).
 // keepPosition: -1 go to the first row, otherwise the index to return to when keepKey
 // is not found.
 void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
 {
     sqlite3* h = handle();
+    // A statement still stepping holds the connection's read snapshot: the new one must
+    // see what was written since.
+    stopReading();
     linkDetailParam(*this);
     const QString text = isTable ? tableSelect(*this, h) : sql;
     Stmt q;
     prepareRead(*this, h, text, q);
     std::vector<ColumnInfo> oldCols = describeColumns(*this, q.st);
     ValuesSeen seen(cols.size());
-    std::vector<rows::RowPtr> loaded = readRows(*this, h, q.st, oldCols, seen);
+    std::vector<rows::RowPtr> loaded;
+    const bool view = !sortText.isEmpty() || (filterOn && !filterText.trimmed().isEmpty());
+    StepResult more = StepRows(*this, q.st, seen, loaded, FirstRows);
+    if (more == StepResult::More && (view || !TypesSettled(cols, seen)))
+        more = StepRows(*this, q.st, seen, loaded, std::numeric_limits<std::size_t>::max());
+    if (more == StepResult::Failed) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        cols.swap(oldCols);
+        fail(QStringLiteral("Citirea randurilor"), msg);
+    }
     typeFromValues(seen.sawDate, seen.sawOther, seen.firstTag);
     buildFields();
     detectUpdateTarget();
 
-    const int pos = keptPosition(*this, loaded, keepPosition, keepKey);
+    int pos = -1;
+    try {
+        pos = keptPosition(*this, loaded, more, q.st, seen, keepPosition, keepKey);
+    } catch (...) {
+        dropRows(); // the old rows no longer fit the new columns
+        throw;
+    }
     const rows::RowPtr keep = pos >= 0 ? loaded[static_cast<std::size_t>(pos)] : nullptr;
     replaceRows(*this, loaded);
+    if (more == StepResult::More) {
+        keepReading(q.st, std::move(seen));
+        q.st = nullptr;
+    }
     const std::optional<DbError> filterError = reapplySortAndFilter(*this);
     placeCursor(*this, keep, keepPosition);
     if (filterError)
@@ -462,6 +401,8 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
 
 void DataSet::Impl::dropRows()
 {
+    stopReading();
+    readError.reset();
     rows.clear();
     base.clear();
     viewOn = false;
@@ -849,6 +790,8 @@ int DataSet::moveBy(int distance)
         return 0;
     if (!d.checkBrowseMode())
         return 0;
+    if (distance > 0)
+        d.ensureRows(static_cast<int>(std::min<long>(static_cast<long>(d.cur) + distance + 1, INT_MAX)));
     const int count = static_cast<int>(d.rows.size());
     if (count == 0) {
         d.bof = d.eof = true;
@@ -887,12 +830,15 @@ int DataSet::recNo() const
 
 void DataSet::setRecNo(int recNo)
 {
-    const int count = recordCount();
+    // One row past the wanted one tells whether it is the last.
+    d_->ensureRows(recNo < INT_MAX ? recNo + 1 : recNo);
+    const int count = static_cast<int>(d_->rows.size());
     moveTo(*this, recNo - 1, false, recNo <= 1, recNo >= count);
 }
 
 int DataSet::recordCount() const
 {
+    d_->readAll();
     return static_cast<int>(d_->rows.size());
 }
 
@@ -929,7 +875,8 @@ suite::FormatSettings DataSet::defaultFormatSettings()
 
 QVariant DataSet::valueAt(int recNo, int fieldIndex) const
 {
-    if (recNo < 1 || recNo > recordCount())
+    d_->ensureRows(recNo);
+    if (recNo < 1 || recNo > static_cast<int>(d_->rows.size()))
         return {};
     ReadRowScope scope(*d_, recNo - 1);
     return field(fieldIndex).value();
@@ -937,7 +884,8 @@ QVariant DataSet::valueAt(int recNo, int fieldIndex) const
 
 QString DataSet::displayTextAt(int recNo, int fieldIndex) const
 {
-    if (recNo < 1 || recNo > recordCount())
+    d_->ensureRows(recNo);
+    if (recNo < 1 || recNo > static_cast<int>(d_->rows.size()))
         return {};
     ReadRowScope scope(*d_, recNo - 1);
     return field(fieldIndex).displayText();
@@ -997,6 +945,8 @@ void beginInsert(DataSet& ds, bool append)
     if (!d.fire(EvBeforeScroll, ds.beforeScroll) || d.state != DataSetState::Browse || d.generation != gen)
         return;
 
+    if (append)
+        d.readAll(); // the new row goes after every row, not before the ones still unread
     auto row = std::make_shared<rows::Row>();
     int pos = append || d.cur < 0 ? static_cast<int>(d.rows.size()) : d.cur;
     d.rows.insert(d.rows.begin() + pos, row);
@@ -1169,6 +1119,7 @@ void DataSet::deleteRecord()
         target = *it;
     }
     const QVariant key = keyOf(d, *target);
+    connection()->finishPendingReads();
     sqlite3_stmt* st = d.cached(QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?").arg(d.updateTable, d.keyColumnName));
     BindVariant(st, 1, key);
     const int rc = sqlite3_step(st);

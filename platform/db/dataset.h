@@ -29,6 +29,16 @@
 //             AfterScroll (deleting an unposted insert cancels it)
 //   requery   [pending change posted], [rows read again, same row by key], notify DataChanged,
 //             details follow, AfterScroll; refresh is the same without AfterScroll
+//   read on   [more rows of the statement read], notify RowsAppended; nothing else fires
+//
+// "[read rows]": an open (a requery, a detail following) reads the first rows and keeps
+// the statement for the rest, which comes when something needs it: a move past the rows
+// read, recordCount, last, locate or lookup not found among them, a sort or filter, an
+// append, and before anything writes on the connection (see Connection). Between the
+// user's actions the rest is read in the background. The rows keep the statement's order
+// and what is read is never read again, so a caller sees the same rows as if they had all
+// been read at the open. A sort or filter on at the open, or columns whose type the first
+// rows leave open, make the open read every row.
 // "[pending change posted]": leaving Edit or Insert for another action posts a changed
 // row (BeforePost, AfterPost) and cancels an unchanged one (BeforeCancel, AfterCancel).
 // A delete, a cancelled insert and a requery fire AfterScroll even when they leave the
@@ -154,6 +164,7 @@ enum class DataEvent {
     DataChanged,   // rows added, removed, re-read, sorted or filtered
     StateChanged,  // Browse/Edit/Insert/Inactive
     UpdateRecord,  // before post: editors write their pending text into the fields
+    RowsAppended,  // more rows of the statement were read, after those read before
 };
 
 class DataSetObserver {
@@ -220,7 +231,12 @@ public:
     bool bof() const;
     int recNo() const;            // 1-based; 0 when empty
     void setRecNo(int recNo);
-    int recordCount() const;
+    int recordCount() const;      // reads every row first
+    // The rows read so far (all of them once moreToRead() is false); readMore reads up to
+    // `count` more. Grids show what is read and ask for more as the user scrolls.
+    int rowsRead() const;
+    bool moreToRead() const;
+    void readMore(int count);
     bool isEmpty() const;
     DataSetState state() const;
 

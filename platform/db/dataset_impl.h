@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 struct sqlite3;
@@ -13,6 +14,10 @@ struct sqlite3_stmt;
 namespace db {
 
 struct FilterNode;
+class PendingRows;
+struct PendingRowsDeleter {
+    void operator()(PendingRows* p) const;
+};
 
 struct ColumnInfo {
     QString name;     // field name (duplicates qualified)
@@ -73,7 +78,29 @@ std::vector<SortKey> ParseSort(const DataSet& ds, const QString& text);
 std::shared_ptr<FilterNode> ParseFilter(const DataSet& ds, const QString& text);
 bool EvalFilter(const FilterNode& node, const std::function<QVariant(int)>& valueOf, const DataSet& ds);
 
+// What each column's values looked like, for typing the columns the statement leaves untyped.
+struct ValuesSeen {
+    explicit ValuesSeen(std::size_t n) : sawDate(n, 0), sawOther(n, 0), firstTag(n, -1) {}
+    std::vector<char> sawDate, sawOther;
+    std::vector<int> firstTag;
+};
+
+// Steps a statement for up to `limit` more rows appended to `out` (dataset_reading.cpp).
+enum class StepResult { More, Done, Failed };
+StepResult StepRows(DataSet::Impl& d, sqlite3_stmt* st, ValuesSeen& seen, std::vector<rows::RowPtr>& out,
+                    std::size_t limit);
+// Whether the rows read so far settle the type of every column typed from its values:
+// an expression whose first value is whole may turn fractional further down, and a TEXT
+// column of nothing but dates so far may still hold other text.
+bool TypesSettled(const std::vector<ColumnInfo>& cols, const ValuesSeen& seen);
+
 struct DataSet::Impl {
+    // Rows an open reads at once: a screenful with room to spare. The rest is read on demand
+    // in parts of MoreRows (ReadAllRows when everything is wanted) or in the background.
+    static constexpr int FirstRows = 256;
+    static constexpr int MoreRows = 1000;
+    static constexpr int ReadAllRows = 4096;
+
     explicit Impl(DataSet& s);
 
     DataSet& self;
@@ -113,6 +140,10 @@ struct DataSet::Impl {
     DataSetState state = DataSetState::Inactive;
     quint64 generation = 0; // bumps whenever the rows are read again or dropped
     quint64 version = 0;    // bumps on every change of row content
+    // The statement of rows not read yet (rows holds the first ones, in statement order,
+    // and no sort or filter is on); a background read that failed keeps its error here.
+    std::unique_ptr<PendingRows, PendingRowsDeleter> pending;
+    std::optional<DbError> readError;
 
     // Cell offsets of one row, cached while it is current.
     const rows::Row* offRow = nullptr;
@@ -201,6 +232,13 @@ struct DataSet::Impl {
     void removeRow(int index);
     void rebuildView();
     void applyView(const rows::RowPtr& keep);
+
+    // dataset_reading.cpp
+    void keepReading(sqlite3_stmt* st, ValuesSeen seen);
+    void stopReading();
+    bool readMore(int count, bool announce); // false once every row is read
+    void readAll();
+    void ensureRows(int count); // at least `count` rows read, or every row there is
 
     // dataset_columns.cpp
     void describe(sqlite3_stmt* st);

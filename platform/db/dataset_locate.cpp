@@ -108,8 +108,13 @@ bool DataSet::locate(const QString& fields, const QVariantList& values, int opti
     std::vector<Criterion> crit;
     if (!prepare(*this, fields, values, crit))
         return false;
-    const int n = static_cast<int>(d.rows.size());
-    for (int r = 0; r < n; ++r) {
+    // The rows read so far first; the rest only when they hold no match.
+    for (int r = 0;; ++r) {
+        if (r >= static_cast<int>(d.rows.size())) {
+            d.readMore(Impl::MoreRows, true);
+            if (r >= static_cast<int>(d.rows.size()))
+                break;
+        }
         bool ok = true;
         for (const Criterion& c : crit) {
             QVariant v;
@@ -141,6 +146,7 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariantList& values, c
     if (!prepare(*this, keyFields, values, crit))
         return {};
     Field& result = fieldByName(resultField);
+    d.readAll();
     const bool indexable = std::all_of(crit.begin(), crit.end(), [](const Criterion& c) { return c.field->kind() == FieldKind::Data; });
     int found = -1;
     if (indexable) {

@@ -98,6 +98,7 @@ void ReadSortValue(SortValue& key, FieldType type, const rows::Cell& c)
 
 void DataSet::Impl::rebuildView()
 {
+    readAll(); // a sort or filter is over every row
     if (!viewOn)
         base = rows;
     std::vector<rows::RowPtr> out;

@@ -2,6 +2,7 @@
 // row back, so the AutoNumber id and the column defaults are in the dataset afterwards.
 #include "platform/db/dataset_impl.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/value.h"
 
 #include <sqlite3.h>
@@ -57,6 +58,7 @@ void DataSet::Impl::write()
     if (updateTable.isEmpty())
         fail(QStringLiteral("Salvarea"), readOnlyReason);
     sqlite3* h = handle();
+    self.connection()->finishPendingReads();
     const QString what = QStringLiteral("Salvarea in %1").arg(updateTable);
     const bool inserting = state == DataSetState::Insert;
     rows::Row& row = *rows[static_cast<std::size_t>(cur)];

@@ -84,6 +84,7 @@ void DataSource::dataSetEvent(db::DataSet& ds, db::DataEvent event, db::Field* f
             onDataChange(field);
         break;
     case db::DataEvent::UpdateRecord:
+    case db::DataEvent::RowsAppended: // grids take them; nothing the window shows changed
         break;
     }
 }

@@ -559,6 +559,7 @@ bool DBGrid::exportToSylk(const QString& fileName, SylkOptions options)
         for (int i = 0; i < model_->columnCount(); ++i)
             options.widths << std::max(1, (horizontalHeader()->sectionSize(i) - 10) / charWidth);
     }
+    model_->fetchAll(); // the file holds every row, not only those shown so far
     QString error;
     if (!WriteSylkFile(fileName, *model_, options, &error)) {
         sys::Dialogs().error(error);

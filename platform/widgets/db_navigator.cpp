@@ -229,7 +229,8 @@ void DBNavigator::updateButtons()
     const bool editing = state == db::DataSetState::Edit || state == db::DataSetState::Insert;
     const bool empty = !ds || ds->isEmpty();
     const bool atFirst = empty || (browse && ds->recNo() <= 1);
-    const bool atLast = empty || (browse && ds->recNo() >= ds->recordCount());
+    // Asks nothing to be read: a row not read yet is a row after the current one.
+    const bool atLast = empty || (browse && ds->recNo() >= ds->rowsRead() && !ds->moreToRead());
     auto set = [this](NavButton b, bool on) { standard_.value(b)->setEnabled(on); };
     set(NavButton::First, ds && !atFirst);
     set(NavButton::Prior, ds && !atFirst);

@@ -110,6 +110,8 @@ void FieldLink::dataEvent(db::DataEvent event, db::Field* field)
         }
         reset();
         break;
+    case db::DataEvent::RowsAppended:
+        break; // the current row stays as it is
     default:
         reset();
         break;

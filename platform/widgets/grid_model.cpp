@@ -68,6 +68,39 @@ int GridModel::currentRow() const
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
+bool GridModel::canFetchMore(const QModelIndex& parent) const
+{
+    const db::DataSet* ds = dataSet();
+    return !parent.isValid() && ds && (ds->rowsRead() > rows_ || ds->moreToRead());
+}
+
+void GridModel::fetchMore(const QModelIndex& parent)
+{
+    db::DataSet* ds = dataSet();
+    if (parent.isValid() || !ds)
+        return;
+    if (ds->rowsRead() <= rows_)
+        RunGuarded([&] { ds->readMore(FetchRows); }); // announces the rows it read
+    appendRows(ds->rowsRead());
+}
+
+void GridModel::fetchAll()
+{
+    if (db::DataSet* ds = dataSet()) {
+        RunGuarded([&] { ds->recordCount(); });
+        appendRows(ds->rowsRead());
+    }
+}
+
+void GridModel::appendRows(int rows)
+{
+    if (rows <= rows_)
+        return;
+    beginInsertRows({}, rows_, rows - 1);
+    rows_ = rows;
+    endInsertRows();
+}
+
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
 QVariant GridModel::cellValue(int row, int column) const
@@ -276,7 +309,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 void GridModel::dataEvent(db::DataEvent event, db::Field* field)
 {
     db::DataSet* ds = dataSet();
-    const int rows = ds ? ds->recordCount() : 0;
+    const int rows = ds ? ds->rowsRead() : 0;
     switch (event) {
     case db::DataEvent::Opened:
     case db::DataEvent::Closed:
@@ -300,6 +333,9 @@ void GridModel::dataEvent(db::DataEvent event, db::Field* field)
             emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
         }
         emit currentRowChanged(currentRow());
+        break;
+    case db::DataEvent::RowsAppended:
+        appendRows(rows);
         break;
     case db::DataEvent::UpdateRecord:
         break;

@@ -49,6 +49,10 @@ public:
     int currentRow() const; // 0-based; -1 when there is none
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The grid shows the rows its dataset has read and asks for more as it scrolls down.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    void fetchAll(); // before something that goes through every row (an export)
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -66,6 +70,8 @@ signals:
 private:
     void dataEvent(db::DataEvent event, db::Field* field);
     bool moveTo(int row);
+    void appendRows(int rows); // rows the dataset read after those shown
+    static constexpr int FetchRows = 1000;
     QString fieldText(int row, const GridColumn& column, db::Field& f) const;
     QPointer<DataSource> source_;
     QList<GridColumn> columns_;

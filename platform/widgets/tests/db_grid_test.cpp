@@ -5,10 +5,13 @@
 #include "platform/db/value.h"
 #include "platform/widgets/db_grid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 using namespace widgets;
@@ -426,4 +429,83 @@ TEST_F(Grid, DateColumnsShowTheirWholeDate)
             EXPECT_GT(grid.columnWidth(1), needed) << format.toStdString() << " width " << width << ": " << text.toStdString();
         }
     }
+}
+
+// A grid over a big list shows the rows its dataset read at the open and grows as the
+// user scrolls down (and as the rest is read between actions), without a model reset.
+class BigGrid : public ClientTable {
+protected:
+    static constexpr int N = 20000;
+
+    void SetUp() override
+    {
+        ClientTable::SetUp();
+        conn.executeScript(QStringLiteral(
+            "CREATE TABLE Mare (id INTEGER PRIMARY KEY, n INTEGER, Nume VARCHAR(20));"
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+            "INSERT INTO Mare (n, Nume) SELECT i, 'rand ' || i FROM k;").arg(N));
+        big.setConnection(&conn);
+        big.setSql(QStringLiteral("select * from Mare order by n"));
+        source.setDataSet(&big);
+        grid.setDataSource(&source);
+        grid.resize(500, 300);
+        big.open();
+        // No event loop runs until the test says so: the rows come only from scrolling.
+        grid.show();
+        grid.setFocus();
+    }
+
+    void wheelDown(int notches)
+    {
+        const QPointF at = QRectF(grid.viewport()->rect()).center();
+        for (int i = 0; i < notches; ++i) {
+            QWheelEvent e(at, grid.viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(grid.viewport(), &e);
+        }
+    }
+
+    db::DataSet big{QStringLiteral("adoMare")};
+    DataSource source;
+    DBGrid grid;
+};
+
+TEST_F(BigGrid, GrowsAsTheUserScrollsDown)
+{
+    QSignalSpy resets(grid.model(), &QAbstractItemModel::modelReset);
+    const int first = grid.model()->rowCount();
+    ASSERT_EQ(first, big.rowsRead());
+    ASSERT_LT(first, N);
+
+    // Ctrl+End goes to the last row shown; reaching the bottom brings the next rows.
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    const int afterKey = grid.model()->rowCount();
+    EXPECT_GT(afterKey, first);
+    EXPECT_EQ(big.recNo(), first);
+    EXPECT_EQ(big.fieldByName("n").asInteger(), first);
+
+    // The wheel down to the bottom brings more.
+    wheelDown(afterKey);
+    EXPECT_GT(grid.model()->rowCount(), afterKey);
+    EXPECT_EQ(grid.model()->rowCount(), big.rowsRead());
+    EXPECT_TRUE(big.moreToRead());
+    EXPECT_EQ(grid.cellText(afterKey + 5, QStringLiteral("n")), QString::number(afterKey + 6));
+
+    // Between the user's actions the rest is read and the grid takes it.
+    QTRY_VERIFY_WITH_TIMEOUT(!big.moreToRead(), 20000);
+    EXPECT_EQ(grid.model()->rowCount(), N);
+    EXPECT_EQ(resets.count(), 0);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(big.fieldByName("n").asInteger(), N);
+}
+
+// An export holds every row, not only those shown so far.
+TEST_F(BigGrid, ExportWritesRowsNotShownYet)
+{
+    ASSERT_LT(grid.model()->rowCount(), N);
+    const QString file = dir.filePath(QStringLiteral("mare.slk"));
+    ASSERT_TRUE(grid.exportToSylk(file, {}));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains(QStringLiteral(";K\"rand %1\"").arg(N).toLatin1()));
 }
