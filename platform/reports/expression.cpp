@@ -11,10 +11,12 @@ namespace reports {
 namespace {
 
 // Bounds that no real template comes near; they keep a damaged or hostile template from
-// exhausting the stack, the time or the memory of the program that prints it.
+// exhausting the stack, the time or the memory of the program that prints it. A level of
+// evaluation through a variable takes about a kilobyte of stack: 256 of them stay well
+// inside the 1 MB a Windows program's main thread has.
 constexpr int kMaxNesting = 200;          // parser levels (three per parenthesis)
-constexpr int kMaxNodes = 1000;           // terms and operators of one expression
-constexpr int kMaxEvalDepth = 1000;       // nodes evaluated inside one another, variables included
+constexpr int kMaxNodes = 400;            // terms and operators of one expression
+constexpr int kMaxEvalDepth = 256;        // nodes evaluated inside one another, variables included
 constexpr int kMaxEvalSteps = 100000;     // nodes evaluated for one value, variables included
 constexpr qsizetype kMaxTextLength = 1000000; // characters of a text an expression builds
 
@@ -438,7 +440,7 @@ struct EvalBudget {
         if (depth == 0)
             steps = 0;
         if (depth >= kMaxEvalDepth)
-            throw ReportError(QStringLiteral("Expresia se evalueaza prea adanc (variabilele se folosesc una pe alta pe mai mult de %1 niveluri)").arg(kMaxEvalDepth));
+            throw ReportError(QStringLiteral("Expresia se evalueaza prea adanc (peste %1 niveluri de expresii si variabile)").arg(kMaxEvalDepth));
         if (++steps > kMaxEvalSteps)
             throw ReportError(QStringLiteral("Expresia cere prea multi pasi de calcul (peste %1)").arg(kMaxEvalSteps));
         ++depth;

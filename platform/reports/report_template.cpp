@@ -75,8 +75,7 @@ public:
                 if (t.bands.size() >= size_t(kMaxBands))
                     fail(QStringLiteral("sablonul are mai mult de %1 benzi").arg(kMaxBands));
                 t.bands.push_back(readBand());
-            }
-            else
+            } else
                 fail(QStringLiteral("element necunoscut \"%1\"").arg(n));
         }
         if (xml_.hasError())

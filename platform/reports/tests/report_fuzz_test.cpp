@@ -261,7 +261,7 @@ TEST(ReportFuzz, HostileTemplatesStopAtTheirBounds)
         const char* error; // empty: prepares
     } cases[] = {
         {"a flat chain of 40,000 terms", page + printing("1" + QString("+1").repeated(39999)), "prea multi termeni"},
-        {"a chain just within the bound", page + printing("1" + QString("+1").repeated(499)), ""},
+        {"a chain just within the bound", page + printing("1" + QString("+1").repeated(199)), ""},
         {"nested entities", lol + "<report>" + page + printing("'&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'") + "</report>",
          "entitati XML"},
         {"variables doubling one another",
@@ -273,8 +273,8 @@ TEST(ReportFuzz, HostileTemplatesStopAtTheirBounds)
         {"variables naming one another 1,000 deep",
          page + variables(1000, [](int i) { return i ? QStringLiteral("v%1").arg(i - 1) : QStringLiteral("1"); }) + printing("v999"),
          "prea adanc"},
-        {"variables naming one another 900 deep",
-         page + variables(900, [](int i) { return i ? QStringLiteral("v%1").arg(i - 1) : QStringLiteral("1"); }) + printing("v899"), ""},
+        {"variables naming one another 250 deep",
+         page + variables(250, [](int i) { return i ? QStringLiteral("v%1").arg(i - 1) : QStringLiteral("1"); }) + printing("v249"), ""},
         {"too many bands", page + QString("<band kind='title' name='T' height='0'/>").repeated(501), "mai mult de 500 benzi"},
         {"a long unclosed bracket", page + printing("[" + QString(100000, '(')), "neinchisa"},
     };
