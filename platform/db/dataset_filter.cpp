@@ -4,12 +4,15 @@
 #include "platform/db/dataset_impl.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace db {
 
 struct FilterNode {
     enum Kind { And, Or, Not, Compare, IsNull } kind = Compare;
-    std::shared_ptr<FilterNode> a, b;
+    // And/Or: every term of the chain, side by side, so that a long "a or b or c ..." is
+    // walked in a loop, not one nested call per term. Not: its one operand.
+    std::vector<std::shared_ptr<FilterNode>> terms;
     // Compare / IsNull
     int field = -1;          // the field side
     QVariant literal;        // the literal side, converted to the field's type
@@ -23,6 +26,10 @@ struct FilterNode {
 };
 
 namespace {
+
+// Parentheses and "not" nest the parser's calls; far more than any filter a user builds
+// or a program composes, and far less than would exhaust the stack.
+constexpr int kMaxNesting = 200;
 
 struct Token {
     enum Type { End, Ident, String, Number, Date, Op, LParen, RParen } type = End;
@@ -44,7 +51,10 @@ public:
 private:
     [[noreturn]] void error(const QString& message) const
     {
-        throw DbError(QStringLiteral("Filtrul (%1)").arg(ds_.name()), message + QStringLiteral(" Filtru: ") + text_);
+        // The start of a long filter is enough to recognise it.
+        constexpr qsizetype kShown = 200;
+        const QString shown = text_.size() <= kShown ? text_ : text_.left(kShown) + QStringLiteral("...");
+        throw DbError(QStringLiteral("Filtrul (%1)").arg(ds_.name()), message + QStringLiteral(" Filtru: ") + shown);
     }
 
     void tokenize()
@@ -131,41 +141,45 @@ private:
         return peek().type == Token::Ident && peek().text.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
     }
 
-    std::shared_ptr<FilterNode> parseOr()
+    std::shared_ptr<FilterNode> parseOr() { return parseChain("or", FilterNode::Or, &Parser::parseAnd); }
+    std::shared_ptr<FilterNode> parseAnd() { return parseChain("and", FilterNode::And, &Parser::parseNot); }
+
+    // term (keyword term)*: one node holding every term.
+    std::shared_ptr<FilterNode> parseChain(const char* word, FilterNode::Kind kind, std::shared_ptr<FilterNode> (Parser::*term)())
     {
-        auto left = parseAnd();
-        while (keyword("or")) {
+        auto first = (this->*term)();
+        if (!keyword(word))
+            return first;
+        auto n = std::make_shared<FilterNode>();
+        n->kind = kind;
+        n->terms.push_back(std::move(first));
+        while (keyword(word)) {
             take();
-            auto n = std::make_shared<FilterNode>();
-            n->kind = FilterNode::Or;
-            n->a = left;
-            n->b = parseAnd();
-            left = n;
+            n->terms.push_back((this->*term)());
         }
-        return left;
+        return n;
     }
 
-    std::shared_ptr<FilterNode> parseAnd()
-    {
-        auto left = parseNot();
-        while (keyword("and")) {
-            take();
-            auto n = std::make_shared<FilterNode>();
-            n->kind = FilterNode::And;
-            n->a = left;
-            n->b = parseNot();
-            left = n;
+    struct Nesting {
+        Parser& p;
+        explicit Nesting(Parser& p) : p(p)
+        {
+            if (++p.depth_ > kMaxNesting)
+                p.error(QStringLiteral("Filtrul are paranteze sau 'not' imbricate prea adanc."));
         }
-        return left;
-    }
+        ~Nesting() { --p.depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+    };
 
     std::shared_ptr<FilterNode> parseNot()
     {
+        const Nesting nesting(*this);
         if (keyword("not")) {
             take();
             auto n = std::make_shared<FilterNode>();
             n->kind = FilterNode::Not;
-            n->a = parseNot();
+            n->terms.push_back(parseNot());
             return n;
         }
         if (peek().type == Token::LParen) {
@@ -229,11 +243,15 @@ private:
     static QRegularExpression wildcard(const QString& pattern)
     {
         QString re;
+        bool afterWildcard = false;
         for (QChar c : pattern) {
-            if (c == QLatin1Char('%') || c == QLatin1Char('*'))
-                re += QStringLiteral(".*");
-            else
+            const bool wildcard = c == QLatin1Char('%') || c == QLatin1Char('*');
+            // "%%%" means what "%" means; as ".*.*.*" it would try every split of the text.
+            if (!wildcard)
                 re += QRegularExpression::escape(QString(c));
+            else if (!afterWildcard)
+                re += QStringLiteral(".*");
+            afterWildcard = wildcard;
         }
         return QRegularExpression(QRegularExpression::anchoredPattern(re),
                                   QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -303,6 +321,7 @@ private:
     QString text_;
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 bool compareWith(const QString& op, int c)
@@ -338,11 +357,11 @@ bool EvalFilter(const FilterNode& n, const std::function<QVariant(int)>& valueOf
 {
     switch (n.kind) {
     case FilterNode::And:
-        return EvalFilter(*n.a, valueOf, ds) && EvalFilter(*n.b, valueOf, ds);
+        return std::all_of(n.terms.begin(), n.terms.end(), [&](const auto& t) { return EvalFilter(*t, valueOf, ds); });
     case FilterNode::Or:
-        return EvalFilter(*n.a, valueOf, ds) || EvalFilter(*n.b, valueOf, ds);
+        return std::any_of(n.terms.begin(), n.terms.end(), [&](const auto& t) { return EvalFilter(*t, valueOf, ds); });
     case FilterNode::Not:
-        return !EvalFilter(*n.a, valueOf, ds);
+        return !EvalFilter(*n.terms.front(), valueOf, ds);
     case FilterNode::IsNull:
         return nullValue(valueOf(n.field)) != n.negate;
     case FilterNode::Compare:

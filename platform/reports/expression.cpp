@@ -10,6 +10,16 @@ namespace reports {
 
 namespace {
 
+// Bounds that no real template comes near; they keep a damaged or hostile template from
+// exhausting the stack, the time or the memory of the program that prints it. A level of
+// evaluation through a variable takes about a kilobyte of stack: 256 of them stay well
+// inside the 1 MB a Windows program's main thread has.
+constexpr int kMaxNesting = 200;          // parser levels (three per parenthesis)
+constexpr int kMaxNodes = 400;            // terms and operators of one expression
+constexpr int kMaxEvalDepth = 256;        // nodes evaluated inside one another, variables included
+constexpr int kMaxEvalSteps = 100000;     // nodes evaluated for one value, variables included
+constexpr qsizetype kMaxTextLength = 1000000; // characters of a text an expression builds
+
 struct Token {
     enum Type { End, Number, String, QuotedName, Ident, Op } type = End;
     QString text;
@@ -56,7 +66,7 @@ public:
             int j = i_ + 1;
             for (;;) {
                 if (j >= s_.size())
-                    throw ReportError(QStringLiteral("Ghilimele neinchise in expresia \"%1\"").arg(s_));
+                    throw ReportError(QStringLiteral("Ghilimele neinchise in expresia \"%1\"").arg(ErrorExcerpt(s_)));
                 if (s_[j] == c) {
                     if (j + 1 < s_.size() && s_[j + 1] == c) {
                         text += c;
@@ -95,7 +105,7 @@ public:
             ++i_;
             return t;
         }
-        throw ReportError(QStringLiteral("Caracter neasteptat '%1' in expresia \"%2\"").arg(c).arg(s_));
+        throw ReportError(QStringLiteral("Caracter neasteptat '%1' in expresia \"%2\"").arg(c).arg(ErrorExcerpt(s_)));
     }
 
 private:
@@ -120,7 +130,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& what)
     {
-        throw ReportError(QStringLiteral("Expresie gresita \"%1\" (pozitia %2): %3").arg(text_).arg(tok_.pos + 1).arg(what));
+        throw ReportError(QStringLiteral("Expresie gresita \"%1\" (pozitia %2): %3").arg(ErrorExcerpt(text_)).arg(tok_.pos + 1).arg(what));
     }
     void advance() { tok_ = lex_.next(); }
     bool isOp(const char* op) const { return tok_.type == Token::Op && tok_.text == QLatin1String(op); }
@@ -134,9 +144,17 @@ private:
             fail(QStringLiteral("lipseste '%1'").arg(QLatin1String(op)));
         advance();
     }
-    static NodePtr binary(const QString& op, NodePtr a, NodePtr b)
+    // Every node counts: a flat chain of terms ("1+1+...") nests its nodes as deeply as
+    // parentheses would, and evaluating it recurses once per term.
+    NodePtr newNode()
     {
-        auto n = std::make_unique<ExprNode>();
+        if (++nodes_ > kMaxNodes)
+            fail(QStringLiteral("expresia are prea multi termeni (cel mult %1)").arg(kMaxNodes));
+        return std::make_unique<ExprNode>();
+    }
+    NodePtr binary(const QString& op, NodePtr a, NodePtr b)
+    {
+        auto n = newNode();
         n->kind = ExprNode::Binary;
         n->op = op;
         n->args.push_back(std::move(a));
@@ -149,7 +167,7 @@ private:
         Parser& p;
         explicit Depth(Parser& p) : p(p)
         {
-            if (++p.depth_ > 200)
+            if (++p.depth_ > kMaxNesting)
                 p.fail(QStringLiteral("expresia este imbricata prea adanc"));
         }
         ~Depth() { --p.depth_; }
@@ -179,7 +197,7 @@ private:
         Depth guard(*this);
         if (isWord("not")) {
             advance();
-            auto n = std::make_unique<ExprNode>();
+            auto n = newNode();
             n->kind = ExprNode::Unary;
             n->op = QStringLiteral("not");
             n->args.push_back(parseNot());
@@ -223,7 +241,7 @@ private:
         if (isOp("-") || isOp("+")) {
             const QString op = tok_.text;
             advance();
-            auto n = std::make_unique<ExprNode>();
+            auto n = newNode();
             n->kind = ExprNode::Unary;
             n->op = op;
             n->args.push_back(parseUnary());
@@ -233,16 +251,14 @@ private:
     }
     NodePtr parsePrimary()
     {
-        auto n = std::make_unique<ExprNode>();
         switch (tok_.type) {
         case Token::Number:
-            n->value = tok_.number;
+        case Token::String: {
+            auto n = newNode();
+            n->value = tok_.type == Token::Number ? tok_.number : QVariant(tok_.text);
             advance();
             return n;
-        case Token::String:
-            n->value = tok_.text;
-            advance();
-            return n;
+        }
         case Token::QuotedName:
         case Token::Ident:
             return parseNameOrCall();
@@ -262,7 +278,7 @@ private:
     }
     NodePtr parseNameOrCall()
     {
-        auto n = std::make_unique<ExprNode>();
+        auto n = newNode();
         const bool quoted = tok_.type == Token::QuotedName;
         n->kind = ExprNode::Name;
         n->chain << tok_.text;
@@ -294,9 +310,9 @@ private:
         }
         return n;
     }
-    static NodePtr literalOf(const QString& s)
+    NodePtr literalOf(const QString& s)
     {
-        auto n = std::make_unique<ExprNode>();
+        auto n = newNode();
         n->value = s;
         return n;
     }
@@ -335,6 +351,7 @@ private:
     Token tok_;
     int nextAggregate_ = 0;
     int depth_ = 0;
+    int nodes_ = 0;
 };
 
 bool isNull(const QVariant& v)
@@ -414,6 +431,37 @@ QVariant numberVariant(long double v, bool integral)
 
 QVariant evalNode(const ExprNode& n, ExprContext& ctx);
 
+// How deep and how long the current value's evaluation has gone. Variables evaluate their
+// own expressions inside the one that names them, so a template could otherwise chain or
+// double them (v2 = v1 + v1, v3 = v2 + v2, ...) past any stack or any time.
+struct EvalBudget {
+    EvalBudget()
+    {
+        if (depth == 0)
+            steps = 0;
+        if (depth >= kMaxEvalDepth)
+            throw ReportError(QStringLiteral("Expresia se evalueaza prea adanc (peste %1 niveluri de expresii si variabile)").arg(kMaxEvalDepth));
+        if (++steps > kMaxEvalSteps)
+            throw ReportError(QStringLiteral("Expresia cere prea multi pasi de calcul (peste %1)").arg(kMaxEvalSteps));
+        ++depth;
+    }
+    ~EvalBudget() { --depth; }
+    EvalBudget(const EvalBudget&) = delete;
+    EvalBudget& operator=(const EvalBudget&) = delete;
+
+    static thread_local int depth;
+    static thread_local int steps;
+};
+thread_local int EvalBudget::depth = 0;
+thread_local int EvalBudget::steps = 0;
+
+QString concatenated(const QString& a, const QString& b)
+{
+    if (a.size() + b.size() > kMaxTextLength)
+        throw ReportError(QStringLiteral("Textul calculat depaseste %1 de caractere").arg(kMaxTextLength));
+    return a + b;
+}
+
 QVariant evalBinary(const ExprNode& n, ExprContext& ctx)
 {
     const QString& op = n.op;
@@ -437,13 +485,13 @@ QVariant evalBinary(const ExprNode& n, ExprContext& ctx)
         return compareValues(a, b) >= 0;
     const bool text = a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString;
     if (op == QLatin1String("+") && text)
-        return ValueToText(a, ctx.formatSettings()) + ValueToText(b, ctx.formatSettings());
+        return concatenated(ValueToText(a, ctx.formatSettings()), ValueToText(b, ctx.formatSettings()));
     // Text that holds a number (a variable set by a program) counts as that number.
     const auto number = [&op](const QVariant& v) {
         try {
             return ValueToNumber(v);
         } catch (const ReportError&) {
-            throw ReportError(QStringLiteral("Operatia '%1' nu se aplica textului \"%2\"").arg(op, v.toString()));
+            throw ReportError(QStringLiteral("Operatia '%1' nu se aplica textului \"%2\"").arg(op, ErrorExcerpt(v.toString())));
         }
     };
     const long double x = number(a), y = number(b);
@@ -493,6 +541,7 @@ QVariant evalCall(const ExprNode& n, ExprContext& ctx)
 
 QVariant evalNode(const ExprNode& n, ExprContext& ctx)
 {
+    const EvalBudget budget;
     switch (n.kind) {
     case ExprNode::Literal:
         return n.value;
@@ -503,7 +552,7 @@ QVariant evalNode(const ExprNode& n, ExprContext& ctx)
         if (n.op == QLatin1String("not"))
             return !toBool(v);
         if (!ValueIsNumber(v) && !isNull(v))
-            throw ReportError(QStringLiteral("Semnul '%1' nu se aplica textului \"%2\"").arg(n.op, v.toString()));
+            throw ReportError(QStringLiteral("Semnul '%1' nu se aplica textului \"%2\"").arg(n.op, ErrorExcerpt(v.toString())));
         return n.op == QLatin1String("-") ? numberVariant(-ValueToNumber(v), isInteger(v)) : v;
     }
     case ExprNode::Binary:
@@ -597,7 +646,7 @@ std::vector<TextPart> ParseTextWithExpressions(const QString& text)
                 break;
         }
         if (j >= text.size())
-            throw ReportError(QStringLiteral("Paranteza '[' neinchisa in textul \"%1\"").arg(text));
+            throw ReportError(QStringLiteral("Paranteza '[' neinchisa in textul \"%1\"").arg(ErrorExcerpt(text)));
         if (!literal.isEmpty()) {
             parts.push_back({literal, nullptr});
             literal.clear();
@@ -645,7 +694,7 @@ long double ValueToNumber(const QVariant& v)
         // Programs hand numbers over as text with the decimal comma ("4,5").
         if (auto n = suite::TryStrToFloat(v.toString(), suite::FormatSettings::system()))
             return *n;
-        throw ReportError(QStringLiteral("Valoarea \"%1\" nu este un numar").arg(v.toString()));
+        throw ReportError(QStringLiteral("Valoarea \"%1\" nu este un numar").arg(ErrorExcerpt(v.toString())));
     }
     return v.toDouble();
 }

@@ -106,33 +106,65 @@ QStringList splitParagraphs(const QString& text)
     return t.split(QLatin1Char('\n'));
 }
 
-// Breaks one paragraph into lines no wider than `limit` (fits tells whether a text fits).
-template <typename Fits>
-void wrapParagraph(const QString& para, Fits fits, QStringList& out)
+// The longest start of word.mid(from) that fits (at least one character, kept even when it
+// does not fit). Probes double, then halve: the cost follows the length of the line, not
+// of the word, so that a word of any length is cut in time proportional to its length.
+template <typename Width>
+qsizetype fittingPrefix(const QString& word, qsizetype from, Width width, double limit)
 {
-    if (fits(para)) {
+    const qsizetype rest = word.size() - from;
+    const auto fits = [&](qsizetype n) { return width(QStringView(word).mid(from, n)) <= limit; };
+    qsizetype good = 1;
+    if (rest <= 1 || !fits(1))
+        return 1;
+    qsizetype bad = rest + 1;
+    while (good < rest) {
+        const qsizetype probe = std::min(good * 2, rest);
+        if (!fits(probe)) {
+            bad = probe;
+            break;
+        }
+        good = probe;
+    }
+    while (bad - good > 1) {
+        const qsizetype mid = good + (bad - good) / 2;
+        (fits(mid) ? good : bad) = mid;
+    }
+    return good;
+}
+
+// Breaks one paragraph into lines no wider than `limit`; `width` measures a text. Text
+// prints unshaped (see ReportFont), so widths add up: a line grows by the width of each
+// word with its space, and no line is measured again for every word added to it.
+template <typename Width>
+void wrapParagraph(const QString& para, Width width, double limit, QStringList& out)
+{
+    if (width(QStringView(para)) <= limit) {
         out << para;
         return;
     }
     QString line;
-    const QStringList words = para.split(QLatin1Char(' '));
-    for (const QString& word : words) {
-        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (fits(candidate)) {
-            line = candidate;
+    double lineWidth = 0;
+    for (const QString& word : para.split(QLatin1Char(' '))) {
+        const double candidate = line.isEmpty() ? width(QStringView(word)) : lineWidth + width(QString(QLatin1Char(' ') + word));
+        if (candidate <= limit) {
+            line = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            lineWidth = candidate;
             continue;
         }
         if (!line.isEmpty())
             out << line;
-        line = word;
         // A word longer than the line is cut where it must be.
-        while (!fits(line) && line.size() > 1) {
-            int n = line.size() - 1;
-            while (n > 1 && !fits(line.left(n)))
-                --n;
-            out << line.left(n);
-            line = line.mid(n);
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype n = fittingPrefix(word, from, width, limit);
+            if (from + n >= word.size())
+                break;
+            out << word.mid(from, n);
+            from += n;
         }
+        line = word.mid(from);
+        lineWidth = width(QStringView(line));
     }
     out << line;
 }
@@ -432,7 +464,7 @@ struct Report::Impl : ExprContext {
                     piece.lines << para.left(chars);
                     markParagraphEnd(piece);
                 } else
-                    wrapParagraph(para, [chars](const QString& s) { return s.size() <= chars; }, piece.lines);
+                    wrapParagraph(para, [](QStringView s) { return double(s.size()); }, chars, piece.lines);
                 markParagraphEnd(piece);
             }
         } else {
@@ -444,7 +476,7 @@ struct Report::Impl : ExprContext {
                     piece.lines << para;
                     markParagraphEnd(piece);
                 } else
-                    wrapParagraph(para, [&fm, limit](const QString& s) { return fm.horizontalAdvance(s) <= limit; }, piece.lines);
+                    wrapParagraph(para, [&fm](QStringView s) { return fm.horizontalAdvance(s.toString()); }, limit, piece.lines);
                 markParagraphEnd(piece);
             }
         }

@@ -12,4 +12,12 @@ public:
     QString text() const { return QString::fromStdString(what()); }
 };
 
+// A text from a template as an error quotes it: the start of a long one, so that a message
+// about a damaged file stays readable.
+inline QString ErrorExcerpt(const QString& text)
+{
+    constexpr qsizetype kShown = 120;
+    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("...");
+}
+
 } // namespace reports

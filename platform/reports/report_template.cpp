@@ -32,6 +32,13 @@ const KindName kKinds[] = {
 const char* kRoot = "report";
 const char* kFormatVersion = "1";
 
+// Far above any real template (a dozen bands, a hundred objects); a damaged file that
+// claims more is refused before it costs the printing program time and memory.
+constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+constexpr int kMaxBands = 500;
+constexpr int kMaxObjects = 10000;
+constexpr int kMaxVariables = 1000;
+
 // Everything wrong in a file becomes one error naming the file and, when known, the line.
 [[noreturn]] void Fail(const QString& file, const QXmlStreamReader* xml, const QString& what)
 {
@@ -48,7 +55,7 @@ public:
     ReportTemplate read()
     {
         ReportTemplate t;
-        if (!xml_.readNextStartElement())
+        if (!readRootElement())
             fail(xml_.hasError() ? xml_.errorString() : QStringLiteral("fisierul nu este un sablon de raport"));
         if (xml_.name() != QLatin1String(kRoot))
             fail(QStringLiteral("fisierul nu este un sablon de raport (element radacina \"%1\")").arg(xml_.name()));
@@ -56,7 +63,7 @@ public:
         if (kind == QLatin1String("text"))
             t.kind = TemplateKind::Text;
         else if (!kind.isEmpty() && kind != QLatin1String("graphic"))
-            fail(QStringLiteral("tip de sablon necunoscut \"%1\"").arg(kind));
+            fail(QStringLiteral("tip de sablon necunoscut \"%1\"").arg(ErrorExcerpt(kind)));
         t.title = attr(QStringLiteral("title"));
         while (xml_.readNextStartElement()) {
             const auto n = xml_.name();
@@ -64,9 +71,11 @@ public:
                 readPage(t.page);
             else if (n == QLatin1String("variables"))
                 readVariables(t.variables);
-            else if (n == QLatin1String("band"))
+            else if (n == QLatin1String("band")) {
+                if (t.bands.size() >= size_t(kMaxBands))
+                    fail(QStringLiteral("sablonul are mai mult de %1 benzi").arg(kMaxBands));
                 t.bands.push_back(readBand());
-            else
+            } else
                 fail(QStringLiteral("element necunoscut \"%1\"").arg(n));
         }
         if (xml_.hasError())
@@ -82,6 +91,20 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) { Fail(file_, &xml_, what); }
 
+    // Up to the root element. Entities declared in the file are refused: the format never
+    // uses them, and a few nested ones expand a small file into gigabytes of text.
+    bool readRootElement()
+    {
+        while (!xml_.atEnd()) {
+            const auto token = xml_.readNext();
+            if (token == QXmlStreamReader::DTD && !xml_.entityDeclarations().isEmpty())
+                fail(QStringLiteral("sablonul declara entitati XML (<!ENTITY>), pe care formatul nu le foloseste"));
+            if (token == QXmlStreamReader::StartElement)
+                return true;
+        }
+        return false;
+    }
+
     QString attr(const QString& name) const { return xml_.attributes().value(name).toString(); }
 
     double number(const QString& name, double def, double min = -1e6, double max = 1e6)
@@ -92,7 +115,7 @@ private:
         bool ok = false;
         const double v = s.toDouble(&ok);
         if (!ok || !std::isfinite(v) || v < min || v > max)
-            fail(QStringLiteral("valoarea \"%1\" a atributului %2 nu este valida").arg(s, name));
+            fail(QStringLiteral("valoarea \"%1\" a atributului %2 nu este valida").arg(ErrorExcerpt(s), name));
         return v;
     }
 
@@ -105,7 +128,7 @@ private:
             return true;
         if (s == QLatin1String("false") || s == QLatin1String("0"))
             return false;
-        fail(QStringLiteral("valoarea \"%1\" a atributului %2 nu este da/nu").arg(s, name));
+        fail(QStringLiteral("valoarea \"%1\" a atributului %2 nu este da/nu").arg(ErrorExcerpt(s), name));
     }
 
     void readPage(PageSetup& p)
@@ -114,7 +137,7 @@ private:
         p.height = number(QStringLiteral("height"), p.height, 20, 2000);
         const QString o = attr(QStringLiteral("orientation"));
         if (!o.isEmpty() && o != QLatin1String("portrait") && o != QLatin1String("landscape"))
-            fail(QStringLiteral("orientare necunoscuta \"%1\"").arg(o));
+            fail(QStringLiteral("orientare necunoscuta \"%1\"").arg(ErrorExcerpt(o)));
         p.landscape = o == QLatin1String("landscape");
         p.marginLeft = number(QStringLiteral("margin-left"), p.marginLeft, 0, 500);
         p.marginTop = number(QStringLiteral("margin-top"), p.marginTop, 0, 500);
@@ -138,6 +161,8 @@ private:
                 fail(QStringLiteral("o variabila nu are nume"));
             v.value = attr(QStringLiteral("value"));
             xml_.skipCurrentElement();
+            if (vars.size() >= size_t(kMaxVariables))
+                fail(QStringLiteral("sablonul are mai mult de %1 variabile").arg(kMaxVariables));
             vars.push_back(v);
         }
     }
@@ -146,15 +171,18 @@ private:
     {
         Band b;
         if (!BandKindFromName(attr(QStringLiteral("kind")), &b.kind))
-            fail(QStringLiteral("tip de banda necunoscut \"%1\"").arg(attr(QStringLiteral("kind"))));
+            fail(QStringLiteral("tip de banda necunoscut \"%1\"").arg(ErrorExcerpt(attr(QStringLiteral("kind")))));
         b.name = attr(QStringLiteral("name"));
         b.height = number(QStringLiteral("height"), b.height, 0, 5000);
         b.dataSet = attr(QStringLiteral("dataset"));
         b.stretch = flag(QStringLiteral("stretch"));
         b.condition = attr(QStringLiteral("condition"));
         b.newPage = flag(QStringLiteral("new-page"));
-        while (xml_.readNextStartElement())
+        while (xml_.readNextStartElement()) {
+            if (++objects_ > kMaxObjects)
+                fail(QStringLiteral("sablonul are mai mult de %1 obiecte").arg(kMaxObjects));
             b.objects.push_back(readObject());
+        }
         return b;
     }
 
@@ -192,7 +220,7 @@ private:
         else if (a == QLatin1String("justify"))
             o.align = AlignJustify;
         else
-            fail(QStringLiteral("aliniere necunoscuta \"%1\"").arg(a));
+            fail(QStringLiteral("aliniere necunoscuta \"%1\"").arg(ErrorExcerpt(a)));
         const QString va = attr(QStringLiteral("valign"));
         if (va.isEmpty() || va == QLatin1String("top"))
             o.valign = AlignTop;
@@ -201,7 +229,7 @@ private:
         else if (va == QLatin1String("bottom"))
             o.valign = AlignBottom;
         else
-            fail(QStringLiteral("aliniere verticala necunoscuta \"%1\"").arg(va));
+            fail(QStringLiteral("aliniere verticala necunoscuta \"%1\"").arg(ErrorExcerpt(va)));
         for (const QString& side : attr(QStringLiteral("border")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QString s = side.trimmed();
             if (s == QLatin1String("left")) o.borders |= BorderLeft;
@@ -209,7 +237,7 @@ private:
             else if (s == QLatin1String("right")) o.borders |= BorderRight;
             else if (s == QLatin1String("bottom")) o.borders |= BorderBottom;
             else if (s == QLatin1String("all")) o.borders |= BorderAll;
-            else fail(QStringLiteral("latura de chenar necunoscuta \"%1\"").arg(s));
+            else fail(QStringLiteral("latura de chenar necunoscuta \"%1\"").arg(ErrorExcerpt(s)));
         }
         o.borderWidth = number(QStringLiteral("border-width"), o.borderWidth, 0, 50);
         o.wordWrap = flag(QStringLiteral("wrap"), true);
@@ -221,13 +249,13 @@ private:
         if (!c.isEmpty()) {
             o.color = QColor::fromString(c);
             if (!o.color.isValid())
-                fail(QStringLiteral("culoare necunoscuta \"%1\"").arg(c));
+                fail(QStringLiteral("culoare necunoscuta \"%1\"").arg(ErrorExcerpt(c)));
         }
         const QString f = attr(QStringLiteral("fill"));
         if (!f.isEmpty()) {
             o.fill = QColor::fromString(f);
             if (!o.fill.isValid())
-                fail(QStringLiteral("culoare necunoscuta \"%1\"").arg(f));
+                fail(QStringLiteral("culoare necunoscuta \"%1\"").arg(ErrorExcerpt(f)));
         }
         if (o.type == ObjectType::Text)
             o.text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
@@ -240,6 +268,7 @@ private:
 
     QXmlStreamReader xml_;
     QString file_;
+    int objects_ = 0;
 };
 
 QString num(double v)
@@ -345,7 +374,7 @@ ReportTemplate LoadTemplateFile(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("Nu se poate deschide fisierul %1: %2").arg(path, f.errorString()));
-    if (f.size() > 64 * 1024 * 1024)
+    if (f.size() > kMaxFileSize)
         Fail(path, nullptr, QStringLiteral("fisierul este prea mare"));
     return ParseTemplate(f.readAll(), path);
 }
