@@ -1,13 +1,20 @@
 #include "platform/db/connection.h"
 
 #include "common/suite_paths.h"
+#include "platform/db/command.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_functions.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <unordered_map>
+
 namespace db {
+
+struct Connection::Reused {
+    std::unordered_map<QString, std::unique_ptr<Command>> byText;
+};
 
 Connection::Connection(QString name) : name_(std::move(name)) {}
 
@@ -53,6 +60,7 @@ void Connection::open(const QString& path)
 
 void Connection::close()
 {
+    reused_.reset(); // the statements belong to the handle being closed
     if (handle_) {
         sqlite3_close_v2(handle_);
         handle_ = nullptr;
@@ -73,6 +81,17 @@ void Connection::executeScript(const QString& sql, const QString& purpose)
 qint64 Connection::lastInsertId() const
 {
     return sqlite3_last_insert_rowid(handle());
+}
+
+Command& Connection::reused(const QString& sql, const QString& purpose)
+{
+    if (!reused_)
+        reused_ = std::make_unique<Reused>();
+    std::unique_ptr<Command>& c = reused_->byText[sql];
+    if (!c)
+        c = std::make_unique<Command>(*this, sql, purpose);
+    c->reset();
+    return *c;
 }
 
 sqlite3* Connection::handle() const

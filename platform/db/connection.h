@@ -2,10 +2,13 @@
 // One open SQLite database file. A connection never creates a file: a missing
 // database is an error naming the file, as the programs expect at start-up.
 #include <QString>
+#include <memory>
 
 struct sqlite3;
 
 namespace db {
+
+class Command;
 
 class Connection {
 public:
@@ -32,6 +35,12 @@ public:
     qint64 lastInsertId() const;
     sqlite3* handle() const; // throws when closed
 
+    // The statement of this text, prepared on its first use and kept until the connection
+    // closes: a rule that runs the same few statements many times in a row (a stock exit
+    // over many layers) pays for compiling each once. The caller reads it to its end or
+    // resets it, since a statement left half-read keeps a read open on the file.
+    Command& reused(const QString& sql, const QString& purpose = {});
+
     // Busy timeout used when another program holds a write lock.
     static constexpr int BusyTimeoutMs = 8000;
 
@@ -40,6 +49,8 @@ private:
     QString connectionString_;
     QString path_;
     sqlite3* handle_ = nullptr;
+    struct Reused;
+    std::unique_ptr<Reused> reused_;
 };
 
 } // namespace db
