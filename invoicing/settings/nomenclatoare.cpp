@@ -161,6 +161,9 @@ void TNomenclatoare::savePendingSettings()
 void TNomenclatoare::PageControl1Change(int page)
 {
     switch (page) {
+    case PageStock:
+        dm_.OpenWarehouseStock(); // read when first looked at, not when the window opens
+        break;
     case PageInvoices:
         if (!dm_.adoToateFacturile.active())
             dm_.adoToateFacturile.open();

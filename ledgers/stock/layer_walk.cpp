@@ -96,7 +96,7 @@ WalkResult WalkLayers(const std::vector<StockLayer>& layers, Milli wanted, const
             rest -= inLayer;
             r.usedUpLayerIds.push_back(layer.id);
         } else {
-            // The layer holds more than is still wanted: take `rest`, put the remainder back.
+            // The layer holds more than is still wanted: take `rest`, the layer keeps the remainder.
             const Milli taken = rest;
             const long double q = Q(taken);
             piece.quantity = taken;

@@ -82,8 +82,9 @@ TEST(LayerWalk, TakesLayersInOrderSplitsOneAndLeavesTheRest)
                 EXPECT_EQ(r.remainder->cantitIn, *c.remainder);
                 EXPECT_EQ(r.remainder->id, r.pieces.back().layer.id) << "the split layer keeps its row";
             }
-            if (c.wanted > 0)
+            if (c.wanted > 0) {
                 EXPECT_DOUBLE_EQ(static_cast<double>(r.totals.stocCant), 10 - c.wanted + c.shortfall);
+            }
             EXPECT_EQ(r.shortfall, ToMilli(c.shortfall));
         }
     }
