@@ -156,6 +156,22 @@ void BM_ValidateStockInvoice(benchmark::State& state)
     validate(state, 2, 100002, true);
 }
 
+// The data module opening its connections and start-up lists (clients, warehouses,
+// operators, price list), as the program does before its main window shows.
+void BM_DataModuleStart(benchmark::State& state)
+{
+    const Firm& f = firm();
+    restore(f);
+    for (auto _ : state) {
+        auto dm = std::make_unique<invoicing::Tdm>();
+        if (!dm->DataModuleCreate(f.root + QStringLiteral("Belmisk/")))
+            state.SkipWithError("the firm could not be opened");
+        state.PauseTiming(); // closing is not part of the start
+        dm.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The two totals lists of the settings window for the year 2025 (about 11,000 invoices).
 void BM_PeriodTotalsOfAYear(benchmark::State& state)
 {
@@ -203,6 +219,7 @@ void BM_RawPeriodTotalsOfAYear(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_DataModuleStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PeriodTotalsOfAYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawPeriodTotalsOfAYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValidatePriceListInvoice)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
