@@ -198,12 +198,16 @@ void Tdm::declareDataSets()
     // Per category and client: each receipt once, under the category of its invoice's
     // first line (joining the lines would count a receipt once per line); invoices
     // without lines are left out. The first lines come from one sorted pass over the
-    // period's lines, not from a sort per invoice.
+    // lines of the period's collected invoices only (about half of a year's lines), not
+    // from a sort per invoice. "+F.id" and the CROSS JOIN hold the plan on files without
+    // statistics: the period's invoices through their date index, then their lines (the
+    // planner would otherwise read every invoice to get their ids in order).
     Sql(adoTotalIncasari,
-        "WITH Primele AS (SELECT S.id_fact, S.categorie, "
+        "WITH Incasate AS (SELECT DISTINCT +F.id AS id FROM Facturi F Inner Join Incasari I On I.id_act = F.id "
+        "Where F.data between :pd1 and :pd2 And F.nf <> 0), "
+        "Primele AS (SELECT S.id_fact, S.categorie, "
         "ROW_NUMBER() OVER (PARTITION BY S.id_fact ORDER BY S.NC, S.id) AS rang "
-        "FROM ServCumparate S Inner Join Facturi F On F.id = S.id_fact And F.nf <> 0 "
-        "Where F.data between :pd1 and :pd2) "
+        "FROM Incasate Cross Join ServCumparate S On S.id_fact = Incasate.id) "
         "SELECT CAST(Sum(I.Suma) AS REAL) AS Suma, P.categorie AS categorie, F.Cumparator "
         "FROM Primele P Inner Join Facturi F On F.id = P.id_fact "
         "Inner Join Incasari I On I.id_act = F.id "
@@ -341,8 +345,7 @@ bool Tdm::DataModuleCreate(const QString& exeFolder)
             adoSetari.open(); // one retry; a second failure ends the start-up
         }
         adoClienti.open();
-        adoSort.open();
-        adoMat.open();
+        adoSort.open(); // the stock layers are read when a window shows them
         Angajati.open();
         Delegati.open();
         adoCategorii.open();

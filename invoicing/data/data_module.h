@@ -58,6 +58,11 @@ public:
     void RecalcClientBalance();                 // the current client
     void RecalcClientBalance(qint64 clientId);  // any client
 
+    // The current warehouse's stock layers (adoMat), read when a window shows them rather
+    // than at start-up: a busy firm's warehouse holds tens of thousands. Reads them unless
+    // they are already open for that warehouse.
+    void OpenWarehouseStock();
+
     // Reopens the two totals lists of the settings window for a period of whole days.
     void OpenServiceTotals(const QDate& from, const QDate& to);
 

@@ -96,13 +96,26 @@ void Tdm::adoProdSortPretValidate()
 
 // ---- Warehouses and stock layers ----------------------------------------------------
 
+void Tdm::OpenWarehouseStock()
+{
+    const QVariant warehouse = ValueOf(adoSort, QStringLiteral("cod"));
+    if (!adoMat.active() || adoMat.param(QStringLiteral("pc")) != warehouse)
+        Reopen(adoMat, QStringLiteral("pc"), warehouse);
+}
+
 void Tdm::adoSortAfterScroll()
 {
     const QVariant warehouse = ValueOf(adoSort, QStringLiteral("cod"));
-    Reopen(adoMat, QStringLiteral("pc"), warehouse);
+    // The layers follow the warehouse only while a window that lists them exists; otherwise
+    // they wait, closed, until one is shown.
+    WindowsPort& w = windows();
+    if (w.isOpen(Window::LineEntry) || w.isOpen(Window::Settings))
+        Reopen(adoMat, QStringLiteral("pc"), warehouse);
+    else
+        adoMat.close();
     IgnoreErrors([&] {
-        if (windows().isOpen(Window::LineEntry))
-            windows().setEnabled(Window::LineEntry, ctl::AddFromStock, !adoMat.isEmpty());
+        if (w.isOpen(Window::LineEntry))
+            w.setEnabled(Window::LineEntry, ctl::AddFromStock, adoMat.active() && !adoMat.isEmpty());
     });
     Reopen(adoProd, QStringLiteral("pc"), warehouse);
 }

@@ -327,6 +327,7 @@ void TfrmAdauga::FormActivate()
         dm_.adoMat.close();
         dm_.adoSort.close();
         dm_.adoSort.open(); // its after-scroll rule reopens the warehouse's stock rows
+        dm_.OpenWarehouseStock();
         proposeSalePrice();
     });
     IgnoreErrors([&] { enableStockButton(); });

@@ -172,6 +172,9 @@ void TNomenclatoare::showList(db::DataSet& ds)
 void TNomenclatoare::PageControl1Change(int page)
 {
     switch (page) {
+    case PageStock:
+        dm_.OpenWarehouseStock(); // read when first looked at, not when the window opens
+        break;
     case PageInvoices:
         showList(dm_.adoToateFacturile);
         savePendingSettings();

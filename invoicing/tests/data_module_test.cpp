@@ -484,6 +484,33 @@ TEST_F(DataModuleTest, PriceListChainFollowsTheCurrentSubCategory)
     EXPECT_EQ(receipts, expectedReceipts);
 }
 
+// A warehouse's stock layers are read only for a window that lists them: not at start-up,
+// not while the warehouses scroll with no such window, and again for the settings window.
+TEST_F(DataModuleTest, StockLayersWaitForAWindowThatListsThem)
+{
+    EXPECT_FALSE(dm->adoMat.active()) << "not read at start-up";
+    EXPECT_TRUE(dm->adoSort.active());
+    dm->adoSort.next();
+    dm->adoSort.first();
+    EXPECT_FALSE(dm->adoMat.active());
+
+    windows.open.insert(Window::Settings);
+    dm->adoSort.next();
+    dm->adoSort.first();
+    ASSERT_TRUE(dm->adoMat.active());
+    EXPECT_EQ(dm->adoMat.recordCount(), 2);
+    EXPECT_FALSE(windows.enabled.count(std::make_pair(Window::LineEntry, QString(ctl::AddFromStock))))
+        << "the line-entry window does not exist";
+
+    // Asked again for the same warehouse, the layers are not read again.
+    const int reads = dm->adoMat.recordCount();
+    dm->adoMat.first();
+    dm->adoMat.next();
+    dm->OpenWarehouseStock();
+    EXPECT_EQ(dm->adoMat.recNo(), 2) << "still open where it was";
+    EXPECT_EQ(dm->adoMat.recordCount(), reads);
+}
+
 TEST_F(DataModuleTest, WarehouseChainProposesThePriceWithMarkup)
 {
     windows.open.insert(Window::LineEntry);

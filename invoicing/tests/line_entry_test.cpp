@@ -32,6 +32,7 @@ protected:
         firm_ = std::string(kFirm) + kProducts;
         start(firm_.c_str());
         goToClient("ALFA SRL"); // current invoice 1 (proforma, RON, lines NC 1 and 2 of 100 + 19)
+        dm->OpenWarehouseStock(); // as the window does when it shows the stock layers
     }
     void chooseProduct(const QString& name)
     {

@@ -102,6 +102,34 @@ TEST_F(LineEntryWindowTest, AddsPriceListAndStockLinesToInvoice)
     EXPECT_FALSE(frm->isVisible());
 }
 
+// The stock layers are not read when the program starts but when the window shows them,
+// and they follow the warehouse the user clicks; "Adauga produsul curent de pe stoc" is
+// enabled only while the warehouse has layers.
+TEST_F(LineEntryWindowTest, StockLayersAreReadWhenShownAndFollowTheWarehouse)
+{
+    EXPECT_FALSE(dm->adoMat.active()) << "no window has shown the layers yet";
+
+    frm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
+    ASSERT_TRUE(dm->adoMat.active());
+    EXPECT_EQ(dm->adoMat.recordCount(), 2);
+    EXPECT_TRUE(frm->btAdaugaStoc->isEnabled());
+
+    frm->pages->setActivePageIndex(1);
+    auto clickWarehouse = [&](int row) {
+        widgets::DBGrid* grid = frm->wwDBGrid3;
+        const QPoint cell = grid->visualRect(grid->model()->index(row, 0)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    };
+    clickWarehouse(1); // a warehouse without stock
+    EXPECT_EQ(dm->adoSort.recNo(), 2);
+    EXPECT_TRUE(dm->adoMat.isEmpty());
+    EXPECT_FALSE(frm->btAdaugaStoc->isEnabled());
+    clickWarehouse(0);
+    EXPECT_EQ(dm->adoMat.recordCount(), 2);
+    EXPECT_TRUE(frm->btAdaugaStoc->isEnabled());
+}
+
 // Title clicks on the product and stock grids share one direction: descending first.
 // A double click on a product adds it; Escape in the product grid closes the window.
 TEST_F(LineEntryWindowTest, ProductGridTitlesDoubleClickAndEscape)

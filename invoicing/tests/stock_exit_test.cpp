@@ -147,7 +147,8 @@ TEST_F(ExitFixture, ExitMovementCarriesTheInvoiceAndTheLayer)
     EXPECT_EQ(split.tvaCumulat, Money(39.9 - 1.9)) << "R2(11.40 x 0.5 / 3)";
     EXPECT_EQ(split.stocValoricTvai, Money(234.28)) << "R2((273.70 - 23.80) x 7.5 / 8)";
 
-    // The split layer's remainder and the untouched layer carry the product's exit price.
+    // The split layer's remainder carries the product's exit price; the layer the exit did
+    // not reach stays as it was received.
     const auto layers = stock::ReadAllLayers(s.baza, product);
     ASSERT_EQ(layers.size(), 2u);
     EXPECT_EQ(layers[0].keyin, keyins[1]);
@@ -156,7 +157,7 @@ TEST_F(ExitFixture, ExitMovementCarriesTheInvoiceAndTheLayer)
     EXPECT_EQ(layers[0].tva, Money(9.5));
     EXPECT_EQ(layers[0].pretiesire, Money(14)) << "pretiesire of the product's first layer";
     EXPECT_EQ(layers[1].keyin, keyins[2]);
-    EXPECT_EQ(layers[1].pretiesire, Money(14));
+    EXPECT_EQ(layers[1].pretiesire, Money(40)) << "its own, not rewritten";
     EXPECT_EQ(layers[1].prettotal, Money(150));
 }
 

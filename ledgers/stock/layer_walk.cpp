@@ -11,12 +11,11 @@ long double Q(Milli m)
     return static_cast<long double>(FromMilli(m));
 }
 
-// A layer as it goes back into the table with `quantity`, `value` and `valueWithVat`.
-StockLayer writeBack(const StockLayer& from, Milli quantity, long double value, long double valueWithVat,
-                     const ExitPolicy& policy, suite::Currency productExitPrice)
+// What is left of a split layer: `quantity`, `value` and `valueWithVat`, under its own id.
+StockLayer remainderOf(const StockLayer& from, Milli quantity, long double value, long double valueWithVat,
+                       const ExitPolicy& policy, suite::Currency productExitPrice)
 {
     StockLayer l = from;
-    l.id = 0;
     l.cantitIn = FromMilli(quantity);
     if (policy.roundToCents) {
         l.pret = ToCurrency(R2(from.pret.value()));
@@ -75,15 +74,9 @@ WalkResult WalkLayers(const std::vector<StockLayer>& layers, Milli wanted, const
     Milli rest = wanted;
 
     for (const StockLayer& layer : layers) {
-        r.removedLayerIds.push_back(layer.id);
+        if (rest == 0)
+            break; // satisfied: the later layers stay as they are
         const Milli inLayer = ToMilli(layer.cantitIn);
-
-        if (rest == 0) {
-            // Satisfied before this layer: it goes back unchanged but for the rounding of its quantity.
-            r.writtenBack.push_back(writeBack(layer, inLayer, layer.prettotal.value(), layer.prettotaltva.value(),
-                                              policy, productExitPrice));
-            continue;
-        }
 
         ExitPiece piece;
         piece.layer = layer;
@@ -101,8 +94,9 @@ WalkResult WalkLayers(const std::vector<StockLayer>& layers, Milli wanted, const
             else
                 r.notices << policy.zeroLayerMessage;
             rest -= inLayer;
+            r.usedUpLayerIds.push_back(layer.id);
         } else {
-            // The layer holds more than is still wanted: take `rest`, put the remainder back.
+            // The layer holds more than is still wanted: take `rest`, the layer keeps the remainder.
             const Milli taken = rest;
             const long double q = Q(taken);
             piece.quantity = taken;
@@ -124,8 +118,8 @@ WalkResult WalkLayers(const std::vector<StockLayer>& layers, Milli wanted, const
             const Milli remainder = inLayer - taken;
             const long double remainderValue = policy.proportionalSplit ? R2(Times(Q(remainder), layer.pret))
                                                                         : Times(Q(remainder), layer.pret);
-            r.writtenBack.push_back(writeBack(layer, remainder, remainderValue, Times(Q(remainder), layer.prettva),
-                                              policy, productExitPrice));
+            r.remainder = remainderOf(layer, remainder, remainderValue, Times(Q(remainder), layer.prettva), policy,
+                                      productExitPrice);
         }
         t.stocCant = Q(stocCant);
         piece.after = t;
@@ -183,17 +177,15 @@ WalkResult IssueFromLayers(db::Connection& baza, qint64 productId, Milli wanted,
     const std::vector<StockLayer> layers = ReadLayersForExit(baza, productId);
     WalkResult r = WalkLayers(layers, wanted, start, policy, productExitPrice);
 
-    for (qint64 id : r.removedLayerIds)
+    for (qint64 id : r.usedUpLayerIds)
         DeleteStockLayer(baza, id);
     for (const ExitPiece& piece : r.pieces) {
         if (policy.skipZeroValueMovement && piece.value == 0)
             continue;
         InsertStockMovement(baza, ExitMovementFor(piece, productId, doc, policy));
     }
-    for (StockLayer layer : r.writtenBack) {
-        layer.productId = productId;
-        InsertStockLayer(baza, layer);
-    }
+    if (r.remainder)
+        RewriteStockLayer(baza, *r.remainder);
     return r;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Taking a quantity of a product out of its stock layers, first in first out.
 //
-// Every layer before the one that satisfies the quantity is consumed whole, that layer
-// is consumed whole or split (its remainder goes back as a new layer), and every later
-// layer is written back once. Each consumed piece gives one exit movement carrying the
-// product's running totals forward. The two programs that issue goods (the stock
+// Every layer before the one that satisfies the quantity is used up (removed), that
+// layer is used up or split (it keeps the rest of its quantity, with its values for that
+// rest), and every later layer stays as it was: an exit touches only the rows it draws
+// from. Each consumed piece gives one exit movement carrying the product's running
+// totals forward. The two programs that issue goods (the stock
 // program's vouchers and the invoicing program's invoices) differ in a few details of
 // the values; ExitPolicy names each of them.
 #include "ledgers/stock/quantity.h"
@@ -30,11 +31,11 @@ struct ExitPolicy {
     // Invoice: a whole layer's value with VAT is its quantity times prettva.
     // Voucher: the layer's prettotaltva.
     bool wholeLayerVatValueFromUnitPrice = false;
-    // Voucher: prices and values written back into layers, the movement's Pret,
+    // Voucher: prices and values of the rest of a split layer, the movement's Pret,
     // PretIesire, StocValoric and IesiriValoriceTVA are rounded to 2 decimals.
     bool roundToCents = false;
-    // Invoice: every layer written back carries R2(the product's exit price) as pretiesire.
-    // Voucher: each layer keeps R2(its own pretiesire).
+    // Invoice: the rest of a split layer carries R2(the product's exit price) as pretiesire.
+    // Voucher: it keeps R2(its own pretiesire).
     bool layerExitPriceFromProduct = false;
     // Voucher: a movement whose value without VAT is 0 is not written (the totals move on).
     bool skipZeroValueMovement = false;
@@ -69,8 +70,8 @@ struct ExitPiece {
 
 struct WalkResult {
     std::vector<ExitPiece> pieces;
-    std::vector<qint64> removedLayerIds; // every layer read: consumed, split or written back
-    std::vector<StockLayer> writtenBack; // the remainder of a split layer, then the later layers
+    std::vector<qint64> usedUpLayerIds;  // layers consumed whole, to be removed
+    std::optional<StockLayer> remainder; // the split layer (same id) holding what is left of it
     StockTotals totals;                  // after the last piece
     Milli taken = 0;
     Milli shortfall = 0;                 // what the layers could not cover
@@ -86,9 +87,9 @@ StockMovement ExitMovementFor(const ExitPiece& piece, qint64 productId, const Ex
                               const ExitPolicy& policy);
 
 // Reads the product's latest totals and its layers, walks them and writes the result:
-// the layers read are deleted, the remainder and the later layers inserted again, one
-// movement per piece. Only layers with a receipt header are read; any other is kept.
-// The caller runs it inside a transaction.
+// the used-up layers are deleted, the split one rewritten in place, one movement per
+// piece; the layers the walk did not reach are not written. Only layers with a receipt
+// header are read; any other is kept. The caller runs it inside a transaction.
 WalkResult IssueFromLayers(db::Connection& baza, qint64 productId, Milli wanted, const ExitDocument& doc,
                            const ExitPolicy& policy, suite::Currency productExitPrice = {});
 

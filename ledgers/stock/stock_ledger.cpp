@@ -62,6 +62,13 @@ QDate storedDate(const QVariant& v)
     return db::FromIsoText(v.toString()).date();
 }
 
+// Leaves a reused statement rewound when a read stops before its end, so that no read
+// stays open on the file.
+struct Rewind {
+    db::Command& command;
+    ~Rewind() { command.reset(); }
+};
+
 const char* kLayerColumns = "s.id, s.id_produs_in, s.keyin, s.idnir, s.cod, s.cantit_in, s.pret, s.prettotal, s.tva, "
                             "s.cotatva, s.prettva, s.prettotaltva, s.pretiesire, s.dataexp";
 
@@ -87,7 +94,8 @@ StockLayer layerFrom(const db::Command& q)
 
 std::vector<StockLayer> readLayers(db::Connection& baza, const QString& sql, qint64 productId)
 {
-    db::Command q(baza, sql, QStringLiteral("Citirea loturilor din stoc"));
+    db::Command& q = baza.reused(sql, QStringLiteral("Citirea loturilor din stoc"));
+    const Rewind rewind{q};
     q.bind(QStringLiteral("idP"), productId);
     std::vector<StockLayer> layers;
     while (q.step())
@@ -104,7 +112,8 @@ StockTotals ReadLatestTotals(db::Connection& baza, qint64 productId, bool datedB
     if (datedBefore3000)
         sql += QStringLiteral("AND year(Data) < 3000 ");
     sql += QStringLiteral("ORDER BY id DESC LIMIT 1");
-    db::Command q(baza, sql, QStringLiteral("Citirea stocului din fisa produsului"));
+    db::Command& q = baza.reused(sql, QStringLiteral("Citirea stocului din fisa produsului"));
+    const Rewind rewind{q};
     q.bind(QStringLiteral("pc"), productId);
     StockTotals t;
     if (q.step()) {
@@ -151,11 +160,12 @@ std::vector<StockLayer> ReadAllLayers(db::Connection& baza, qint64 productId)
 
 std::optional<StockLayer> FindLayerByKey(db::Connection& baza, qint64 productId, qint64 keyin)
 {
-    db::Command q(baza,
-                  QStringLiteral("SELECT %1 FROM StareActuala s WHERE s.id_produs_in = :idP AND s.keyin = :keyin "
-                                 "ORDER BY s.id LIMIT 1")
-                      .arg(QLatin1String(kLayerColumns)),
-                  QStringLiteral("Citirea lotului din stoc"));
+    db::Command& q =
+        baza.reused(QStringLiteral("SELECT %1 FROM StareActuala s WHERE s.id_produs_in = :idP AND s.keyin = :keyin "
+                                   "ORDER BY s.id LIMIT 1")
+                        .arg(QLatin1String(kLayerColumns)),
+                    QStringLiteral("Citirea lotului din stoc"));
+    const Rewind rewind{q};
     q.bind(QStringLiteral("idP"), productId).bind(QStringLiteral("keyin"), keyin);
     if (!q.step())
         return std::nullopt;
@@ -164,12 +174,12 @@ std::optional<StockLayer> FindLayerByKey(db::Connection& baza, qint64 productId,
 
 qint64 InsertStockLayer(db::Connection& baza, const StockLayer& l)
 {
-    db::Command c(baza,
-                  QStringLiteral("INSERT INTO StareActuala (id_produs_in, cantit_in, pret, cod, idnir, keyin, prettotal, "
-                                 "dataexp, tva, cotatva, prettotaltva, prettva, pretiesire) VALUES (:id_produs_in, "
-                                 ":cantit_in, :pret, :cod, :idnir, :keyin, :prettotal, :dataexp, :tva, :cotatva, "
-                                 ":prettotaltva, :prettva, :pretiesire)"),
-                  QStringLiteral("Scrierea lotului in stoc"));
+    db::Command& c = baza.reused(
+        QStringLiteral("INSERT INTO StareActuala (id_produs_in, cantit_in, pret, cod, idnir, keyin, prettotal, "
+                       "dataexp, tva, cotatva, prettotaltva, prettva, pretiesire) VALUES (:id_produs_in, "
+                       ":cantit_in, :pret, :cod, :idnir, :keyin, :prettotal, :dataexp, :tva, :cotatva, "
+                       ":prettotaltva, :prettva, :pretiesire)"),
+        QStringLiteral("Scrierea lotului in stoc"));
     c.bind(QStringLiteral("id_produs_in"), l.productId)
         .bind(QStringLiteral("cantit_in"), l.cantitIn)
         .bind(QStringLiteral("pret"), money(l.pret))
@@ -189,10 +199,9 @@ qint64 InsertStockLayer(db::Connection& baza, const StockLayer& l)
 
 void UpdateStockLayerValues(db::Connection& baza, const StockLayer& l)
 {
-    db::Command c(baza,
-                  QStringLiteral("UPDATE StareActuala SET cantit_in = :cantit, prettotal = :prettot, "
-                                 "prettotaltva = :prettottva, tva = :tvas WHERE id = :id"),
-                  QStringLiteral("Actualizarea lotului din stoc"));
+    db::Command& c = baza.reused(QStringLiteral("UPDATE StareActuala SET cantit_in = :cantit, prettotal = :prettot, "
+                                                "prettotaltva = :prettottva, tva = :tvas WHERE id = :id"),
+                                 QStringLiteral("Actualizarea lotului din stoc"));
     c.bind(QStringLiteral("cantit"), l.cantitIn)
         .bind(QStringLiteral("prettot"), money(l.prettotal))
         .bind(QStringLiteral("prettottva"), money(l.prettotaltva))
@@ -201,19 +210,38 @@ void UpdateStockLayerValues(db::Connection& baza, const StockLayer& l)
     c.execute();
 }
 
+void RewriteStockLayer(db::Connection& baza, const StockLayer& l)
+{
+    db::Command& c =
+        baza.reused(QStringLiteral("UPDATE StareActuala SET cantit_in = :cantit, pret = :pret, prettotal = :prettot, "
+                                   "tva = :tvas, prettva = :prettva, prettotaltva = :prettottva, "
+                                   "pretiesire = :pretiesire WHERE id = :id"),
+                    QStringLiteral("Actualizarea lotului din stoc"));
+    c.bind(QStringLiteral("cantit"), l.cantitIn)
+        .bind(QStringLiteral("pret"), money(l.pret))
+        .bind(QStringLiteral("prettot"), money(l.prettotal))
+        .bind(QStringLiteral("tvas"), money(l.tva))
+        .bind(QStringLiteral("prettva"), money(l.prettva))
+        .bind(QStringLiteral("prettottva"), money(l.prettotaltva))
+        .bind(QStringLiteral("pretiesire"), money(l.pretiesire))
+        .bind(QStringLiteral("id"), l.id);
+    c.execute();
+}
+
 void DeleteStockLayer(db::Connection& baza, qint64 layerId)
 {
-    db::Command c(baza, QStringLiteral("DELETE FROM StareActuala WHERE id = :id"),
-                  QStringLiteral("Stergerea lotului din stoc"));
+    db::Command& c = baza.reused(QStringLiteral("DELETE FROM StareActuala WHERE id = :id"),
+                                 QStringLiteral("Stergerea lotului din stoc"));
     c.bind(QStringLiteral("id"), layerId);
     c.execute();
 }
 
 suite::Currency ReadProductExitPrice(db::Connection& baza, qint64 productId, suite::Currency fallback)
 {
-    db::Command q(baza,
-                  QStringLiteral("SELECT pretiesire FROM StareActuala WHERE id_produs_in = :pc ORDER BY id LIMIT 1"),
-                  QStringLiteral("Citirea pretului de iesire"));
+    db::Command& q =
+        baza.reused(QStringLiteral("SELECT pretiesire FROM StareActuala WHERE id_produs_in = :pc ORDER BY id LIMIT 1"),
+                    QStringLiteral("Citirea pretului de iesire"));
+    const Rewind rewind{q};
     q.bind(QStringLiteral("pc"), productId);
     if (!q.step())
         return fallback;
@@ -227,15 +255,14 @@ suite::Currency ReadProductExitPrice(db::Connection& baza, qint64 productId, sui
 
 qint64 InsertStockMovement(db::Connection& baza, const StockMovement& m)
 {
-    db::Command c(baza,
-                  QStringLiteral(
-                      "INSERT INTO TestProduse (id_Produs_in, ACT, NR_NBC, Data, id_nir, cod, Cantit_in, Cantit_out, "
-                      "Pret, PretTotal, tva, cotatva, PretUTVA, ValoarecuTVA, PretIesire, IesiriValorice, "
-                      "IesiriValoriceTVA, StocCant, StocValoric, StocValoricTVAi, Tvacumulat, DataExp, Pacient) "
-                      "VALUES (:id_Produs_in, :act, :nr_nbc, :data, :id_nir, :cod, :cantit_in, :cantit_out, :pret, "
-                      ":prettotal, :tva, :cotatva, :pretutva, :valoarecutva, :pretiesire, :iesirival, :iesiritva, "
-                      ":stoccant, :stocvaloric, :stocvalorictvai, :tvacumulat, :dataexp, :pac)"),
-                  QStringLiteral("Scrierea miscarii de stoc"));
+    db::Command& c = baza.reused(
+        QStringLiteral("INSERT INTO TestProduse (id_Produs_in, ACT, NR_NBC, Data, id_nir, cod, Cantit_in, Cantit_out, "
+                       "Pret, PretTotal, tva, cotatva, PretUTVA, ValoarecuTVA, PretIesire, IesiriValorice, "
+                       "IesiriValoriceTVA, StocCant, StocValoric, StocValoricTVAi, Tvacumulat, DataExp, Pacient) "
+                       "VALUES (:id_Produs_in, :act, :nr_nbc, :data, :id_nir, :cod, :cantit_in, :cantit_out, :pret, "
+                       ":prettotal, :tva, :cotatva, :pretutva, :valoarecutva, :pretiesire, :iesirival, :iesiritva, "
+                       ":stoccant, :stocvaloric, :stocvalorictvai, :tvacumulat, :dataexp, :pac)"),
+        QStringLiteral("Scrierea miscarii de stoc"));
     c.bind(QStringLiteral("id_Produs_in"), m.productId)
         .bind(QStringLiteral("act"), m.act)
         .bind(QStringLiteral("nr_nbc"), m.number)
@@ -265,12 +292,13 @@ qint64 InsertStockMovement(db::Connection& baza, const StockMovement& m)
 
 std::optional<StockMovement> ReadStockMovement(db::Connection& baza, qint64 movementId)
 {
-    db::Command q(baza,
-                  QStringLiteral("SELECT id, id_Produs_in, ACT, NR_NBC, Data, id_nir, cod, Cantit_in, Cantit_out, Pret, "
-                                 "PretTotal, tva, cotatva, PretUTVA, ValoarecuTVA, PretIesire, IesiriValorice, "
-                                 "IesiriValoriceTVA, StocCant, StocValoric, StocValoricTVAi, Tvacumulat, DataExp, "
-                                 "Pacient FROM TestProduse WHERE id = :pid"),
-                  QStringLiteral("Citirea miscarii de stoc"));
+    db::Command& q = baza.reused(
+        QStringLiteral("SELECT id, id_Produs_in, ACT, NR_NBC, Data, id_nir, cod, Cantit_in, Cantit_out, Pret, "
+                       "PretTotal, tva, cotatva, PretUTVA, ValoarecuTVA, PretIesire, IesiriValorice, "
+                       "IesiriValoriceTVA, StocCant, StocValoric, StocValoricTVAi, Tvacumulat, DataExp, "
+                       "Pacient FROM TestProduse WHERE id = :pid"),
+        QStringLiteral("Citirea miscarii de stoc"));
+    const Rewind rewind{q};
     q.bind(QStringLiteral("pid"), movementId);
     if (!q.step())
         return std::nullopt;
@@ -309,10 +337,10 @@ std::optional<StockMovement> ReadStockMovement(db::Connection& baza, qint64 move
 
 qint64 InsertReceiptHeader(db::Connection& baza, const ReceiptHeader& h)
 {
-    db::Command c(baza,
-                  QStringLiteral("INSERT INTO NIR (nr, data, id_furn, factNr, factSerie, Auto, datafact, id_magazie) "
-                                 "VALUES (:nr, :data, :id_furn, :factnr, :factserie, :auto, :datafact, :id_magazie)"),
-                  QStringLiteral("Scrierea NIR-ului"));
+    db::Command& c =
+        baza.reused(QStringLiteral("INSERT INTO NIR (nr, data, id_furn, factNr, factSerie, Auto, datafact, id_magazie) "
+                                   "VALUES (:nr, :data, :id_furn, :factnr, :factserie, :auto, :datafact, :id_magazie)"),
+                    QStringLiteral("Scrierea NIR-ului"));
     c.bind(QStringLiteral("nr"), h.nr)
         .bind(QStringLiteral("data"), dateOrNull(h.data))
         .bind(QStringLiteral("id_furn"), h.idFurn)
@@ -327,10 +355,11 @@ qint64 InsertReceiptHeader(db::Connection& baza, const ReceiptHeader& h)
 
 std::optional<ReceiptHeader> ReadReceiptHeader(db::Connection& baza, qint64 id)
 {
-    db::Command q(baza,
-                  QStringLiteral("SELECT id, nr, data, id_furn, factNr, factSerie, Auto, datafact, id_magazie "
-                                 "FROM NIR WHERE id = :idK"),
-                  QStringLiteral("Citirea NIR-ului"));
+    db::Command& q =
+        baza.reused(QStringLiteral("SELECT id, nr, data, id_furn, factNr, factSerie, Auto, datafact, id_magazie "
+                                   "FROM NIR WHERE id = :idK"),
+                    QStringLiteral("Citirea NIR-ului"));
+    const Rewind rewind{q};
     q.bind(QStringLiteral("idK"), id);
     if (!q.step())
         return std::nullopt;
@@ -349,8 +378,8 @@ std::optional<ReceiptHeader> ReadReceiptHeader(db::Connection& baza, qint64 id)
 
 QString ReadProductName(db::Connection& baza, qint64 productId)
 {
-    db::Command q(baza, QStringLiteral("SELECT Denumire FROM dep_Mat WHERE CODM = :codm"),
-                  QStringLiteral("Citirea produsului"));
+    db::Command& q = baza.reused(QStringLiteral("SELECT Denumire FROM dep_Mat WHERE CODM = :codm"),
+                                 QStringLiteral("Citirea produsului"));
     q.bind(QStringLiteral("codm"), productId);
     return q.scalar().toString();
 }

@@ -3,6 +3,8 @@
 // carried from its latest movement, receipt and voucher numbering, and the rows of
 // stock movements (TestProduse), stock layers (StareActuala) and receipt headers (NIR).
 // Every function works on the open stock connection; the caller holds the transaction.
+// Each statement is compiled once per connection (an exit runs the same few for every
+// layer and line).
 #include "common/money.h"
 
 #include <QDate>
@@ -79,6 +81,9 @@ std::optional<StockLayer> FindLayerByKey(db::Connection& baza, qint64 productId,
 qint64 InsertStockLayer(db::Connection& baza, const StockLayer& layer);
 // Rewrites the quantity and values of the layer with `layer.id`.
 void UpdateStockLayerValues(db::Connection& baza, const StockLayer& layer);
+// Rewrites the quantity, prices and values of the layer with `layer.id` (what is left of
+// a layer an exit split); its receipt, code and expiry stay.
+void RewriteStockLayer(db::Connection& baza, const StockLayer& layer);
 void DeleteStockLayer(db::Connection& baza, qint64 layerId);
 
 // The exit price of a product: pretiesire of its first layer by id, or `fallback`

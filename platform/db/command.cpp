@@ -40,6 +40,8 @@ void Command::setSql(const QString& sql)
 {
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
+    namesRead_ = false;
+    names_.clear();
     sql_ = sql;
 }
 
@@ -82,6 +84,8 @@ sqlite3_stmt* Command::statement()
 QStringList Command::parameterNames()
 {
     prepare();
+    if (namesRead_)
+        return names_;
     QStringList names;
     const int n = sqlite3_bind_parameter_count(stmt_);
     for (int i = 1; i <= n; ++i) {
@@ -91,6 +95,8 @@ QStringList Command::parameterNames()
             name.remove(0, 1);
         names << name;
     }
+    names_ = names;
+    namesRead_ = true;
     return names;
 }
 

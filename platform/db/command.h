@@ -56,6 +56,8 @@ private:
     QString purpose_;
     sqlite3_stmt* stmt_ = nullptr;
     bool stepped_ = false;
+    QStringList names_; // of the prepared statement, read once: a row of 20 values binds by name 20 times
+    bool namesRead_ = false;
 };
 
 } // namespace db

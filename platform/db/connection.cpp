@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "common/suite_paths.h"
+#include "platform/db/command.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_functions.h"
 
@@ -8,7 +9,13 @@
 #include <algorithm>
 #include <sqlite3.h>
 
+#include <unordered_map>
+
 namespace db {
+
+struct Connection::Reused {
+    std::unordered_map<QString, std::unique_ptr<Command>> byText;
+};
 
 Connection::Connection(QString name) : name_(std::move(name)) {}
 
@@ -57,6 +64,7 @@ void Connection::close()
     // A statement left unfinalized would keep the file open after the close.
     while (!pending_.empty())
         pending_.back()->drop();
+    reused_.reset(); // the statements belong to the handle being closed
     if (handle_) {
         sqlite3_close_v2(handle_);
         handle_ = nullptr;
@@ -105,6 +113,17 @@ void Connection::finishPendingReads()
 qint64 Connection::lastInsertId() const
 {
     return sqlite3_last_insert_rowid(handle());
+}
+
+Command& Connection::reused(const QString& sql, const QString& purpose)
+{
+    if (!reused_)
+        reused_ = std::make_unique<Reused>();
+    std::unique_ptr<Command>& c = reused_->byText[sql];
+    if (!c)
+        c = std::make_unique<Command>(*this, sql, purpose);
+    c->reset();
+    return *c;
 }
 
 sqlite3* Connection::handle() const

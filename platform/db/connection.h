@@ -2,6 +2,7 @@
 // One open SQLite database file. A connection never creates a file: a missing
 // database is an error naming the file, as the programs expect at start-up.
 #include <QString>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -18,6 +19,8 @@ public:
     virtual void finish() = 0; // read the rest now
     virtual void drop() = 0;   // the connection closes: the statement goes, unread
 };
+
+class Command;
 
 class Connection {
 public:
@@ -51,6 +54,12 @@ public:
     bool hasPendingReads() const { return !pending_.empty(); }
     sqlite3* handle() const; // throws when closed
 
+    // The statement of this text, prepared on its first use and kept until the connection
+    // closes: a rule that runs the same few statements many times in a row (a stock exit
+    // over many layers) pays for compiling each once. The caller reads it to its end or
+    // resets it, since a statement left half-read keeps a read open on the file.
+    Command& reused(const QString& sql, const QString& purpose = {});
+
     // Busy timeout used when another program holds a write lock.
     static constexpr int BusyTimeoutMs = 8000;
 
@@ -60,6 +69,8 @@ private:
     QString path_;
     sqlite3* handle_ = nullptr;
     std::vector<PendingRead*> pending_;
+    struct Reused;
+    std::unique_ptr<Reused> reused_;
 };
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "ledgers/stock/layer_walk.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace stock;
 
@@ -50,48 +51,41 @@ std::vector<double> quantities(const std::vector<ExitPiece>& pieces)
     return q;
 }
 
-std::vector<double> quantities(const std::vector<StockLayer>& layers)
-{
-    std::vector<double> q;
-    for (const StockLayer& l : layers)
-        q.push_back(l.cantitIn);
-    return q;
-}
-
 } // namespace
 
-TEST(LayerWalk, TakesLayersInOrderSplitsOneAndWritesBackTheRest)
+TEST(LayerWalk, TakesLayersInOrderSplitsOneAndLeavesTheRest)
 {
     const std::vector<StockLayer> layers = {layer(1, 2, 10), layer(2, 3, 20), layer(3, 5, 30)};
     struct Case {
         const char* what;
         double wanted;
         std::vector<double> pieces;
-        std::vector<double> back;
+        std::vector<qint64> usedUp;
+        std::optional<double> remainder; // what is left of the split layer
         double shortfall;
     } cases[] = {
-        {"exact sum of the first two layers", 5, {2, 3}, {5}, 0},
-        {"split of the first layer", 1.5, {1.5}, {0.5, 3, 5}, 0},
-        {"split of the second layer", 3.25, {2, 1.25}, {1.75, 5}, 0},
-        {"all layers exactly", 10, {2, 3, 5}, {}, 0},
-        {"more than the layers hold", 12, {2, 3, 5}, {}, 2},
-        {"nothing wanted", 0, {}, {2, 3, 5}, 0},
+        {"exact sum of the first two layers", 5, {2, 3}, {1, 2}, {}, 0},
+        {"split of the first layer", 1.5, {1.5}, {}, 0.5, 0},
+        {"split of the second layer", 3.25, {2, 1.25}, {1}, 1.75, 0},
+        {"all layers exactly", 10, {2, 3, 5}, {1, 2, 3}, {}, 0},
+        {"more than the layers hold", 12, {2, 3, 5}, {1, 2, 3}, {}, 2},
+        {"nothing wanted", 0, {}, {}, {}, 0},
     };
     for (const ExitPolicy& policy : {ExitPolicy::invoice(), ExitPolicy::voucher()}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             const WalkResult r = WalkLayers(layers, ToMilli(c.wanted), totalsOf(layers), policy);
             EXPECT_EQ(quantities(r.pieces), c.pieces);
+            EXPECT_EQ(r.usedUpLayerIds, c.usedUp) << "only layers consumed whole are removed";
+            ASSERT_EQ(r.remainder.has_value(), c.remainder.has_value());
+            if (c.remainder) {
+                EXPECT_EQ(r.remainder->cantitIn, *c.remainder);
+                EXPECT_EQ(r.remainder->id, r.pieces.back().layer.id) << "the split layer keeps its row";
+            }
             if (c.wanted > 0) {
-                EXPECT_EQ(quantities(r.writtenBack), c.back);
-                EXPECT_EQ(r.removedLayerIds, (std::vector<qint64>{1, 2, 3})) << "every layer read is replaced";
                 EXPECT_DOUBLE_EQ(static_cast<double>(r.totals.stocCant), 10 - c.wanted + c.shortfall);
-            } else {
-                EXPECT_TRUE(r.removedLayerIds.empty());
             }
             EXPECT_EQ(r.shortfall, ToMilli(c.shortfall));
-            for (const StockLayer& back : r.writtenBack)
-                EXPECT_EQ(back.id, 0) << "a layer written back gets a new id";
         }
     }
 }
@@ -116,7 +110,7 @@ TEST(LayerWalk, ThirdsOfAThousandthLeaveNoDust)
         StockTotals start = totalsOf(layers);
         start.stocCant = 0.3;
         const WalkResult r = WalkLayers(layers, ToMilli(c.wanted), start, ExitPolicy::invoice());
-        EXPECT_TRUE(r.writtenBack.empty()) << "no remainder layer";
+        EXPECT_FALSE(r.remainder) << "no remainder layer";
         EXPECT_EQ(r.pieces.size(), c.layerQuantities.size()) << "no phantom movement";
         EXPECT_EQ(r.shortfall, 0);
         EXPECT_EQ(r.totals.stocCant, 0);
@@ -150,21 +144,20 @@ TEST(LayerWalk, SplitValuesFollowEachProgramsRule)
     EXPECT_NEAR(static_cast<double>(vou.totals.tvaCumulat),
                 static_cast<double>(start.tvaCumulat - l.tva.value() * taken / 2), 1e-12);
 
-    // Remainder of the split layer, then the untouched one.
-    ASSERT_EQ(inv.writtenBack.size(), 2u);
-    ASSERT_EQ(vou.writtenBack.size(), 2u);
-    EXPECT_EQ(inv.writtenBack[0].cantitIn, 1.667);
-    EXPECT_EQ(vou.writtenBack[0].cantitIn, 1.667);
-    EXPECT_EQ(inv.writtenBack[0].prettotal, M(2.06)) << "R2(1.667 x 1.2345)";
-    EXPECT_EQ(inv.writtenBack[0].pret, l.pret) << "invoice keeps the unit price";
-    EXPECT_EQ(vou.writtenBack[0].pret, M(1.23)) << "voucher rounds it to cents";
-    EXPECT_EQ(inv.writtenBack[0].tva, M(0.39)) << "R2(2.06 x 19 / 100)";
-    EXPECT_EQ(inv.writtenBack[0].pretiesire, M(3)) << "invoice: R2 of the product's exit price";
-    EXPECT_EQ(inv.writtenBack[1].pretiesire, M(3));
-    EXPECT_EQ(vou.writtenBack[0].pretiesire, M(3.5)) << "voucher: the layer's own";
-    EXPECT_EQ(vou.writtenBack[1].pretiesire, M(6));
-    EXPECT_EQ(inv.writtenBack[1].keyin, 102) << "a layer written back stays tied to its receipt movement";
-    EXPECT_EQ(inv.writtenBack[1].idnir, 52);
+    // What is left of the split layer; the second layer is not reached.
+    ASSERT_TRUE(inv.remainder);
+    ASSERT_TRUE(vou.remainder);
+    EXPECT_EQ(inv.remainder->cantitIn, 1.667);
+    EXPECT_EQ(vou.remainder->cantitIn, 1.667);
+    EXPECT_EQ(inv.remainder->prettotal, M(2.06)) << "R2(1.667 x 1.2345)";
+    EXPECT_EQ(inv.remainder->pret, l.pret) << "invoice keeps the unit price";
+    EXPECT_EQ(vou.remainder->pret, M(1.23)) << "voucher rounds it to cents";
+    EXPECT_EQ(inv.remainder->tva, M(0.39)) << "R2(2.06 x 19 / 100)";
+    EXPECT_EQ(inv.remainder->pretiesire, M(3)) << "invoice: R2 of the product's exit price";
+    EXPECT_EQ(vou.remainder->pretiesire, M(3.5)) << "voucher: the layer's own";
+    EXPECT_EQ(inv.remainder->keyin, 101) << "the rest stays tied to its receipt movement";
+    EXPECT_EQ(inv.remainder->idnir, 51);
+    EXPECT_TRUE(inv.usedUpLayerIds.empty());
 
     // The movement rows of the piece.
     ExitDocument doc;
@@ -199,7 +192,9 @@ TEST(LayerWalk, AZeroLayerIsConsumedWithANotice)
     EXPECT_EQ(r.notices, QStringList{"cantitate 0 in fisa"});
     EXPECT_EQ(quantities(r.pieces), (std::vector<double>{0, 1}));
     EXPECT_EQ(r.pieces[0].after.tvaCumulat, start.tvaCumulat) << "VAT stays for an empty layer";
-    EXPECT_EQ(quantities(r.writtenBack), (std::vector<double>{3}));
+    ASSERT_TRUE(r.remainder);
+    EXPECT_EQ(r.remainder->cantitIn, 3);
+    EXPECT_EQ(r.usedUpLayerIds, (std::vector<qint64>{1}));
     EXPECT_EQ(WalkLayers(layers, ToMilli(1), start, ExitPolicy::voucher()).notices,
               QStringList{"Cantitate 0 in fisa"});
 }

@@ -2,6 +2,7 @@
 #include "ledgers/stock/testing/stock_fixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace stock;
 using stock::testing::StockDb;
@@ -142,4 +143,106 @@ TEST(StockLedger, IssueKeepsLayersWithoutReceiptAndSkipsValuelessVoucherMovement
     EXPECT_EQ(out[0].stocCant, 4) << "both pieces moved the running quantity";
     EXPECT_EQ(out[0].date, doc.date);
     EXPECT_FALSE(out[0].cantitIn.has_value());
+}
+
+namespace {
+
+// What a connection compiles and runs while the counter lives.
+class SqlCounter {
+public:
+    explicit SqlCounter(sqlite3* h) : h_(h)
+    {
+        sqlite3_set_authorizer(h_, &SqlCounter::authorize, this);
+        sqlite3_trace_v2(h_, SQLITE_TRACE_STMT, &SqlCounter::trace, this);
+    }
+    ~SqlCounter()
+    {
+        sqlite3_set_authorizer(h_, nullptr, nullptr);
+        sqlite3_trace_v2(h_, 0, nullptr, nullptr);
+    }
+    SqlCounter(const SqlCounter&) = delete;
+    SqlCounter& operator=(const SqlCounter&) = delete;
+
+    int layerDeletesCompiled = 0;
+    int movementInsertsCompiled = 0;
+    int statementsRun = 0;
+
+private:
+    static int authorize(void* self, int action, const char* table, const char*, const char*, const char*)
+    {
+        auto* c = static_cast<SqlCounter*>(self);
+        const QString t = QString::fromUtf8(table ? table : "");
+        if (action == SQLITE_DELETE && t.compare(QLatin1String("StareActuala"), Qt::CaseInsensitive) == 0)
+            ++c->layerDeletesCompiled;
+        if (action == SQLITE_INSERT && t.compare(QLatin1String("TestProduse"), Qt::CaseInsensitive) == 0)
+            ++c->movementInsertsCompiled;
+        return SQLITE_OK;
+    }
+    static int trace(unsigned, void* self, void*, void*)
+    {
+        ++static_cast<SqlCounter*>(self)->statementsRun;
+        return 0;
+    }
+    sqlite3* h_;
+};
+
+QStringList layerRows(StockDb& s)
+{
+    QStringList rows;
+    db::Command q(s.baza, QStringLiteral("SELECT * FROM StareActuala ORDER BY id"));
+    while (q.step()) {
+        QString row;
+        for (int i = 0; i < q.columnCount(); ++i)
+            row += q.column(i).toString() + QLatin1Char('|');
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(StockLedger, AnExitWritesOnlyTheLayersItConsumesWithStatementsCompiledOnce)
+{
+    StockDb s;
+    const qint64 p = s.addProduct("Diblu", "D6");
+    const qint64 other = s.addProduct("Surub", "S4");
+    const qint64 nir = s.addReceipt(1, QDate(2025, 2, 1));
+    for (double q : {1.0, 1.0, 1.0, 1.0, 2.0, 5.0})
+        s.receive(p, nir, q, 3.1, 19, 4.75);
+    s.receive(other, nir, 7, 2, 9, 2.5);
+    const QStringList before = layerRows(s);
+    ASSERT_EQ(before.size(), 7);
+
+    ExitDocument doc;
+    doc.act = "FF";
+    doc.number = 12;
+    doc.date = QDateTime(QDate(2025, 3, 1), QTime(0, 0));
+    doc.movementExitPrice = stock::testing::Money(40);
+    const suite::Currency productExitPrice = stock::testing::Money(9.99); // not any layer's own
+
+    SqlCounter counter(s.baza.handle());
+    const WalkResult r = IssueFromLayers(s.baza, p, ToMilli(5), doc, ExitPolicy::invoice(), productExitPrice);
+    const int statementsRun = counter.statementsRun;
+    ASSERT_EQ(r.pieces.size(), 5u);
+    ASSERT_EQ(r.usedUpLayerIds.size(), 4u);
+
+    // The four used-up layers are gone; the split one keeps its row with what is left,
+    // and the layer not reached and the other product's layer are byte for byte as they were.
+    const QStringList after = layerRows(s);
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after[0].section(QLatin1Char('|'), 0, 0), before[4].section(QLatin1Char('|'), 0, 0))
+        << "the split layer keeps its id";
+    EXPECT_EQ(s.layerQuantities(p), (std::vector<double>{1, 5}));
+    EXPECT_EQ(after[1], before[5]) << "a layer the exit did not reach is not rewritten";
+    EXPECT_EQ(after[2], before[6]);
+
+    // Every statement of the exit is compiled once, however many layers it consumes, and
+    // a second exit on the same connection compiles none again.
+    EXPECT_EQ(counter.layerDeletesCompiled, 1);
+    EXPECT_EQ(counter.movementInsertsCompiled, 1);
+    EXPECT_LE(statementsRun, 4 + 5 + 3) << "a delete per used-up layer, a movement per piece, two reads, one update";
+    IssueFromLayers(s.baza, p, ToMilli(2), doc, ExitPolicy::invoice(), productExitPrice);
+    EXPECT_EQ(counter.layerDeletesCompiled, 1);
+    EXPECT_EQ(counter.movementInsertsCompiled, 1);
+    EXPECT_EQ(s.layerQuantities(p), (std::vector<double>{4}));
 }
