@@ -202,6 +202,8 @@ void TfrmMain::showEvent(QShowEvent* e)
 
 void TfrmMain::FormShow()
 {
+    if (dm_)
+        dm_->OpenHeldClientList(); // the start may still hold it back for the login window
     AdvPageControl1->setActivePageIndex(0);
     if (!dm_ || !HasRows(dm_->adoSetari))
         return;
