@@ -328,7 +328,7 @@ void Tdm::declareDataSets()
     adoClienti.addCalculatedField(QStringLiteral("NrCtrct"), db::FieldType::String);
 }
 
-bool Tdm::DataModuleCreate(const QString& exeFolder)
+bool Tdm::DataModuleCreate(const QString& exeFolder, ClientList clients)
 {
     const QList<suite::ConnectionTarget> targets = suite::ConnectionsOf(suite::Program::Invoicing, exeFolder);
     QList<db::ConnectionStep> steps;
@@ -344,7 +344,8 @@ bool Tdm::DataModuleCreate(const QString& exeFolder)
         } catch (const db::DbError&) {
             adoSetari.open(); // one retry; a second failure ends the start-up
         }
-        adoClienti.open();
+        if (clients == ClientList::Open)
+            adoClienti.open();
         adoSort.open(); // the stock layers are read when a window shows them
         Angajati.open();
         Delegati.open();
@@ -355,7 +356,20 @@ bool Tdm::DataModuleCreate(const QString& exeFolder)
         sys::Dialogs().error(QString::fromUtf8(e.what()));
         return false;
     }
+    clientListHeld_ = clients == ClientList::Later;
     return true;
+}
+
+void Tdm::OpenHeldClientList()
+{
+    if (!clientListHeld_)
+        return;
+    clientListHeld_ = false;
+    try {
+        adoClienti.open();
+    } catch (const std::exception& e) {
+        sys::Dialogs().error(QString::fromUtf8(e.what()));
+    }
 }
 
 void Tdm::OpenServiceTotals(const QDate& from, const QDate& to)

@@ -45,7 +45,14 @@ public:
     // Builds the connection strings from the folder of the running executable, opens
     // cnc, cncst and cncRC in that order, then the datasets. The first failure shows
     // one error box and skips the rest. Returns true when everything opened.
-    bool DataModuleCreate(const QString& exeFolder);
+    // ClientList::Later holds the client list back for OpenHeldClientList(): the
+    // program's start shows the login window first, and reading and sorting a busy
+    // firm's clients would keep it from showing.
+    enum class ClientList { Open, Later };
+    bool DataModuleCreate(const QString& exeFolder, ClientList clients = ClientList::Open);
+    // Opens the client list DataModuleCreate held back (nothing when none was); an
+    // error is shown the way DataModuleCreate shows it.
+    void OpenHeldClientList();
 
     void setWindows(WindowsPort* windows); // nullptr: no window exists
     WindowsPort& windows() const { return *windows_; }
@@ -218,6 +225,7 @@ private:
     WindowsPort* windows_ = &noWindows_;
     std::optional<NewInvoiceDefaults> pendingInvoice_;
     QVariant deletedInvoiceClient_; // id_cump of the invoice being deleted
+    bool clientListHeld_ = false;
 };
 
 // The program's instance, set by the program at start.

@@ -76,12 +76,12 @@ void Tdm::adoClientiAfterScroll()
     // 4. The client grid stays editable whichever client is current.
     w.setReadOnly(Window::Main, ctl::ClientGrid, false);
 
-    // 5. Invoices, their lines and the client's guarantees.
+    // 5. Invoices, their lines and the client's guarantees. The open stands on the first
+    //    invoice and its scroll has already read that invoice's lines, totals and
+    //    receipts: reading them again here would only repeat the same statements, which
+    //    on a busy client is most of the switch.
     Reopen(adoNrFAct, QStringLiteral("pic"), clientId);
-    adoNrFAct.first();
     if (!adoNrFAct.isEmpty()) {
-        Reopen(adoPrCump, QStringLiteral("pnf"), adoNrFAct.fieldByName(QStringLiteral("id")).value());
-        showInvoiceTotals();
         Garantii.open();
         Garantii.refresh();
         ProdusepeGarantii.open();

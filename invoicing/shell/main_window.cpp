@@ -129,6 +129,9 @@ void TfrmMain::setAction(const QString& handler, std::function<void()> action)
 
 void TfrmMain::runAction(const QString& handler)
 {
+    // The client actions act on the current client, which the start may still hold back.
+    if (dm_)
+        dm_->OpenHeldClientList();
     const auto it = actions_.constFind(handler);
     if (it == actions_.constEnd()) {
         sys::Dialogs().message(NotAvailableText());
@@ -202,6 +205,8 @@ void TfrmMain::showEvent(QShowEvent* e)
 
 void TfrmMain::FormShow()
 {
+    if (dm_)
+        dm_->OpenHeldClientList(); // the start may still hold it back for the login window
     AdvPageControl1->setActivePageIndex(0);
     if (!dm_ || !HasRows(dm_->adoSetari))
         return;

@@ -14,7 +14,10 @@
 #include "invoicing/receipts/receipt_wiring.h"
 #include "platform/system/dialogs.h"
 
+#include <QEvent>
 #include <QMainWindow>
+#include <QTimer>
+#include <functional>
 
 namespace invoicing {
 
@@ -35,7 +38,7 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     frmMain_->setDataModule(*dm_);
     windows_.setWindow(Window::Main, frmMain_.get());
     dm_->setWindows(&windows_);
-    dm_->DataModuleCreate(exeFolder);
+    dm_->DataModuleCreate(exeFolder, Tdm::ClientList::Later); // read once the login window shows
     form8_->setOperators(&dm_->Angajati);
     // Validation, cancellation and storno of the invoice list.
     ConnectInvoiceActions(*frmMain_, *dm_);
@@ -90,8 +93,39 @@ QMainWindow& InvoicingStartup::mainWindow() const
     return *frmMain_;
 }
 
+namespace {
+
+// Runs `action` once the window has been painted for the first time, so that work the
+// window does not need stays out of the way of its showing.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget& window, std::function<void()> action) : QObject(&window), action_(std::move(action))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, std::move(action_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
+
 void InvoicingStartup::showLogin()
 {
+    // The client list is read while the operator types the password; logging in before
+    // then reads it as the main window shows.
+    new AfterFirstPaint(*form8_, [dm = dm_.get()] { dm->OpenHeldClientList(); });
     form8_->show();
 }
 

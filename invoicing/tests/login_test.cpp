@@ -15,6 +15,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/db_grid.h"
+#include "platform/widgets/status_bar.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -266,4 +267,47 @@ TEST(Startup, MissingDatabaseShowsOneErrorAndTheLoginStillOpens)
     EXPECT_TRUE(dialogs.lastText().contains("produse.db"));
     EXPECT_EQ(program.loginWindow().wwDBGrid1->model()->rowCount(), 0);
     EXPECT_TRUE(StoredAccessCode(program.dataModule().adoSetari).isEmpty());
+}
+
+// The login window shows before the client list is read (on a busy firm reading and
+// sorting the clients took most of the start); the list is read while the operator types
+// the password, or as the main window shows when he logs in before that.
+TEST(Startup, ReadsTheClientListAfterTheLoginWindowShows)
+{
+    for (const bool waitForLoginWindow : {true, false}) {
+        SCOPED_TRACE(waitForLoginWindow ? "after the login window painted" : "logged in at once");
+        sys::TestSuiteFolder suite(sys::TestSuiteFolder::SuiteDatabases(SUITE_SOURCE_DIR));
+        for (const char* other : {"Kestova/db/baza.db", "Dum_Trel/db/rc.db"}) {
+            QFile f(suite.path(other));
+            if (!f.exists()) {
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            }
+        }
+        {
+            db::Connection c;
+            c.open(suite.path("Belmisk/db/produse.db"));
+            c.executeScript("INSERT INTO Clienti (Cumparator) VALUES ('BETA SRL'), ('alfa srl');");
+        }
+        sys::TestDialogs dialogs;
+        sys::TestWindows windows;
+        InvoicingStartup program(suite.path("Belmisk"));
+        Tdm& dm = program.dataModule();
+        EXPECT_FALSE(dm.adoClienti.active());
+        program.showLogin();
+        TForm8& login = program.loginWindow();
+        if (waitForLoginWindow) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dm.adoClienti.active(); }));
+        }
+        QTest::keyClicks(login.MaskEdit1, DefaultOperatorPassword);
+        QTest::keyClick(login.MaskEdit1, Qt::Key_Return);
+        auto& frmMain = static_cast<TfrmMain&>(program.mainWindow());
+        ASSERT_TRUE(frmMain.isVisible());
+        ASSERT_TRUE(dm.adoClienti.active());
+        EXPECT_EQ(frmMain.wwDBGrid3->model()->rowCount(), 2);
+        EXPECT_EQ(frmMain.wwDBGrid3->cellText(0, "Cumparator"), "alfa srl");
+        EXPECT_EQ(frmMain.StatusBar1->panelText(2), "Client curent: alfa srl");
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+        frmMain.hide();
+    }
 }

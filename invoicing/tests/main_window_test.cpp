@@ -776,3 +776,24 @@ TEST_F(MainWindowTest, SwitchingTheClientReadsOnlyTheClientsDocuments)
     for (const char* field : {"Datachitantei", "Camp7"})
         EXPECT_EQ(dm->adoIncasari.fieldByName(field).dataType(), db::FieldType::DateTime) << field;
 }
+
+// A client switch reads the client's invoices, and the first invoice's lines, totals and
+// receipts, once each: on a client with thousands of invoices every repeated read is felt.
+TEST_F(MainWindowTest, SwitchingTheClientReadsEachOfItsListsOnce)
+{
+    widgets::DBGrid* clients = frmMain->wwDBGrid3;
+    for (const char* name : {"BETA SRL", "ALFA SRL"}) {
+        SCOPED_TRACE(name);
+        const int row = clientNames().indexOf(name);
+        ASSERT_GE(row, 0);
+        const QPoint cell = clients->visualRect(clients->model()->index(row, 0)).center();
+        sys::StatementLog log(dm->cnc.handle());
+        QTest::mouseClick(clients->viewport(), Qt::LeftButton, {}, cell);
+        ASSERT_EQ(panel(2), QStringLiteral("Client curent: ") + name);
+        for (const char* read : {"from Facturi Where id_cump", "from ServCumparate Where id_fact",
+                                 "from ServCumparate where id_fact", "from Incasari Where id_act"}) {
+            const QStringList matching = log.statements.filter(QString::fromUtf8(read));
+            EXPECT_EQ(matching.size(), 1) << read;
+        }
+    }
+}

@@ -36,7 +36,10 @@ void Connection::open(const QString& path)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         throw DbError(purpose, QStringLiteral("Fisierul '%1' nu a fost gasit.").arg(path));
     sqlite3* h = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+    // A connection is used by the thread that opened it only: SQLite's own locking of
+    // every call would cost a lock per value read, which on a list of thousands of rows
+    // is a good part of the read.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("eroare necunoscuta");
@@ -49,7 +52,9 @@ void Connection::open(const QString& path)
     path_ = path;
     try {
         // Reading the schema proves the file is a database before anything else runs.
-        executeScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=WAL; "
+        // 16 MB of page cache instead of 2: a busy firm's client list sorted by name no
+        // longer spills to temporary files, and its pages stay read between reopens.
+        executeScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=WAL; PRAGMA cache_size=-16000; "
                                      "SELECT count(*) FROM sqlite_master;"),
                       purpose);
         RegisterSqlFunctions(h);
