@@ -4,10 +4,30 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sql_functions.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
 namespace db {
+
+namespace {
+
+// SQLite would take an empty file for a new database and write one into it, and a
+// foreign file is only found out once a statement runs: both are refused before the
+// file is opened, so that it stays as it is.
+void requireDatabaseFile(const QString& path, const QString& purpose)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(purpose, QStringLiteral("Fisierul '%1' nu poate fi citit.").arg(path));
+    if (file.size() == 0)
+        throw DbError(purpose, QStringLiteral("Fisierul '%1' este gol: nu este o baza de date.").arg(path));
+    static const QByteArray header("SQLite format 3\0", 16);
+    if (file.read(header.size()) != header)
+        throw DbError(purpose, QStringLiteral("Fisierul '%1' nu este o baza de date.").arg(path));
+}
+
+} // namespace
 
 Connection::Connection(QString name) : name_(std::move(name)) {}
 
@@ -27,6 +47,7 @@ void Connection::open(const QString& path)
     const QString purpose = QStringLiteral("Deschiderea bazei de date %1").arg(path);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         throw DbError(purpose, QStringLiteral("Fisierul '%1' nu a fost gasit.").arg(path));
+    requireDatabaseFile(path, purpose);
     sqlite3* h = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
                                    nullptr);
@@ -40,10 +61,14 @@ void Connection::open(const QString& path)
     handle_ = h;
     path_ = path;
     try {
-        // Reading the schema proves the file is a database before anything else runs.
-        executeScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=WAL; "
-                                     "SELECT count(*) FROM sqlite_master;"),
-                      purpose);
+        // Reading the schema proves the file is a database before anything writes to it
+        // (switching the journal mode rewrites the header).
+        const int schema = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        if ((schema & 0xff) == SQLITE_NOTADB || (schema & 0xff) == SQLITE_CORRUPT)
+            throw DbError(purpose, QStringLiteral("Fisierul '%1' nu este o baza de date.").arg(path));
+        if (schema != SQLITE_OK)
+            throw DbError(purpose, QString::fromUtf8(sqlite3_errmsg(h)));
+        executeScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=WAL;"), purpose);
         RegisterSqlFunctions(h);
     } catch (...) {
         close();
