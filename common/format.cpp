@@ -2,8 +2,10 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace suite {
@@ -367,7 +369,12 @@ QString DateToStr(const QDate& d, const FormatSettings& fs)
     return FormatDateTime(fs.shortDateFormat, QDateTime(d, QTime(0, 0)), fs);
 }
 
-std::optional<long double> TryStrToFloat(const QString& text, const FormatSettings& fs)
+namespace {
+
+// The text as a decimal number, read in extended precision; a magnitude past what a
+// long double holds reads as infinity. Nothing but the plain decimal grammar is taken:
+// "nan", "inf" and hexadecimal forms are not numbers here.
+std::optional<long double> readDecimal(const QString& text, const FormatSettings& fs)
 {
     QString s = text.trimmed();
     if (s.isEmpty())
@@ -403,10 +410,35 @@ std::optional<long double> TryStrToFloat(const QString& text, const FormatSettin
     }
     if (pos != ascii.size())
         return std::nullopt;
-    const long double v = std::strtold(ascii.c_str(), nullptr);
-    if (std::isinf(v) || std::isnan(v))
+    return std::strtold(ascii.c_str(), nullptr);
+}
+
+// Numbers are stored and shown as doubles: one past that range would turn into infinity.
+bool fitsDouble(long double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= static_cast<long double>(std::numeric_limits<double>::max());
+}
+
+} // namespace
+
+std::optional<long double> TryStrToFloat(const QString& text, const FormatSettings& fs)
+{
+    const auto v = readDecimal(text, fs);
+    if (!v || !fitsDouble(*v))
         return std::nullopt;
     return v;
+}
+
+bool NumberOutOfRange(const QString& text, const FormatSettings& fs)
+{
+    const auto v = readDecimal(text, fs);
+    return v && !fitsDouble(*v);
+}
+
+QString OutOfRangeMessage(const QString& value, const QString& field)
+{
+    return QStringLiteral("Valoarea %1 nu este permisa pentru campul %2 (depaseste domeniul permis).")
+        .arg(value.trimmed(), field);
 }
 
 long double StrToFloat(const QString& text, const FormatSettings& fs)
@@ -418,6 +450,8 @@ long double StrToFloat(const QString& text, const FormatSettings& fs)
 
 std::optional<std::int64_t> TryStrToInt(const QString& text)
 {
+    if (text.contains(QChar(0))) // Qt would read only up to it
+        return std::nullopt;
     bool ok = false;
     const qlonglong v = text.trimmed().toLongLong(&ok);
     if (!ok)
@@ -431,6 +465,15 @@ std::int64_t StrToInt(const QString& text)
         return *v;
     throw ConvertError(QStringLiteral("'%1' nu este un numar intreg valid").arg(text).toStdString());
 }
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
 
 std::optional<QDate> TryStrToDate(const QString& text, const FormatSettings& fs)
 {
@@ -447,10 +490,10 @@ std::optional<QDate> TryStrToDate(const QString& text, const FormatSettings& fs)
     int day = 0, month = 0, year = 0;
     for (int i = 0; i < 3; ++i) {
         const QString p = parts[i].trimmed();
-        bool ok = false;
-        const int v = p.toInt(&ok);
-        if (!ok || p.isEmpty() || p.size() > 4)
+        // Digits only: a sign would slip through toInt ("-5" as a year gave 1995).
+        if (p.isEmpty() || p.size() > 4 || !std::all_of(p.begin(), p.end(), isAsciiDigit))
             return std::nullopt;
+        const int v = p.toInt();
         if (order[i] == QLatin1Char('d')) day = v;
         else if (order[i] == QLatin1Char('m')) month = v;
         else year = p.size() <= 2 ? (v < 50 ? 2000 + v : 1900 + v) : v;

@@ -49,12 +49,18 @@ QString FormatDateTime(const QString& mask, const QDateTime& dt, const FormatSet
 QString DateToStr(const QDate& d, const FormatSettings& fs);
 
 // Text to number with the program's decimal separator (surrounding blanks allowed).
+// Only plain decimals whose value fits a double are taken.
 std::optional<long double> TryStrToFloat(const QString& text, const FormatSettings& fs);
+// True for text written as a number whose value does not fit a double ("1e400"), which
+// TryStrToFloat refuses like any other text; the caller can then say the value is too large.
+bool NumberOutOfRange(const QString& text, const FormatSettings& fs);
+// "Valoarea 1e400 nu este permisa pentru campul Cantitate (depaseste domeniul permis)."
+QString OutOfRangeMessage(const QString& value, const QString& field);
 long double StrToFloat(const QString& text, const FormatSettings& fs); // throws ConvertError
 std::optional<std::int64_t> TryStrToInt(const QString& text);
 std::int64_t StrToInt(const QString& text); // throws ConvertError
-// Text in the short date format (day, month, year in the format's order; 2-digit years
-// are taken in 1950..2049). Throws ConvertError on a date that does not exist.
+// Text in the short date format (day, month, year in the format's order, digits only;
+// 2-digit years are taken in 1950..2049). Throws ConvertError on a date that does not exist.
 std::optional<QDate> TryStrToDate(const QString& text, const FormatSettings& fs);
 QDate StrToDate(const QString& text, const FormatSettings& fs);
 

@@ -32,15 +32,16 @@ make_db() { # target schema-files...
   local target="$1"; shift
   local files=()
   for f in "$@"; do [ -f "$f" ] && files+=("$f"); done
+  local tmp; tmp="$(mktemp)"
   if [ ${#files[@]} -eq 0 ]; then
     # The program that owns this database is not built yet, but the others open the
-    # file at start: an empty placeholder, replaced by the real database later.
-    mkdir -p "$(dirname "$target")"
-    [ -e "$target" ] || : > "$target"
-    return 0
+    # file at start: a database without tables stands in, replaced by the real one
+    # later. (An empty file is no database: the programs refuse to open it.)
+    [ -s "$target" ] && { rm -f "$tmp"; return 0; }
+    echo 'PRAGMA user_version = 0;' > "$tmp"
+  else
+    cat "${files[@]}" > "$tmp"
   fi
-  local tmp; tmp="$(mktemp)"
-  cat "${files[@]}" > "$tmp"
   mkdir -p "$(dirname "$target")"
   "$bin/suite-createdb" "$tmp" "$target" >/dev/null
   rm -f "$tmp"

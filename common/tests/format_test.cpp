@@ -79,6 +79,33 @@ TEST(TextToNumber, UsesTheProgramsSeparator)
         EXPECT_FALSE(TryStrToFloat(QString::fromUtf8(bad), ro).has_value()) << bad;
     EXPECT_THROW(StrToFloat("x", ro), ConvertError);
     EXPECT_EQ(StrToInt(" 42 "), 42);
+}
+
+// What a number box or a grid cell may be fed: only a finite value that fits a double
+// is a number; a value past it is told apart so that the caller can say it is too large.
+TEST(TextToNumber, RefusesWhatIsNoFiniteDouble)
+{
+    const QString nul = QString("12") + QChar(0) + "5";
+    const struct {
+        QString text;
+        bool outOfRange;
+    } refused[] = {
+        {"inf", false}, {"-inf", false}, {"INF", false}, {"nan", false}, {"NaN", false}, {"infinity", false},
+        {"0x10", false}, {nul, false}, {"1e400", true}, {"-1e400", true}, {"1,8e308", true},
+        {"1e99999", true}, {QString(400, '9'), true},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(TryStrToFloat(c.text, ro).has_value()) << c.text.toStdString();
+        EXPECT_THROW(StrToFloat(c.text, ro), ConvertError) << c.text.toStdString();
+        EXPECT_EQ(NumberOutOfRange(c.text, ro), c.outOfRange) << c.text.toStdString();
+    }
+    EXPECT_EQ(StrToFloat("1e308", ro), 1e308L);
+    EXPECT_EQ(StrToFloat("-1,7e308", ro), -1.7e308L);
+    EXPECT_FALSE(NumberOutOfRange("1e308", ro));
+    EXPECT_FALSE(TryStrToInt("99999999999999999999").has_value());
+    EXPECT_FALSE(TryStrToInt(QString("4") + QChar(0)).has_value());
+    EXPECT_EQ(OutOfRangeMessage(" 1e400 ", "Cantitate"),
+              "Valoarea 1e400 nu este permisa pentru campul Cantitate (depaseste domeniul permis).");
     EXPECT_THROW(StrToInt("4.2"), ConvertError);
 }
 
@@ -86,8 +113,12 @@ TEST(TextToDate, ShortDateFormat)
 {
     EXPECT_EQ(StrToDate("29.02.2024", ro), QDate(2024, 2, 29));
     EXPECT_EQ(StrToDate("1.3.26", ro), QDate(2026, 3, 1));
-    for (const char* bad : {"29.02.2023", "31.04.2026", "12/03/2026", "", "aa.bb.cccc", "1.2"})
+    // A sign is no part of a date: "-5" as a year once read as 1995.
+    for (const char* bad : {"29.02.2023", "31.04.2026", "12/03/2026", "", "aa.bb.cccc", "1.2", "31.02.2020",
+                            "01.01.-5", "01.01.+5", "-1.01.2020", "01.-1.2020", "01.01.0000"})
         EXPECT_FALSE(TryStrToDate(QString::fromUtf8(bad), ro).has_value()) << bad;
+    EXPECT_FALSE(TryStrToDate(QString("01.01.20") + QChar(0), ro).has_value());
+    EXPECT_THROW(StrToDate("01.01.-5", ro), ConvertError);
     FormatSettings us = ro;
     us.shortDateFormat = "mm/dd/yyyy";
     us.dateSeparator = QLatin1Char('/');

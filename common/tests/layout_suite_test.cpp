@@ -54,7 +54,9 @@ TEST(SuiteLayout, LaysOutProgramsDatabasesAndTemplatesWithoutOverwriting)
     EXPECT_FALSE(QFileInfo::exists(suite + "/Corvane")) << "programs not built yet are absent";
     EXPECT_TRUE(QFileInfo::exists(suite + "/Belmisk/db/produse.db"));
     EXPECT_TRUE(QFileInfo::exists(suite + "/Kestova/db/baza.db"));
-    EXPECT_EQ(QFileInfo(suite + "/Dum_Trel/db/rc.db").size(), 0) << "no schema yet: an empty placeholder";
+    // No schema yet: a database without tables stands in, since the others open it at start.
+    const QByteArray standIn = readFile(suite + "/Dum_Trel/db/rc.db");
+    EXPECT_TRUE(standIn.startsWith(QByteArray("SQLite format 3\0", 16)));
     EXPECT_EQ(readFile(suite + "/Belmisk/Rapoarte/TVA/factura.prt"), "original");
     EXPECT_EQ(readFile(suite + "/Dum_Trel/raport/fisa.prt"), "fisa");
 
@@ -67,6 +69,12 @@ TEST(SuiteLayout, LaysOutProgramsDatabasesAndTemplatesWithoutOverwriting)
     EXPECT_EQ(readFile(suite + "/Belmisk/Rapoarte/TVA/factura.prt"), "edited");
     EXPECT_EQ(readFile(suite + "/Belmisk/db/produse.db"), "user data");
     EXPECT_EQ(readFile(suite + "/Kestova/db/baza.db"), db);
+    EXPECT_EQ(readFile(suite + "/Dum_Trel/db/rc.db"), standIn);
+
+    // An empty file an earlier layout left there would stop the others at start.
+    writeFile(suite + "/Dum_Trel/db/rc.db", {});
+    ASSERT_EQ(runLayout(src, build, suite), 0);
+    EXPECT_TRUE(readFile(suite + "/Dum_Trel/db/rc.db").startsWith("SQLite format 3"));
 
     // Once its schema exists, the placeholder becomes the real database.
     writeFile(src + "/cashbook/schema/rc.sql", "CREATE TABLE FiseRC (id INTEGER PRIMARY KEY);");

@@ -29,8 +29,13 @@ void ShowAllClients(Tdm& dm)
     dm.adoClienti.setFilter(QString());
 }
 
-void SearchClients(Tdm& dm, const QString& text)
+bool SearchClients(Tdm& dm, const QString& text)
 {
+    if (text.contains(QChar(0))) {
+        sys::Dialogs().message(QStringLiteral("Textul cautat contine caracterul nul (cod 0), care nu este permis."),
+                               sys::MessageKind::Warning);
+        return false;
+    }
     try {
         dm.adoClienti.close();
         dm.adoClienti.setSql(ClientsNamed);
@@ -40,6 +45,7 @@ void SearchClients(Tdm& dm, const QString& text)
         sys::Dialogs().error(QString::fromUtf8(e.what()));
         ShowAllClients(dm);
     }
+    return true;
 }
 
 bool AnyClientStored(Tdm& dm)

@@ -13,8 +13,10 @@ void ShowAllClients(Tdm& dm);
 // The clients whose name contains `text` literally anywhere (letter case ignored, ş and ș
 // alike: the database's rocontains); an empty text lists every client with a name. The
 // text is bound as a parameter; when the list cannot be opened the error is reported and
-// the full list comes back, so it is never left closed.
-void SearchClients(Tdm& dm, const QString& text);
+// the full list comes back, so it is never left closed. A text holding a NUL character is
+// refused with a message and the list stays as it was (the database would read the text
+// only up to it and list every client). Returns whether the search ran.
+bool SearchClients(Tdm& dm, const QString& text);
 
 // Whether the database holds any client at all, whatever the list shows.
 bool AnyClientStored(Tdm& dm);

@@ -10,6 +10,7 @@
 #include "platform/system/dialogs.h"
 
 #include <cmath>
+#include <optional>
 
 namespace invoicing {
 
@@ -28,6 +29,12 @@ const QString kNoProduct = QStringLiteral("Nu aveti ales nici un produs!");
 const QString kAboveStock = QStringLiteral("Cantitatea scoasa>Cantitatea stoc");
 const QString kNoBase = QStringLiteral("Factura nu are produse salvate la care sa se aplice procentul!");
 const QString kStockOnOrder = QStringLiteral("Produsele de pe stoc se adauga doar pe facturi si avize!");
+
+// The boxes' labels, named when a typed value is too large.
+const QString kQuantity = QStringLiteral("Cantitate");
+const QString kDiscount = QStringLiteral("Discount %");
+const QString kMarkup = QStringLiteral("Adaos %");
+const QString kSalePrice = QStringLiteral("PretVanzare");
 
 void Refuse(const QString& text)
 {
@@ -53,6 +60,48 @@ bool Convert(F&& step)
         sys::Dialogs().error(QString::fromStdString(e.what()));
         return false;
     }
+}
+
+// A typed number; one too large for a double is refused naming its box, any other
+// text that is no number with the conversion's own message.
+long double NumberIn(const QString& text, const QString& label, const suite::FormatSettings& fs)
+{
+    if (suite::NumberOutOfRange(text, fs))
+        throw suite::ConvertError(suite::OutOfRangeMessage(text, label).toStdString());
+    return suite::StrToFloat(text, fs);
+}
+
+// A typed amount, which must also fit the stored count of ten-thousandths.
+Currency MoneyIn(const QString& text, const QString& label, const suite::FormatSettings& fs)
+{
+    const long double v = NumberIn(text, label, fs);
+    try {
+        return Currency::fromValue(v);
+    } catch (const suite::MoneyError&) {
+        throw suite::ConvertError(suite::OutOfRangeMessage(text, label).toStdString());
+    }
+}
+
+// The line's amounts for the typed quantity. When they do not fit an amount the box to
+// blame is named: the quantity when one unit would fit, else `other` (the discount or
+// the price typed with it). Empty after the message.
+template <class F>
+std::optional<LineAmounts> AmountsFor(F&& amountsOf, double quantity, const QString& quantityText,
+                                      const QString& other = {}, const QString& otherText = {})
+{
+    try {
+        return amountsOf(quantity);
+    } catch (const suite::MoneyError&) {
+    }
+    bool oneUnitFits = true;
+    try {
+        amountsOf(1.0);
+    } catch (const suite::MoneyError&) {
+        oneUnitFits = false;
+    }
+    sys::Dialogs().error(oneUnitFits || other.isEmpty() ? suite::OutOfRangeMessage(quantityText, kQuantity)
+                                                        : suite::OutOfRangeMessage(otherText, other));
+    return std::nullopt;
 }
 
 QString Text(const db::DataSet& ds, const char* field)
@@ -220,7 +269,7 @@ bool AppendPriceListLine(Tdm& dm, LineEntryMode mode, const PriceListEntry& entr
     }
     Parsed in;
     if (!Convert([&] {
-            in.quantity = suite::StrToFloat(entry.quantity, dm.fs);
+            in.quantity = NumberIn(entry.quantity, kQuantity, dm.fs);
             in.discount = suite::StrToInt(entry.discount.trimmed());
         }))
         return false;
@@ -248,14 +297,20 @@ bool AppendPriceListLine(Tdm& dm, LineEntryMode mode, const PriceListEntry& entr
         InvoiceLineInput line{p, in.discount, q, FirmVatRate(dm), tipFact, IsPercentageUnit(um), {}, decimals};
         if (!FillPercentageBase(dm, documentId, tipFact, line))
             return false;
-        const LineAmounts amounts = PriceListInvoiceLine(line);
+        const auto amounts = AmountsFor([&](double quantity) {
+            InvoiceLineInput each = line;
+            each.quantity = quantity;
+            return PriceListInvoiceLine(each);
+        }, q, entry.quantity, kDiscount, entry.discount);
+        if (!amounts)
+            return false;
         if (!WriteLine(dm, dm.adoPrCump, document, [&] {
             BeginInvoiceLine(dm);
             fillCommon(dm.adoPrCump);
             Set(dm.adoPrCump, "id_produs_lista", ValueOf(product, QStringLiteral("id")));
             Set(dm.adoPrCump, "NC", NextLineNumber(dm.cnc, documentId));
             Set(dm.adoPrCump, "cotaTVA", line.cotaTva);
-            SetAmounts(dm.adoPrCump, amounts);
+            SetAmounts(dm.adoPrCump, *amounts);
             dm.adoPrCump.post();
             StoreInvoiceTotals(dm, decimals);
         }))
@@ -266,7 +321,11 @@ bool AppendPriceListLine(Tdm& dm, LineEntryMode mode, const PriceListEntry& entr
         OpenLines(lines, note ? QStringLiteral("pif") : QStringLiteral("idc"), documentId);
         const int decimals = DecimalsOf(dm, document);
         const Currency rate = Money(product, "cotaTVA");
-        const LineAmounts amounts = PriceListNoteLine(p, in.discount, q, rate, decimals);
+        const auto amounts = AmountsFor([&](double quantity) {
+            return PriceListNoteLine(p, in.discount, quantity, rate, decimals);
+        }, q, entry.quantity, kDiscount, entry.discount);
+        if (!amounts)
+            return false;
         if (!WriteLine(dm, lines, document, [&] {
             lines.last();
             lines.append();
@@ -276,7 +335,7 @@ bool AppendPriceListLine(Tdm& dm, LineEntryMode mode, const PriceListEntry& entr
             else
                 Set(lines, "Cumparator", entry.orderName);
             lines.fieldByName(QStringLiteral("cotaTVA")).setAsCurrency(rate);
-            SetAmounts(lines, amounts);
+            SetAmounts(lines, *amounts);
             lines.post();
         }))
             return false;
@@ -297,9 +356,9 @@ bool AppendStockLine(Tdm& dm, LineEntryMode mode, const StockEntry& entry)
     }
     Parsed in;
     if (!Convert([&] {
-            in.quantity = suite::StrToFloat(entry.quantity, dm.fs);
-            in.markup = suite::StrToFloat(entry.markup, dm.fs);
-            in.salePrice = Currency::fromValue(suite::StrToFloat(entry.salePrice, dm.fs));
+            in.quantity = NumberIn(entry.quantity, kQuantity, dm.fs);
+            in.markup = NumberIn(entry.markup, kMarkup, dm.fs);
+            in.salePrice = MoneyIn(entry.salePrice, kSalePrice, dm.fs);
         }))
         return false;
     const double q = static_cast<double>(in.quantity);
@@ -345,14 +404,20 @@ bool AppendStockLine(Tdm& dm, LineEntryMode mode, const StockEntry& entry)
         StockInvoiceLineInput line{in.salePrice, pretIesire, q, rate, tipFact, IsPercentageUnit(um), {}, decimals};
         if (!FillPercentageBase(dm, documentId, tipFact, line))
             return false;
-        const LineAmounts amounts = StockInvoiceLine(line);
+        const auto amounts = AmountsFor([&](double quantity) {
+            StockInvoiceLineInput each = line;
+            each.quantity = quantity;
+            return StockInvoiceLine(each);
+        }, q, entry.quantity, kSalePrice, entry.salePrice);
+        if (!amounts)
+            return false;
         if (!WriteLine(dm, dm.adoPrCump, document, [&] {
             BeginInvoiceLine(dm);
             fillCommon(dm.adoPrCump);
             Set(dm.adoPrCump, "codm", ValueOf(layer, QStringLiteral("id_produs_in")).toLongLong());
             Set(dm.adoPrCump, "NC", NextLineNumber(dm.cnc, documentId));
             Set(dm.adoPrCump, "cotaTVA", rate);
-            SetAmounts(dm.adoPrCump, amounts);
+            SetAmounts(dm.adoPrCump, *amounts);
             dm.adoPrCump.post();
             StoreInvoiceTotals(dm, decimals);
         }))
@@ -360,13 +425,17 @@ bool AppendStockLine(Tdm& dm, LineEntryMode mode, const StockEntry& entry)
     } else {
         OpenLines(dm.adoPrProforma, QStringLiteral("pif"), documentId);
         const int decimals = DecimalsOf(dm, document);
-        const LineAmounts amounts = StockNoteLine(pretIesire, q, RateOf(rate), decimals);
+        const auto amounts = AmountsFor([&](double quantity) {
+            return StockNoteLine(pretIesire, quantity, RateOf(rate), decimals);
+        }, q, entry.quantity);
+        if (!amounts)
+            return false;
         if (!WriteLine(dm, dm.adoPrProforma, document, [&] {
             dm.adoPrProforma.last();
             dm.adoPrProforma.append();
             fillCommon(dm.adoPrProforma);
             Set(dm.adoPrProforma, "codm", ValueOf(layer, QStringLiteral("id_produs_in")).toDouble());
-            SetAmounts(dm.adoPrProforma, amounts);
+            SetAmounts(dm.adoPrProforma, *amounts);
             dm.adoPrProforma.post();
         }))
             return false;

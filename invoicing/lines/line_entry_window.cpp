@@ -351,12 +351,17 @@ void TfrmAdauga::edAdaosChange()
 {
     if (edAdaos->text().isEmpty() || !HasRows(dm_.adoMat))
         return;
-    // A markup still being typed ("1,", "-") proposes nothing; the add checks it.
+    // A markup still being typed ("1,", "-") proposes nothing; the add checks it. One whose
+    // price would not fit an amount leaves the price box empty rather than stale.
     const auto markup = suite::TryStrToFloat(edAdaos->text(), dm_.fs);
     if (!markup)
         return;
     const Currency cost = dm_.adoMat.fieldByName(QStringLiteral("Pret")).asCurrency();
-    pret->setValue(ProposedSalePrice(cost, *markup).value());
+    try {
+        pret->setValue(ProposedSalePrice(cost, *markup).value());
+    } catch (const suite::MoneyError&) {
+        pret->clear();
+    }
 }
 
 void TfrmAdauga::edCantitChange()

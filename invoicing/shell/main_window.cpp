@@ -269,7 +269,8 @@ void TfrmMain::edSearchKeyPress(QChar key)
 {
     if (!dm_ || (key != QLatin1Char('\r') && key != QLatin1Char('\n')))
         return;
-    SearchClients(*dm_, edSearch->text());
+    if (!SearchClients(*dm_, edSearch->text()))
+        return;
     showClientCount();
     if (!HasRows(dm_->adoClienti) && AnyClientStored(*dm_))
         sys::Dialogs().message(kNoClientMatches);

@@ -128,6 +128,68 @@ TEST_F(LineEntryWindowTest, StockLayersAreReadWhenShownAndFollowTheWarehouse)
     clickWarehouse(0);
     EXPECT_EQ(dm->adoMat.recordCount(), 2);
     EXPECT_TRUE(frm->btAdaugaStoc->isEnabled());
+// Numbers typed into the boxes that are no finite value, or whose line would not fit an
+// amount, are refused naming the box; nothing is written.
+TEST_F(LineEntryWindowTest, HostileNumbersTypedIntoTheBoxesAreRefusedByName)
+{
+    frm->LineEntryMode = LineEntryMode::Invoice;
+    frm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
+    ASSERT_TRUE(frm->wwDBGrid2->selectRow(1));
+    const auto typeInto = [](QWidget* box, const QString& text) {
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    };
+    struct Case {
+        int page;
+        QLineEdit* box;
+        QString typed;
+        QString tooLargeFor; // empty: not a number at all
+    };
+    const Case cases[] = {
+        {0, frm->edCantitS, "inf", {}},
+        {0, frm->edCantitS, "-inf", {}},
+        {0, frm->edCantitS, "nan", {}},
+        {0, frm->edCantitS, "1e400", "Cantitate"},
+        {0, frm->edCantitS, "1e308", "Cantitate"}, // the line's value would not fit
+        {0, frm->rgDisc->lineEdit(), "-1000000000000000000", "Discount %"},
+        {1, frm->pret, "100000000000000000000", "PretVanzare"}, // the price box takes digits only
+        {1, frm->edAdaos, "1e400", "Adaos %"},
+    };
+    const int lines = suite->count("ServCumparate");
+    const QVariant total = suite->scalar("select Total from Facturi where id=1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        frm->pages->setActivePageIndex(c.page);
+        frm->edCantitS->setText("1");
+        frm->rgDisc->setEditText("0");
+        frm->edCantit->setText("1");
+        frm->edAdaos->setText("15");
+        typeInto(c.box, c.typed);
+        ASSERT_EQ(c.box->text(), c.typed);
+        dialogs.clear();
+        QTest::mouseClick(c.page == 0 ? frm->btAdauga : frm->btAdaugaStoc, Qt::LeftButton);
+        // The price box shows its amount with two decimals once it is left.
+        const QString expected = c.tooLargeFor.isEmpty()
+            ? QStringLiteral("'%1' nu este un numar valid").arg(c.typed)
+            : QStringLiteral("Valoarea %1 nu este permisa pentru campul %2 (depaseste domeniul permis).")
+                  .arg(c.box->text(), c.tooLargeFor);
+        EXPECT_EQ(dialogs.texts(), QStringList{expected});
+        EXPECT_EQ(suite->count("ServCumparate"), lines);
+        EXPECT_EQ(suite->scalar("select Total from Facturi where id=1"), total);
+        EXPECT_NE(dm->adoPrCump.state(), db::DataSetState::Insert);
+    }
+
+    // A markup whose price would not fit leaves the price box empty rather than stale.
+    frm->pages->setActivePageIndex(1);
+    frm->edAdaos->setText("15");
+    EXPECT_EQ(frm->pret->text(), "92,00");
+    dialogs.clear();
+    typeInto(frm->edAdaos, "1e300");
+    EXPECT_EQ(frm->pret->text(), "");
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 // Title clicks on the product and stock grids share one direction: descending first.

@@ -206,12 +206,8 @@ TEST(AccessCode, EnterInTheCodeBoxMovesToOkAndEscapeCloses)
 TEST(Startup, LogsInThroughTheRealWindowWithTheNewDatabaseOperator)
 {
     sys::TestSuiteFolder suite(sys::TestSuiteFolder::SuiteDatabases(SUITE_SOURCE_DIR));
-    for (const char* other : {"Kestova/db/baza.db", "Dum_Trel/db/rc.db"}) {
-        QFile f(suite.path(other));
-        if (!f.exists()) {
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // an empty database file opens as one
-        }
-    }
+    for (const char* other : {"Kestova/db/baza.db", "Dum_Trel/db/rc.db"})
+        suite.addEmptyDatabase(other); // what the layout puts where a database is still to come
     sys::TestDialogs dialogs;
     sys::TestWindows windows;
     InvoicingStartup program(suite.path("Belmisk"));

@@ -214,6 +214,18 @@ TEST_F(MainWindowTest, SearchFindsTheTypedTextLiterallyAndAnnulmentBringsEveryCl
         dialogs.clear();
     }
 
+    // A NUL (pasted: no key types one) would end the text for the database, which then
+    // listed everyone: refused, the list stays as the last search left it.
+    frmMain->edSearch->setText("ALFA");
+    QTest::keyClick(frmMain->edSearch, Qt::Key_Return);
+    dialogs.clear();
+    frmMain->edSearch->setText(QString("ZETA") + QChar(0) + "x");
+    QTest::keyClick(frmMain->edSearch, Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Textul cautat contine caracterul nul (cod 0), care nu este permis."});
+    EXPECT_EQ(clientNames(), QStringList{"ALFA SRL"});
+    EXPECT_EQ(panel(0), "Clienti: 1");
+    dialogs.clear();
+
     // Typing without Enter does not search; "Anulare  filt." lists everyone, by name.
     frmMain->edSearch->setText("ALFA");
     QTest::keyClick(frmMain->edSearch, Qt::Key_Return);

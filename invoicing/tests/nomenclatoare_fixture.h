@@ -30,11 +30,8 @@ protected:
     {
         folder = std::make_unique<sys::TestSuiteFolder>(
             sys::TestSuiteFolder::SuiteDatabases(QStringLiteral(SUITE_SOURCE_DIR)));
-        // The cash book's file is opened and never used: an empty database will do.
-        QDir().mkpath(folder->path(QStringLiteral("Dum_Trel/db")));
-        QFile rc(folder->path(QStringLiteral("Dum_Trel/db/rc.db")));
-        ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
-        rc.close();
+        // The cash book's file is opened and never used: a database without tables will do.
+        folder->addEmptyDatabase(QStringLiteral("Dum_Trel/db/rc.db"));
         ASSERT_TRUE(dm.DataModuleCreate(folder->path(QStringLiteral("Belmisk"))));
         invoicing::dm = &dm;
     }

@@ -57,6 +57,9 @@ TEST(OperatorPasswords, AccessCodeRightWrongAndChanged)
 {
     const QString wexo = HashSecret("wexo");
     const QString changed = HashSecret("Nou 2");
+    // What the argon2 tool prints for "alt cod", the way the README changes the code.
+    const QString fromTool =
+        "$argon2id$v=19$m=65536,t=2,p=1$aEhOMW5kSUxGN2h1SXlacA$tuG64ifKDmWwhM/MLr6Gzrw49i+HmkrUh1l6G9sFaJI";
     struct Case {
         QString stored;
         const char* typed;
@@ -72,6 +75,8 @@ TEST(OperatorPasswords, AccessCodeRightWrongAndChanged)
         {changed, "Nou 2", true},
         {changed, "wexo", false},  // the old code no longer opens anything
         {HashSecret(""), "", false}, // an empty code never passes
+        {fromTool, "alt cod", true},
+        {fromTool, "wexo", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AccessCodeAccepted(c.stored, c.typed), c.accepted) << "typed '" << c.typed << "'";

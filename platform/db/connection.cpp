@@ -5,6 +5,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sql_functions.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <sqlite3.h>
@@ -16,6 +17,25 @@ namespace db {
 struct Connection::Reused {
     std::unordered_map<QString, std::unique_ptr<Command>> byText;
 };
+
+namespace {
+
+// SQLite would take an empty file for a new database and write one into it, and a
+// foreign file is only found out once a statement runs: both are refused before the
+// file is opened, so that it stays as it is.
+void requireDatabaseFile(const QString& path, const QString& purpose)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(purpose, QStringLiteral("Fisierul '%1' nu poate fi citit.").arg(path));
+    if (file.size() == 0)
+        throw DbError(purpose, QStringLiteral("Fisierul '%1' este gol: nu este o baza de date.").arg(path));
+    static const QByteArray header("SQLite format 3\0", 16);
+    if (file.read(header.size()) != header)
+        throw DbError(purpose, QStringLiteral("Fisierul '%1' nu este o baza de date.").arg(path));
+}
+
+} // namespace
 
 Connection::Connection(QString name) : name_(std::move(name)) {}
 
@@ -35,6 +55,7 @@ void Connection::open(const QString& path)
     const QString purpose = QStringLiteral("Deschiderea bazei de date %1").arg(path);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         throw DbError(purpose, QStringLiteral("Fisierul '%1' nu a fost gasit.").arg(path));
+    requireDatabaseFile(path, purpose);
     sqlite3* h = nullptr;
     // A connection is used by the thread that opened it only: SQLite's own locking of
     // every call would cost a lock per value read, which on a list of thousands of rows
@@ -51,11 +72,16 @@ void Connection::open(const QString& path)
     handle_ = h;
     path_ = path;
     try {
-        // Reading the schema proves the file is a database before anything else runs.
+        // Reading the schema proves the file is a database before anything writes to it
+        // (switching the journal mode rewrites the header).
+        const int schema = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        if ((schema & 0xff) == SQLITE_NOTADB || (schema & 0xff) == SQLITE_CORRUPT)
+            throw DbError(purpose, QStringLiteral("Fisierul '%1' nu este o baza de date.").arg(path));
+        if (schema != SQLITE_OK)
+            throw DbError(purpose, QString::fromUtf8(sqlite3_errmsg(h)));
         // 16 MB of page cache instead of 2: a busy firm's client list sorted by name no
         // longer spills to temporary files, and its pages stay read between reopens.
-        executeScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=WAL; PRAGMA cache_size=-16000; "
-                                     "SELECT count(*) FROM sqlite_master;"),
+        executeScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=WAL; PRAGMA cache_size=-16000;"),
                       purpose);
         RegisterSqlFunctions(h);
     } catch (...) {

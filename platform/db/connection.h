@@ -1,6 +1,8 @@
 #pragma once
 // One open SQLite database file. A connection never creates a file: a missing
-// database is an error naming the file, as the programs expect at start-up.
+// database is an error naming the file, as the programs expect at start-up. Nor does
+// it write to a file that is not a database: an empty or foreign file is refused by
+// name before SQLite opens it.
 #include <QString>
 #include <memory>
 #include <vector>

@@ -64,11 +64,33 @@ std::optional<long double> parseNumber(const QString& s, const suite::FormatSett
 {
     if (auto v = suite::TryStrToFloat(s, fs))
         return v;
+    // Stored text uses "."; Qt also reads "nan" and "inf", which are no values to keep.
     bool ok = false;
-    const double d = s.trimmed().toDouble(&ok); // stored text uses "."
-    if (ok)
+    const double d = s.trimmed().toDouble(&ok);
+    if (ok && std::isfinite(d))
         return d;
     return std::nullopt;
+}
+
+// Typed text as a number for `f`, refused with a message naming the field.
+long double typedNumber(const Field& f, const QString& text, const char* notANumber)
+{
+    const suite::FormatSettings& fs = f.dataSet().formatSettings();
+    if (auto d = parseNumber(text, fs))
+        return *d;
+    suite::FormatSettings stored = fs;
+    stored.decimalSeparator = QLatin1Char('.');
+    if (suite::NumberOutOfRange(text, fs) || suite::NumberOutOfRange(text, stored))
+        throw DbError({}, suite::OutOfRangeMessage(text, fieldTitle(f)));
+    badValue(f, QStringLiteral("'%1' %2").arg(text, QString::fromUtf8(notANumber)));
+}
+
+// A NUL would end the text early for SQLite and the searches built on it.
+void requirePlainText(const Field& f, const QString& text)
+{
+    if (text.contains(QChar(0)))
+        throw DbError({}, QStringLiteral("Textul pentru campul %1 contine caracterul nul (cod 0), care nu este permis.")
+                              .arg(fieldTitle(f)));
 }
 
 // Text as a date: the stored ISO form, or the program's short date with an optional time.
@@ -228,22 +250,22 @@ QVariant ConvertForField(const Field& f, const QVariant& v)
         break;
     }
     case FieldType::Float: {
-        if (isText) {
-            if (auto d = parseNumber(text, fs))
-                return static_cast<double>(*d);
-            badValue(f, QStringLiteral("'%1' nu este un numar valid.").arg(text));
-        }
+        if (isText)
+            return static_cast<double>(typedNumber(f, text, "nu este un numar valid."));
         if (isNumber(v))
             return static_cast<double>(numberOf(v));
         break;
     }
     case FieldType::Currency: {
-        try {
-            if (isText) {
-                if (auto d = parseNumber(text, fs))
-                    return CurrencyVariant(suite::Currency::fromValue(*d));
-                badValue(f, QStringLiteral("'%1' nu este o suma valida.").arg(text));
+        if (isText) {
+            const long double d = typedNumber(f, text, "nu este o suma valida.");
+            try {
+                return CurrencyVariant(suite::Currency::fromValue(d));
+            } catch (const suite::MoneyError&) {
+                throw DbError({}, suite::OutOfRangeMessage(text, fieldTitle(f)));
             }
+        }
+        try {
             if (isCurrency(v))
                 return v;
             if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
@@ -283,8 +305,10 @@ QVariant ConvertForField(const Field& f, const QVariant& v)
     case FieldType::String:
     case FieldType::Memo:
     case FieldType::Unknown: {
-        if (isText)
+        if (isText) {
+            requirePlainText(f, text);
             return v;
+        }
         if (v.metaType().id() == QMetaType::QDateTime)
             return ToIsoText(v.toDateTime());
         if (v.metaType().id() == QMetaType::QDate)

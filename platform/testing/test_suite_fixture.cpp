@@ -80,6 +80,19 @@ void TestSuiteFolder::addDatabase(const DatabaseSpec& spec)
     QFile::remove(combined);
 }
 
+void TestSuiteFolder::addEmptyDatabase(const QString& relative)
+{
+    if (QFileInfo(dir_.filePath(relative)).size() > 0)
+        return;
+    const QString schema = dir_.filePath(QStringLiteral("settings/empty.sql"));
+    QFile out(schema);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write("PRAGMA user_version = 0;\n") < 0)
+        Fail(QStringLiteral("Cannot write %1").arg(schema));
+    out.close();
+    addDatabase({{schema}, relative});
+    QFile::remove(schema);
+}
+
 std::vector<DatabaseSpec> TestSuiteFolder::SuiteDatabases(const QString& sourceDir)
 {
     const QDir src(sourceDir);

@@ -31,6 +31,9 @@ public:
     QString path(const QString& relative) const;
     // Builds one more database (an existing file is left as it is).
     void addDatabase(const DatabaseSpec& spec);
+    // A database without tables at `relative`, where a program's own database is still to
+    // come (a file that already holds something is left as it is).
+    void addEmptyDatabase(const QString& relative);
 
     // The suite's three databases from the schema folders of a source tree, leaving out
     // those whose schema does not exist yet.

@@ -60,6 +60,51 @@ TEST(Connection, NeverCreatesAMissingFile)
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
+// SQLite takes an empty file for a new database and writes one into it; a foreign file
+// it finds out only when a statement runs. Both are refused by name and stay as they were.
+TEST(Connection, RefusesFilesThatAreNotDatabasesAndLeavesThemAlone)
+{
+    QTemporaryDir tmp;
+    QByteArray noise(8192, '\0');
+    quint32 seed = 12345;
+    for (char& b : noise) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<char>(seed >> 24);
+    }
+    const QByteArray sqliteHeader("SQLite format 3\0", 16);
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"gol.db", {}, "este gol: nu este o baza de date"},
+        {"text.db", "Firma SRL;RO123;Bucuresti\n", "nu este o baza de date"},
+        {"aleator.db", noise, "nu este o baza de date"},
+        {"antet.db", sqliteHeader + noise, "nu este o baza de date"},
+    };
+    for (const auto& c : cases) {
+        const QString path = tmp.filePath(c.file);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        db::Connection conn("cnc");
+        try {
+            conn.open(path);
+            ADD_FAILURE() << c.file << " opened";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.engineMessage().contains("Fisierul '" + path + "'")) << e.text().toStdString();
+            EXPECT_TRUE(e.engineMessage().contains(c.message)) << e.text().toStdString();
+        }
+        EXPECT_FALSE(conn.isOpen()) << c.file;
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes) << c.file << " was changed";
+        f.close();
+        for (const char* side : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFileInfo::exists(path + side)) << c.file << side;
+    }
+}
+
 TEST(Connection, BindsValuesAndReadsThemBack)
 {
     QTemporaryDir tmp;
@@ -205,9 +250,10 @@ TEST(CreateDatabase, ReplacesOnlyAnEmptyPlaceholder)
     ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
     placeholder.close();
     {
-        db::Connection c; // another program may have opened the placeholder already
-        c.open(path);
+        db::Connection c; // another program may try the placeholder first: refused, left empty
+        EXPECT_THROW(c.open(path), db::DbError);
     }
+    EXPECT_EQ(QFileInfo(path).size(), 0);
     EXPECT_TRUE(db::CreateDatabaseIfMissing(schema, path));
     db::Connection c;
     c.open(path);

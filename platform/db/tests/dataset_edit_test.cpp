@@ -194,6 +194,56 @@ TEST_F(DataSetEdit, TypedWholeNumbersMustFitTheirColumn)
     EXPECT_EQ(scalar("select Octet || '/' || Scurt || '/' || Lung from Rate").toString(), "300/-32768/2147483647");
 }
 
+// Text typed into a field is a finite number that fits the field, a date written with
+// digits only, text without a NUL; anything else is refused naming the field and nothing
+// is assigned or stored.
+TEST_F(DataSetEdit, HostileTypedTextIsRefusedByName)
+{
+    auto f = table("Facturi", "Facturi");
+    f->open();
+    f->first();
+    f->edit();
+    const QString nul = QString("Alfa") + QChar(0) + "Beta";
+    struct Case {
+        const char* field;
+        QString typed;
+        QString refusal;
+    } cases[] = {
+        {"Curs", "inf", "Campul Curs: 'inf' nu este un numar valid."},
+        {"Curs", "-inf", "Campul Curs: '-inf' nu este un numar valid."},
+        {"Curs", "nan", "Campul Curs: 'nan' nu este un numar valid."},
+        {"Curs", "1.5e999", "Valoarea 1.5e999 nu este permisa pentru campul Curs (depaseste domeniul permis)."},
+        {"Curs", "1e400", "Valoarea 1e400 nu este permisa pentru campul Curs (depaseste domeniul permis)."},
+        {"Total", "inf", "Campul Total: 'inf' nu este o suma valida."},
+        {"Total", "1e308", "Valoarea 1e308 nu este permisa pentru campul Total (depaseste domeniul permis)."},
+        {"Total", "-1e15", "Valoarea -1e15 nu este permisa pentru campul Total (depaseste domeniul permis)."},
+        {"nf", "99999999999999999999", "Campul nf: '99999999999999999999' nu este un numar intreg valid."},
+        {"data", "01.01.-5", "Campul data: '01.01.-5' nu este o data valida."},
+        {"data", "31.02.2020", "Campul data: '31.02.2020' nu este o data valida."},
+        {"Cumparator", nul, "Textul pentru campul Cumparator contine caracterul nul (cod 0), care nu este permis."},
+    };
+    for (const Case& k : cases) {
+        db::Field& field = f->fieldByName(k.field);
+        const QVariant before = field.value();
+        try {
+            field.setAsString(k.typed);
+            ADD_FAILURE() << k.field << " took " << k.typed.toStdString();
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.text(), k.refusal);
+        }
+        EXPECT_EQ(field.value(), before) << k.field;
+    }
+    EXPECT_FALSE(f->modified());
+    // The largest values that fit are taken.
+    f->fieldByName("Curs").setAsString("1,7e308");
+    f->fieldByName("Total").setAsString("900000000000000");
+    f->post();
+    EXPECT_DOUBLE_EQ(scalar("select Curs from Facturi where id=1").toDouble(), 1.7e308);
+    EXPECT_EQ(scalar("select Cumparator || '/' || data from Facturi where id=1").toString(),
+              "Alfa SRL/2024-03-01 00:00:00");
+    EXPECT_EQ(f->fieldByName("Total").asCurrency(), suite::Currency::fromCount(900000000000000LL * 10000));
+}
+
 // A whole number of any width is a number to an integer, money or real field.
 TEST_F(DataSetEdit, WholeNumbersOfEveryWidthFitNumberFields)
 {

@@ -37,6 +37,8 @@ protected:
         path = tmp.path() + QStringLiteral("/produse%1.db").arg(++files);
         sqlite3* h = nullptr;
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &h), SQLITE_OK);
+        // A database file, not an empty one: connections refuse an empty file.
+        ASSERT_EQ(sqlite3_exec(h, "PRAGMA user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(h);
         cnc.open(path);
         cnc.executeScript(QString::fromUtf8(kSchema), QStringLiteral("schema"));

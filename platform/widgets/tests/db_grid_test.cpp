@@ -6,6 +6,7 @@
 #include "platform/widgets/db_grid.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -121,6 +122,56 @@ TEST_F(Grid, CellTypedOutsideItsColumnsRangeIsRefused)
         else
             EXPECT_EQ(clients.state(), db::DataSetState::Browse);
         EXPECT_EQ(stored(QStringLiteral("Stare"), QString::fromLatin1(c.client)).toString().toStdString(), c.stored);
+    }
+}
+
+// What a money cell is fed must be a finite amount that fits the stored count; a text
+// with a NUL (pasted: no key types one) is refused as well. Each refusal names the field
+// and nothing is written.
+TEST_F(Grid, CellTypedAsNoFiniteAmountOrWithANulIsRefused)
+{
+    const int sold = grid.columnIndex(QStringLiteral("Sold"));
+    const int name = grid.columnIndex(QStringLiteral("Cumparator"));
+    const QString nul = QString("Beta") + QChar(0) + "X";
+    struct Case {
+        int row;
+        const char* client;
+        int column;
+        QString typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {0, "Alfa SRL", sold, "inf", "Campul Sold: 'inf' nu este o suma valida."},
+        {1, "Beta Prod", sold, "-inf", "Campul Sold: '-inf' nu este o suma valida."},
+        {2, "Betonul SA", sold, "nan", "Campul Sold: 'nan' nu este o suma valida."},
+        {3, "Delta Com", sold, "1e400", "Valoarea 1e400 nu este permisa pentru campul Sold (depaseste domeniul permis)."},
+        {4, "Gama Serv", sold, "1e308", "Valoarea 1e308 nu este permisa pentru campul Sold (depaseste domeniul permis)."},
+        {1, "Beta Prod", name, nul,
+         "Textul pentru campul Cumparator contine caracterul nul (cod 0), care nu este permis."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString client = QString::fromLatin1(c.client);
+        const QVariant soldBefore = stored(QStringLiteral("Sold"), client);
+        dialogs.clear();
+        clickCell(c.row, c.column);
+        QTest::keyClick(grid.viewport(), Qt::Key_0); // typing over a cell opens its editor
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        if (c.typed.contains(QChar(0))) {
+            QApplication::clipboard()->setText(c.typed);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(editor, c.typed);
+        }
+        ASSERT_EQ(editor->text(), c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the editor hands its value over once its own key handling ends
+        EXPECT_EQ(dialogs.texts().join('\n'), c.message);
+        EXPECT_FALSE(clients.modified()); // left in edit for a correction, nothing assigned
+        EXPECT_EQ(stored(QStringLiteral("Sold"), client), soldBefore);
+        EXPECT_TRUE(stored(QStringLiteral("Cumparator"), client).isValid());
     }
 }
 
