@@ -813,10 +813,15 @@ void CreateSuiteDatabases(const QString& sourceDir, const QString& root)
                                 r.filePath(QStringLiteral("Belmisk/db/produse.db")));
     db::CreateDatabaseIfMissing(sourceDir + QStringLiteral("/stock/schema/baza.sql"),
                                 r.filePath(QStringLiteral("Kestova/db/baza.db")));
-    // The cash book's file is only opened by the invoicing program.
-    QFile rc(r.filePath(QStringLiteral("Dum_Trel/db/rc.db")));
-    if (!rc.exists() && rc.open(QIODevice::WriteOnly))
-        rc.close();
+    // The cash book's file is only opened by the invoicing program: a database with no
+    // tables stands in for it, as the suite's layout leaves one.
+    const QString rc = r.filePath(QStringLiteral("Dum_Trel/db/rc.db"));
+    if (!QFile::exists(rc)) {
+        sqlite3* h = nullptr;
+        if (sqlite3_open(rc.toUtf8().constData(), &h) == SQLITE_OK)
+            sqlite3_exec(h, "PRAGMA user_version = 0;", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    }
 }
 
 FirmFacts FillBusyFirm(const QString& produsePath, const QString& bazaPath, const FirmSize& size)

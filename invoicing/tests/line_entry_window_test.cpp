@@ -128,6 +128,8 @@ TEST_F(LineEntryWindowTest, StockLayersAreReadWhenShownAndFollowTheWarehouse)
     clickWarehouse(0);
     EXPECT_EQ(dm->adoMat.recordCount(), 2);
     EXPECT_TRUE(frm->btAdaugaStoc->isEnabled());
+}
+
 // Numbers typed into the boxes that are no finite value, or whose line would not fit an
 // amount, are refused naming the box; nothing is written.
 TEST_F(LineEntryWindowTest, HostileNumbersTypedIntoTheBoxesAreRefusedByName)

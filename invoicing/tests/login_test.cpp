@@ -273,12 +273,8 @@ TEST(Startup, ReadsTheClientListAfterTheLoginWindowShows)
     for (const bool waitForLoginWindow : {true, false}) {
         SCOPED_TRACE(waitForLoginWindow ? "after the login window painted" : "logged in at once");
         sys::TestSuiteFolder suite(sys::TestSuiteFolder::SuiteDatabases(SUITE_SOURCE_DIR));
-        for (const char* other : {"Kestova/db/baza.db", "Dum_Trel/db/rc.db"}) {
-            QFile f(suite.path(other));
-            if (!f.exists()) {
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            }
-        }
+        for (const char* other : {"Kestova/db/baza.db", "Dum_Trel/db/rc.db"})
+            suite.addEmptyDatabase(other); // what the layout puts where a database is still to come
         {
             db::Connection c;
             c.open(suite.path("Belmisk/db/produse.db"));
