@@ -223,8 +223,9 @@ TEST_F(InvoiceActionsTest, ValidationRefusesAnInvoiceChangedOnAnotherWorkstation
         EXPECT_EQ(counter(), 120);
         EXPECT_EQ(suite->count("Facturi", "nf = 120"), 0);
         EXPECT_EQ(dm->adoNrFAct.state(), db::DataSetState::Browse);
-        if (dm->adoNrFAct.fieldByName("id").asInteger() == 1)
+        if (dm->adoNrFAct.fieldByName("id").asInteger() == 1) {
             EXPECT_EQ(dm->adoNrFAct.fieldByName("nf").value(), invoice(1, "nf")) << "the list shows what is stored";
+        }
         dialogs.clear();
     }
 }
