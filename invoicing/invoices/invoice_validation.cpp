@@ -99,7 +99,7 @@ Allocation StoredInvoiceState(Tdm& dm)
 // program or another copy of it) waits for this one and then finds the invoice numbered.
 // `typed` is the number the user typed in the dialog; without it the number is the
 // counter as the database holds it.
-Allocation AllocateNumber(Tdm& dm, const QDateTime& now, std::optional<qint64> typed)
+Allocation AllocateNumber(Tdm& dm, const QDateTime& now, const std::optional<qint64>& typed)
 {
     db::DataSet& inv = dm.adoNrFAct;
     db::DataSet& set = dm.adoSetari;
@@ -107,7 +107,7 @@ Allocation AllocateNumber(Tdm& dm, const QDateTime& now, std::optional<qint64> t
     try {
         if (const Allocation state = StoredInvoiceState(dm); state != Allocation::Done)
             return state;
-        const qint64 nf = typed ? *typed : StoredCounter(dm);
+        const qint64 nf = typed.has_value() ? typed.value() : StoredCounter(dm);
         switch (db::TakeChosenNumber(dm.cnc, InvoiceCounter(dm), nf, kInvoiceNumbers)) {
         case db::ChosenNumber::Taken:
             return Allocation::NumberTaken;
@@ -263,7 +263,9 @@ void ValidateInvoice(Tdm& dm, const InvoiceValidationHooks& hooks)
     // A number the user changed in the dialog, posted or not, is the one asked for; an
     // unchanged one follows the counter, which another workstation may have moved meanwhile.
     const qint64 inDialog = FieldOf(dm.adoSetari, "NrdeFactura").asInteger();
-    const std::optional<qint64> typed = inDialog != shown ? std::optional<qint64>(inDialog) : std::nullopt;
+    std::optional<qint64> typed;
+    if (inDialog != shown)
+        typed = inDialog;
 
     const QDateTime now = hooks.now ? hooks.now() : QDateTime::currentDateTime();
     const QVariant id = FieldOf(inv, "id").value();
