@@ -99,8 +99,10 @@ protected:
     {
         EXPECT_TRUE(p.waitForFinished(60000)) << "a workstation hangs";
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        const QString errors = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 0) << qPrintable(errors);
+        EXPECT_FALSE(errors.contains(QLatin1String("database is locked"), Qt::CaseInsensitive)) << qPrintable(errors);
+        return QString::fromUtf8(p.readAllStandardOutput());
     }
 
     // Every line of a workstation's output is an action done or refused with a message.
