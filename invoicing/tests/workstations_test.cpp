@@ -94,6 +94,22 @@ protected:
         return p;
     }
 
+    // What a workstation printed up to its "ready" (its stock exits offered again).
+    static QByteArray waitUntilReady(QProcess& p)
+    {
+        QByteArray output;
+        while (!output.contains("ready\n") && p.waitForReadyRead(20000))
+            output += p.readAllStandardOutput();
+        EXPECT_TRUE(output.contains("ready\n")) << output.toStdString();
+        return output;
+    }
+
+    static void go(QProcess& p)
+    {
+        p.write("go\n");
+        EXPECT_TRUE(p.waitForBytesWritten(10000));
+    }
+
     // Waits for the end of a workstation and hands back what it printed.
     static QString finish(QProcess& p)
     {
@@ -184,12 +200,18 @@ TEST_F(WorkstationsTest, TwoAndFourAtOnceGiveEveryNumberOnceAndTakeGoodsOutOnce)
         std::vector<std::unique_ptr<QProcess>> running;
         for (int i = 0; i < workstations; ++i)
             running.push_back(launch(QStringLiteral("v,r,s"), 7 + i, 36));
+        for (auto& p : running)
+            waitUntilReady(*p);
+        for (auto& p : running)
+            go(*p);
         QString all;
         for (auto& p : running) {
             const QString output = finish(*p);
             expectEveryActionAnswered(output);
             all += output;
         }
+        if (qEnvironmentVariableIsSet("SHOW_WORKSTATIONS"))
+            std::fprintf(stderr, "%s\n", qPrintable(all));
         expectDataWhole(true);
         // Each number given belongs to a validation that said so, and no validation was lost.
         EXPECT_EQ(count(all, QStringLiteral("validate"), "done"),
@@ -207,10 +229,8 @@ TEST_F(WorkstationsTest, KilledAtRandomPointsLeavesNothingHalfDone)
     for (int kill = 0; kill < 24; ++kill) {
         SCOPED_TRACE(kill);
         std::unique_ptr<QProcess> p = launch(QStringLiteral("v,r,d"), kill, 100000);
-        QByteArray output;
-        while (!output.contains("ready\n") && p->waitForReadyRead(20000))
-            output += p->readAllStandardOutput();
-        ASSERT_TRUE(output.contains("ready\n")) << output.toStdString();
+        QByteArray output = waitUntilReady(*p);
+        go(*p);
         QThread::msleep(random.bounded(150));
         p->kill();
         p->waitForFinished(10000);
@@ -223,7 +243,12 @@ TEST_F(WorkstationsTest, KilledAtRandomPointsLeavesNothingHalfDone)
     }
     // A workstation started afterwards takes out of stock what a killed one left behind.
     std::unique_ptr<QProcess> last = launch(QString(), 0, 0);
-    expectEveryActionAnswered(finish(*last));
+    QString recovered = QString::fromUtf8(waitUntilReady(*last));
+    go(*last);
+    recovered += finish(*last);
+    expectEveryActionAnswered(recovered);
+    if (qEnvironmentVariableIsSet("SHOW_WORKSTATIONS"))
+        std::fprintf(stderr, "%s\n", qPrintable(recovered));
     expectDataWhole(true);
     EXPECT_GT(invoicing("select count(*) from Facturi where id >= 100 and nf > 0").toInt(), 0);
 }

@@ -12,7 +12,8 @@
 // Usage: invoicing_workstation <Belmisk folder> <client id> <receipt invoice id>
 //        <invoice ids a,b,..> <receipt ids a,b,..> <actions: v,r,s,d> <seed> <rounds>
 // Before the rounds it offers the stock exit again for every numbered invoice of the list
-// (what a user does after a workstation stopped mid-validation) and prints "ready".
+// (what a user does after a workstation stopped mid-validation), prints "ready" and waits
+// for a line on its input before the rounds.
 #include "invoicing/data/data_module.h"
 #include "invoicing/invoices/invoice_stock_exit.h"
 #include "invoicing/invoices/invoice_validation.h"
@@ -162,6 +163,10 @@ int main(int argc, char** argv)
         ws.stockAgain(id);
     std::printf("ready\n");
     std::fflush(stdout);
+    // The rounds start on a line from the test, so that the workstations work at once.
+    char go[8];
+    if (!std::fgets(go, sizeof go, stdin))
+        return 0;
 
     for (int round = 0; round < rounds && !actions.isEmpty(); ++round) {
         const QString action = actions[random.bounded(int(actions.size()))];
