@@ -9,6 +9,7 @@
 #include "platform/system/dialogs.h"
 
 #include <QStringList>
+#include <optional>
 #include <QVariantList>
 
 namespace invoicing {
@@ -64,17 +65,41 @@ qint64 CopyRow(db::Connection& cnc, const QString& table, db::Command& source,
 
 } // namespace
 
-void CancelInvoice(Tdm& dm)
+namespace {
+
+const QString kGoneMeanwhile = QStringLiteral("Factura a fost stearsa intre timp de pe alt calculator.");
+
+// The invoice as stored now: its number and whether it is cancelled; nullopt when another
+// workstation deleted it. Read under the write lock, it is what the change is made on.
+struct StoredInvoice {
+    qint64 nf = 0;
+    bool cancelled = false;
+};
+
+std::optional<StoredInvoice> ReadStoredInvoice(db::Connection& cnc, const QVariant& id)
 {
-    db::DataSet& inv = dm.adoNrFAct;
-    if (!HasRows(inv))
-        return;
-    if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa anulati aceasta factura?")) != sys::Answer::Yes)
-        return;
-    if (Cancelled(inv)) {
-        sys::Dialogs().message(QStringLiteral("Nu puteti anula facturi anulate"));
-        return;
-    }
+    db::Command q(cnc, QStringLiteral("Select IFNULL(nf, 0), IFNULL(bifat, 0) from Facturi where id = :id"),
+                  QStringLiteral("Starea facturii"));
+    q.bind(QStringLiteral("id"), id);
+    if (!q.step())
+        return std::nullopt;
+    StoredInvoice s{q.column(0).toLongLong(), q.column(1).toLongLong() == 1};
+    q.reset();
+    return s;
+}
+
+// After a refusal the list shows the invoices as stored, on the same invoice when it is left.
+void ShowStoredInvoices(db::DataSet& inv, const QVariant& id)
+{
+    if (inv.state() != db::DataSetState::Browse)
+        inv.cancel();
+    inv.requery();
+    inv.locate(QStringLiteral("id"), {id});
+}
+
+// Sets bifat to 1 through the list, whose field is read-only to the user.
+void MarkCancelled(db::DataSet& inv)
+{
     db::Field& bifat = FieldOf(inv, "bifat");
     const bool readOnly = bifat.readOnly;
     bifat.readOnly = false;
@@ -89,6 +114,41 @@ void CancelInvoice(Tdm& dm)
         throw;
     }
     bifat.readOnly = readOnly;
+}
+
+} // namespace
+
+void CancelInvoice(Tdm& dm)
+{
+    db::DataSet& inv = dm.adoNrFAct;
+    if (!HasRows(inv))
+        return;
+    if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa anulati aceasta factura?")) != sys::Answer::Yes)
+        return;
+    if (Cancelled(inv)) {
+        sys::Dialogs().message(QStringLiteral("Nu puteti anula facturi anulate"));
+        return;
+    }
+    // Another workstation may have cancelled or deleted the invoice since the list was read.
+    const QVariant id = FieldOf(inv, "id").value();
+    QString refusal;
+    {
+        db::Transaction t(dm.cnc, db::Transaction::Mode::Write);
+        const std::optional<StoredInvoice> stored = ReadStoredInvoice(dm.cnc, id);
+        if (!stored)
+            refusal = kGoneMeanwhile;
+        else if (stored->cancelled)
+            refusal = QStringLiteral("Nu puteti anula facturi anulate");
+        else {
+            MarkCancelled(inv);
+            t.commit();
+        }
+    }
+    if (!refusal.isEmpty()) {
+        ShowStoredInvoices(inv, id);
+        sys::Dialogs().message(refusal);
+        return;
+    }
     dm.RecalcClientBalance();
 }
 
@@ -126,7 +186,7 @@ QList<QPair<QString, qint64>> NumberedReceipts(db::Connection& cnc, qint64 invoi
 
 qint64 CloneInvoice(Tdm& dm, qint64 sourceId, const QDateTime& now)
 {
-    db::Transaction t(dm.cnc);
+    db::Transaction t(dm.cnc, db::Transaction::Mode::Write);
     const QList<QPair<QString, qint64>> receipts = NumberedReceipts(dm.cnc, sourceId);
     db::Command invoice(dm.cnc, QStringLiteral("Select * from Facturi where id = :id"), QStringLiteral("Copierea facturii"));
     invoice.bind(QStringLiteral("id"), sourceId);
@@ -206,7 +266,19 @@ void StornoInvoice(Tdm& dm, const QDateTime& now)
 
     // Clone and negation together: an error leaves no half-negated storno behind.
     const qint64 sourceId = FieldOf(inv, "id").asInteger();
-    db::Transaction t(dm.cnc);
+    const qint64 shownNumber = FieldOf(inv, "nf").asInteger();
+    db::Transaction t(dm.cnc, db::Transaction::Mode::Write);
+    // The source as stored now: another workstation may have cancelled or deleted it.
+    const std::optional<StoredInvoice> stored = ReadStoredInvoice(dm.cnc, sourceId);
+    if (!stored || stored->nf != shownNumber || stored->cancelled) {
+        t.rollback();
+        ShowStoredInvoices(inv, sourceId);
+        sys::Dialogs().message(!stored || stored->nf != shownNumber
+                                   ? QStringLiteral("Factura a fost stearsa sau modificata intre timp de pe alt "
+                                                    "calculator. Stornare respinsa")
+                                   : QStringLiteral("Nu puteti storna facturi anulate"));
+        return;
+    }
     try {
         const qint64 cloneId = CloneInvoice(dm, sourceId, now);
         inv.requery();

@@ -2,7 +2,7 @@
 
 #include "invoicing/data/data_module.h"
 #include "invoicing/receipts/receipt_actions.h"
-#include "invoicing/invoices/stock_exit.h"
+#include "invoicing/invoices/invoice_stock_exit.h"
 #include "platform/db/command.h"
 #include "platform/db/dataset_helpers.h"
 #include "platform/db/numbering.h"
@@ -11,7 +11,6 @@
 
 #include <QSet>
 #include <optional>
-#include <vector>
 
 namespace invoicing {
 
@@ -36,7 +35,11 @@ void CancelPending(db::DataSet& ds)
         ds.cancel();
 }
 
-enum class Allocation { Done, NumberTaken, NotPositive, Incomplete };
+enum class Allocation { Done, NumberTaken, NotPositive, Incomplete, NumberedMeanwhile, ChangedMeanwhile };
+
+const QString kNumberedMeanwhile = QStringLiteral("Factura a fost validata intre timp de pe alt calculator.");
+const QString kChangedMeanwhile =
+    QStringLiteral("Factura a fost stearsa sau modificata intre timp de pe alt calculator. Validare respinsa");
 
 // The counter the number dialog shows, in the settings row the data module holds.
 db::CounterColumn InvoiceCounter(Tdm& dm)
@@ -49,17 +52,62 @@ db::CounterColumn InvoiceCounter(Tdm& dm)
 const db::NumberedColumn kInvoiceNumbers{QStringLiteral("Facturi"), QStringLiteral("nf"), {}, {},
                                          QStringLiteral("Alocarea numarului de factura")};
 
+// The settings row read again, so the number dialog shows the counter as the database
+// holds it now (another workstation may have moved it) and not as it stood at start.
+void ReadCounterAgain(Tdm& dm)
+{
+    CancelPending(dm.adoSetari);
+    if (dm.adoSetari.active())
+        dm.adoSetari.refresh();
+}
+
+// The counter's value in the database; read inside the write transaction it is the number
+// no other workstation can take before this one commits.
+qint64 StoredCounter(Tdm& dm)
+{
+    const db::CounterColumn c = InvoiceCounter(dm);
+    db::Command q(dm.cnc,
+                  c.key.isNull() ? QStringLiteral("Select NrdeFactura from Setari order by ID limit 1")
+                                 : QStringLiteral("Select NrdeFactura from Setari where ID = :id"),
+                  c.purpose);
+    if (!c.key.isNull())
+        q.bind(QStringLiteral("id"), c.key);
+    return q.scalar().toLongLong();
+}
+
+// The invoice as stored now, against what the user saw in the list: still there, still
+// unnumbered, cancelled or not as shown.
+Allocation StoredInvoiceState(Tdm& dm)
+{
+    db::DataSet& inv = dm.adoNrFAct;
+    db::Command q(dm.cnc, QStringLiteral("Select IFNULL(nf, 0), IFNULL(bifat, 0) from Facturi where id = :id"),
+                  QStringLiteral("Alocarea numarului de factura"));
+    q.bind(QStringLiteral("id"), FieldOf(inv, "id").value());
+    if (!q.step())
+        return Allocation::ChangedMeanwhile;
+    const qint64 nf = q.column(0).toLongLong();
+    const qint64 bifat = q.column(1).toLongLong();
+    q.reset();
+    if (nf != 0)
+        return Allocation::NumberedMeanwhile;
+    if (bifat != FieldOf(inv, "bifat").asInteger())
+        return Allocation::ChangedMeanwhile;
+    return Allocation::Done;
+}
+
 // Steps 4 to 7 of the validation in one write transaction: a second validation (in this
-// program or another copy of it) waits for this one and then finds the number taken. The
-// number is the one the dialog shows, raised or lowered by the user, posted or not.
-Allocation AllocateNumber(Tdm& dm, const QDateTime& now)
+// program or another copy of it) waits for this one and then finds the invoice numbered.
+// `typed` is the number the user typed in the dialog; without it the number is the
+// counter as the database holds it.
+Allocation AllocateNumber(Tdm& dm, const QDateTime& now, const std::optional<qint64>& typed)
 {
     db::DataSet& inv = dm.adoNrFAct;
     db::DataSet& set = dm.adoSetari;
-    const qint64 nf = FieldOf(set, "NrdeFactura").asInteger();
-
     db::Transaction t(dm.cnc, db::Transaction::Mode::Write);
     try {
+        if (const Allocation state = StoredInvoiceState(dm); state != Allocation::Done)
+            return state;
+        const qint64 nf = typed.has_value() ? typed.value() : StoredCounter(dm);
         switch (db::TakeChosenNumber(dm.cnc, InvoiceCounter(dm), nf, kInvoiceNumbers)) {
         case db::ChosenNumber::Taken:
             return Allocation::NumberTaken;
@@ -82,19 +130,34 @@ Allocation AllocateNumber(Tdm& dm, const QDateTime& now)
         FieldOf(inv, "SeriaF").setValue(FieldOf(set, "SeriaFact").value());
         FieldOf(inv, "DataExped").setAsDateTime(now);
         inv.post();
-
-        // The settings row shows the counter as it now stands; a number typed in the
-        // dialog and not posted leaves the edit with it.
-        EnsureEditing(set);
-        FieldOf(set, "NrdeFactura").setAsInteger(nf + 1);
-        set.post();
         t.commit();
     } catch (...) {
         CancelPending(inv);
-        CancelPending(set);
+        ReadCounterAgain(dm);
         throw;
     }
+    // The settings row shows the counter as it now stands; a number typed in the dialog
+    // and not posted leaves the edit with it.
+    ReadCounterAgain(dm);
     return Allocation::Done;
+}
+
+QString RefusalText(Allocation a)
+{
+    switch (a) {
+    case Allocation::NumberTaken:
+        return kNumberTaken;
+    case Allocation::NotPositive:
+        return kNotPositive;
+    case Allocation::NumberedMeanwhile:
+        return kNumberedMeanwhile;
+    case Allocation::ChangedMeanwhile:
+        return kChangedMeanwhile;
+    case Allocation::Incomplete:
+    case Allocation::Done:
+        break;
+    }
+    return kRefusedIncomplete;
 }
 
 // The invoice list is read again and the validated invoice made current by its id.
@@ -112,39 +175,6 @@ void SaveClientLastInvoice(Tdm& dm)
     EnsureEditing(dm.adoClienti);
     FieldOf(dm.adoClienti, "UltimaFactura").setValue(FieldOf(dm.adoNrFAct, "data").value());
     dm.adoClienti.post();
-}
-
-// The stock lines go out of stock (or back, for a storno) after the user confirms.
-void IssueStock(Tdm& dm)
-{
-    db::DataSet& lines = dm.adoPrCump;
-    if (!HasRows(lines))
-        return;
-    bool anyStockLine = false;
-    std::vector<StockExitLine> exitLines;
-    for (lines.first(); !lines.eof(); lines.next()) {
-        if (FieldOf(lines, "id_magazie").asFloat() > 0)
-            anyStockLine = true;
-        StockExitLine l;
-        l.codm = FieldOf(lines, "codm").asInteger();
-        l.cantitate = FieldOf(lines, "Cantitate").asFloat();
-        l.valoare = FieldOf(lines, "Valoare").asCurrency();
-        l.pretUnitar = FieldOf(lines, "PretUnitar").asCurrency();
-        l.idActin = FieldOf(lines, "id_actin").asInteger();
-        l.denumire = FieldOf(lines, "Denumire").asString();
-        exitLines.push_back(l);
-    }
-    lines.first();
-    if (!anyStockLine)
-        return;
-
-    StockExitInvoice invoice;
-    invoice.nf = FieldOf(dm.adoNrFAct, "nf").asInteger();
-    invoice.data = FieldOf(dm.adoNrFAct, "data").asDateTime().date();
-    invoice.seriaF = FieldOf(dm.adoNrFAct, "SeriaF").asString();
-    invoice.cumparator = ValueOf(dm.adoClienti, QStringLiteral("Cumparator")).toString();
-    ConfirmAndIssueStockFromInvoice(dm.cncst, invoice, exitLines);
-    lines.first();
 }
 
 QSet<qint64> ReceiptIds(Tdm& dm)
@@ -226,24 +256,36 @@ void ValidateInvoice(Tdm& dm, const InvoiceValidationHooks& hooks)
     }
     if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa validati factura?")) != sys::Answer::Yes)
         return;
+    ReadCounterAgain(dm);
+    const qint64 shown = FieldOf(dm.adoSetari, "NrdeFactura").asInteger();
     if (hooks.showNumberDialog)
         hooks.showNumberDialog();
+    // A number the user changed in the dialog, posted or not, is the one asked for; an
+    // unchanged one follows the counter, which another workstation may have moved meanwhile.
+    const qint64 inDialog = FieldOf(dm.adoSetari, "NrdeFactura").asInteger();
+    std::optional<qint64> typed;
+    if (inDialog != shown)
+        typed = inDialog;
 
     const QDateTime now = hooks.now ? hooks.now() : QDateTime::currentDateTime();
-    const Allocation allocation = AllocateNumber(dm, now);
+    const QVariant id = FieldOf(inv, "id").value();
+    const Allocation allocation = AllocateNumber(dm, now, typed);
     if (allocation != Allocation::Done) {
-        // A number typed in the dialog and not posted is dropped with the refusal.
-        CancelPending(dm.adoSetari);
-        sys::Dialogs().message(allocation == Allocation::NumberTaken   ? kNumberTaken
-                               : allocation == Allocation::NotPositive ? kNotPositive
-                                                                       : kRefusedIncomplete);
+        // A number typed in the dialog and not posted is dropped with the refusal; the list
+        // shows the invoice as it is stored when another workstation changed it.
+        ReadCounterAgain(dm);
+        if (allocation == Allocation::NumberedMeanwhile || allocation == Allocation::ChangedMeanwhile) {
+            inv.requery();
+            inv.locate(QStringLiteral("id"), {id});
+        }
+        sys::Dialogs().message(RefusalText(allocation));
         return;
     }
     sys::Dialogs().message(QStringLiteral("Data facturii si cea a expeditiei este cea de astazi"));
 
     ShowInvoiceAgain(dm, FieldOf(inv, "id").value());
     SaveClientLastInvoice(dm);
-    IssueStock(dm);
+    IssueStockOfCurrentInvoice(dm);
 
     if (PaymentModeOffersReceipt(FieldOf(inv, "Comentariu").asString())) {
         // A negative invoice (a storno) is not collected: no receipt is offered for it.

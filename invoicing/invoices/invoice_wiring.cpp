@@ -2,6 +2,7 @@
 
 #include "invoicing/invoices/invoice_cancel_storno.h"
 #include "invoicing/invoices/invoice_number_dialog.h"
+#include "invoicing/invoices/invoice_stock_exit.h"
 #include "invoicing/receipts/receipt_kind_dialog.h"
 #include "invoicing/shell/main_window.h"
 #include "platform/system/window_runner.h"
@@ -25,6 +26,7 @@ void ConnectInvoiceActions(TfrmMain& window, Tdm& dm, InvoiceValidationHooks hoo
     window.setAction(QStringLiteral("wwDBNavigator3Button3Click"), [&dm, hooks] { ValidateInvoice(dm, hooks); });
     window.setAction(QStringLiteral("Anuleazaaceastafactura1Click"), [&dm] { CancelInvoice(dm); });
     window.setAction(QStringLiteral("Storneazaaceastafactura1Click"), [&dm, w] { StornoInvoice(dm, w->now()); });
+    window.setAction(QStringLiteral("Scadedinstoc1Click"), [&dm] { IssueStockOfCurrentInvoiceAgain(dm); });
 }
 
 } // namespace invoicing

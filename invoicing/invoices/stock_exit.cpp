@@ -3,6 +3,8 @@
 #include "common/format.h"
 #include "ledgers/stock/layer_walk.h"
 #include "ledgers/stock/ledger_math.h"
+#include "ledgers/stock/stock_ledger.h"
+#include "platform/db/command.h"
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
 
@@ -182,7 +184,51 @@ private:
     qint64 returnNumber_ = 0;
 };
 
+QString DayText(const QDate& day)
+{
+    return day.toString(Qt::ISODate);
+}
+
+bool HasInvoiceExit(db::Connection& baza, const StockExitInvoice& invoice, qint64 productId)
+{
+    db::Command q(baza,
+                  QStringLiteral("Select 1 from TestProduse where id_Produs_in = :p and ACT = :act and NR_NBC = :nf "
+                                 "and date(Data) = :day limit 1"),
+                  QStringLiteral("Iesirea din stoc a facturii"));
+    q.bind(QStringLiteral("p"), productId)
+        .bind(QStringLiteral("act"), QString::fromLatin1(stock::ActInvoice))
+        .bind(QStringLiteral("nf"), invoice.nf)
+        .bind(QStringLiteral("day"), DayText(invoice.data));
+    return q.scalar().isValid();
+}
+
+bool HasInvoiceReturn(db::Connection& baza, const StockExitInvoice& invoice, qint64 productId)
+{
+    db::Command q(baza,
+                  QStringLiteral("Select 1 from TestProduse t inner join NIR n on n.id = t.id_nir "
+                                 "where t.id_Produs_in = :p and t.ACT = :act and n.factNr = :nf "
+                                 "and IFNULL(n.factSerie, '') = :serie and date(n.datafact) = :day limit 1"),
+                  QStringLiteral("Iesirea din stoc a facturii"));
+    q.bind(QStringLiteral("p"), productId)
+        .bind(QStringLiteral("act"), QString::fromLatin1(stock::ActReceipt))
+        .bind(QStringLiteral("nf"), QString::number(invoice.nf))
+        .bind(QStringLiteral("serie"), invoice.seriaF)
+        .bind(QStringLiteral("day"), DayText(invoice.data));
+    return q.scalar().isValid();
+}
+
 } // namespace
+
+bool StockExitDone(db::Connection& baza, const StockExitInvoice& invoice, const std::vector<StockExitLine>& lines)
+{
+    for (const StockExitLine& line : lines) {
+        if (line.codm <= 0)
+            continue;
+        if (line.cantitate > 0 ? HasInvoiceExit(baza, invoice, line.codm) : HasInvoiceReturn(baza, invoice, line.codm))
+            return true;
+    }
+    return false;
+}
 
 StockExitOutcome IssueStockFromInvoice(db::Connection& baza, const StockExitInvoice& invoice,
                                        const std::vector<StockExitLine>& lines, const QDate& today)
@@ -191,15 +237,20 @@ StockExitOutcome IssueStockFromInvoice(db::Connection& baza, const StockExitInvo
     {
         // Write: running totals are read and carried on, and a return receipt takes a number.
         db::Transaction tx(baza, db::Transaction::Mode::Write);
-        for (const StockExitLine& line : lines) {
-            if (line.codm <= 0)
-                continue;
-            if (line.cantitate > 0)
-                exit.issue(line);
-            else
-                exit.giveBack(line);
+        if (StockExitDone(baza, invoice, lines)) {
+            exit.outcome.alreadyDone = true;
+            exit.outcome.notices << QStringLiteral("Marfa acestei facturi a fost deja scazuta din stoc.");
+        } else {
+            for (const StockExitLine& line : lines) {
+                if (line.codm <= 0)
+                    continue;
+                if (line.cantitate > 0)
+                    exit.issue(line);
+                else
+                    exit.giveBack(line);
+            }
+            tx.commit();
         }
-        tx.commit();
     }
     // Shown once the stock is saved, so that no box waits while the database is locked.
     for (const QString& notice : exit.outcome.notices)

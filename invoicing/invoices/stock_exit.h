@@ -38,15 +38,25 @@ struct StockExitLine {
 };
 
 struct StockExitOutcome {
+    bool alreadyDone = false; // the stock database held the invoice's exit already: nothing written
     int exitMovements = 0;
     int returnReceipts = 0;
     QStringList notices; // shown to the user after the exit was saved
 };
 
+// Whether the stock database holds the exit of this invoice already. The stock file has no
+// column for it, so it is read from what the exit writes: an "FF" movement of one of the
+// lines' products with the invoice's number and date, or a return receipt naming the
+// invoice's number, series and date with a movement of one of those products. The exit
+// runs in one transaction, so one such row means all of it was written.
+bool StockExitDone(db::Connection& baza, const StockExitInvoice& invoice, const std::vector<StockExitLine>& lines);
+
 // Runs the exit and return of every stock line of the invoice in one transaction, then
 // shows the notices (a quantity the layers could not cover, a layer of quantity 0, goods
 // that could not be put back) through the dialog service. A database error rolls
-// everything back and propagates. `today` dates the return receipts.
+// everything back and propagates. `today` dates the return receipts. An invoice whose exit
+// is done already (StockExitDone, checked under the stock database's write lock, so two
+// workstations never both take it out) writes nothing and is told so with a message.
 StockExitOutcome IssueStockFromInvoice(db::Connection& baza, const StockExitInvoice& invoice,
                                        const std::vector<StockExitLine>& lines,
                                        const QDate& today = QDate::currentDate());

@@ -92,6 +92,29 @@ void ShowStoredRows(std::initializer_list<db::DataSet*> lists)
     }
 }
 
+const QString kReceiptValidatedMeanwhile = QStringLiteral("Chitanta a fost validata intre timp de pe alt calculator.");
+
+// The receipt as stored now against what the user saw: still there and, for a numbered
+// kind, not numbered meanwhile by another workstation. Empty when it may be validated;
+// read under the write lock, so no other validation can come between.
+QString ReceiptChangedMeanwhile(Tdm& dm)
+{
+    const db::DataSet& r = dm.adoIncasari;
+    const QVariant id = ValueOf(r, QStringLiteral("id"));
+    if (id.isNull())
+        return {};
+    db::Command q(dm.cnc, QStringLiteral("Select IFNULL(NrChit, 0) from Incasari where id = :id"),
+                  QStringLiteral("Starea incasarii"));
+    q.bind(QStringLiteral("id"), id);
+    const QVariant stored = q.scalar();
+    if (!stored.isValid())
+        return QStringLiteral("Incasarea a fost stearsa intre timp de pe alt calculator.");
+    if (IsNumberedKind(Text(r, "ModPlata")) && ValueOf(r, QStringLiteral("NrChit")).toLongLong() == 0 &&
+        stored.toLongLong() != 0)
+        return kReceiptValidatedMeanwhile;
+    return {};
+}
+
 void EnableValidate(Tdm& dm, bool enabled)
 {
     dm.windows().setEnabled(Window::Main, ctl::ValidateReceipt, enabled);
@@ -277,6 +300,8 @@ std::optional<qint64> NumberFiscalReceipt(Tdm& dm)
         }
     }
     ShowStoredRows({&r, &dm.adoSetari});
+    if (!number)
+        sys::Dialogs().message(kReceiptValidatedMeanwhile);
     return number;
 }
 
@@ -343,18 +368,28 @@ void ReceiptActions::wwDBNavigator6ButtonClick()
         client.emplace_back(QStringLiteral("Ultimaluna"), paidUntil->monthName);
         client.emplace_back(QStringLiteral("AnulUltimeiLuni"), paidUntil->year);
     }
+    QString refusal;
     try {
         // Write: the receipt's number is taken in this transaction.
         db::Transaction tx(dm_.cnc, db::Transaction::Mode::Write);
-        if (!clientId.isNull()) {
-            dm_.RecalcClientBalance(clientId.toLongLong());
-            WriteClient(dm_, clientId, client);
+        refusal = ReceiptChangedMeanwhile(dm_);
+        if (refusal.isEmpty()) {
+            if (!clientId.isNull()) {
+                dm_.RecalcClientBalance(clientId.toLongLong());
+                WriteClient(dm_, clientId, client);
+            }
+            NumberFiscalReceipt(dm_);
+            tx.commit();
         }
-        NumberFiscalReceipt(dm_);
-        tx.commit();
     } catch (...) {
         ShowStoredRows({&dm_.adoClienti, &r, &dm_.adoSetari});
         throw;
+    }
+    if (!refusal.isEmpty()) {
+        // Shown once the lock is given back; the lists show what the other workstation stored.
+        db::IgnoreErrors([&] { r.requery(); });
+        ShowStoredRows({&dm_.adoClienti, &dm_.adoSetari});
+        sys::Dialogs().message(refusal);
     }
     EnableValidate(dm_, false);
 }

@@ -307,6 +307,8 @@ void TfrmMain::buildPopupMenus()
              plug("Storneazaaceastafactura1Click"));
     addEntry(PopupMenu2, f + QStringLiteral("Anuleaza aceasta factura"), QStringLiteral("Anuleaza aceasta factura"),
              plug("Anuleazaaceastafactura1Click"));
+    addEntry(PopupMenu2, f + QStringLiteral("Scade din stoc marfa acestei facturi"),
+             QStringLiteral("Scade din stoc marfa acestei facturi"), plug("Scadedinstoc1Click"));
     wwDBGrid1->setPopupMenu(PopupMenu2);
 
     PopupMenu5 = new QMenu(this);

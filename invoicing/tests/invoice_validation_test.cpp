@@ -4,6 +4,7 @@
 #include "dm_fixture.h"
 #include "invoicing/invoices/invoice_cancel_storno.h"
 #include "invoicing/invoices/invoice_number_dialog.h"
+#include "invoicing/invoices/invoice_stock_exit.h"
 #include "invoicing/invoices/invoice_validation.h"
 #include "platform/testing/qt_printers.h"
 #include "platform/widgets/db_edit.h"
@@ -190,6 +191,177 @@ TEST_F(InvoiceActionsTest, RefusedNumberTypedInTheDialogIsDroppedUnposted)
     EXPECT_EQ(dm->adoSetari.state(), db::DataSetState::Browse);
     EXPECT_EQ(dm->adoSetari.fieldByName("NrdeFactura").asInteger(), 120);
     EXPECT_EQ(counter(), 120);
+}
+
+// ---- Another workstation on the same files ---------------------------------------------------
+
+// What this workstation's list shows was changed on another one (straight in the file)
+// before the validation takes its write lock: the validation is refused with a message,
+// the counter stays, and the list shows what is stored.
+TEST_F(InvoiceActionsTest, ValidationRefusesAnInvoiceChangedOnAnotherWorkstation)
+{
+    struct Case {
+        const char* name;
+        const char* elsewhere;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"numbered", "update Facturi set nf = 200 where id = 1",
+         "Factura a fost validata intre timp de pe alt calculator."},
+        {"cancelled", "update Facturi set bifat = 1 where id = 1",
+         "Factura a fost stearsa sau modificata intre timp de pe alt calculator. Validare respinsa"},
+        {"deleted", "delete from ServCumparate where id_fact = 1; delete from Facturi where id = 1",
+         "Factura a fost stearsa sau modificata intre timp de pe alt calculator. Validare respinsa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        goToInvoice(1);
+        suite->exec(c.elsewhere);
+        validate();
+        EXPECT_EQ(dialogs.texts().last(), c.message);
+        EXPECT_EQ(counter(), 120);
+        EXPECT_EQ(suite->count("Facturi", "nf = 120"), 0);
+        EXPECT_EQ(dm->adoNrFAct.state(), db::DataSetState::Browse);
+        if (dm->adoNrFAct.fieldByName("id").asInteger() == 1) {
+            EXPECT_EQ(dm->adoNrFAct.fieldByName("nf").value(), invoice(1, "nf")) << "the list shows what is stored";
+        }
+        dialogs.clear();
+    }
+}
+
+// The counter another workstation moved: the number dialog shows it, a number the user
+// leaves alone follows it even when it moves while the dialog is open, and a number the
+// user typed is checked as typed.
+TEST_F(InvoiceActionsTest, NumberFollowsTheCounterAnotherWorkstationMoved)
+{
+    struct Case {
+        const char* name;
+        const char* whileOpen; // run on the other workstation while the dialog is open
+        QString typed;
+        qint64 nf;
+        qint64 counterAfter;
+    };
+    const Case cases[] = {
+        {"left alone", "", {}, 150, 151},
+        {"left alone, moved again while open", "update Setari set NrdeFactura = 160", {}, 160, 161},
+        {"typed", "update Setari set NrdeFactura = 160", "130", 130, 131},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        suite->exec("update Setari set NrdeFactura = 150");
+        hooks.showNumberDialog = [&] {
+            TfrmNr dialog(*dm);
+            EXPECT_EQ(dialog.edNr->text(), "00150");
+            if (*c.whileOpen)
+                suite->exec(c.whileOpen);
+            if (!c.typed.isEmpty()) {
+                dialog.edNr->selectAll();
+                QTest::keyClicks(dialog.edNr, c.typed);
+                dialog.edNr->link().commit();
+            }
+            dialog.BitBtn1->click();
+        };
+        goToInvoice(1);
+        validate();
+        EXPECT_EQ(invoice(1, "nf").toLongLong(), c.nf);
+        EXPECT_EQ(counter(), c.counterAfter);
+        EXPECT_EQ(dm->adoSetari.fieldByName("NrdeFactura").asInteger(), c.counterAfter);
+        dialogs.clear();
+    }
+}
+
+TEST_F(InvoiceActionsTest, CancellationAndStornoRefuseAnInvoiceCancelledOnAnotherWorkstation)
+{
+    goToInvoice(2);
+    suite->exec("update Facturi set bifat = 1 where id = 2");
+    dialogs.answer(sys::Answer::Yes);
+    CancelInvoice(*dm);
+    EXPECT_EQ(dialogs.texts().last(), "Nu puteti anula facturi anulate");
+    EXPECT_EQ(dm->adoNrFAct.fieldByName("bifat").asInteger(), 1) << "the list shows what is stored";
+
+    SetUp();
+    goToInvoice(2);
+    suite->exec("update Facturi set bifat = 1 where id = 2");
+    const int invoices = suite->count("Facturi");
+    dialogs.answer(sys::Answer::Yes);
+    StornoInvoice(*dm, kNow);
+    EXPECT_EQ(dialogs.texts().last(), "Nu puteti storna facturi anulate");
+    EXPECT_EQ(suite->count("Facturi"), invoices) << "no storno copy";
+    EXPECT_EQ(dm->adoNrFAct.fieldByName("id").asInteger(), 2);
+}
+
+// A validation stopped after its number and before its stock exit: the invoice menu
+// takes the goods out then, and only once; a storno's return likewise.
+TEST_F(InvoiceActionsTest, StockExitLeftUndoneIsOfferedAgainAndDoneOnce)
+{
+    addStockLine();
+    goToInvoice(1);
+    dialogs.answer(sys::Answer::Yes); // validate
+    dialogs.answer(sys::Answer::No);  // the exit does not happen
+    ValidateInvoice(*dm, hooks);
+    ASSERT_EQ(invoice(1, "nf").toLongLong(), 120);
+    ASSERT_DOUBLE_EQ(stockOf(1), 8);
+
+    const QString done = "Marfa acestei facturi a fost deja scazuta din stoc.";
+    dialogs.clear();
+    dialogs.answer(sys::Answer::Yes);
+    IssueStockOfCurrentInvoiceAgain(*dm);
+    EXPECT_DOUBLE_EQ(stockOf(1), 6);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Doriti sa scadeti  marfa din stoc?"});
+    IssueStockOfCurrentInvoiceAgain(*dm);
+    EXPECT_EQ(dialogs.texts().last(), done);
+    EXPECT_DOUBLE_EQ(stockOf(1), 6);
+
+    // The exit itself refuses a second run, whoever asks for it.
+    const CurrentInvoiceExit exit = ReadCurrentInvoiceExit(*dm);
+    EXPECT_TRUE(IssueStockFromInvoice(dm->cncst, exit.invoice, exit.lines).alreadyDone);
+    EXPECT_DOUBLE_EQ(stockOf(1), 6);
+
+    // The storno's return, left undone at its validation, then done once.
+    dialogs.answer(sys::Answer::Yes);
+    StornoInvoice(*dm, kNow);
+    dialogs.answer(sys::Answer::Yes);
+    dialogs.answer(sys::Answer::No);
+    ValidateInvoice(*dm, hooks);
+    ASSERT_EQ(dm->adoNrFAct.fieldByName("nf").asInteger(), 121);
+    EXPECT_DOUBLE_EQ(stockOf(1), 6);
+    dialogs.answer(sys::Answer::Yes);
+    IssueStockOfCurrentInvoiceAgain(*dm);
+    EXPECT_DOUBLE_EQ(stockOf(1), 8);
+    IssueStockOfCurrentInvoiceAgain(*dm);
+    EXPECT_EQ(dialogs.texts().last(), done);
+    EXPECT_DOUBLE_EQ(stockOf(1), 8);
+}
+
+TEST_F(InvoiceActionsTest, StockExitAgainRefusesWhatHasNoExit)
+{
+    addStockLine();
+    struct Case {
+        const char* name;
+        qint64 invoiceId;
+        const char* elsewhere;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"proforma", 1, "", "Marfa se scade din stoc doar la validarea facturii."},
+        {"no goods from stock", 2, "", "Factura nu are produse din stoc."},
+        {"cancelled", 1, "update Facturi set nf = 130, bifat = 1 where id = 1",
+         "Nu puteti scadea din stoc marfa facturilor anulate."},
+        {"deleted elsewhere", 1, "delete from ServCumparate where id_fact = 1; delete from Facturi where id = 1",
+         "Factura a fost stearsa intre timp de pe alt calculator."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        goToInvoice(c.invoiceId);
+        if (*c.elsewhere)
+            suite->exec(c.elsewhere);
+        IssueStockOfCurrentInvoiceAgain(*dm);
+        EXPECT_EQ(dialogs.texts().last(), c.message);
+        EXPECT_DOUBLE_EQ(stockOf(1), 8);
+        dialogs.clear();
+    }
 }
 
 // ---- Payment mode, receipt and preview ----------------------------------------------------

@@ -215,7 +215,8 @@ TEST_F(ReceiptActionsTest, FiscalReceiptsAreNumberedOnce)
     // receipt paid the invoice in full, the others start at 0).
     EXPECT_EQ(db::VariantToCurrency(client("Sold")).count, 255500);
 
-    // Answering No changes nothing; a receipt numbered meanwhile elsewhere keeps its number.
+    // Answering No changes nothing; a receipt numbered meanwhile elsewhere keeps its number
+    // and the validation says so.
     saveReceipt("CHITANTA FISCALA");
     validate(Answer::No);
     EXPECT_EQ(counter(), 42);
@@ -229,6 +230,7 @@ TEST_F(ReceiptActionsTest, FiscalReceiptsAreNumberedOnce)
     EXPECT_EQ(counter(), 42);
     EXPECT_EQ(stored("select count(*) from Incasari where NrChit = 42").toInt(), 0);
     EXPECT_EQ(dm->adoIncasari.fieldByName("NrChit").asInteger(), 77);
+    EXPECT_EQ(dialogs.texts().last(), "Chitanta a fost validata intre timp de pe alt calculator.");
 }
 
 // "Valideaza" on a receipt left unsaved in the list saves it first with the save checks;

@@ -3,12 +3,14 @@
 // only when told to, and rolls back whatever it did when it goes out of scope
 // otherwise (an exception, an early return). Nested transactions are savepoints.
 //
-// A Write transaction takes the database's write lock as it begins (BEGIN IMMEDIATE),
-// waiting through the busy timeout while another connection holds it. Use it when the
-// transaction reads something and writes on what it read (a document number): a plain
-// transaction only asks for the lock at its first write, and by then another connection
-// may have changed what it read. Nested in another transaction, a Write transaction is a
-// savepoint like any other and the outer transaction decides when the lock is taken.
+// A Write transaction (the default) takes the database's write lock as it begins (BEGIN
+// IMMEDIATE), waiting through the busy timeout while another connection holds it. A plain
+// (Deferred) transaction only asks for the lock at its first write: when it has read
+// before, and another connection wrote meanwhile, SQLite cannot upgrade it and fails it at
+// once with "database is locked" instead of waiting its turn. So every transaction that
+// writes is a Write one, and what it read under the lock is still what the database holds;
+// Deferred is only for a transaction that reads alone. Nested in another transaction, any
+// transaction is a savepoint and the outer one decides when the lock is taken.
 #include <QString>
 
 namespace db {
@@ -19,7 +21,7 @@ class Transaction {
 public:
     enum class Mode { Deferred, Write };
 
-    explicit Transaction(Connection& connection, Mode mode = Mode::Deferred);
+    explicit Transaction(Connection& connection, Mode mode = Mode::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

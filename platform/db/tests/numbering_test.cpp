@@ -211,6 +211,29 @@ TEST_F(Numbering, SecondConnectionWaitsAndGetsTheNextNumber)
     }
 }
 
+// A transaction that reads before it writes, begun while another connection writes: it
+// waits its turn and reads what the other committed, instead of failing at its first
+// write with "database is locked".
+TEST_F(Numbering, TransactionThatReadsThenWritesWaitsForTheOtherWriter)
+{
+    using namespace std::chrono_literals;
+    db::Connection other("other");
+    other.open(path);
+    db::Transaction first(cnc);
+    db::Command(cnc, "UPDATE Setari SET NrDoc = NrDoc + 1 WHERE ID = 3").execute();
+    auto second = std::async(std::launch::async, [&] {
+        db::Transaction t(other);
+        const qint64 read = db::Command(other, "SELECT NrDoc FROM Setari WHERE ID = 3").scalar().toLongLong();
+        db::Command(other, "UPDATE Setari SET NrDoc = ? WHERE ID = 3").bind(0, read + 1).execute();
+        t.commit();
+        return read;
+    });
+    std::this_thread::sleep_for(300ms);
+    first.commit();
+    EXPECT_EQ(second.get(), 11) << "the second transaction read before the first committed";
+    EXPECT_EQ(stored("select NrDoc from Setari where ID = 3"), 12);
+}
+
 TEST_F(Numbering, NestedWriteTransactionIsASavepoint)
 {
     db::Transaction outer(cnc, db::Transaction::Mode::Write);
