@@ -72,7 +72,7 @@ Firm& firm()
         const char* produse[] = {"Abonament internet lunar", "Instalare echipament", "Router wireless",
                                  "Cablu UTP cat.6", "Mentenanta retea", "Abonament televiziune"};
         auto date = [&](int year) {
-            char buf[32];
+            char buf[48]; // room for any int the format could be given
             std::snprintf(buf, sizeof buf, "%04d-%02d-%02d 00:00:00", year, 1 + pick(12), 1 + pick(28));
             return std::string(buf);
         };

@@ -110,6 +110,12 @@ void TfrmMain::setDataModule(Tdm& dm)
 {
     dm_ = &dm;
     bindSources(dm);
+    // A long client list is read in the background after it shows: its count is shown
+    // once the last rows are in.
+    connect(source(dm.adoClienti), &widgets::DataSource::dataEvent, this, [this](db::DataEvent e, db::Field*) {
+        if (e == db::DataEvent::RowsAppended && clientCountPending_ && !dm_->adoClienti.moreToRead())
+            showClientCount();
+    });
 }
 
 // ---- Plug-in points -------------------------------------------------------------------
@@ -415,8 +421,14 @@ void TfrmMain::wwDBGrid4UpdateFooter()
 
 void TfrmMain::showClientCount()
 {
-    const int count = dm_ && dm_->adoClienti.active() ? dm_->adoClienti.recordCount() : 0;
-    StatusBar1->setPanelText(0, QStringLiteral("Clienti: ") + QString::number(count));
+    const bool active = dm_ && dm_->adoClienti.active();
+    clientCountPending_ = active && dm_->adoClienti.moreToRead();
+    if (clientCountPending_) {
+        StatusBar1->setPanelText(0, QStringLiteral("Clienti:"));
+        return;
+    }
+    StatusBar1->setPanelText(0, QStringLiteral("Clienti: ") +
+                                    QString::number(active ? dm_->adoClienti.recordCount() : 0));
 }
 
 bool TfrmMain::contractMode() const

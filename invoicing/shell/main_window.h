@@ -236,6 +236,7 @@ private:
     widgets::DataSource* source(db::DataSet& ds);
 
     Tdm* dm_ = nullptr;
+    bool clientCountPending_ = false; // the client list is still being read
     QMap<QString, std::function<void()>> actions_;
     QMap<QString, QAction*> menuEntries_;
     QMap<db::DataSet*, widgets::DataSource*> sources_;
