@@ -409,7 +409,13 @@ void TfrmMain::wwDBGrid3DblClick()
 
 void TfrmMain::wwDBGrid3UpdateFooter()
 {
-    const int count = dm_ && dm_->adoClienti.active() ? dm_->adoClienti.recordCount() : 0;
+    // A long list still being read gets its count when the last rows are in.
+    const bool active = dm_ && dm_->adoClienti.active();
+    if (active && dm_->adoClienti.moreToRead()) {
+        wwDBGrid3->setColumnFooter(QStringLiteral("Cumparator"), QStringLiteral(" Clienti="));
+        return;
+    }
+    const int count = active ? dm_->adoClienti.recordCount() : 0;
     wwDBGrid3->setColumnFooter(QStringLiteral("Cumparator"), QStringLiteral(" Clienti=") + QString::number(count));
 }
 

@@ -809,3 +809,28 @@ TEST_F(MainWindowTest, SwitchingTheClientReadsEachOfItsListsOnce)
         }
     }
 }
+
+// A long client list shows its first rows at once and is read to its end in the
+// background: the count in the status bar is the whole list's, once it is in.
+TEST_F(MainWindowTest, ALongClientListIsCountedWhenReadToItsEnd)
+{
+    frmMain.reset();
+    dm.reset();
+    start(kFirm, R"(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)
+INSERT INTO Clienti (Cumparator, Sold) SELECT printf('CLIENT %04d SRL', i), 0 FROM n;)");
+    const int all = 3 + 2000;
+    frmMain->edSearch->setText("ALFA");
+    QTest::keyClick(frmMain->edSearch, Qt::Key_Return);
+    EXPECT_EQ(panel(0), "Clienti: 1");
+
+    frmMain->BitBtn6->click();
+    ASSERT_TRUE(dm->adoClienti.moreToRead()) << "the list is meant to be long enough to be read in parts";
+    EXPECT_LT(frmMain->wwDBGrid3->model()->rowCount(), all);
+    EXPECT_EQ(frmMain->wwDBGrid3->cellText(0, "Cumparator"), "ALFA SRL");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel(0) == QStringLiteral("Clienti: %1").arg(all); }))
+        << panel(0).toStdString();
+    EXPECT_FALSE(dm->adoClienti.moreToRead());
+    EXPECT_EQ(frmMain->wwDBGrid3->model()->rowCount(), all);
+    EXPECT_EQ(frmMain->wwDBGrid3->columnFooter("Cumparator"), QStringLiteral(" Clienti=%1").arg(all));
+}

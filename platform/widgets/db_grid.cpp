@@ -146,6 +146,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
         updateFooter();
     });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { updateFooter(); });
+    // Rows read in the background after the list showed: totals and counts follow them.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { updateFooter(); });
     // A scroll area gives the menu's position in its viewport's coordinates already.
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { openContextMenu(pos); });
     // A user's resize or move is written a moment after the last change (a drag resizes
