@@ -315,9 +315,15 @@ void DBGrid::setCalcCellColors(std::function<void(db::Field*, int, bool, CellSty
 
 QString DBGrid::columnSignature() const
 {
+    // The field's type is part of it: columns laid out before their dataset opened (a
+    // list read after the window shows) are sized again once the types are known.
     QStringList parts;
-    for (const GridColumn& c : model_->columns())
-        parts << c.fieldName + QLatin1Char('=') + QString::number(c.width);
+    const auto& columns = model_->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        const db::Field* f = model_->fieldOf(i);
+        parts << columns[i].fieldName + QLatin1Char('=') + QString::number(columns[i].width) + QLatin1Char(':') +
+                     QString::number(f ? int(f->dataType()) : -1);
+    }
     return parts.join(QLatin1Char(';'));
 }
 

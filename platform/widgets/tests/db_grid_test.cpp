@@ -480,6 +480,15 @@ TEST_F(Grid, DateColumnsShowTheirWholeDate)
             EXPECT_GT(grid.columnWidth(1), needed) << format.toStdString() << " width " << width << ": " << text.toStdString();
         }
     }
+
+    // Columns chosen while the list is still closed (it is read after its window shows)
+    // are sized for their dates once it opens.
+    clients.close();
+    grid.setSelected({QStringLiteral("Cumparator\t20\tClient"), QStringLiteral("DataContract\t6\tData")});
+    clients.open();
+    const QString text = grid.cellText(0, QStringLiteral("DataContract"));
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_GT(grid.columnWidth(1), grid.fontMetrics().horizontalAdvance(text)) << text.toStdString();
 }
 
 // A grid over a big list shows the rows its dataset read at the open and grows as the
