@@ -5,6 +5,7 @@
 #include "ledgers/stock/ledger_math.h"
 #include "ledgers/stock/stock_ledger.h"
 #include "platform/db/command.h"
+#include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
 
@@ -191,10 +192,11 @@ QString DayText(const QDate& day)
 
 bool HasInvoiceExit(db::Connection& baza, const StockExitInvoice& invoice, qint64 productId)
 {
-    db::Command q(baza,
-                  QStringLiteral("Select 1 from TestProduse where id_Produs_in = :p and ACT = :act and NR_NBC = :nf "
-                                 "and date(Data) = :day limit 1"),
-                  QStringLiteral("Iesirea din stoc a facturii"));
+    // Asked once per stock line, under the write lock: compiled once per connection.
+    db::Command& q = baza.reused(
+        QStringLiteral("Select 1 from TestProduse where id_Produs_in = :p and ACT = :act and NR_NBC = :nf "
+                       "and date(Data) = :day limit 1"),
+        QStringLiteral("Iesirea din stoc a facturii"));
     q.bind(QStringLiteral("p"), productId)
         .bind(QStringLiteral("act"), QString::fromLatin1(stock::ActInvoice))
         .bind(QStringLiteral("nf"), invoice.nf)
@@ -204,11 +206,11 @@ bool HasInvoiceExit(db::Connection& baza, const StockExitInvoice& invoice, qint6
 
 bool HasInvoiceReturn(db::Connection& baza, const StockExitInvoice& invoice, qint64 productId)
 {
-    db::Command q(baza,
-                  QStringLiteral("Select 1 from TestProduse t inner join NIR n on n.id = t.id_nir "
-                                 "where t.id_Produs_in = :p and t.ACT = :act and n.factNr = :nf "
-                                 "and IFNULL(n.factSerie, '') = :serie and date(n.datafact) = :day limit 1"),
-                  QStringLiteral("Iesirea din stoc a facturii"));
+    db::Command& q = baza.reused(
+        QStringLiteral("Select 1 from TestProduse t inner join NIR n on n.id = t.id_nir "
+                       "where t.id_Produs_in = :p and t.ACT = :act and n.factNr = :nf "
+                       "and IFNULL(n.factSerie, '') = :serie and date(n.datafact) = :day limit 1"),
+        QStringLiteral("Iesirea din stoc a facturii"));
     q.bind(QStringLiteral("p"), productId)
         .bind(QStringLiteral("act"), QString::fromLatin1(stock::ActReceipt))
         .bind(QStringLiteral("nf"), QString::number(invoice.nf))
