@@ -2,8 +2,10 @@
 
 #include "invoicing/data/data_module.h"
 #include "invoicing/data/document_rules.h"
+#include "platform/db/command.h"
 #include "platform/db/dataset_helpers.h"
 #include "platform/db/transaction.h"
+#include "platform/system/dialogs.h"
 
 namespace invoicing {
 
@@ -65,6 +67,16 @@ TotalsText DeleteOnlyLine(Tdm& dm)
     return totals;
 }
 
+// Under the write lock: the stored invoice has a number (or is gone).
+bool NumberedMeanwhile(Tdm& dm)
+{
+    db::Command q(dm.cnc, QStringLiteral("Select ifnull(nf, 0) from Facturi where id = :id"),
+                  QStringLiteral("Stergerea produsului de pe factura"));
+    q.bind(QStringLiteral("id"), dm.adoNrFAct.fieldByName(QStringLiteral("id")).value());
+    const QVariant nf = q.scalar();
+    return !nf.isValid() || nf.toLongLong() != 0;
+}
+
 } // namespace
 
 void DeleteInvoiceLine(Tdm& dm)
@@ -76,6 +88,14 @@ void DeleteInvoiceLine(Tdm& dm)
     // The line, the invoice's totals, the client's balance and the product's quantity
     // change together or not at all.
     db::Transaction t(dm.cnc);
+    // Only an invoice still without a number loses lines: another workstation may have
+    // validated it since this list was read.
+    if (NumberedMeanwhile(dm)) {
+        t.rollback();
+        sys::Dialogs().message(QStringLiteral("Factura a fost validata intre timp de pe alt calculator."));
+        dm.adoNrFAct.requery();
+        return;
+    }
     const bool onlyLine = dm.adoPrCump.recordCount() == 1;
     TotalsText totals;
     if (onlyLine)

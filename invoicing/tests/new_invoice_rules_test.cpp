@@ -168,6 +168,23 @@ TEST_F(NewInvoiceRulesTest, DeletingLinesDownToNoneKeepsTotalsAndBalanceRight)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
 
+// Another workstation validates the invoice while this one shows it unnumbered: the
+// line stays, the user is told, and the list shows the stored number.
+TEST_F(NewInvoiceRulesTest, ALineOfAnInvoiceValidatedElsewhereIsNotDeleted)
+{
+    goToClient(QStringLiteral("ALFA SRL"));
+    ASSERT_EQ(dm->adoNrFAct.fieldByName(QStringLiteral("id")).asInteger(), 1);
+    ASSERT_EQ(dm->adoNrFAct.fieldByName(QStringLiteral("nf")).asInteger(), 0);
+    const double total = invoiceValue(1, "Total");
+    suite->exec(QStringLiteral("UPDATE Facturi SET nf = 77 WHERE id = 1"));
+
+    DeleteInvoiceLine(*dm);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Factura a fost validata intre timp de pe alt calculator."});
+    EXPECT_EQ(suite->count(QStringLiteral("ServCumparate"), QStringLiteral("id_fact = 1")), 2);
+    EXPECT_DOUBLE_EQ(invoiceValue(1, "Total"), total);
+    EXPECT_EQ(dm->adoNrFAct.fieldByName(QStringLiteral("nf")).asInteger(), 77);
+}
+
 // ---- Header ---------------------------------------------------------------------------------
 
 TEST(InvoiceHeaderRulesTest, TypeListAndPreselection)
