@@ -1,14 +1,14 @@
 // The stock exit of a validated invoice against the same work written on the raw sqlite3
-// API, on the stock database of a busy firm: 5,000 products, 50,000 stock layers and
-// 150,000 movements. The invoice has 50 stock lines, each over a product of 30 layers
-// that it consumes about half of (one layer split). Every run is rolled back, so each
-// starts from the same stock. Run build/bin/bench_stock_exit; the ratio follows the table.
+// API, on the busy firm of busy_firm.h (5,000 products, 50,000 stock layers and 150,000
+// movements), its deep products given 30 layers each. The invoice has 50 stock lines,
+// each over one of those products, taking about half of its layers (14 used up, the 15th
+// split). Every run is rolled back, so each starts from the same stock.
+// Run build/bin/bench_stock_exit; the ratio follows the table.
 #include "invoicing/invoices/stock_exit.h"
 #include "platform/db/connection.h"
-#include "platform/db/create_database.h"
 #include "platform/db/transaction.h"
 
-#include "busy_stock.h"
+#include "busy_firm.h"
 #include "ratio_reporter.h"
 
 #include <QTemporaryDir>
@@ -16,29 +16,64 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <random>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-using busy_stock::exec;
-constexpr int kInvoiceLines = busy_stock::kInvoicedProducts;
-constexpr double kQuantityPerLine = 14.5; // layers of 1: 14 used up and one split
+constexpr int kInvoiceLines = 50;
+constexpr int kUsedUpLayers = 14; // then one split in half
+
+void exec(sqlite3* h, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, err);
+        std::exit(1);
+    }
+}
+
+struct Line {
+    qint64 product;
+    double quantity;
+};
 
 struct Firm {
     QTemporaryDir dir;
     QString path;
     db::Connection baza{QStringLiteral("cncst")};
+    std::vector<Line> lines;
 };
+
+// The quantity that uses up a product's first layers, in the order the walk takes them,
+// and half of the next.
+double HalfTheLayers(sqlite3* h, qint64 product)
+{
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(h, "SELECT cantit_in FROM StareActuala WHERE id_produs_in = ? ORDER BY keyin, id", -1, &q,
+                       nullptr);
+    sqlite3_bind_int64(q, 1, product);
+    double sum = 0;
+    for (int k = 0; k <= kUsedUpLayers && sqlite3_step(q) == SQLITE_ROW; ++k)
+        sum += k < kUsedUpLayers ? sqlite3_column_double(q, 0) : sqlite3_column_double(q, 0) / 2;
+    sqlite3_finalize(q);
+    return sum;
+}
 
 Firm& firm()
 {
     static Firm* f = [] {
         auto* fm = new Firm;
-        fm->path = fm->dir.path() + QStringLiteral("/db/baza.db");
-        db::CreateDatabaseIfMissing(QStringLiteral(SUITE_SOURCE_DIR "/stock/schema/baza.sql"), fm->path);
-        busy_stock::generate(fm->path);
+        bench::CreateSuiteDatabases(QStringLiteral(SUITE_SOURCE_DIR), fm->dir.path());
+        bench::FirmSize size;
+        size.deepLayers = 30;
+        const bench::FirmFacts facts = bench::FillSuiteFolder(fm->dir.path(), size);
+        fm->path = fm->dir.path() + QStringLiteral("/Kestova/db/baza.db");
         fm->baza.open(fm->path);
+        for (int i = 0; i < kInvoiceLines; ++i) {
+            const qint64 product = facts.firstDeepProduct + i;
+            fm->lines.push_back({product, HalfTheLayers(fm->baza.handle(), product)});
+        }
         return fm;
     }();
     return *f;
@@ -47,11 +82,11 @@ Firm& firm()
 std::vector<invoicing::StockExitLine> invoiceLines()
 {
     std::vector<invoicing::StockExitLine> lines;
-    for (int p = 1; p <= kInvoiceLines; ++p) {
+    for (const Line& line : firm().lines) {
         invoicing::StockExitLine l;
-        l.codm = p;
-        l.cantitate = kQuantityPerLine;
-        l.valoare = suite::Currency::fromValue(kQuantityPerLine * 20);
+        l.codm = line.product;
+        l.cantitate = line.quantity;
+        l.valoare = suite::Currency::fromValue(line.quantity * 20);
         l.pretUnitar = suite::Currency::fromValue(20);
         lines.push_back(l);
     }
@@ -118,11 +153,12 @@ void BM_RawStockExit(benchmark::State& state)
                                 "prettva = ?, prettotaltva = ?, pretiesire = ? WHERE id = ?");
     for (auto _ : state) {
         exec(h, "BEGIN IMMEDIATE");
-        for (int p = 1; p <= kInvoiceLines; ++p) {
-            sqlite3_bind_int(price, 1, p);
+        for (const Line& line : f.lines) {
+            const qint64 p = line.product;
+            sqlite3_bind_int64(price, 1, p);
             const double exitPrice = sqlite3_step(price) == SQLITE_ROW ? sqlite3_column_double(price, 0) : 20;
             sqlite3_reset(price);
-            sqlite3_bind_int(totals, 1, p);
+            sqlite3_bind_int64(totals, 1, p);
             double stoc = 0, valoric = 0, cuTva = 0, tvaCum = 0;
             if (sqlite3_step(totals) == SQLITE_ROW) {
                 stoc = sqlite3_column_double(totals, 0);
@@ -131,8 +167,8 @@ void BM_RawStockExit(benchmark::State& state)
                 tvaCum = sqlite3_column_double(totals, 3);
             }
             sqlite3_reset(totals);
-            double rest = kQuantityPerLine;
-            sqlite3_bind_int(layers, 1, p);
+            double rest = line.quantity;
+            sqlite3_bind_int64(layers, 1, p);
             while (rest > 0 && sqlite3_step(layers) == SQLITE_ROW) {
                 const qint64 id = sqlite3_column_int64(layers, 0);
                 const double q = sqlite3_column_double(layers, 5), pret = sqlite3_column_double(layers, 6);
@@ -143,7 +179,7 @@ void BM_RawStockExit(benchmark::State& state)
                 valoric -= taken * pret;
                 cuTva -= taken * prettva;
                 tvaCum -= tva * taken / q;
-                sqlite3_bind_int(ins, 1, p);
+                sqlite3_bind_int64(ins, 1, p);
                 sqlite3_bind_int64(ins, 2, sqlite3_column_int64(layers, 3));
                 sqlite3_bind_text(ins, 3, reinterpret_cast<const char*>(sqlite3_column_text(layers, 4)), -1,
                                   SQLITE_TRANSIENT);
@@ -154,7 +190,7 @@ void BM_RawStockExit(benchmark::State& state)
                 sqlite3_bind_int(ins, 8, sqlite3_column_int(layers, 9));
                 sqlite3_bind_double(ins, 9, prettva);
                 sqlite3_bind_double(ins, 10, taken * prettva);
-                sqlite3_bind_double(ins, 11, kQuantityPerLine * 20);
+                sqlite3_bind_double(ins, 11, line.quantity * 20);
                 sqlite3_bind_double(ins, 12, taken * pret);
                 sqlite3_bind_double(ins, 13, taken * prettva);
                 sqlite3_bind_double(ins, 14, stoc);
