@@ -1,6 +1,7 @@
 #include "invoicing/invoices/invoice_cancel_storno.h"
 
 #include "invoicing/data/data_module.h"
+#include "invoicing/invoices/stored_invoice.h"
 #include "invoicing/receipts/receipt_actions.h"
 #include "platform/db/command.h"
 #include "platform/db/dataset_helpers.h"
@@ -69,25 +70,6 @@ namespace {
 
 const QString kGoneMeanwhile = QStringLiteral("Factura a fost stearsa intre timp de pe alt calculator.");
 
-// The invoice as stored now: its number and whether it is cancelled; nullopt when another
-// workstation deleted it. Read under the write lock, it is what the change is made on.
-struct StoredInvoice {
-    qint64 nf = 0;
-    bool cancelled = false;
-};
-
-std::optional<StoredInvoice> ReadStoredInvoice(db::Connection& cnc, const QVariant& id)
-{
-    db::Command q(cnc, QStringLiteral("Select IFNULL(nf, 0), IFNULL(bifat, 0) from Facturi where id = :id"),
-                  QStringLiteral("Starea facturii"));
-    q.bind(QStringLiteral("id"), id);
-    if (!q.step())
-        return std::nullopt;
-    StoredInvoice s{q.column(0).toLongLong(), q.column(1).toLongLong() == 1};
-    q.reset();
-    return s;
-}
-
 // After a refusal the list shows the invoices as stored, on the same invoice when it is left.
 void ShowStoredInvoices(db::DataSet& inv, const QVariant& id)
 {
@@ -134,10 +116,10 @@ void CancelInvoice(Tdm& dm)
     QString refusal;
     {
         db::Transaction t(dm.cnc, db::Transaction::Mode::Write);
-        const std::optional<StoredInvoice> stored = ReadStoredInvoice(dm.cnc, id);
+        const std::optional<StoredInvoice> stored = ReadStoredInvoice(dm.cnc, id, QStringLiteral("Starea facturii"));
         if (!stored)
             refusal = kGoneMeanwhile;
-        else if (stored->cancelled)
+        else if (stored->cancelled())
             refusal = QStringLiteral("Nu puteti anula facturi anulate");
         else {
             MarkCancelled(inv);
@@ -269,8 +251,8 @@ void StornoInvoice(Tdm& dm, const QDateTime& now)
     const qint64 shownNumber = FieldOf(inv, "nf").asInteger();
     db::Transaction t(dm.cnc, db::Transaction::Mode::Write);
     // The source as stored now: another workstation may have cancelled or deleted it.
-    const std::optional<StoredInvoice> stored = ReadStoredInvoice(dm.cnc, sourceId);
-    if (!stored || stored->nf != shownNumber || stored->cancelled) {
+    const std::optional<StoredInvoice> stored = ReadStoredInvoice(dm.cnc, sourceId, QStringLiteral("Starea facturii"));
+    if (!stored || stored->nf != shownNumber || stored->cancelled()) {
         t.rollback();
         ShowStoredInvoices(inv, sourceId);
         sys::Dialogs().message(!stored || stored->nf != shownNumber

@@ -3,6 +3,7 @@
 #include "invoicing/data/data_module.h"
 #include "invoicing/receipts/receipt_actions.h"
 #include "invoicing/invoices/invoice_stock_exit.h"
+#include "invoicing/invoices/stored_invoice.h"
 #include "platform/db/command.h"
 #include "platform/db/dataset_helpers.h"
 #include "platform/db/numbering.h"
@@ -61,36 +62,18 @@ void ReadCounterAgain(Tdm& dm)
         dm.adoSetari.refresh();
 }
 
-// The counter's value in the database; read inside the write transaction it is the number
-// no other workstation can take before this one commits.
-qint64 StoredCounter(Tdm& dm)
-{
-    const db::CounterColumn c = InvoiceCounter(dm);
-    db::Command q(dm.cnc,
-                  c.key.isNull() ? QStringLiteral("Select NrdeFactura from Setari order by ID limit 1")
-                                 : QStringLiteral("Select NrdeFactura from Setari where ID = :id"),
-                  c.purpose);
-    if (!c.key.isNull())
-        q.bind(QStringLiteral("id"), c.key);
-    return q.scalar().toLongLong();
-}
-
 // The invoice as stored now, against what the user saw in the list: still there, still
 // unnumbered, cancelled or not as shown.
 Allocation StoredInvoiceState(Tdm& dm)
 {
     db::DataSet& inv = dm.adoNrFAct;
-    db::Command q(dm.cnc, QStringLiteral("Select IFNULL(nf, 0), IFNULL(bifat, 0) from Facturi where id = :id"),
-                  QStringLiteral("Alocarea numarului de factura"));
-    q.bind(QStringLiteral("id"), FieldOf(inv, "id").value());
-    if (!q.step())
+    const std::optional<StoredInvoice> stored =
+        ReadStoredInvoice(dm.cnc, FieldOf(inv, "id").value(), QStringLiteral("Alocarea numarului de factura"));
+    if (!stored)
         return Allocation::ChangedMeanwhile;
-    const qint64 nf = q.column(0).toLongLong();
-    const qint64 bifat = q.column(1).toLongLong();
-    q.reset();
-    if (nf != 0)
+    if (stored->nf != 0)
         return Allocation::NumberedMeanwhile;
-    if (bifat != FieldOf(inv, "bifat").asInteger())
+    if (stored->bifat != FieldOf(inv, "bifat").asInteger())
         return Allocation::ChangedMeanwhile;
     return Allocation::Done;
 }
@@ -107,7 +90,7 @@ Allocation AllocateNumber(Tdm& dm, const QDateTime& now, const std::optional<qin
     try {
         if (const Allocation state = StoredInvoiceState(dm); state != Allocation::Done)
             return state;
-        const qint64 nf = typed.has_value() ? typed.value() : StoredCounter(dm);
+        const qint64 nf = typed.has_value() ? typed.value() : db::CounterValue(dm.cnc, InvoiceCounter(dm));
         switch (db::TakeChosenNumber(dm.cnc, InvoiceCounter(dm), nf, kInvoiceNumbers)) {
         case db::ChosenNumber::Taken:
             return Allocation::NumberTaken;

@@ -2,7 +2,7 @@
 
 #include "invoicing/data/data_module.h"
 #include "invoicing/data/document_rules.h"
-#include "platform/db/command.h"
+#include "invoicing/invoices/stored_invoice.h"
 #include "platform/db/dataset_helpers.h"
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
@@ -70,11 +70,10 @@ TotalsText DeleteOnlyLine(Tdm& dm)
 // Under the write lock: the stored invoice has a number (or is gone).
 bool NumberedMeanwhile(Tdm& dm)
 {
-    db::Command q(dm.cnc, QStringLiteral("Select ifnull(nf, 0) from Facturi where id = :id"),
-                  QStringLiteral("Stergerea produsului de pe factura"));
-    q.bind(QStringLiteral("id"), dm.adoNrFAct.fieldByName(QStringLiteral("id")).value());
-    const QVariant nf = q.scalar();
-    return !nf.isValid() || nf.toLongLong() != 0;
+    const std::optional<StoredInvoice> stored =
+        ReadStoredInvoice(dm.cnc, dm.adoNrFAct.fieldByName(QStringLiteral("id")).value(),
+                          QStringLiteral("Stergerea produsului de pe factura"));
+    return !stored || stored->nf != 0;
 }
 
 } // namespace

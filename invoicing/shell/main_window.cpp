@@ -113,7 +113,7 @@ void TfrmMain::setDataModule(Tdm& dm)
     // A long client list is read in the background after it shows: its count is shown
     // once the last rows are in.
     connect(source(dm.adoClienti), &widgets::DataSource::dataEvent, this, [this](db::DataEvent e, db::Field*) {
-        if (e == db::DataEvent::RowsAppended && clientCountPending_ && !dm_->adoClienti.moreToRead())
+        if (e == db::DataEvent::RowsAppended && !dm_->adoClienti.moreToRead())
             showClientCount();
     });
 }
@@ -409,14 +409,7 @@ void TfrmMain::wwDBGrid3DblClick()
 
 void TfrmMain::wwDBGrid3UpdateFooter()
 {
-    // A long list still being read gets its count when the last rows are in.
-    const bool active = dm_ && dm_->adoClienti.active();
-    if (active && dm_->adoClienti.moreToRead()) {
-        wwDBGrid3->setColumnFooter(QStringLiteral("Cumparator"), QStringLiteral(" Clienti="));
-        return;
-    }
-    const int count = active ? dm_->adoClienti.recordCount() : 0;
-    wwDBGrid3->setColumnFooter(QStringLiteral("Cumparator"), QStringLiteral(" Clienti=") + QString::number(count));
+    wwDBGrid3->setColumnFooter(QStringLiteral("Cumparator"), QStringLiteral(" Clienti=") + clientCountText());
 }
 
 void TfrmMain::wwDBGrid4UpdateFooter()
@@ -425,16 +418,21 @@ void TfrmMain::wwDBGrid4UpdateFooter()
     wwDBGrid4->setColumnFooter(QStringLiteral("ValoareTVA"), Edit2->text());
 }
 
+QString TfrmMain::clientCountText() const
+{
+    if (!dm_ || !dm_->adoClienti.active())
+        return QStringLiteral("0");
+    // A long list still being read is counted once its last rows are in (not read whole
+    // here just to count it).
+    if (dm_->adoClienti.moreToRead())
+        return {};
+    return QString::number(dm_->adoClienti.recordCount());
+}
+
 void TfrmMain::showClientCount()
 {
-    const bool active = dm_ && dm_->adoClienti.active();
-    clientCountPending_ = active && dm_->adoClienti.moreToRead();
-    if (clientCountPending_) {
-        StatusBar1->setPanelText(0, QStringLiteral("Clienti:"));
-        return;
-    }
-    StatusBar1->setPanelText(0, QStringLiteral("Clienti: ") +
-                                    QString::number(active ? dm_->adoClienti.recordCount() : 0));
+    const QString count = clientCountText();
+    StatusBar1->setPanelText(0, count.isEmpty() ? QStringLiteral("Clienti:") : QStringLiteral("Clienti: ") + count);
 }
 
 bool TfrmMain::contractMode() const

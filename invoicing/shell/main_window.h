@@ -230,13 +230,13 @@ private:
     void enableSortOnTitles(widgets::DBGrid* grid);
     void setListsReadOnly(bool readOnly);
     void showClientCount();
+    QString clientCountText() const; // empty while the list is still being read
     bool contractMode() const;
     void showOrderAndDeliveryLists();
     void refreshInvoicesFromPageChange();
     widgets::DataSource* source(db::DataSet& ds);
 
     Tdm* dm_ = nullptr;
-    bool clientCountPending_ = false; // the client list is still being read
     QMap<QString, std::function<void()>> actions_;
     QMap<QString, QAction*> menuEntries_;
     QMap<db::DataSet*, widgets::DataSource*> sources_;

@@ -115,6 +115,12 @@ std::optional<qint64> TakeCounterNumber(Connection& connection, const CounterCol
     return number;
 }
 
+qint64 CounterValue(Connection& connection, const CounterColumn& counter)
+{
+    const CounterRow row(counter);
+    return row.read(connection, QStringLiteral("IFNULL(%1, 0)").arg(row.column())).toLongLong();
+}
+
 ChosenNumber TakeChosenNumber(Connection& connection, const CounterColumn& counter, qint64 chosen,
                               const NumberedColumn& numbers, const NumberSeries& series)
 {

@@ -53,6 +53,11 @@ struct NumberSeries {
 // gives 0). nullopt, with nothing written, when the counter's row is missing.
 std::optional<qint64> TakeCounterNumber(Connection& connection, const CounterColumn& counter);
 
+// Counter: the number it holds now, without taking it (0 when empty or when the row is
+// missing). Read inside the caller's Write transaction, no other connection can take it
+// before that transaction ends.
+qint64 CounterValue(Connection& connection, const CounterColumn& counter);
+
 enum class ChosenNumber { Given, Taken, NotPositive };
 
 // Counter whose next number the user may raise or lower before it is taken (the invoice
