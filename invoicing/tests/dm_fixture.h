@@ -77,6 +77,17 @@ INSERT INTO StareActuala (id, id_produs_in, keyin, idnir, cod, cantit_in, pret, 
   (1, 1, 10, 1, 'SW1', 5, 80, 100), (2, 1, 11, 2, 'SW1', 3, 90, 110);
 )";
 
+// The goods receipts and receipt movements of kStock's two layers, which a stock exit
+// carries its running totals on.
+inline const char* kStockReceipts = R"(
+INSERT INTO NIR (id, nr, data, id_furn, id_magazie) VALUES
+  (1, 1, '2024-01-10 00:00:00', 1, 1), (2, 2, '2024-02-10 00:00:00', 1, 1);
+INSERT INTO TestProduse (id, id_Produs_in, ACT, NR_NBC, Data, id_nir, cod, Cantit_in, Cantit_out, Pret, PretTotal,
+                         tva, cotatva, PretUTVA, PretIesire, StocCant, StocValoric, StocValoricTVAi, Tvacumulat) VALUES
+  (10, 1, 'NIR', 1, '2024-01-10 00:00:00', 1, 'SW1', 5, 0, 80, 400, 76, 19, 95.2, 100, 5, 400, 476, 76),
+  (11, 1, 'NIR', 2, '2024-02-10 00:00:00', 2, 'SW1', 3, 0, 90, 270, 51.3, 19, 107.1, 110, 8, 670, 797.3, 127.3);
+)";
+
 // The suite folder with the three databases; the invoicing program's own data comes from `firm`.
 // The folder's name starts with `rootName` when one is given.
 class Suite {

@@ -192,3 +192,37 @@ TEST_F(InvoiceActionsWindowTest, StornoFromThePopupNegatesExactlyWhateverTheInvo
 }
 
 } // namespace
+
+// A numbered invoice whose goods were not taken out of stock (the question answered No,
+// or the program stopped in between) gets its exit from the invoice's right-click menu,
+// once: asked again, it says the exit is done and takes nothing more.
+TEST_F(InvoiceActionsWindowTest, StockExitFromTheInvoiceMenuIsDoneOnce)
+{
+    suite->exec("INSERT INTO Facturi (id, nf, data, id_cump, TipFact, moneda, Valoare, ValoareTVA, Total, bifat, "
+                "Cumparator) VALUES (100, 119, '2025-05-13 09:00:00', 1, 0, 'RON', 200, 38, 238, 0, 'ALFA SRL');"
+                "INSERT INTO ServCumparate (id_fact, NC, Denumire, UM, Cantitate, PretUnitar, Valoare, ValoareTVA, "
+                "cotaTVA, codm, id_magazie, id_actin) VALUES (100, 1, 'Switch', 'buc', 2, 100, 200, 38, 19, 1, 1, 10);");
+    dm->cncst.executeScript(QString::fromUtf8(kStockReceipts));
+    dm->adoNrFAct.requery();
+    dm->adoNrFAct.first(); // the user's right-click, not the cursor, picks the invoice
+    int row = -1;
+    for (int r = 0; r < frmMain->wwDBGrid1->model()->rowCount(); ++r)
+        if (dm->adoNrFAct.valueAt(r + 1, dm->adoNrFAct.fieldByName("id").index()).toLongLong() == 100)
+            row = r;
+    ASSERT_GE(row, 0);
+    const auto stock = [this] {
+        db::Command c(dm->cncst, "select sum(cantit_in) from StareActuala where id_produs_in = 1");
+        return c.scalar().toDouble();
+    };
+    const double before = stock();
+
+    dialogs.answer(sys::Answer::Yes);
+    choose(rightClickRow(frmMain->wwDBGrid1, row), "Scade din stoc marfa acestei facturi");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Doriti sa scadeti  marfa din stoc?"});
+    EXPECT_DOUBLE_EQ(stock(), before - 2);
+
+    dialogs.clear();
+    choose(rightClickRow(frmMain->wwDBGrid1, row), "Scade din stoc marfa acestei facturi");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Marfa acestei facturi a fost deja scazuta din stoc."});
+    EXPECT_DOUBLE_EQ(stock(), before - 2);
+}

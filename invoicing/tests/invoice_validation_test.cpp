@@ -25,16 +25,6 @@ const char* kCounters = R"(
 UPDATE Setari SET NrdeFactura = 120, SeriaFact = 'BLM', Nrdechitanta = 45, SeriaChit = 'CH';
 )";
 
-// Two receipt layers of product 1 ("Switch") and their receipt movements.
-const char* kStockReceipts = R"(
-INSERT INTO NIR (id, nr, data, id_furn, id_magazie) VALUES
-  (1, 1, '2024-01-10 00:00:00', 1, 1), (2, 2, '2024-02-10 00:00:00', 1, 1);
-INSERT INTO TestProduse (id, id_Produs_in, ACT, NR_NBC, Data, id_nir, cod, Cantit_in, Cantit_out, Pret, PretTotal,
-                         tva, cotatva, PretUTVA, PretIesire, StocCant, StocValoric, StocValoricTVAi, Tvacumulat) VALUES
-  (10, 1, 'NIR', 1, '2024-01-10 00:00:00', 1, 'SW1', 5, 0, 80, 400, 76, 19, 95.2, 100, 5, 400, 476, 76),
-  (11, 1, 'NIR', 2, '2024-02-10 00:00:00', 2, 'SW1', 3, 0, 90, 270, 51.3, 19, 107.1, 110, 8, 670, 797.3, 127.3);
-)";
-
 class InvoiceActionsTest : public DataModuleTest {
 protected:
     void SetUp() override
