@@ -22,6 +22,7 @@ allowed() {
         ledgers/*)             echo "common platform/db ledgers/${dir#ledgers/}" | sed 's|/tests$||; s|/testing$||' ;;
         invoicing/arithmetic*) echo "common invoicing/arithmetic" ;;
         invoicing/data*)       echo "common platform ledgers invoicing/arithmetic invoicing/data" ;;
+        stock/data*)           echo "common platform ledgers stock/data" ;;
         bench*)                echo "common platform ledgers $programs" ;;
         *)
             for p in $programs; do

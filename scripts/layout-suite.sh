@@ -60,6 +60,7 @@ copy_templates() { # source-dir target-dir
 
 copy_templates "$here/invoicing/templates" "$suite/Belmisk/Rapoarte"
 copy_templates "$here/stock/templates" "$suite/Kestova/Rapoarte"
+mkdir -p "$suite/Kestova/Rapoarte" # the stock reports are kept here, templates or not
 copy_templates "$here/incoming/templates" "$suite/Ostrela/Rapoarte"
 copy_templates "$here/cashbook/templates" "$suite/Dum_Trel/raport"
 echo "Suite laid out in $suite"

@@ -107,6 +107,8 @@ CREATE TABLE TestProduse (
     id_factura         INTEGER
 );
 CREATE INDEX TestProduse_produs ON TestProduse (id_Produs_in, id);
+-- The month totals of the stock program's main window read one month of movements.
+CREATE INDEX TestProduse_data ON TestProduse (Data);
 
 -- Stock layers: what is left of each receipt line.
 CREATE TABLE StareActuala (

@@ -1,0 +1,169 @@
+// The data module's dataset events: the products follow the warehouse, the stock card,
+// the layers and the card's footers follow the product, the line editor's boxes follow
+// both, and a stock layer added by hand is prefilled from the stock card.
+#include "stock/data/data_module.h"
+
+#include "ledgers/stock/stock_ledger.h"
+#include "platform/db/dataset_helpers.h"
+#include "platform/db/value.h"
+
+namespace stock {
+
+using db::HasRows;
+using db::IgnoreErrors;
+using db::Reopen;
+using db::ValueOf;
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+void Tdm::bindEvents()
+{
+    adoSort.afterScroll = [this](db::DataSet&) { adoSortAfterScroll(); };
+    adoMat.afterScroll = [this](db::DataSet&) { adoMatAfterScroll(); };
+    // The line editor's list runs the product rule when it opens (its boxes follow the
+    // main list's product), then its own rule for its rows.
+    adoToateMat.afterOpen = [this](db::DataSet&) { adoMatAfterScroll(); };
+    adoToateMat.afterScroll = [this](db::DataSet&) { adoToateMatAfterScroll(); };
+    adoTMP.afterPost = adoTMP.afterDelete = adoTMP.onNewRecord = [this](db::DataSet&) { adoTMPTotals(); };
+    adoSTOCA.onNewRecord = [this](db::DataSet&) { adoSTOCANewRecord(); };
+}
+
+void Tdm::adoSortAfterScroll()
+{
+    const QVariant warehouse = ValueOf(adoSort, S("cod"));
+    Reopen(adoMat, S("pc"), warehouse);
+    if (!HasRows(adoMat)) {
+        // No product: no stock card, and its footers no longer speak of the last product.
+        adoFisa.close();
+        if (windows().isOpen(Window::Main))
+            for (const char* field : {"StocCant", "STOCVALORIC"})
+                windows().setFooter(Window::Main, S(ctl::StockCardGrid), S(field), {});
+    }
+    if (!warehouse.isNull())
+        IgnoreErrors([&] {
+            adoBCPscos.setFilter(S(" capsp = ") + warehouse.toString());
+            adoBCPscos.setFiltered(true);
+        });
+    const QVariant productWarehouse = ValueOf(adoMat, S("capsp"));
+    if (productWarehouse.isNull())
+        adoToateMat.close();
+    else
+        Reopen(adoToateMat, S("pc"), productWarehouse);
+
+    WindowsPort& w = windows();
+    if (!w.isOpen(Window::ReceiptLineEditor))
+        return;
+    if (!HasRows(adoToateMat)) {
+        for (const char* box : {ctl::LineProductName, ctl::LineUnit, ctl::LineCode})
+            w.setText(Window::ReceiptLineEditor, S(box), {});
+    } else {
+        w.setText(Window::ReceiptLineEditor, S(ctl::LineProductName), ValueOf(adoMat, S("Denumire")).toString());
+        w.setText(Window::ReceiptLineEditor, S(ctl::LineUnit), ValueOf(adoMat, S("um")).toString());
+    }
+}
+
+void Tdm::adoMatAfterScroll()
+{
+    const QVariant product = ValueOf(adoMat, S("CodM"));
+    Reopen(adoSA, S("idP"), product);
+
+    WindowsPort& w = windows();
+    if (w.isOpen(Window::ReceiptLineEditor)) {
+        const bool none = !HasRows(adoToateMat);
+        w.setText(Window::ReceiptLineEditor, S(ctl::LineProductName),
+                  none ? QString() : ValueOf(adoMat, S("Denumire")).toString());
+        w.setText(Window::ReceiptLineEditor, S(ctl::LineUnit), none ? QString() : ValueOf(adoMat, S("um")).toString());
+        if (!none)
+            w.setText(Window::ReceiptLineEditor, S(ctl::LineCode), {});
+    }
+
+    Reopen(adoFisa, S("pin"), product);
+    showStockCardFooters(product);
+    positionSupplier();
+}
+
+void Tdm::showStockCardFooters(const QVariant& productId)
+{
+    if (!windows().isOpen(Window::Main))
+        return;
+    // The product's latest movement holds its running totals (0 without movements).
+    const StockTotals t = productId.isNull() ? StockTotals{} : ReadLatestTotals(cnc, productId.toLongLong());
+    windows().setFooter(Window::Main, S(ctl::StockCardGrid), S("StocCant"), suite::FloatToStr(t.stocCant, fs));
+    windows().setFooter(Window::Main, S(ctl::StockCardGrid), S("STOCVALORIC"),
+                        suite::FloatToStr(suite::RoundToDecimals(t.stocValoric, 2), fs));
+}
+
+void Tdm::ShowStockCardFooters()
+{
+    if (adoFisa.active())
+        showStockCardFooters(ValueOf(adoMat, S("CodM")));
+}
+
+void Tdm::positionSupplier()
+{
+    if (!ADODepFurn.active())
+        ADODepFurn.open();
+    const QVariant name = ValueOf(adoMat, S("Furnizor"));
+    if (name.isNull() || !ADODepFurn.locate(S("Denumire"), {name}))
+        ADODepFurn.locate(S("CODF"), {4});
+}
+
+void Tdm::adoToateMatAfterScroll()
+{
+    WindowsPort& w = windows();
+    if (!w.isOpen(Window::ReceiptLineEditor))
+        return;
+    const auto text = [&](const char* field) { return ValueOf(adoToateMat, S(field)).toString(); };
+    const auto money = [&](const char* field) {
+        return suite::CurrToStr(db::VariantToCurrency(ValueOf(adoToateMat, S(field))).count, fs);
+    };
+    w.setText(Window::ReceiptLineEditor, S(ctl::LineProductName), text("Denumire"));
+    w.setText(Window::ReceiptLineEditor, S(ctl::LineUnit), text("UM"));
+    w.setText(Window::ReceiptLineEditor, S(ctl::LineCode), text("COD"));
+    w.setText(Window::ReceiptLineEditor, S(ctl::LineUnitPrice), money("Pret"));
+    w.setText(Window::ReceiptLineEditor, S(ctl::LineExitPrice), money("pretiesire"));
+    w.setEnabled(Window::ReceiptLineEditor, S(ctl::LineAdd), true);
+}
+
+void Tdm::adoTMPTotals()
+{
+    WindowsPort& w = windows();
+    if (!w.isOpen(Window::ReceiptConfirmation))
+        return;
+    db::Command& sums = cnc.reused(S("Select Sum(ValoareFTVA), Sum(TVA), Sum(Total) from TmpTable"),
+                                   S("Totalurile NIR-ului temporar"));
+    const bool row = sums.step();
+    const char* columns[] = {"ValoareFTVA", "TVA", "Total"};
+    for (int i = 0; i < 3; ++i) {
+        const long double sum = row ? sums.column(i).toDouble() : 0; // an empty table sums to 0
+        w.setFooter(Window::ReceiptConfirmation, S(ctl::ConfirmationGrid), S(columns[i]),
+                    suite::FloatToStr(suite::RoundToDecimals(sum, 2), fs));
+    }
+    sums.reset();
+}
+
+void Tdm::adoSTOCANewRecord()
+{
+    // A layer added by hand takes the stock card row it stands on and the current product.
+    const auto card = [&](const char* field) { return ValueOf(adoFisa, S(field)); };
+    const auto set = [&](const char* field, const QVariant& v) { adoSTOCA.fieldByName(S(field)).setValue(v); };
+    set("cantit_in", card("Cantit_In"));
+    set("id_produs_in", ValueOf(adoMat, S("CodM")));
+    set("cod", ValueOf(adoMat, S("cod")));
+    set("idnir", card("id_nir"));
+    set("keyin", card("id"));
+    set("COTATVA", card("cotatva"));
+    set("TVA", card("tva"));
+    set("pret", card("Pret"));
+    const long double value = db::VariantToCurrency(card("Pret")).value() * card("Cantit_In").toDouble();
+    adoSTOCA.fieldByName(S("prettotal")).setAsCurrency(suite::Currency::fromValue(value));
+}
+
+} // namespace stock

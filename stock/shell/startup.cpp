@@ -1,0 +1,41 @@
+#include "stock/shell/startup.h"
+
+#include "platform/system/dialogs.h"
+#include "stock/data/data_module.h"
+#include "stock/shell/main_window.h"
+
+namespace stock {
+
+StockStartup::StockStartup(const QString& exeFolder)
+{
+    sys::SetProgramTitle(QStringLiteral("Kestova"));
+
+    // 1. The data module opens the databases and its lists before any window exists.
+    dm_ = std::make_unique<Tdm>();
+    dm = dm_.get();
+    dm_->setWindows(&windows_);
+    dm_->DataModuleCreate(exeFolder);
+
+    // 2. The main window, on the data module's lists; the card's footers of the product
+    //    the start made current.
+    frmStocuri_ = std::make_unique<TfrmStocuri>();
+    windows_.setWindow(Window::Main, frmStocuri_.get());
+    frmStocuri_->setDataModule(*dm_);
+    dm_->ShowStockCardFooters();
+}
+
+StockStartup::~StockStartup()
+{
+    // The main window goes before the data module whose datasets it shows.
+    frmStocuri_.reset();
+    dm_->setWindows(nullptr);
+    if (dm == dm_.get())
+        dm = nullptr;
+}
+
+void StockStartup::show()
+{
+    frmStocuri_->show();
+}
+
+} // namespace stock
