@@ -25,6 +25,7 @@
 #include "platform/widgets/page_control.h"
 
 #include "ratio_reporter.h"
+#include "raw_sql.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,32 +55,8 @@ const QDate kYearFrom(2025, 1, 1), kYearTo(2025, 12, 31);
 
 // ---- Raw sqlite3 -----------------------------------------------------------------------
 
-using Binds = std::vector<std::string>; // bound as text, in order (SQLite compares by affinity)
-
-// Prepares, binds, reads every column of every row, finalizes: what a list that shows a
-// statement's rows needs at the least.
-std::int64_t Walk(sqlite3* h, const char* sql, const Binds& binds = {})
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(h));
-        std::abort();
-    }
-    for (std::size_t i = 0; i < binds.size(); ++i)
-        sqlite3_bind_text(st, static_cast<int>(i + 1), binds[i].c_str(), -1, SQLITE_STATIC);
-    const int n = sqlite3_column_count(st);
-    std::int64_t sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int i = 0; i < n; ++i)
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: sum += sqlite3_column_int64(st, i); break;
-            case SQLITE_FLOAT: sum += static_cast<std::int64_t>(sqlite3_column_double(st, i)); break;
-            case SQLITE_TEXT: sum += sqlite3_column_bytes(st, i); break;
-            default: break;
-            }
-    sqlite3_finalize(st);
-    return sum;
-}
+using bench::Binds;
+using bench::Walk;
 
 std::string Num(qint64 v)
 {

@@ -13,6 +13,7 @@
 #include "stock/shell/startup.h"
 
 #include "ratio_reporter.h"
+#include "raw_sql.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -32,27 +33,8 @@ using namespace stock;
 
 namespace {
 
-using Binds = std::vector<std::string>; // bound as text, in order
-
-// Prepares, binds, reads every column of every row, finalizes.
-std::int64_t Walk(sqlite3* h, const char* sql, const Binds& binds = {})
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(h));
-        std::abort();
-    }
-    for (std::size_t i = 0; i < binds.size(); ++i)
-        sqlite3_bind_text(st, static_cast<int>(i + 1), binds[i].c_str(), -1, SQLITE_STATIC);
-    const int n = sqlite3_column_count(st);
-    std::int64_t sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int i = 0; i < n; ++i)
-            sum += sqlite3_column_type(st, i) == SQLITE_TEXT ? sqlite3_column_bytes(st, i)
-                                                              : static_cast<std::int64_t>(sqlite3_column_double(st, i));
-    sqlite3_finalize(st);
-    return sum;
-}
+using bench::Binds;
+using bench::Walk;
 
 struct Program {
     QTemporaryDir dir;

@@ -122,15 +122,12 @@ void TfrmMain::setDataModule(Tdm& dm)
 
 QString TfrmMain::NotAvailableText()
 {
-    return QStringLiteral("Aceasta functie nu este inca disponibila in program.");
+    return widgets::PluggedActions::NotAvailableText();
 }
 
 void TfrmMain::setAction(const QString& handler, std::function<void()> action)
 {
-    if (action)
-        actions_.insert(handler, std::move(action));
-    else
-        actions_.remove(handler);
+    actions_.set(handler, std::move(action));
 }
 
 void TfrmMain::runAction(const QString& handler)
@@ -138,13 +135,7 @@ void TfrmMain::runAction(const QString& handler)
     // The client actions act on the current client, which the start may still hold back.
     if (dm_)
         dm_->OpenHeldClientList();
-    const auto it = actions_.constFind(handler);
-    if (it == actions_.constEnd()) {
-        sys::Dialogs().message(NotAvailableText());
-        return;
-    }
-    const std::function<void()> action = it.value(); // the action may replace itself
-    action();
+    actions_.run(handler);
 }
 
 // ---- Activation, showing, closing ------------------------------------------------------
@@ -250,23 +241,8 @@ void TfrmMain::Nomenclatoare1Click()
 
 void TfrmMain::Despre1Click()
 {
-    QDialog about(this);
-    about.setObjectName(QStringLiteral("frmDespre"));
-    about.setWindowTitle(QStringLiteral("Despre"));
-    auto* layout = new QVBoxLayout(&about);
-    auto* name = new QLabel(QStringLiteral("<b>BELMISK</b><br>program de facturari si evidenta clienti"), &about);
-    name->setAlignment(Qt::AlignCenter);
-    layout->addWidget(name);
-    const QString number = QCoreApplication::applicationVersion();
-    auto* version = new QLabel(QStringLiteral("Versiunea ") + (number.isEmpty() ? QStringLiteral("1.0") : number), &about);
-    version->setAlignment(Qt::AlignCenter);
-    layout->addWidget(version);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    connect(buttons, &QDialogButtonBox::accepted, &about, &QDialog::accept);
-    layout->addWidget(buttons);
-    about.setMinimumWidth(320);
-    sys::Windows().showModal(about);
+    widgets::ShowAboutBox(this, QStringLiteral("frmDespre"), QStringLiteral("BELMISK"),
+                          QStringLiteral("program de facturari si evidenta clienti"));
 }
 
 // ---- Client list: search, full list, filters, dialogs -----------------------------------

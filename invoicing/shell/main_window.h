@@ -11,6 +11,7 @@
 // Actions that belong to other windows (new client, quick filter, invoices, receipts,
 // reports, template designers...) are plugged in by name with setAction(); until a
 // window is plugged in its controls tell the user that the function is not available.
+#include "platform/widgets/plugged_actions.h"
 #include "platform/widgets/title_sort.h"
 
 #include <QDateTime>
@@ -67,7 +68,7 @@ public:
     // ---- Plug-in points for the windows of other parts of the program ----------------
     // `handler` is the event handler's name ("Adaugaclient1Click", "BitBtn8Click", ...).
     void setAction(const QString& handler, std::function<void()> action);
-    bool hasAction(const QString& handler) const { return actions_.contains(handler); }
+    bool hasAction(const QString& handler) const { return actions_.has(handler); }
     void runAction(const QString& handler);
     // The template designers: the template name is relative to the program folder.
     std::function<void(const QString& templateName, TemplateEngine engine)> editTemplate;
@@ -237,7 +238,7 @@ private:
     widgets::DataSource* source(db::DataSet& ds);
 
     Tdm* dm_ = nullptr;
-    QMap<QString, std::function<void()>> actions_;
+    widgets::PluggedActions actions_;
     QMap<QString, QAction*> menuEntries_;
     QMap<db::DataSet*, widgets::DataSource*> sources_;
     QSplitter* split_ = nullptr;

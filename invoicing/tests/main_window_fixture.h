@@ -8,6 +8,7 @@
 #include "invoicing/invoices/new_invoice.h"
 #include "invoicing/lines/line_entry_window.h"
 #include "invoicing/shell/main_window.h"
+#include "platform/testing/grid_input.h"
 #include "platform/testing/test_windows.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/status_bar.h"
@@ -86,38 +87,9 @@ protected:
     }
     QString panel(int i) const { return frmMain->StatusBar1->panelText(i); }
 
-    // A user's right-click on a row of a grid of the window, delivered through the window
-    // system; returns the grid's popup menu, open over that row.
-    QMenu* rightClickRow(widgets::DBGrid* grid, int row)
-    {
-        const QPoint cell = grid->visualRect(grid->model()->index(row, 0)).center();
-        QTest::mousePress(grid->window()->windowHandle(), Qt::RightButton, {},
-                          grid->viewport()->mapTo(grid->window(), cell));
-        QMenu* menu = grid->popupMenu();
-        QTest::mouseRelease(grid->window()->windowHandle(), Qt::RightButton, {},
-                            grid->viewport()->mapTo(grid->window(), cell));
-        EXPECT_TRUE(menu && QTest::qWaitFor([menu] { return menu->isVisible(); }));
-        return menu;
-    }
-
-    // Chooses an entry of an open popup menu by its text, with the keyboard.
-    static void choose(QMenu* menu, const QString& text)
-    {
-        ASSERT_NE(menu, nullptr);
-        int downs = 0;
-        for (QAction* a : menu->actions()) {
-            if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
-                continue;
-            ++downs;
-            if (a->text() == text) {
-                for (int i = 0; i < downs; ++i)
-                    QTest::keyClick(menu, Qt::Key_Down);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no menu entry " << text.toStdString();
-    }
+    // A user's right-click on a row of a grid of the window, and the choice of an entry.
+    QMenu* rightClickRow(widgets::DBGrid* grid, int row) { return sys::RightClickRow(grid, row); }
+    static void choose(QMenu* menu, const QString& text) { sys::ChooseMenuEntry(menu, text); }
 
     std::function<QDateTime()> clock; // the window's "now" when set; else the real time
     sys::TestDialogs dialogs;

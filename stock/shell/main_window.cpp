@@ -19,8 +19,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -226,26 +224,17 @@ void TfrmStocuri::setDataModule(Tdm& dm)
 
 QString TfrmStocuri::NotAvailableText()
 {
-    return QStringLiteral("Aceasta functie nu este inca disponibila in program.");
+    return widgets::PluggedActions::NotAvailableText();
 }
 
 void TfrmStocuri::setAction(const QString& handler, std::function<void()> action)
 {
-    if (action)
-        actions_.insert(handler, std::move(action));
-    else
-        actions_.remove(handler);
+    actions_.set(handler, std::move(action));
 }
 
 void TfrmStocuri::runAction(const QString& handler)
 {
-    const auto it = actions_.constFind(handler);
-    if (it == actions_.constEnd()) {
-        sys::Dialogs().message(NotAvailableText());
-        return;
-    }
-    const std::function<void()> action = it.value(); // the action may replace itself
-    action();
+    actions_.run(handler);
 }
 
 std::function<void()> TfrmStocuri::plug(const char* handler)
@@ -310,23 +299,8 @@ void TfrmStocuri::Button2Click()
 
 void TfrmStocuri::Despre1Click()
 {
-    QDialog about(this);
-    about.setObjectName(QStringLiteral("frmDESPRE"));
-    about.setWindowTitle(QStringLiteral("Despre"));
-    auto* layout = new QVBoxLayout(&about);
-    auto* name = new QLabel(QStringLiteral("<b>Kestova</b><br>gestiune de stocuri"), &about);
-    name->setAlignment(Qt::AlignCenter);
-    layout->addWidget(name);
-    const QString number = QCoreApplication::applicationVersion();
-    auto* version = new QLabel(QStringLiteral("Versiunea ") + (number.isEmpty() ? QStringLiteral("1.0") : number), &about);
-    version->setAlignment(Qt::AlignCenter);
-    layout->addWidget(version);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    connect(buttons, &QDialogButtonBox::accepted, &about, &QDialog::accept);
-    layout->addWidget(buttons);
-    about.setMinimumWidth(300);
-    sys::Windows().showModal(about);
+    widgets::ShowAboutBox(this, QStringLiteral("frmDESPRE"), QStringLiteral("Kestova"),
+                          QStringLiteral("gestiune de stocuri"));
 }
 
 void TfrmStocuri::Iesire1Click()

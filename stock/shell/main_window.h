@@ -10,6 +10,7 @@
 // reaches them through the WindowsPort. Actions that belong to other windows (receipts,
 // goods out, reports, nomenclatures, the stock layers) are plugged in by name with
 // setAction(); until then they tell the user that the function is not available.
+#include "platform/widgets/plugged_actions.h"
 #include "platform/widgets/title_sort.h"
 #include "stock/products/product_type_ahead.h"
 
@@ -105,7 +106,7 @@ private:
 
     Tdm* dm_ = nullptr;
     std::unique_ptr<ProductTypeAhead> typeAhead_;
-    QMap<QString, std::function<void()>> actions_;
+    widgets::PluggedActions actions_;
     QMap<QString, QAction*> menuEntries_;
     QMap<QString, QToolButton*> toolButtons_;
     QMap<QString, widgets::DataSource*> sources_;

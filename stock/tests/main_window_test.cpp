@@ -2,6 +2,7 @@
 // lists' rows and titles, keys to the product list, the stock card's popup, the menus.
 #include "stock_firm.h"
 
+#include "platform/testing/grid_input.h"
 #include "platform/testing/test_windows.h"
 #include "platform/widgets/data_source.h"
 #include "platform/widgets/db_grid.h"
@@ -58,32 +59,6 @@ protected:
             names << frm->wwDBGrid2->cellText(r, QStringLiteral("Denumire"));
         return names;
     }
-    QMenu* rightClickRow(widgets::DBGrid* grid, int row)
-    {
-        const QPoint at = grid->viewport()->mapTo(grid->window(), cellOf(grid, row));
-        QTest::mousePress(grid->window()->windowHandle(), Qt::RightButton, {}, at);
-        QTest::mouseRelease(grid->window()->windowHandle(), Qt::RightButton, {}, at);
-        QMenu* menu = grid->popupMenu();
-        EXPECT_TRUE(menu && QTest::qWaitFor([menu] { return menu->isVisible(); }));
-        return menu;
-    }
-    static void choose(QMenu* menu, const QString& text)
-    {
-        int downs = 0;
-        for (QAction* a : menu->actions()) {
-            if (a->isSeparator())
-                continue;
-            ++downs;
-            if (a->text() == text) {
-                for (int i = 0; i < downs; ++i)
-                    QTest::keyClick(menu, Qt::Key_Down);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no entry " << text.toStdString();
-    }
-
     sys::TestDialogs dialogs;
     sys::TestWindows modals;
     std::unique_ptr<StockSuite> suite;
@@ -185,7 +160,7 @@ TEST_F(MainWindowTest, ModificaMakesTheCardEditableAndTheNavigatorsCancelEndsIt)
     EXPECT_TRUE(card->rowSelect());
     EXPECT_FALSE(frm->wwDBNavigator1->isVisible());
 
-    choose(rightClickRow(card, 0), "Modifica");
+    sys::ChooseMenuEntry(sys::RightClickRow(card, 0), "Modifica");
     EXPECT_FALSE(card->isReadOnly());
     EXPECT_FALSE(card->rowSelect());
     EXPECT_TRUE(frm->wwDBNavigator1->isVisible());
@@ -197,7 +172,7 @@ TEST_F(MainWindowTest, ModificaMakesTheCardEditableAndTheNavigatorsCancelEndsIt)
     EXPECT_FALSE(frm->wwDBNavigator1->isVisible()); // hidden after the post, the card still editable
     EXPECT_FALSE(card->isReadOnly());
 
-    choose(rightClickRow(card, 0), "Modifica");
+    sys::ChooseMenuEntry(sys::RightClickRow(card, 0), "Modifica");
     dm->adoFisa.edit();
     QTest::mouseClick(frm->wwDBNavigator1->button(widgets::NavButton::Cancel), Qt::LeftButton);
     EXPECT_TRUE(card->isReadOnly());
@@ -219,7 +194,7 @@ TEST_F(MainWindowTest, EntriesOfWindowsStillToComeSayTheyAreNotAvailable)
     }
     for (const char* button : {"ToolButton1", "BitBtn3", "BitBtn6", "BitBtn5", "BitBtn4", "ToolButton6", "BitBtn1"})
         QTest::mouseClick(frm->toolbarButton(QString::fromUtf8(button)), Qt::LeftButton);
-    choose(rightClickRow(frm->wwDBGrid3, 0), "Arata stoc actual");
+    sys::ChooseMenuEntry(sys::RightClickRow(frm->wwDBGrid3, 0), "Arata stoc actual");
     EXPECT_EQ(dialogs.texts(), QStringList(paths.size() + 8, TfrmStocuri::NotAvailableText()));
 }
 
