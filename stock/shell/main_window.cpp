@@ -170,10 +170,10 @@ QWidget* TfrmStocuri::buildStockCard()
         const char* title;
         int width;
     } columns[] = {
-        {"Act", "Act", 4},          {"NR", "Nr", 6},           {"DATA", "Data", 10},
-        {"Pret", "PU", 9},          {"Cantit_In", "-->", 8},   {"Cantit_Out", "<--", 8},
-        {"prettotal", "Lei", 10},   {"StocCant", "Stoc", 9},   {"STOCVALORIC", "Stoc Valoric", 11},
-        {"dataexp", "Data exp", 10}, {"cotatva", "Cotatva", 6},
+        {"Act", "Act", 3},          {"NR", "Nr", 5},           {"DATA", "Data", 9},
+        {"Pret", "PU", 8},          {"Cantit_In", "-->", 6},   {"Cantit_Out", "<--", 6},
+        {"prettotal", "Lei", 8},    {"StocCant", "Stoc", 7},   {"STOCVALORIC", "Stoc Valoric", 10},
+        {"dataexp", "Data exp", 9}, {"cotatva", "Cotatva", 5},
     };
     for (const auto& c : columns)
         wwDBGrid3->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
