@@ -128,14 +128,6 @@ QString DecodeEan(const QString& m, int digits)
     return out;
 }
 
-QString RunTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 // Every kind is drawn bar for bar: the EANs decode, with the symbology's own tables, to

@@ -31,26 +31,6 @@ using namespace reports::testing;
 
 namespace {
 
-// 25 clients over three pages: rows 1-11, 12-23 and 24-25.
-ReportTemplate ClientList()
-{
-    return Xml(R"(
-      <band kind='title' name='T' height='8'><text name='T' width='80' height='8' font-size='14' bold='true'>Lista clienților</text></band>
-      <band kind='masterData' name='M' height='6' dataset='ds'>
-        <text name='N' width='50' height='6'>[ds."Nume"]</text>
-        <text name='V' left='50' width='30' height='6' format='#,##0.00' align='right'>[ds."Val"]</text>
-      </band>
-      <band kind='pageFooter' name='PF' height='6'><text name='P' width='80' height='6' align='center'>Pagina [Page] din [TotalPages]</text></band>)");
-}
-
-std::shared_ptr<MemorySource> Clients(int n)
-{
-    std::vector<QVariantList> rows;
-    for (int i = 1; i <= n; ++i)
-        rows.push_back({QStringLiteral("Client șțăîâ %1").arg(i), 1234.5 * i});
-    return Rows({"Nume", "Val"}, rows);
-}
-
 QString MatchedLine(const ReportPreview& w)
 {
     const TextMatch& m = w.currentMatch();
@@ -62,14 +42,6 @@ void ClickAction(ReportPreview& w, const char* name)
     for (QToolBar* bar : w.findChildren<QToolBar*>())
         if (QWidget* button = bar->widgetForAction(w.findChild<QAction*>(name)))
             QTest::mouseClick(button, Qt::LeftButton);
-}
-
-QString RunTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The pages of a PDF as pixels, to compare two PDFs that differ only in their dates.
@@ -93,7 +65,7 @@ QList<QByteArray> Rasterized(const QString& pdf, const QString& prefix)
 TEST(ReportPreview, FindGoesThroughEveryPageIgnoringCase)
 {
     Report r;
-    r.setLayout(ClientList());
+    r.setLayout(ListLayout());
     r.bindSource("ds", Clients(25));
     ReportPreview w(r.prepare());
     w.show();
@@ -192,7 +164,7 @@ TEST(ReportPreview, OutlineListsTheGroupsAndJumpsToThem)
     EXPECT_EQ(w.pageIndex(), 0);
     // A report without groups has no outline to show.
     Report plain;
-    plain.setLayout(ClientList());
+    plain.setLayout(ListLayout());
     plain.bindSource("ds", Clients(3));
     ReportPreview p(plain.prepare());
     EXPECT_FALSE(p.findChild<QAction*>("actOutline")->isEnabled());
@@ -204,7 +176,7 @@ TEST(ReportPreview, PageSetupPlacesThePagesOnThePaperChosen)
 {
     QTemporaryDir dir;
     Report r;
-    r.setLayout(ClientList()); // 100 x 100 mm, margins 10
+    r.setLayout(ListLayout()); // 100 x 100 mm, margins 10
     r.bindSource("ds", Clients(3));
     ReportPreview w(r.prepare());
     w.show();
@@ -305,7 +277,7 @@ TEST(ReportPreview, SavedReportLoadsAndPrintsAsTheDirectOne)
 
     // The preview opens the file too, replacing what it showed.
     Report other;
-    other.setLayout(ClientList());
+    other.setLayout(ListLayout());
     other.bindSource("ds", Clients(1));
     ReportPreview again(other.prepare());
     ASSERT_TRUE(again.loadFrom(saved));
@@ -345,7 +317,7 @@ TEST(ReportPreview, DamagedSavedReportsAreRefused)
             return e.text();
         }
     };
-    EXPECT_EQ(attempt(SerializeTemplate(ClientList())), QStringLiteral("Fisierul %1 nu este un raport salvat").arg(bad));
+    EXPECT_EQ(attempt(SerializeTemplate(ListLayout())), QStringLiteral("Fisierul %1 nu este un raport salvat").arg(bad));
     QByteArray newer = bytes;
     newer[11] = 9; // the version, after the 8-byte mark
     EXPECT_EQ(attempt(newer), QStringLiteral("Fisierul %1 a fost salvat de o versiune mai noua a programului").arg(bad));

@@ -26,14 +26,6 @@ ReportTemplate Comments(bool stretch)
                    .arg(stretch ? "true" : "false"));
 }
 
-QString RunTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 // A comment with bold, italic and Romanian letters grows its row: the next row starts
