@@ -120,6 +120,7 @@ void convert(const zint_vector& v, const Fit& f, BarcodeDrawing& d)
         BarcodeText t;
         t.baseline = QPointF(f.x(s->x), f.y(s->y));
         t.size = s->fsize * f.tail;
+        t.width = s->width * f.sx;
         t.align = s->halign == 1 ? AlignLeft : (s->halign == 2 ? AlignRight : AlignCenter);
         t.text = QString::fromUtf8(reinterpret_cast<const char*>(s->text), s->length);
         d.texts.push_back(t);
@@ -245,8 +246,13 @@ void DrawBarcode(const BarcodeDrawing& d, QPainter& p, const QRectF& box, double
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSizeF(std::max(0.5, t.size * 72 / 25.4));
         font.setStyleStrategy(QFont::PreferNoShaping);
+        double w = QFontMetricsF(font, p.device()).horizontalAdvance(t.text);
+        // The digits between an EAN's guard bars have the room the library gives them.
+        if (t.width > 0 && w > t.width * k) {
+            font.setPointSizeF(font.pointSizeF() * t.width * k / w);
+            w = QFontMetricsF(font, p.device()).horizontalAdvance(t.text);
+        }
         p.setFont(font);
-        const double w = QFontMetricsF(font, p.device()).horizontalAdvance(t.text);
         QPointF base = pt(t.baseline);
         if (t.align == AlignCenter)
             base.rx() -= w / 2;

@@ -17,6 +17,7 @@ namespace reports {
 struct BarcodeText {
     QPointF baseline;        // mm; x is the anchor given by align
     double size = 3;         // mm, the font's pixel size
+    double width = 0;        // mm the text may take (0: as wide as it is): the font shrinks to fit
     HAlign align = AlignCenter;
     QString text;
 };

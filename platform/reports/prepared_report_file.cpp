@@ -131,7 +131,7 @@ private:
             s_ << c.center << c.diameter << c.ring << c.background;
         s_ << quint32(d.texts.size());
         for (const BarcodeText& t : d.texts)
-            s_ << t.baseline << t.size << qint32(t.align) << t.text;
+            s_ << t.baseline << t.size << t.width << qint32(t.align) << t.text;
     }
 
     QDataStream& s_;
@@ -301,7 +301,7 @@ private:
         for (quint32 i = 0, n = count(kMaxParts); i < n; ++i) {
             BarcodeText t;
             qint32 align = 0;
-            s_ >> t.baseline >> t.size >> align >> t.text;
+            s_ >> t.baseline >> t.size >> t.width >> align >> t.text;
             check();
             t.align = enumValue(align, AlignJustify);
             d.texts.push_back(t);

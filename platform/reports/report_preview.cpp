@@ -194,7 +194,7 @@ ReportPreview::ReportPreview(PreparedReport pages, QWidget* parent, ClickHandler
     outline_ = new QTreeWidget(this);
     outline_->setObjectName(QStringLiteral("outline"));
     outline_->setHeaderHidden(true);
-    outline_->setMinimumWidth(160);
+    outline_->setMinimumWidth(120);
     outline_->hide();
     connect(outline_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { goToOutline(item->data(0, Qt::UserRole).toInt()); });
     connect(outline_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { goToOutline(item->data(0, Qt::UserRole).toInt()); });
@@ -202,7 +202,7 @@ ReportPreview::ReportPreview(PreparedReport pages, QWidget* parent, ClickHandler
     split->addWidget(outline_);
     split->addWidget(scroll_);
     split->setStretchFactor(1, 1);
-    split->setSizes({220, 700});
+    split->setSizes({170, 750});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
