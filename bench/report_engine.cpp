@@ -1,5 +1,6 @@
 // Report engine speed: a 1,000-row list of about 30 A4 pages, prepared (two passes, as it
-// prints "page x of y") and exported to PDF.
+// prints "page x of y") and exported to PDF; the same list with an EAN-13 on every row
+// (product labels) prepared, saved as a prepared report and loaded again.
 #include "platform/reports/report.h"
 
 #include <QApplication>
@@ -37,13 +38,24 @@ std::shared_ptr<reports::MemorySource> Stock()
 {
     std::vector<QVariantList> rows;
     for (int i = 1; i <= 1000; ++i)
-        rows.push_back({QStringLiteral("Material de constructii %1").arg(i), QStringLiteral("Magazia %1").arg(i % 7), i * 1.5, i * 12.345});
-    return std::make_shared<reports::MemorySource>(QStringList{"material", "magaz", "StocCant", "StocValoric"}, rows);
+        rows.push_back({QStringLiteral("Material de constructii %1").arg(i), QStringLiteral("Magazia %1").arg(i % 7), i * 1.5, i * 12.345,
+                        QStringLiteral("594%1").arg(i, 9, 10, QLatin1Char('0'))});
+    return std::make_shared<reports::MemorySource>(QStringList{"material", "magaz", "StocCant", "StocValoric", "ean"}, rows);
 }
 
-void Setup(reports::Report& r)
+// The list with a barcode in each row: the row grows to hold it.
+QByteArray WithBarcodes()
 {
-    r.setLayout(reports::ParseTemplate(QByteArray(kList), QStringLiteral("stocuri.prt")));
+    QByteArray t(kList);
+    t.replace(R"(<band kind="masterData" name="Randuri" height="7.5" dataset="adoTMPSTOC">)",
+              R"(<band kind="masterData" name="Randuri" height="16" dataset="adoTMPSTOC">
+    <barcode name="Cod" left="20" top="7" width="40" height="8.5" kind="ean13" show-text="true">[adoTMPSTOC."ean"]</barcode>)");
+    return t;
+}
+
+void Setup(reports::Report& r, const QByteArray& layout = QByteArray(kList))
+{
+    r.setLayout(reports::ParseTemplate(layout, QStringLiteral("stocuri.prt")));
     r.bindSource(QStringLiteral("adoTMPSTOC"), Stock());
 }
 
@@ -57,6 +69,31 @@ void BM_PrepareList(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_PrepareList)->Unit(benchmark::kMillisecond);
+
+void BM_PrepareListWithBarcodes(benchmark::State& state)
+{
+    reports::Report r;
+    Setup(r, WithBarcodes());
+    int pages = 0;
+    for (auto _ : state)
+        pages = r.prepare().pageCount();
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_PrepareListWithBarcodes)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAndLoadPreparedListWithBarcodes(benchmark::State& state)
+{
+    reports::Report r;
+    Setup(r, WithBarcodes());
+    r.prepare();
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/stocuri.rpp");
+    for (auto _ : state) {
+        r.prepared().save(path);
+        benchmark::DoNotOptimize(reports::PreparedReport::load(path).pageCount());
+    }
+}
+BENCHMARK(BM_SaveAndLoadPreparedListWithBarcodes)->Unit(benchmark::kMillisecond);
 
 void BM_ExportListPdf(benchmark::State& state)
 {

@@ -1,7 +1,9 @@
 #include "platform/reports/design_canvas.h"
 
+#include "platform/reports/barcode.h"
 #include "platform/reports/prepared_report.h"
 #include "platform/reports/report_designer.h"
+#include "platform/reports/rich_text.h"
 
 #include <QImage>
 #include <QAction>
@@ -27,6 +29,31 @@ QColor captionColor(BandKind k)
     case BandKind::GroupFooter: return QColor(0xfc, 0xe8, 0xc8);
     default: return QColor(0xd5, 0xf0, 0xd5);
     }
+}
+
+// A barcode whose value comes from data shows a sample of its kind; a fixed value shows
+// itself, or the mark it would print when the value is wrong.
+void drawBarcodeSample(QPainter& p, const ReportObject& obj, const QRect& r)
+{
+    static const char* samples[] = {"5901234123457", "96385074", "BLM-00120", "Belmisk"};
+    const QString value = obj.text.isEmpty() || obj.text.contains(QLatin1Char('[')) ? QString::fromLatin1(samples[int(obj.barcodeKind)]) : obj.text;
+    const double k = DesignCanvas::kPxPerMm;
+    const BarcodeDrawing d = EncodeBarcode(obj.barcodeKind, value, obj.barcodeText, QSizeF(r.width() / k, r.height() / k));
+    DrawBarcode(d, p, QRectF(r), k, obj.color);
+    p.setPen(QPen(QColor(0xb0, 0xb0, 0xb0), 1, Qt::DotLine));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+// The formatted text as typed (its [expressions] unevaluated), cut at the object's frame.
+void drawRichTextSample(QPainter& p, const ReportObject& obj, const QRect& r)
+{
+    if (obj.fill.isValid())
+        p.fillRect(r, obj.fill);
+    const double k = DesignCanvas::kPxPerMm;
+    const RichTextLayout text(RichTextFragment(obj.text), obj.font, std::max(0.0, r.width() / k - 1));
+    text.draw(p, QPointF(r.left() + 0.5 * k, r.top()), 0, r.height() / k, k, obj.color);
+    p.setPen(QPen(QColor(0x90, 0x70, 0xb0), 1, Qt::DotLine));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
 } // namespace
@@ -175,6 +202,12 @@ void DesignCanvas::paintEvent(QPaintEvent*)
                 p.drawText(r, Qt::AlignCenter, obj.imageFile.isEmpty() ? QStringLiteral("Imagine") : obj.imageFile);
                 break;
             }
+            case ObjectType::Barcode:
+                drawBarcodeSample(p, obj, r);
+                break;
+            case ObjectType::RichText:
+                drawRichTextSample(p, obj, r);
+                break;
             }
             if (b == d_.selectedBand() && o == d_.selectedObject()) {
                 p.setPen(QPen(QColor(0x20, 0x60, 0xd0), 1, Qt::DashLine));
@@ -298,7 +331,8 @@ void DesignCanvas::contextMenuEvent(QContextMenuEvent* e)
     mousePressEvent(&press);
     drag_ = Drag::None;
     QMenu menu(this);
-    const char* names[] = {"actAddText", "actAddLine", "actAddRect", "actAddImage", nullptr, "actBandUp", "actBandDown", nullptr, "actDelete"};
+    const char* names[] = {"actAddText",    "actAddLine", "actAddRect",  "actAddImage", "actAddBarcode", "actAddRichText",
+                           nullptr,         "actBandUp",  "actBandDown", nullptr,       "actDelete"};
     for (const char* n : names) {
         if (!n) {
             menu.addSeparator();

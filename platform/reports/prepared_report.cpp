@@ -1,6 +1,8 @@
 #include "platform/reports/prepared_report.h"
 
+#include "platform/reports/barcode.h"
 #include "platform/reports/report_error.h"
+#include "platform/reports/rich_text.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -11,6 +13,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTransform>
+#include <tuple>
 
 namespace reports {
 
@@ -28,6 +32,8 @@ const char* typeName(ObjectType t)
     case ObjectType::Line: return "line";
     case ObjectType::Rectangle: return "rect";
     case ObjectType::Image: return "image";
+    case ObjectType::Barcode: return "barcode";
+    case ObjectType::RichText: return "richtext";
     }
     return "?";
 }
@@ -81,6 +87,17 @@ void drawText(const PreparedItem& it, QPainter& p, double k)
 
 } // namespace
 
+QPaintDevice& ReferenceDevice()
+{
+    static QImage device = [] {
+        QImage img(8, 8, QImage::Format_ARGB32);
+        img.setDotsPerMeterX(int(720 / 0.0254));
+        img.setDotsPerMeterY(int(720 / 0.0254));
+        return img;
+    }();
+    return device;
+}
+
 QFont ReportFont(const FontSpec& spec, bool monospaced)
 {
     QFont f(monospaced ? QStringLiteral("DejaVu Sans Mono") : spec.family);
@@ -116,8 +133,10 @@ QString PreparedReport::dump() const
         for (const PreparedItem& it : pages[size_t(i)].items) {
             out += QStringLiteral("  %1 %2 %3,%4 %5x%6").arg(QLatin1String(typeName(it.type)), it.name.isEmpty() ? QStringLiteral("-") : it.name,
                                                             mm(it.rect.x()), mm(it.rect.y()), mm(it.rect.width()), mm(it.rect.height()));
-            if (it.type == ObjectType::Text)
+            if (HoldsText(it.type))
                 out += QStringLiteral(" \"%1\"").arg(it.lines.join(QLatin1Char('|')));
+            if (it.barcode && !it.barcode->error.isEmpty())
+                out += QStringLiteral(" (%1)").arg(it.barcode->error);
             out += QLatin1Char('\n');
         }
     }
@@ -150,15 +169,49 @@ void PreparedReport::renderPage(int index, QPainter& p, double k) const
             p.setBrush(Qt::NoBrush);
             break;
         case ObjectType::Image: {
-            const QImage img(it.imagePath);
+            const QImage img = it.image ? *it.image : QImage(it.imagePath);
             if (img.isNull())
                 break;
             const QSizeF s = QSizeF(img.size()).scaled(r.size(), Qt::KeepAspectRatio);
             p.drawImage(QRectF(r.topLeft(), s), img);
             break;
         }
+        case ObjectType::Barcode:
+            if (it.barcode)
+                DrawBarcode(*it.barcode, p, r, k, it.color);
+            break;
+        case ObjectType::RichText:
+            if (it.fill.isValid())
+                p.fillRect(r, it.fill);
+            if (it.richText)
+                it.richText->draw(p, QPointF(r.x() + 0.5 * k, r.y()), it.richTop, it.rect.height(), k, it.color);
+            if (it.borders) {
+                p.setPen(pen);
+                DrawBorders(p, r, it.borders);
+            }
+            break;
         }
     }
+    p.restore();
+}
+
+QTransform PreparedReport::pageToSheet() const
+{
+    if (!paper)
+        return {};
+    const PageSetup& to = *paper;
+    const double s = std::min({1.0, to.printableWidth() / page.printableWidth(), to.printableHeight() / page.printableHeight()});
+    return QTransform::fromTranslate(-page.marginLeft, -page.marginTop) * QTransform::fromScale(s, s)
+           * QTransform::fromTranslate(to.marginLeft, to.marginTop);
+}
+
+void PreparedReport::renderSheet(int index, QPainter& p, double k) const
+{
+    const QTransform t = pageToSheet();
+    p.save();
+    // The placement in device pixels: the page is drawn at k, then moved and scaled.
+    p.setTransform(QTransform::fromScale(1 / k, 1 / k) * t * QTransform::fromScale(k, k), true);
+    renderPage(index, p, k);
     p.restore();
 }
 
@@ -199,7 +252,8 @@ void PreparedReport::exportPdf(const QString& path) const
     writer.setCreator(QStringLiteral("Belmisk"));
     writer.setTitle(title);
     writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(page.pageWidth(), page.pageHeight()), QPageSize::Millimeter),
+    const PageSetup paperSize = sheet();
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(paperSize.pageWidth(), paperSize.pageHeight()), QPageSize::Millimeter),
                                      QPageLayout::Portrait, QMarginsF()));
     QPainter painter;
     if (!painter.begin(&writer))
@@ -208,7 +262,7 @@ void PreparedReport::exportPdf(const QString& path) const
     for (int i = 0; i < pageCount(); ++i) {
         if (i > 0)
             writer.newPage();
-        renderPage(i, painter, k);
+        renderSheet(i, painter, k);
     }
     painter.end();
 }
@@ -216,7 +270,8 @@ void PreparedReport::exportPdf(const QString& path) const
 void PreparedReport::print(QPrinter& printer) const
 {
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(page.pageWidth(), page.pageHeight()), QPageSize::Millimeter),
+    const PageSetup paperSize = sheet();
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(paperSize.pageWidth(), paperSize.pageHeight()), QPageSize::Millimeter),
                                       QPageLayout::Portrait, QMarginsF()));
     if (!title.isEmpty())
         printer.setDocName(title);
@@ -230,7 +285,7 @@ void PreparedReport::print(QPrinter& printer) const
     for (int i = from; i <= to; ++i) {
         if (i > from)
             printer.newPage();
-        renderPage(i, painter, k);
+        renderSheet(i, painter, k);
     }
     painter.end();
 }
@@ -241,6 +296,95 @@ void PreparedReport::printToDefaultPrinter() const
         throw ReportError(QStringLiteral("Nu este instalata nicio imprimanta implicita"));
     QPrinter printer(QPrinter::HighResolution);
     print(printer);
+}
+
+} // namespace reports
+
+namespace reports {
+
+namespace {
+
+// The texts a search looks through: those of text and formatted-text objects.
+bool Searchable(const PreparedItem& it)
+{
+    return it.type == ObjectType::Text || it.type == ObjectType::RichText;
+}
+
+} // namespace
+
+TextMatch PreparedReport::find(const QString& text, const TextMatch& from, bool backwards) const
+{
+    if (text.isEmpty())
+        return {};
+    // Every occurrence in reading order; a report's pages hold a few thousand lines, so
+    // looking through all of them per step stays well under what a key press may take.
+    std::vector<TextMatch> all;
+    for (int p = 0; p < pageCount(); ++p) {
+        const auto& items = pages[size_t(p)].items;
+        for (int i = 0; i < int(items.size()); ++i) {
+            if (!Searchable(items[size_t(i)]))
+                continue;
+            for (int l = 0; l < items[size_t(i)].lines.size(); ++l) {
+                const QString& line = items[size_t(i)].lines[l];
+                for (qsizetype at = line.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
+                     at = line.indexOf(text, at + 1, Qt::CaseInsensitive))
+                    all.push_back({p, i, l, int(at), int(text.size())});
+            }
+        }
+    }
+    if (all.empty())
+        return {};
+    const auto key = [](const TextMatch& m) { return std::tuple(m.page, m.item, m.line, m.start); };
+    if (!from.isValid())
+        return backwards ? all.back() : all.front();
+    if (!backwards) {
+        for (const TextMatch& m : all)
+            if (key(m) > key(from))
+                return m;
+        return all.front();
+    }
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (key(*it) < key(from))
+            return *it;
+    return all.back();
+}
+
+QRectF PreparedReport::matchRect(const TextMatch& m) const
+{
+    if (!m.isValid() || m.page >= pageCount() || m.item >= int(pages[size_t(m.page)].items.size()))
+        return {};
+    const PreparedItem& it = pages[size_t(m.page)].items[size_t(m.item)];
+    if (m.line >= it.lines.size())
+        return {};
+    if (it.type == ObjectType::RichText && it.richText) {
+        // The line's place in the formatted text; this item shows it from richTop on.
+        int seen = 0;
+        for (const RichTextLine& l : it.richText->lines()) {
+            if (l.rect.top() < it.richTop - 1e-6 || l.rect.bottom() > it.richTop + it.rect.height() + 1e-6)
+                continue;
+            if (seen++ == m.line)
+                return l.rect.translated(it.rect.left() + 0.5, it.rect.top() - it.richTop);
+        }
+        return {};
+    }
+    const QString& line = it.lines[m.line];
+    const QFontMetricsF fm(ReportFont(it.font, it.monospaced), &ReferenceDevice());
+    const double mmPerPx = 25.4 / 720;
+    const double pad = it.monospaced ? 0 : 0.5;
+    const double lineWidth = fm.horizontalAdvance(line) * mmPerPx;
+    double x = it.rect.left() + pad;
+    if (it.align == AlignCenter)
+        x += (it.rect.width() - 2 * pad - lineWidth) / 2;
+    else if (it.align == AlignRight)
+        x += it.rect.width() - 2 * pad - lineWidth;
+    x += fm.horizontalAdvance(line.left(m.start)) * mmPerPx;
+    const double block = it.lineHeight * it.lines.size();
+    double y = it.rect.top() + m.line * it.lineHeight;
+    if (it.valign == AlignMiddle)
+        y += (it.rect.height() - block) / 2;
+    else if (it.valign == AlignBottom)
+        y += it.rect.height() - block;
+    return QRectF(x, y, fm.horizontalAdvance(line.mid(m.start, m.length)) * mmPerPx, it.lineHeight);
 }
 
 } // namespace reports

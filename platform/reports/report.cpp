@@ -1,14 +1,17 @@
 #include "platform/reports/report.h"
 
 #include "common/path_lookup.h"
+#include "platform/reports/barcode.h"
 #include "platform/reports/expression.h"
 #include "platform/reports/report_error.h"
+#include "platform/reports/rich_text.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QTextDocument>
 #include <cmath>
 #include <set>
 
@@ -65,6 +68,9 @@ struct Piece {
     bool splittable = false;
     QString userData;
     std::vector<bool> paragraphEnds; // per line: the last line of a paragraph (not justified)
+    std::shared_ptr<const BarcodeDrawing> barcode;
+    std::shared_ptr<const RichTextLayout> rich;
+    double richTop = 0; // mm of the rich text above this piece (on earlier pages)
 };
 
 struct Snapshot {
@@ -76,25 +82,19 @@ struct Snapshot {
 // screen, the printer or the PDF resolution.
 class FontMeasure {
 public:
-    FontMeasure() : ref_(8, 8, QImage::Format_ARGB32)
-    {
-        ref_.setDotsPerMeterX(int(kDpi / 0.0254));
-        ref_.setDotsPerMeterY(int(kDpi / 0.0254));
-    }
     const QFontMetricsF& metrics(const FontSpec& f)
     {
         const QString key = QStringLiteral("%1|%2|%3%4%5").arg(f.family).arg(f.size).arg(f.bold).arg(f.italic).arg(f.underline);
         auto it = cache_.find(key);
         if (it == cache_.end())
-            it = cache_.emplace(key, QFontMetricsF(ReportFont(f), &ref_)).first;
+            it = cache_.emplace(key, QFontMetricsF(ReportFont(f), &ReferenceDevice())).first;
         return it->second;
     }
     static double toMm(double px) { return px / kDpi * 25.4; }
     static double fromMm(double mm) { return mm / 25.4 * kDpi; }
 
 private:
-    static constexpr double kDpi = 720;
-    QImage ref_;
+    static constexpr double kDpi = 720; // the reference device's
     std::map<QString, QFontMetricsF> cache_;
 };
 
@@ -189,6 +189,15 @@ struct Report::Impl : ExprContext {
     std::set<int> evaluatingVariables;
     FontMeasure measure;
     QString templateDir;
+    std::map<QString, std::shared_ptr<const QImage>> images; // by path: read once per report
+    // Where the next band placed starts, for the outline (armed: waiting for it).
+    struct Mark {
+        bool armed = false;
+        int page = 0;
+        double y = 0;
+        size_t item = 0;
+    } mark;
+    int outlineDepth = 0; // groups open in the data bands around the current one
 
     // Generation state.
     PreparedReport out;
@@ -315,7 +324,7 @@ struct Report::Impl : ExprContext {
                 for (const ReportObject& o : b.objects) {
                     CompiledObject co;
                     co.obj = &o;
-                    if (o.type == ObjectType::Text)
+                    if (HoldsText(o.type))
                         co.parts = ParseTextWithExpressions(o.text);
                     co.userData = ParseTextWithExpressions(o.userData);
                     cb->objects.push_back(std::move(co));
@@ -426,22 +435,31 @@ struct Report::Impl : ExprContext {
 
     // ---- evaluating and laying out objects ----------------------------------------
 
-    QString evaluateText(const CompiledObject& co, const std::vector<TextPart>& parts)
+    // `asRich`: the text is HTML; the values put into it become HTML fragments, and a
+    // template text that is not HTML itself is escaped like them.
+    QString evaluateText(const CompiledObject& co, const std::vector<TextPart>& parts, bool asRich = false)
     {
+        QString literals;
+        if (asRich)
+            for (const TextPart& part : parts)
+                literals += part.literal;
+        const bool literalHtml = asRich && Qt::mightBeRichText(literals);
         QString text;
         for (const TextPart& part : parts) {
             if (!part.expr) {
-                text += part.literal;
+                text += asRich && !literalHtml ? RichTextFragment(part.literal) : part.literal;
                 continue;
             }
             const QVariant v = part.expr->evaluate(*this);
             const ExprNode* single = part.expr->singleName();
+            QString value;
             if (single && single->chain.size() > 1 && co.obj->displayFormat.isEmpty()) {
                 const QString shown = fieldText(single->chain);
-                text += shown.isEmpty() ? ValueToText(v, r.fs_) : shown;
+                value = shown.isEmpty() ? ValueToText(v, r.fs_) : shown;
             } else {
-                text += FormatValue(v, co.obj->displayFormat, r.fs_);
+                value = FormatValue(v, co.obj->displayFormat, r.fs_);
             }
+            text += asRich ? RichTextFragment(value) : value;
         }
         return text;
     }
@@ -494,6 +512,25 @@ struct Report::Impl : ExprContext {
         }
     }
 
+    // A value the symbology refuses prints as a mark in the symbol's place: one bad code
+    // must not stop a whole sheet of labels.
+    void encodeBarcode(const ReportObject& o, const QString& value, Piece& piece)
+    {
+        piece.lines = QStringList{value};
+        piece.barcode = std::make_shared<const BarcodeDrawing>(
+            EncodeBarcode(o.barcodeKind, value, o.barcodeText, QSizeF(piece.width, piece.height)));
+    }
+
+    // Formatted text grows and splits between its lines as a stretching text does.
+    void layoutRichText(const ReportObject& o, const QString& html, Piece& piece)
+    {
+        piece.rich = std::make_shared<const RichTextLayout>(html, o.font, std::max(0.0, piece.width - 2 * kPad));
+        if (o.stretch) {
+            piece.splittable = true;
+            piece.height = std::max(piece.height, piece.rich->height());
+        }
+    }
+
     // Object callbacks run once per generated band, not again when a band that moved to
     // a new page is evaluated a second time.
     std::vector<Piece> evaluateBand(CompiledBand& cb, bool runCallbacks = true)
@@ -516,6 +553,10 @@ struct Report::Impl : ExprContext {
             try {
                 if (o.type == ObjectType::Text)
                     layoutText(o, evaluateText(co, co.parts), p);
+                else if (o.type == ObjectType::Barcode)
+                    encodeBarcode(o, evaluateText(co, co.parts), p);
+                else if (o.type == ObjectType::RichText)
+                    layoutRichText(o, evaluateText(co, co.parts, true), p);
                 p.userData = evaluateText(co, co.userData);
             } catch (const ReportError& e) {
                 throw ReportError(QStringLiteral("Obiectul \"%1\": %2").arg(o.name, e.text()));
@@ -538,6 +579,9 @@ struct Report::Impl : ExprContext {
     {
         const PageSetup& pg = r.tpl_.page;
         auto& items = out.pages.back().items;
+        if (mark.armed) {
+            mark = {false, int(out.pages.size()) - 1, pg.marginTop + atY, items.size()};
+        }
         for (const Piece& p : pieces) {
             const ReportObject& o = *p.obj;
             PreparedItem it;
@@ -555,16 +599,50 @@ struct Report::Impl : ExprContext {
             it.color = o.color;
             it.fill = o.fill;
             it.userData = p.userData;
+            it.barcode = p.barcode;
+            if (p.rich) {
+                it.richText = p.rich;
+                it.richTop = p.richTop;
+                for (const RichTextLine& l : p.rich->lines())
+                    if (l.rect.top() >= p.richTop - kEps && l.rect.bottom() <= p.richTop + p.height + kEps)
+                        it.lines << l.text;
+            }
             it.monospaced = r.tpl_.kind == TemplateKind::Text;
             if (it.monospaced) {
                 // One character to a cell: the size that fills the cell's width or height.
                 const double cellW = r.tpl_.unitWidth(), cellH = r.tpl_.unitHeight();
                 it.font.size = std::min(cellH * 0.8, cellW / 0.602) * 72 / 25.4;
             }
-            if (o.type == ObjectType::Image && !o.imageFile.isEmpty())
+            if (o.type == ObjectType::Image && !o.imageFile.isEmpty()) {
                 it.imagePath = QDir::isAbsolutePath(o.imageFile) ? o.imageFile : templateDir + QLatin1Char('/') + o.imageFile;
+                it.image = imageAt(it.imagePath);
+            }
             items.push_back(std::move(it));
         }
+    }
+
+    std::shared_ptr<const QImage> imageAt(const QString& path)
+    {
+        auto& img = images[path];
+        if (!img)
+            img = std::make_shared<const QImage>(path);
+        return img;
+    }
+
+    // A group header in the outline, under the text it printed first (else its value).
+    void generateGroupHeader(CompiledBand& h, int level, const QString& value)
+    {
+        mark.armed = true;
+        generate(h);
+        mark.armed = false;
+        QString text = value;
+        const auto& items = out.pages[size_t(mark.page)].items;
+        for (size_t i = mark.item; i < items.size(); ++i)
+            if (items[i].type == ObjectType::Text && !items[i].lines.join(QLatin1Char(' ')).trimmed().isEmpty()) {
+                text = items[i].lines.join(QLatin1Char(' ')).simplified();
+                break;
+            }
+        out.outline.push_back({text, level, mark.page, mark.y});
     }
 
     // Splits pieces at `avail` mm: what fits stays in `first`, the rest moves up to start
@@ -572,7 +650,9 @@ struct Report::Impl : ExprContext {
     static void split(const std::vector<Piece>& pieces, double avail, std::vector<Piece>& first, std::vector<Piece>& rest)
     {
         for (const Piece& p : pieces) {
-            if (p.splittable && p.lineHeight > 0 && p.top + p.height > avail + kEps) {
+            if (p.splittable && p.rich && p.top + p.height > avail + kEps) {
+                splitRichText(p, avail, first, rest);
+            } else if (p.splittable && p.lineHeight > 0 && p.top + p.height > avail + kEps) {
                 const int n = std::clamp(int(std::floor((avail - p.top) / p.lineHeight + kEps)), 0, int(p.lines.size()));
                 if (n > 0) {
                     Piece a = p;
@@ -599,6 +679,24 @@ struct Report::Impl : ExprContext {
         }
     }
 
+    static void splitRichText(const Piece& p, double avail, std::vector<Piece>& first, std::vector<Piece>& rest)
+    {
+        const double cut = p.rich->cutWithin(p.richTop, avail - p.top);
+        const double shown = cut - p.richTop;
+        if (shown > kEps) {
+            Piece a = p;
+            a.height = shown;
+            first.push_back(a);
+        }
+        if (p.height - shown > kEps) {
+            Piece b = p;
+            b.richTop = cut;
+            b.top = std::max(0.0, p.top - avail);
+            b.height = p.height - shown;
+            rest.push_back(std::move(b));
+        }
+    }
+
     // In a row that grew, the fixed objects that reach the band's bottom grow with it, so
     // that the cells of a bordered table row stay one height.
     static void fillRow(std::vector<Piece>& pieces, double base, double height)
@@ -614,7 +712,10 @@ struct Report::Impl : ExprContext {
     {
         bool someLine = false;
         for (const Piece& p : pieces) {
-            if (p.splittable && p.lineHeight > 0) {
+            if (p.splittable && p.rich) {
+                if (p.rich->cutWithin(p.richTop, avail - p.top) > p.richTop + kEps)
+                    someLine = true;
+            } else if (p.splittable && p.lineHeight > 0) {
                 if (p.top + p.lineHeight <= avail + kEps)
                     someLine = true;
             } else if (p.top + p.height > avail + kEps) {
@@ -811,13 +912,16 @@ struct Report::Impl : ExprContext {
                     newPage();
                 else if (!fresh && y + (h.band->height + node.band->band->height) * uy > bottomLimit + kEps)
                     newPage(); // a group header never stays alone at the foot of a page
-                generate(h);
+                generateGroupHeader(h, outlineDepth + int(i), values[qsizetype(i)]);
             }
             current = values;
             line = ++rowNo;
             generate(*node.band);
+            const int depth = outlineDepth;
+            outlineDepth += int(levels);
             for (DataNode* d : node.details)
                 runData(*d);
+            outlineDepth = depth;
             line = rowNo;
             if (keepLastRow)
                 lastRow = snapshotOf(*src);
@@ -847,6 +951,7 @@ struct Report::Impl : ExprContext {
     void runPass()
     {
         out.pages.clear();
+        out.outline.clear();
         pageNo = 0;
         line = 0;
         for (auto& [node, a] : accumulators) {

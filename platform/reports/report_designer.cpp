@@ -1,6 +1,8 @@
 #include "platform/reports/report_designer.h"
 
+#include "platform/reports/barcode.h"
 #include "platform/reports/design_canvas.h"
+#include "platform/reports/page_setup_dialog.h"
 #include "platform/reports/report_error.h"
 #include "platform/reports/report_preview.h"
 #include "platform/system/dialogs.h"
@@ -161,6 +163,9 @@ void ReportDesigner::buildMenus()
     tools->addAction(action(objects, QStringLiteral("actAddLine"), QStringLiteral("Linie"), QKeySequence(), [this] { addObject(ObjectType::Line); }));
     tools->addAction(action(objects, QStringLiteral("actAddRect"), QStringLiteral("Dreptunghi"), QKeySequence(), [this] { addObject(ObjectType::Rectangle); }));
     tools->addAction(action(objects, QStringLiteral("actAddImage"), QStringLiteral("Imagine"), QKeySequence(), [this] { addObject(ObjectType::Image); }));
+    tools->addAction(action(objects, QStringLiteral("actAddBarcode"), QStringLiteral("Cod de bare"), QKeySequence(), [this] { addObject(ObjectType::Barcode); }));
+    tools->addAction(action(objects, QStringLiteral("actAddRichText"), QStringLiteral("Text formatat"), QKeySequence(),
+                            [this] { addObject(ObjectType::RichText); }));
     objects->addSeparator();
     tools->addSeparator();
     tools->addAction(action(objects, QStringLiteral("actDelete"), QStringLiteral("Sterge"), QKeySequence(), [this] { deleteSelection(); }));
@@ -263,6 +268,16 @@ QWidget* ReportDesigner::buildObjectPanel()
     imageFile_ = new QLineEdit;
     imageFile_->setObjectName(QStringLiteral("imageFile"));
     form->addRow(QStringLiteral("Fisier imagine"), imageFile_);
+    barcodeKind_ = new QComboBox;
+    barcodeKind_->setObjectName(QStringLiteral("barcodeKind"));
+    for (BarcodeKind k : {BarcodeKind::Ean13, BarcodeKind::Ean8, BarcodeKind::Code128, BarcodeKind::Qr})
+        barcodeKind_->addItem(BarcodeKindCaption(k), int(k));
+    barcodeText_ = new QCheckBox(QStringLiteral("Cu textul sub bare"));
+    barcodeText_->setObjectName(QStringLiteral("barcodeText"));
+    auto* barcodeRow = new QHBoxLayout;
+    barcodeRow->addWidget(barcodeKind_);
+    barcodeRow->addWidget(barcodeText_);
+    form->addRow(QStringLiteral("Cod de bare"), barcodeRow);
 
     left_ = spin(0, 2000, 1, QStringLiteral("left"));
     top_ = spin(0, 2000, 1, QStringLiteral("top"));
@@ -289,6 +304,8 @@ QWidget* ReportDesigner::buildObjectPanel()
     connect(format_, &QComboBox::currentTextChanged, this, apply);
     connect(userData_, &QLineEdit::textChanged, this, apply);
     connect(imageFile_, &QLineEdit::textChanged, this, apply);
+    connect(barcodeKind_, &QComboBox::currentIndexChanged, this, apply);
+    connect(barcodeText_, &QCheckBox::toggled, this, apply);
     for (auto* s : {left_, top_, width_, height_})
         connect(s, &QDoubleSpinBox::valueChanged, this, apply);
     return w;
@@ -464,7 +481,7 @@ void ReportDesigner::refreshFieldList()
 
 void ReportDesigner::insertIntoText(const QString& s)
 {
-    if (!currentObject() || currentObject()->type != ObjectType::Text)
+    if (!currentObject() || !HoldsText(currentObject()->type))
         return;
     objText_->insertPlainText(s);
     objText_->setFocus();
@@ -517,16 +534,24 @@ void ReportDesigner::refreshPanel()
         objStretch_->setChecked(o->stretch);
         userData_->setText(o->userData);
         imageFile_->setText(o->imageFile);
+        barcodeKind_->setCurrentIndex(barcodeKind_->findData(int(o->barcodeKind)));
+        barcodeText_->setChecked(o->barcodeText);
         left_->setRange(0, maxW);
         left_->setValue(o->left);
         top_->setValue(o->top);
         width_->setValue(o->width);
         height_->setValue(o->height);
-        const bool text = o->type == ObjectType::Text;
-        for (QWidget* w : std::initializer_list<QWidget*>{objText_, fieldList_, variableList_, fontFamily_, fontSize_, bold_, italic_,
-                                                          underline_, align_, valign_, format_, wrap_, objStretch_})
+        const bool text = o->type == ObjectType::Text, rich = o->type == ObjectType::RichText;
+        for (QWidget* w : std::initializer_list<QWidget*>{objText_, fieldList_, variableList_})
+            w->setEnabled(HoldsText(o->type));
+        for (QWidget* w : std::initializer_list<QWidget*>{fontFamily_, fontSize_, bold_, italic_, underline_, objStretch_})
+            w->setEnabled(text || rich);
+        for (QWidget* w : std::initializer_list<QWidget*>{align_, valign_, wrap_})
             w->setEnabled(text);
+        format_->setEnabled(text || o->type == ObjectType::Barcode);
         imageFile_->setEnabled(o->type == ObjectType::Image);
+        barcodeKind_->setEnabled(o->type == ObjectType::Barcode);
+        barcodeText_->setEnabled(o->type == ObjectType::Barcode);
     } else if (Band* b = currentBand()) {
         panel_->setCurrentIndex(1);
         bandKind_->setText(BandKindCaption(b->kind));
@@ -553,18 +578,26 @@ void ReportDesigner::applyObjectPanel()
     const QString name = objName_->text().trimmed();
     if (!name.isEmpty())
         o->name = name;
-    if (o->type == ObjectType::Text) {
+    if (HoldsText(o->type))
         o->text = objText_->toPlainText();
+    if (o->type == ObjectType::Barcode) {
+        o->barcodeKind = BarcodeKind(barcodeKind_->currentData().toInt());
+        o->barcodeText = barcodeText_->isChecked();
+    }
+    if (o->type == ObjectType::Text || o->type == ObjectType::Barcode)
+        o->displayFormat = format_->currentText().trimmed();
+    if (o->type == ObjectType::Text || o->type == ObjectType::RichText) {
         o->font.family = fontFamily_->currentFont().family();
         o->font.size = fontSize_->value();
         o->font.bold = bold_->isChecked();
         o->font.italic = italic_->isChecked();
         o->font.underline = underline_->isChecked();
+        o->stretch = objStretch_->isChecked();
+    }
+    if (o->type == ObjectType::Text) {
         o->align = HAlign(align_->currentIndex());
         o->valign = VAlign(valign_->currentIndex());
-        o->displayFormat = format_->currentText().trimmed();
         o->wordWrap = wrap_->isChecked();
-        o->stretch = objStretch_->isChecked();
     }
     o->borders = 0;
     for (int i = 0; i < 4; ++i)
@@ -643,14 +676,18 @@ void ReportDesigner::addObject(ObjectType type)
     const bool textKind = layout().kind == TemplateKind::Text;
     ReportObject o;
     o.type = type;
-    static const char* prefixes[] = {"Text", "Linie", "Dreptunghi", "Imagine"};
+    static const char* prefixes[] = {"Text", "Linie", "Dreptunghi", "Imagine", "CodBare", "TextFormatat"};
     o.name = layout().uniqueName(QString::fromLatin1(prefixes[int(type)]));
     o.width = textKind ? 20 : 40;
     o.height = type == ObjectType::Line ? 0 : std::min(textKind ? 1.0 : 5.0, std::max(1.0, b->height));
     if (type == ObjectType::Text)
         o.text = QStringLiteral("Text");
-    if (type == ObjectType::Image)
-        o.height = std::min(20.0, std::max(1.0, b->height));
+    if (type == ObjectType::Image || type == ObjectType::Barcode)
+        o.height = std::min(type == ObjectType::Image ? 20.0 : 15.0, std::max(1.0, b->height));
+    if (type == ObjectType::RichText) {
+        o.text = QStringLiteral("Text <b>formatat</b>");
+        o.stretch = true;
+    }
     // Next to the band's last object when there is room, so that new objects do not hide
     // each other.
     const double room = layout().page.printableWidth() / layout().unitWidth();
@@ -662,7 +699,7 @@ void ReportDesigner::addObject(ObjectType type)
     b->objects.push_back(o);
     markModified();
     select(band_, int(b->objects.size()) - 1);
-    if (type == ObjectType::Text) {
+    if (HoldsText(type)) {
         objText_->setFocus();
         objText_->selectAll();
     }
@@ -824,89 +861,10 @@ void ReportDesigner::open()
 
 void ReportDesigner::pageSetup()
 {
-    QDialog dlg(this);
-    dlg.setObjectName(QStringLiteral("pageSetupDialog"));
-    dlg.setWindowTitle(QStringLiteral("Setare pagina"));
-    PageSetup& pg = layout().page;
-    auto* form = new QFormLayout(&dlg);
-    auto* paper = new QComboBox;
-    paper->setObjectName(QStringLiteral("paper"));
-    const struct {
-        const char* name;
-        double w, h;
-    } papers[] = {{"A4 (210 x 297 mm)", 210, 297}, {"A5 (148 x 210 mm)", 148, 210}, {"A3 (297 x 420 mm)", 297, 420}, {"Letter", 215.9, 279.4}};
-    for (const auto& p : papers)
-        paper->addItem(QString::fromLatin1(p.name), QSizeF(p.w, p.h));
-    paper->addItem(QStringLiteral("Personalizat"), QSizeF());
-    auto* width = spin(20, 2000, 1, QStringLiteral("pageWidth"));
-    auto* height = spin(20, 2000, 1, QStringLiteral("pageHeight"));
-    width->setValue(pg.width);
-    height->setValue(pg.height);
-    paper->setCurrentIndex(paper->count() - 1);
-    for (int i = 0; i < paper->count() - 1; ++i)
-        if (paper->itemData(i).toSizeF() == QSizeF(pg.width, pg.height))
-            paper->setCurrentIndex(i);
-    connect(paper, &QComboBox::currentIndexChanged, &dlg, [=](int i) {
-        const QSizeF s = paper->itemData(i).toSizeF();
-        if (!s.isEmpty()) {
-            width->setValue(s.width());
-            height->setValue(s.height());
-        }
-    });
-    auto* orientation = new QComboBox;
-    orientation->setObjectName(QStringLiteral("orientation"));
-    orientation->addItems({QStringLiteral("Portret"), QStringLiteral("Peisaj")});
-    orientation->setCurrentIndex(pg.landscape ? 1 : 0);
-    form->addRow(QStringLiteral("Hartie"), paper);
-    form->addRow(QStringLiteral("Latime (mm)"), width);
-    form->addRow(QStringLiteral("Inaltime (mm)"), height);
-    form->addRow(QStringLiteral("Orientare"), orientation);
-    QDoubleSpinBox* margins[4];
-    const char* marginNames[] = {"marginLeft", "marginTop", "marginRight", "marginBottom"};
-    const char* marginLabels[] = {"Margine stanga (mm)", "Margine sus (mm)", "Margine dreapta (mm)", "Margine jos (mm)"};
-    double* values[] = {&pg.marginLeft, &pg.marginTop, &pg.marginRight, &pg.marginBottom};
-    for (int i = 0; i < 4; ++i) {
-        margins[i] = spin(0, 200, 1, QString::fromLatin1(marginNames[i]));
-        margins[i]->setValue(*values[i]);
-        form->addRow(QString::fromLatin1(marginLabels[i]), margins[i]);
-    }
-    QSpinBox* columns = nullptr;
-    QSpinBox* rows = nullptr;
-    if (layout().kind == TemplateKind::Text) {
-        columns = new QSpinBox;
-        columns->setObjectName(QStringLiteral("columns"));
-        columns->setRange(1, 1000);
-        columns->setValue(pg.columns);
-        rows = new QSpinBox;
-        rows->setObjectName(QStringLiteral("rows"));
-        rows->setRange(1, 1000);
-        rows->setValue(pg.rows);
-        form->addRow(QStringLiteral("Coloane (caractere)"), columns);
-        form->addRow(QStringLiteral("Randuri"), rows);
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    PageSetupDialog dlg(layout().page, layout().kind == TemplateKind::Text, this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    PageSetup next = pg;
-    next.width = width->value();
-    next.height = height->value();
-    next.landscape = orientation->currentIndex() == 1;
-    next.marginLeft = margins[0]->value();
-    next.marginTop = margins[1]->value();
-    next.marginRight = margins[2]->value();
-    next.marginBottom = margins[3]->value();
-    if (columns) {
-        next.columns = columns->value();
-        next.rows = rows->value();
-    }
-    if (next.printableWidth() < 10 || next.printableHeight() < 10) {
-        sys::Dialogs().message(QStringLiteral("Marginile nu lasa loc pe pagina."), sys::MessageKind::Warning);
-        return;
-    }
-    pg = next;
+    layout().page = dlg.result();
     markModified();
     canvas_->relayout();
 }

@@ -107,6 +107,8 @@ private:
     QCheckBox* objStretch_ = nullptr;
     QLineEdit* userData_ = nullptr;
     QLineEdit* imageFile_ = nullptr;
+    QComboBox* barcodeKind_ = nullptr;
+    QCheckBox* barcodeText_ = nullptr;
     QDoubleSpinBox *left_ = nullptr, *top_ = nullptr, *width_ = nullptr, *height_ = nullptr;
     // Band properties.
     QLabel* bandKind_ = nullptr;

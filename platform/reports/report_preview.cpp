@@ -1,5 +1,6 @@
 #include "platform/reports/report_preview.h"
 
+#include "platform/reports/page_setup_dialog.h"
 #include "platform/reports/report.h"
 #include "platform/reports/report_error.h"
 #include "platform/system/dialogs.h"
@@ -9,7 +10,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -17,7 +20,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QToolBar>
+#include <QTransform>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -30,14 +36,14 @@ public:
     void refresh()
     {
         const double k = owner_.pixelsPerMm();
-        const PageSetup& pg = owner_.pages_.page;
+        const PageSetup pg = owner_.pages_.sheet();
         const QSize size(int(pg.pageWidth() * k + 0.5), int(pg.pageHeight() * k + 0.5));
         image_ = QImage(size, QImage::Format_RGB32);
         image_.setDotsPerMeterX(int(k * 1000 + 0.5));
         image_.setDotsPerMeterY(int(k * 1000 + 0.5));
         image_.fill(Qt::white);
         QPainter p(&image_);
-        owner_.pages_.renderPage(owner_.page_, p, k);
+        owner_.pages_.renderSheet(owner_.page_, p, k);
         p.end();
         setFixedSize(size + QSize(2 * kFrame, 2 * kFrame));
         hovered_ = nullptr; // another page or zoom: the pointer is over something else now
@@ -51,11 +57,16 @@ protected:
         p.fillRect(rect(), palette().dark());
         p.fillRect(QRect(kFrame + 3, kFrame + 3, image_.width(), image_.height()), QColor(0, 0, 0, 90));
         p.drawImage(kFrame, kFrame, image_);
+        if (owner_.match_.isValid() && owner_.match_.page == owner_.page_) {
+            // The text found, marked as a highlighter would.
+            const QRectF r = owner_.toView(owner_.pages_.matchRect(owner_.match_));
+            p.fillRect(r.adjusted(-1, -1, 1, 1), QColor(255, 200, 0, 110));
+            p.setPen(QColor(230, 140, 0));
+            p.drawRect(r.adjusted(-1, -1, 1, 1));
+        }
         if (hovered_) {
             // The cell a click would act on, in the selection colour over its text.
-            const double k = owner_.pixelsPerMm();
-            const QRectF mm = hovered_->rect.normalized();
-            const QRectF r(kFrame + mm.x() * k, kFrame + mm.y() * k, mm.width() * k, mm.height() * k);
+            const QRectF r = owner_.toView(hovered_->rect.normalized());
             QColor fill = palette().highlight().color();
             fill.setAlpha(70);
             p.fillRect(r, fill);
@@ -84,12 +95,18 @@ private:
         hovered_ = item;
         update();
     }
+    // A point of the view in millimetres of the report's page (the sheet may place the
+    // page elsewhere and smaller).
     QPointF toMm(QPointF px) const
     {
         const double k = owner_.pixelsPerMm();
-        return QPointF((px.x() - kFrame) / k, (px.y() - kFrame) / k);
+        return owner_.pages_.pageToSheet().inverted().map(QPointF((px.x() - kFrame) / k, (px.y() - kFrame) / k));
     }
+
+public:
     static constexpr int kFrame = 12;
+
+private:
     ReportPreview& owner_;
     QImage image_;
     const PreparedItem* hovered_ = nullptr; // the cell with user data under the pointer
@@ -104,25 +121,24 @@ ReportPreview::ReportPreview(PreparedReport pages, QWidget* parent, ClickHandler
 
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto addAction = [&](const QString& name, const QString& text, const QKeySequence& key, auto fn) {
-        QAction* a = bar->addAction(text);
+    auto addAction = [this](QToolBar* to, const QString& name, const QString& text, const QKeySequence& key, auto fn) {
+        QAction* a = to->addAction(text);
         a->setObjectName(name);
         if (!key.isEmpty())
             a->setShortcut(key);
         connect(a, &QAction::triggered, this, fn);
         return a;
     };
-    addAction(QStringLiteral("actFirst"), QStringLiteral("|< Prima"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { setPageIndex(0); });
-    addAction(QStringLiteral("actPrior"), QStringLiteral("< Anterioara"), QKeySequence(Qt::Key_PageUp), [this] { setPageIndex(page_ - 1); });
+    addAction(bar, QStringLiteral("actFirst"), QStringLiteral("|< Prima"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { setPageIndex(0); });
+    addAction(bar, QStringLiteral("actPrior"), QStringLiteral("< Anterioara"), QKeySequence(Qt::Key_PageUp), [this] { setPageIndex(page_ - 1); });
     pageBox_ = new QSpinBox(this);
-    pageBox_->setRange(1, std::max(1, pageCount()));
     pageBox_->setToolTip(QStringLiteral("Pagina"));
     bar->addWidget(pageBox_);
-    pageCountLabel_ = new QLabel(QStringLiteral(" din %1 ").arg(pageCount()), this);
+    pageCountLabel_ = new QLabel(this);
     bar->addWidget(pageCountLabel_);
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int v) { setPageIndex(v - 1); });
-    addAction(QStringLiteral("actNext"), QStringLiteral("Urmatoarea >"), QKeySequence(Qt::Key_PageDown), [this] { setPageIndex(page_ + 1); });
-    addAction(QStringLiteral("actLast"), QStringLiteral("Ultima >|"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { setPageIndex(pageCount() - 1); });
+    addAction(bar, QStringLiteral("actNext"), QStringLiteral("Urmatoarea >"), QKeySequence(Qt::Key_PageDown), [this] { setPageIndex(page_ + 1); });
+    addAction(bar, QStringLiteral("actLast"), QStringLiteral("Ultima >|"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { setPageIndex(pageCount() - 1); });
     bar->addSeparator();
     zoomBox_ = new QComboBox(this);
     zoomBox_->addItem(QStringLiteral("Toata pagina"), 0);
@@ -134,10 +150,39 @@ ReportPreview::ReportPreview(PreparedReport pages, QWidget* parent, ClickHandler
     bar->addWidget(zoomBox_);
     connect(zoomBox_, &QComboBox::activated, this, [this](int i) { setZoom(zoomBox_->itemData(i).toInt()); });
     bar->addSeparator();
-    addAction(QStringLiteral("actPrint"), QStringLiteral("Tipareste..."), QKeySequence::Print, [this] { printWithDialog(); });
-    addAction(QStringLiteral("actPdf"), QStringLiteral("Export PDF..."), QKeySequence(), [this] { exportWithDialog(); });
+    addAction(bar, QStringLiteral("actPrint"), QStringLiteral("Tipareste..."), QKeySequence::Print, [this] { printWithDialog(); });
+    addAction(bar, QStringLiteral("actPageSetup"), QStringLiteral("Pagina..."), QKeySequence(), [this] { pageSetupWithDialog(); });
+    addAction(bar, QStringLiteral("actPdf"), QStringLiteral("Export PDF..."), QKeySequence(), [this] { exportWithDialog(); });
+    addAction(bar, QStringLiteral("actSave"), QStringLiteral("Salveaza..."), QKeySequence::Save, [this] { saveWithDialog(); });
+    addAction(bar, QStringLiteral("actOpen"), QStringLiteral("Deschide..."), QKeySequence::Open, [this] { loadWithDialog(); });
     bar->addSeparator();
-    addAction(QStringLiteral("actClose"), QStringLiteral("Inchide"), QKeySequence(), [this] { close(); });
+    addAction(bar, QStringLiteral("actClose"), QStringLiteral("Inchide"), QKeySequence(), [this] { close(); });
+
+    // Find and outline on a second row, so that the first fits a small screen.
+    auto* findBar = new QToolBar(this);
+    findBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    outlineAction_ = addAction(findBar, QStringLiteral("actOutline"), QStringLiteral("Cuprins"), QKeySequence(),
+                               [this](bool on) { outline_->setVisible(on); });
+    outlineAction_->setCheckable(true);
+    findBar->addSeparator();
+    findBar->addWidget(new QLabel(QStringLiteral(" Cauta: "), this));
+    findBox_ = new QLineEdit(this);
+    findBox_->setObjectName(QStringLiteral("findBox"));
+    findBox_->setPlaceholderText(QStringLiteral("text de cautat"));
+    findBox_->setClearButtonEnabled(true);
+    findBox_->setMaximumWidth(260);
+    findBar->addWidget(findBox_);
+    connect(findBox_, &QLineEdit::returnPressed, this, [this] { findNext(); });
+    connect(findBox_, &QLineEdit::textChanged, this, [this] {
+        match_ = {}; // a new text is looked for from the page shown
+        findStatus_->clear();
+        view_->update();
+    });
+    addAction(findBar, QStringLiteral("actFindNext"), QStringLiteral("Urmatorul"), QKeySequence::FindNext, [this] { findNext(); });
+    addAction(findBar, QStringLiteral("actFindPrev"), QStringLiteral("Anteriorul"), QKeySequence::FindPrevious, [this] { findNext(true); });
+    findStatus_ = new QLabel(this);
+    findStatus_->setObjectName(QStringLiteral("findStatus"));
+    findBar->addWidget(findStatus_);
 
     scroll_ = new QScrollArea(this);
     scroll_->setAlignment(Qt::AlignCenter);
@@ -146,19 +191,34 @@ ReportPreview::ReportPreview(PreparedReport pages, QWidget* parent, ClickHandler
     view_->setObjectName(QStringLiteral("pageView"));
     scroll_->setWidget(view_);
 
+    outline_ = new QTreeWidget(this);
+    outline_->setObjectName(QStringLiteral("outline"));
+    outline_->setHeaderHidden(true);
+    outline_->setMinimumWidth(120);
+    outline_->hide();
+    connect(outline_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { goToOutline(item->data(0, Qt::UserRole).toInt()); });
+    connect(outline_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { goToOutline(item->data(0, Qt::UserRole).toInt()); });
+    auto* split = new QSplitter(this);
+    split->addWidget(outline_);
+    split->addWidget(scroll_);
+    split->setStretchFactor(1, 1);
+    split->setSizes({170, 750});
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(scroll_);
+    layout->addWidget(findBar);
+    layout->addWidget(split);
     scroll_->installEventFilter(this);
+    fillOutline();
     updateControls();
 }
 
 double ReportPreview::pixelsPerMm() const
 {
     const double screen = logicalDpiX() / 25.4;
-    const PageSetup& pg = pages_.page;
+    const PageSetup pg = pages_.sheet();
     if (zoom_ > 0)
         return screen * zoom_ / 100.0;
     // The room the scroll area gives, less the page's frame; at page width a page taller
@@ -192,7 +252,9 @@ void ReportPreview::setZoom(int percent)
 void ReportPreview::updateControls()
 {
     const QSignalBlocker block(pageBox_);
+    pageBox_->setRange(1, std::max(1, pageCount()));
     pageBox_->setValue(page_ + 1);
+    pageCountLabel_->setText(QStringLiteral(" din %1 ").arg(pageCount()));
     for (QAction* a : findChildren<QAction*>()) {
         if (a->objectName() == QLatin1String("actFirst") || a->objectName() == QLatin1String("actPrior"))
             a->setEnabled(page_ > 0);
@@ -235,6 +297,141 @@ void ReportPreview::exportPdfTo(const QString& path)
     } catch (const ReportError& e) {
         sys::Dialogs().message(e.text(), sys::MessageKind::Error);
     }
+}
+
+bool ReportPreview::saveTo(const QString& path)
+{
+    try {
+        pages_.save(path);
+        return true;
+    } catch (const ReportError& e) {
+        sys::Dialogs().message(e.text(), sys::MessageKind::Error);
+        return false;
+    }
+}
+
+bool ReportPreview::loadFrom(const QString& path)
+{
+    try {
+        pages_ = PreparedReport::load(path);
+    } catch (const ReportError& e) {
+        sys::Dialogs().message(e.text(), sys::MessageKind::Error);
+        return false;
+    }
+    setWindowTitle(QStringLiteral("Previzualizare - %1").arg(pages_.title));
+    page_ = 0;
+    match_ = {};
+    fillOutline();
+    updateControls();
+    return true;
+}
+
+namespace {
+
+const char* kSavedFilter = "Rapoarte salvate (*.rpp)";
+
+QString WithSuffix(QString path, const char* suffix)
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) != 0)
+        path += QLatin1Char('.') + QLatin1String(suffix);
+    return path;
+}
+
+} // namespace
+
+void ReportPreview::saveWithDialog()
+{
+    const QString proposed = QFileInfo(pages_.pdfFileName()).completeBaseName() + QStringLiteral(".rpp");
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salveaza raportul"), proposed, QString::fromLatin1(kSavedFilter));
+    if (!path.isEmpty())
+        saveTo(WithSuffix(path, "rpp"));
+}
+
+void ReportPreview::loadWithDialog()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Deschide un raport salvat"), QString(),
+                                                      QString::fromLatin1(kSavedFilter) + QStringLiteral(";;Toate fisierele (*)"));
+    if (!path.isEmpty())
+        loadFrom(path);
+}
+
+void ReportPreview::setPaper(const PageSetup& paper)
+{
+    pages_.paper = paper;
+    updateControls();
+}
+
+void ReportPreview::pageSetupWithDialog()
+{
+    PageSetupDialog dialog(pages_.sheet(), false, this);
+    if (dialog.exec() == QDialog::Accepted)
+        setPaper(dialog.result());
+}
+
+bool ReportPreview::findNext(bool backwards)
+{
+    const QString text = findBox_->text();
+    TextMatch from = match_;
+    if (!from.isValid() && !backwards)
+        from = {page_, -1, 0, 0, 0}; // from the top of the page shown
+    const TextMatch found = pages_.find(text, from, backwards);
+    if (!found.isValid()) {
+        findStatus_->setText(text.isEmpty() ? QString() : QStringLiteral(" Textul nu a fost gasit"));
+        match_ = {};
+        view_->update();
+        return false;
+    }
+    findStatus_->clear();
+    match_ = found;
+    showPlace(found.page, pages_.matchRect(found));
+    return true;
+}
+
+void ReportPreview::fillOutline()
+{
+    outline_->clear();
+    std::vector<QTreeWidgetItem*> parents; // the last entry of each level
+    for (int i = 0; i < int(pages_.outline.size()); ++i) {
+        const OutlineEntry& e = pages_.outline[size_t(i)];
+        const int level = std::min(e.level, int(parents.size()));
+        auto* item = level == 0 ? new QTreeWidgetItem(outline_) : new QTreeWidgetItem(parents[size_t(level - 1)]);
+        item->setText(0, e.text);
+        item->setData(0, Qt::UserRole, i);
+        parents.resize(size_t(level));
+        parents.push_back(item);
+    }
+    outline_->expandAll();
+    const bool any = !pages_.outline.empty();
+    outlineAction_->setEnabled(any);
+    outlineAction_->setChecked(any);
+    outline_->setVisible(any);
+}
+
+void ReportPreview::goToOutline(int index)
+{
+    if (index < 0 || index >= int(pages_.outline.size()))
+        return;
+    const OutlineEntry& e = pages_.outline[size_t(index)];
+    showPlace(e.page, QRectF(pages_.page.marginLeft, e.top, 1, 1));
+}
+
+void ReportPreview::showPlace(int page, QRectF pageMm)
+{
+    setPageIndex(page);
+    view_->update();
+    const QRectF r = toView(pageMm);
+    // The place near the top of the view, with what comes before it just above.
+    scroll_->ensureVisible(int(r.center().x()), int(r.top()), 20, 20);
+    const int above = std::max(0, int(r.top()) - scroll_->viewport()->height() / 4);
+    if (r.top() < scroll_->verticalScrollBar()->value() || r.bottom() > scroll_->verticalScrollBar()->value() + scroll_->viewport()->height())
+        scroll_->verticalScrollBar()->setValue(above);
+}
+
+QRectF ReportPreview::toView(const QRectF& pageMm) const
+{
+    const double k = pixelsPerMm();
+    const QRectF mm = pages_.pageToSheet().mapRect(pageMm);
+    return QRectF(PageView::kFrame + mm.x() * k, PageView::kFrame + mm.y() * k, mm.width() * k, mm.height() * k);
 }
 
 void ReportPreview::clickAtMm(QPointF mm)

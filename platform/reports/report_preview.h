@@ -1,6 +1,8 @@
 #pragma once
-// The preview window of prepared pages: page navigation, zoom, print, export to PDF and,
-// when the program asks for it, a click on an object that carries user data.
+// The preview window of prepared pages: page navigation, zoom, find, the outline of the
+// report's groups, page setup, print, export to PDF, saving the pages to a file and
+// opening such a file and, when the program asks for it, a click on an object that
+// carries user data.
 #include "platform/reports/prepared_report.h"
 
 #include <QDialog>
@@ -8,8 +10,10 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QSpinBox;
+class QTreeWidget;
 
 namespace reports {
 
@@ -31,12 +35,28 @@ public:
 
     // What the toolbar buttons do after their dialogs (tests call these directly).
     void exportPdfTo(const QString& path);
+    bool saveTo(const QString& path);
+    bool loadFrom(const QString& path); // replaces the pages shown; a bad file is refused with a message
+    void setPaper(const PageSetup& paper);
     void clickAtMm(QPointF mm);
+
+    // Find: the next (previous) occurrence of the text in the find box, shown and
+    // highlighted; false when the report does not hold it.
+    bool findNext(bool backwards = false);
+    const TextMatch& currentMatch() const { return match_; }
+    // Shows the page and place of an outline entry.
+    void goToOutline(int index);
 
 private:
     void updateControls();
     void printWithDialog();
     void exportWithDialog();
+    void saveWithDialog();
+    void loadWithDialog();
+    void pageSetupWithDialog();
+    void fillOutline();
+    void showPlace(int page, QRectF pageMm);
+    QRectF toView(const QRectF& pageMm) const; // page mm to view pixels
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -49,6 +69,11 @@ private:
     QSpinBox* pageBox_ = nullptr;
     QLabel* pageCountLabel_ = nullptr;
     QComboBox* zoomBox_ = nullptr;
+    QLineEdit* findBox_ = nullptr;
+    QLabel* findStatus_ = nullptr;
+    QTreeWidget* outline_ = nullptr;
+    QAction* outlineAction_ = nullptr;
+    TextMatch match_;
     friend class PageView;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/reports/report_template.h"
 
+#include "platform/reports/barcode.h"
 #include "platform/reports/report_error.h"
 
 #include <QFile>
@@ -198,6 +199,10 @@ private:
             o.type = ObjectType::Rectangle;
         else if (n == QLatin1String("image"))
             o.type = ObjectType::Image;
+        else if (n == QLatin1String("barcode"))
+            o.type = ObjectType::Barcode;
+        else if (n == QLatin1String("richtext"))
+            o.type = ObjectType::RichText;
         else
             fail(QStringLiteral("obiect necunoscut \"%1\"").arg(n));
         o.name = attr(QStringLiteral("name"));
@@ -245,6 +250,10 @@ private:
         o.displayFormat = attr(QStringLiteral("format"));
         o.userData = attr(QStringLiteral("user-data"));
         o.imageFile = attr(QStringLiteral("src"));
+        const QString code = attr(QStringLiteral("kind"));
+        if (!code.isEmpty() && !BarcodeKindFromName(code, &o.barcodeKind))
+            fail(QStringLiteral("tip de cod de bare necunoscut \"%1\"").arg(ErrorExcerpt(code)));
+        o.barcodeText = flag(QStringLiteral("show-text"), true);
         const QString c = attr(QStringLiteral("color"));
         if (!c.isEmpty()) {
             o.color = QColor::fromString(c);
@@ -257,7 +266,7 @@ private:
             if (!o.fill.isValid())
                 fail(QStringLiteral("culoare necunoscuta \"%1\"").arg(ErrorExcerpt(f)));
         }
-        if (o.type == ObjectType::Text)
+        if (HoldsText(o.type))
             o.text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         else
             xml_.skipCurrentElement();
@@ -302,6 +311,11 @@ bool BandKindFromName(const QString& name, BandKind* out)
             return true;
         }
     return false;
+}
+
+bool HoldsText(ObjectType t)
+{
+    return t == ObjectType::Text || t == ObjectType::Barcode || t == ObjectType::RichText;
 }
 
 bool IsDataBand(BandKind k)
@@ -429,14 +443,18 @@ QByteArray SerializeTemplate(const ReportTemplate& t)
         if (b.newPage)
             w.writeAttribute(QStringLiteral("new-page"), QStringLiteral("true"));
         for (const ReportObject& o : b.objects) {
-            static const char* names[] = {"text", "line", "rect", "image"};
+            static const char* names[] = {"text", "line", "rect", "image", "barcode", "richtext"};
             w.writeStartElement(QString::fromLatin1(names[int(o.type)]));
             w.writeAttribute(QStringLiteral("name"), o.name);
             w.writeAttribute(QStringLiteral("left"), num(o.left));
             w.writeAttribute(QStringLiteral("top"), num(o.top));
             w.writeAttribute(QStringLiteral("width"), num(o.width));
             w.writeAttribute(QStringLiteral("height"), num(o.height));
-            if (o.type == ObjectType::Text) {
+            if (o.type == ObjectType::Barcode) {
+                w.writeAttribute(QStringLiteral("kind"), BarcodeKindName(o.barcodeKind));
+                if (!o.barcodeText) w.writeAttribute(QStringLiteral("show-text"), QStringLiteral("false"));
+            }
+            if (o.type == ObjectType::Text || o.type == ObjectType::RichText) {
                 w.writeAttribute(QStringLiteral("font"), o.font.family);
                 w.writeAttribute(QStringLiteral("font-size"), num(o.font.size));
                 if (o.font.bold) w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
@@ -466,7 +484,7 @@ QByteArray SerializeTemplate(const ReportTemplate& t)
             if (o.fill.isValid()) w.writeAttribute(QStringLiteral("fill"), o.fill.name());
             if (!o.userData.isEmpty()) w.writeAttribute(QStringLiteral("user-data"), o.userData);
             if (!o.imageFile.isEmpty()) w.writeAttribute(QStringLiteral("src"), o.imageFile);
-            if (o.type == ObjectType::Text)
+            if (HoldsText(o.type))
                 w.writeCharacters(o.text);
             w.writeEndElement();
         }

@@ -43,7 +43,11 @@ QString BandKindCaption(BandKind k);        // what the designer shows
 bool BandKindFromName(const QString& name, BandKind* out);
 bool IsDataBand(BandKind k);
 
-enum class ObjectType { Text, Line, Rectangle, Image };
+enum class ObjectType { Text, Line, Rectangle, Image, Barcode, RichText };
+
+enum class BarcodeKind { Ean13, Ean8, Code128, Qr };
+// Objects whose content is a text with [expressions] (text, barcode value, rich text).
+bool HoldsText(ObjectType t);
 
 enum HAlign { AlignLeft, AlignCenter, AlignRight, AlignJustify };
 enum VAlign { AlignTop, AlignMiddle, AlignBottom };
@@ -61,7 +65,9 @@ struct ReportObject {
     QString name;
     // Position inside its band: mm (graphic kind) or character cells (text kind).
     double left = 0, top = 0, width = 30, height = 5;
-    // Text: literal text with [expressions]; carriage returns break lines.
+    // Text: literal text with [expressions]; carriage returns break lines. Barcode: the
+    // value to encode. Rich text: HTML with [expressions] (a value that is not HTML itself
+    // prints as plain text).
     QString text;
     FontSpec font;
     HAlign align = AlignLeft;
@@ -75,6 +81,8 @@ struct ReportObject {
     QColor color = Qt::black;
     QColor fill;              // invalid: no fill
     QString imageFile;        // image: a file next to the template (relative) or absolute
+    BarcodeKind barcodeKind = BarcodeKind::Code128;
+    bool barcodeText = true;  // the digits under the bars
 };
 
 struct Band {

@@ -2,6 +2,7 @@
 // variable list, the mouse and the arrow keys.
 #include "report_fixtures.h"
 
+#include "platform/reports/barcode.h"
 #include "platform/reports/design_canvas.h"
 #include "platform/reports/report_error.h"
 #include "platform/reports/report_designer.h"
@@ -19,6 +20,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -247,4 +249,55 @@ TEST(ReportDesignerTest, FileNameFromTheProgramIsProposedNeverForcedOnAnotherKin
     designer.findChild<QAction*>("actSave")->trigger();
     EXPECT_EQ(proposals, QStringList({"A4pdf.fr3", "custom1.prt"}));
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/A4pdf.fr3"));
+}
+
+// The palette offers a barcode and a rich text; their properties are set in the panel
+// and the template saved with them prints them.
+TEST(ReportDesignerTest, PlacesBarcodesAndFormattedTextFromThePalette)
+{
+    QTemporaryDir dir;
+    Report report;
+    report.setLayout(ReportTemplate{}, dir.path() + "/etichete.prt");
+    report.bindSource("ds", Rows({"Cod", "Obs"}, {{"590123412345", "<b>Gras</b> și simplu"}}));
+    ReportDesigner designer(report);
+    designer.show();
+    DesignerDriver ui(designer);
+    ui.trigger("actAddBand_masterData");
+    ui.get<QComboBox>("bandDataSet")->setCurrentText("ds");
+    ui.spin("bandHeight", 30);
+
+    QToolBar* tools = designer.findChild<QToolBar*>();
+    ASSERT_NE(tools, nullptr);
+    QTest::mouseClick(tools->widgetForAction(designer.findChild<QAction*>("actAddBarcode")), Qt::LeftButton);
+    ASSERT_EQ(designer.layout().bands[0].objects.size(), 1u);
+    EXPECT_FALSE(ui.get<QCheckBox>("wrap")->isEnabled()) << "text-only properties are off for a barcode";
+    ui.pick("barcodeKind", "EAN-13");
+    ui.get<QCheckBox>("barcodeText")->setChecked(false);
+    ui.pick("fieldList", "ds.\"Cod\"");
+    ui.get<QPushButton>("insertField")->click();
+
+    QTest::mouseClick(tools->widgetForAction(designer.findChild<QAction*>("actAddRichText")), Qt::LeftButton);
+    ASSERT_EQ(designer.layout().bands[0].objects.size(), 2u);
+    EXPECT_TRUE(ui.get<QCheckBox>("objStretch")->isEnabled());
+    EXPECT_FALSE(ui.get<QComboBox>("barcodeKind")->isEnabled());
+    ui.setText("[ds.\"Obs\"]");
+    ui.get<QCheckBox>("italic")->setChecked(true);
+
+    ASSERT_TRUE(designer.saveTo(dir.path() + "/etichete.prt"));
+    const ReportTemplate saved = LoadTemplateFile(dir.path() + "/etichete.prt");
+    const ReportObject& code = saved.bands[0].objects[0];
+    EXPECT_EQ(code.type, ObjectType::Barcode);
+    EXPECT_EQ(code.barcodeKind, BarcodeKind::Ean13);
+    EXPECT_FALSE(code.barcodeText);
+    EXPECT_EQ(code.text, "[ds.\"Cod\"]");
+    const ReportObject& obs = saved.bands[0].objects[1];
+    EXPECT_EQ(obs.type, ObjectType::RichText);
+    EXPECT_TRUE(obs.stretch);
+    EXPECT_TRUE(obs.font.italic);
+
+    const PreparedReport& p = report.prepare();
+    ASSERT_EQ(p.pages[0].items.size(), 2u);
+    EXPECT_TRUE(p.pages[0].items[0].barcode->error.isEmpty());
+    EXPECT_FALSE(p.pages[0].items[0].barcode->bars.empty());
+    EXPECT_EQ(p.pages[0].items[1].lines, QStringList{QString::fromUtf8("Gras și simplu")});
 }

@@ -23,37 +23,6 @@
 using namespace reports;
 using namespace reports::testing;
 
-namespace {
-
-ReportTemplate ListLayout()
-{
-    return Xml(R"(
-      <band kind='title' name='T' height='8'><text name='T' width='80' height='8' font-size='14' bold='true'>Registru de casă</text></band>
-      <band kind='masterData' name='M' height='6' dataset='ds'>
-        <text name='N' width='50' height='6' user-data='client:[ds."Id"]'>[ds."Nume"]</text>
-        <text name='V' left='50' width='30' height='6' format='#,##0.00' align='right' border='bottom'>[ds."Val"]</text>
-      </band>
-      <band kind='pageFooter' name='PF' height='6'><text name='P' width='80' height='6' align='center'>Pagina [Page] din [TotalPages]</text></band>)");
-}
-
-std::shared_ptr<MemorySource> Clients(int n)
-{
-    std::vector<QVariantList> rows;
-    for (int i = 1; i <= n; ++i)
-        rows.push_back({i, QStringLiteral("Client șțăîâ %1").arg(i), 1234.5 * i});
-    return Rows({"Id", "Nume", "Val"}, rows);
-}
-
-QString RunTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
-
 TEST(ReportOutput, PdfHoldsEveryPageAndItsText)
 {
     QTemporaryDir dir;
