@@ -2,6 +2,7 @@
 #include "dm_fixture.h"
 
 #include "platform/db/value.h"
+#include "platform/testing/network_share.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -148,6 +149,58 @@ TEST(DataModuleStart, MissingDatabaseStopsTheStartUp)
         for (db::DataSet* ds : dm.registry.all())
             EXPECT_FALSE(ds->active()) << ds->name().toStdString();
         EXPECT_FALSE(QFileInfo::exists(suite.path(c.missing))) << "a connection never creates a database";
+    }
+}
+
+// The suite folder on a network share. The databases, left in WAL mode by the programs of
+// the computer that holds the share, go back to the rollback journal when the program
+// starts; a database still held open there in WAL mode stops the start-up as a missing
+// one does, with one error naming it, and stays as it was.
+TEST(DataModuleStart, OnANetworkShareTheDatabasesLeaveWal)
+{
+    struct Case {
+        const char* held;
+        bool cnc, cncst, cncRC;
+    };
+    const Case cases[] = {
+        {nullptr, true, true, true},
+        {"Belmisk/db/produse.db", false, false, false},
+        {"Kestova/db/baza.db", true, false, false},
+        {"Dum_Trel/db/rc.db", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held ? c.held : "nothing held");
+        sys::TestDialogs dialogs;
+        FakeWindows windows;
+        Suite suite;
+        db::Connection holder; // the computer that holds the share, on its own disk: WAL
+        if (c.held) {
+            holder.open(suite.path(c.held));
+            db::Command(holder, "SELECT count(*) FROM sqlite_master").scalar(); // its lists are read
+        }
+        sys::TestNetworkShare share(suite.path(""));
+        Tdm dm;
+        dm.setWindows(&windows);
+        EXPECT_EQ(dm.DataModuleCreate(suite.exeFolder()), c.held == nullptr);
+        EXPECT_EQ(dm.cnc.isOpen(), c.cnc);
+        EXPECT_EQ(dm.cncst.isOpen(), c.cncst);
+        EXPECT_EQ(dm.cncRC.isOpen(), c.cncRC);
+        for (db::Connection* cn : {&dm.cnc, &dm.cncst, &dm.cncRC}) {
+            if (cn->isOpen()) {
+                EXPECT_EQ(db::Command(*cn, "PRAGMA journal_mode").scalar().toString(), "delete") << cn->name().toStdString();
+            }
+        }
+        if (!c.held) {
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+            EXPECT_EQ(dm.adoClienti.recordCount(), 3);
+            continue;
+        }
+        ASSERT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
+        EXPECT_EQ(dialogs.records().size(), 1u);
+        EXPECT_TRUE(dialogs.lastText().contains(suite.path(c.held))) << dialogs.lastText().toStdString();
+        for (db::DataSet* ds : dm.registry.all())
+            EXPECT_FALSE(ds->active()) << ds->name().toStdString();
+        EXPECT_EQ(db::Command(holder, "PRAGMA journal_mode").scalar().toString(), "wal");
     }
 }
 

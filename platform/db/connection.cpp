@@ -3,6 +3,7 @@
 #include "common/suite_paths.h"
 #include "platform/db/command.h"
 #include "platform/db/db_error.h"
+#include "platform/db/file_system.h"
 #include "platform/db/sql_functions.h"
 
 #include <QFile>
@@ -33,6 +34,35 @@ void requireDatabaseFile(const QString& path, const QString& purpose)
     static const QByteArray header("SQLite format 3\0", 16);
     if (file.read(header.size()) != header)
         throw DbError(purpose, QStringLiteral("Fisierul '%1' nu este o baza de date.").arg(path));
+}
+
+// On a network share the computers are serialised by the share's file locks on the
+// database and its rollback journal; WAL's shared-memory index would be each computer's
+// own. A file left in WAL mode (by a program on the computer that holds the share) is
+// switched back, which SQLite does only when no other connection has it open; while one
+// has, the file is not used at all rather than written beside that connection.
+void useRollbackJournal(sqlite3* h, const QString& path, const QString& purpose)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(h, "PRAGMA journal_mode=DELETE;", -1, &st, nullptr);
+    QByteArray mode;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            mode = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            rc = SQLITE_OK;
+        }
+    }
+    const QString engine = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_finalize(st);
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || (rc == SQLITE_OK && mode != "delete"))
+        throw DbError(purpose, QStringLiteral("Fisierul '%1' se afla pe un disc din retea si este deschis in modul WAL "
+                                              "de alt program. Nu poate fi folosit in siguranta pana cand toate "
+                                              "programele care il folosesc, de pe toate calculatoarele, sunt inchise.")
+                                   .arg(path));
+    if (rc != SQLITE_OK)
+        throw DbError(purpose, engine);
 }
 
 } // namespace
@@ -81,8 +111,11 @@ void Connection::open(const QString& path)
             throw DbError(purpose, QString::fromUtf8(sqlite3_errmsg(h)));
         // 16 MB of page cache instead of 2: a busy firm's client list sorted by name no
         // longer spills to temporary files, and its pages stay read between reopens.
-        executeScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=WAL; PRAGMA cache_size=-16000;"),
-                      purpose);
+        executeScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA cache_size=-16000;"), purpose);
+        if (CurrentFileSystemProbe().kindOf(path) == FileSystemKind::Network)
+            useRollbackJournal(h, path, purpose);
+        else
+            executeScript(QStringLiteral("PRAGMA journal_mode=WAL;"), purpose);
         RegisterSqlFunctions(h);
     } catch (...) {
         close();
