@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 programs="invoicing stock incoming cashbook launcher"
-testing="platform/testing ledgers/stock/testing"
+testing="platform/testing ledgers/stock/testing ledgers/cash/testing"
 
 # The folders a source folder may include from (prefixes of the include path).
 allowed() {
@@ -22,6 +22,7 @@ allowed() {
         ledgers/*)             echo "common platform/db ledgers/${dir#ledgers/}" | sed 's|/tests$||; s|/testing$||' ;;
         invoicing/arithmetic*) echo "common invoicing/arithmetic" ;;
         invoicing/data*)       echo "common platform ledgers invoicing/arithmetic invoicing/data" ;;
+        cashbook/data*)        echo "common platform ledgers cashbook/data" ;;
         bench*)                echo "common platform ledgers $programs" ;;
         *)
             for p in $programs; do
