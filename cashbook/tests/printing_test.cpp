@@ -68,6 +68,8 @@ TEST_F(Printing, TheDailySheetCarriesItsEightVariablesAndOperations)
                              "din ziua 5 luna 3 anul 2024"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << "\n" << shown.toStdString();
 
+    EXPECT_EQ(shown.count(" D3 "), 2) << "one row per operation";
+
     // Printed directly: the same pages, no preview.
     printing->PrintSheet();
     EXPECT_EQ(previews, 1);
@@ -84,7 +86,8 @@ TEST_F(Printing, ASheetWithoutOperationsPrintsItsOpeningBalanceAndNoRows)
     EXPECT_EQ(variables["tIncasari"], "1.500,00");
     EXPECT_EQ(variables["tPlati"], "0,00");
     EXPECT_EQ(variables["Casier"], "1.500,00");
-    EXPECT_FALSE(shown.contains("Operatii")) << "no detail row:\n" << shown.toStdString();
+    EXPECT_EQ(shown.count(" D3 "), 0) << "no operation row:\n" << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Report / Sold ziua precedenta"));
 }
 
 TEST_F(Printing, AMissingTemplateOrVariableIsAnErrorAndNothingIsShown)
