@@ -148,6 +148,7 @@ QWidget* TfrmRC::buildSheet()
     sheetDate->setReadOnly(true);
     sheetDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
     sheetDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    sheetDate->setMinimumWidth(sheetDate->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
     header->addWidget(sheetDate);
     header->addSpacing(16);
     header->addWidget(Caption(QStringLiteral("Fisa:"), sheet));
