@@ -1,8 +1,10 @@
 // The main window started as the program starts it, driven through real clicks.
 #include "cashbook_fixture.h"
 
+#include "cashbook/printing/sheet_printing.h"
 #include "cashbook/shell/main_window.h"
 #include "cashbook/shell/startup.h"
+#include "platform/reports/report.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"
@@ -138,6 +140,32 @@ TEST_F(MainWindow, TheMenuHasTheTwelveMonthsAndTheDialogEntriesWaitForTheirDialo
     EXPECT_TRUE(period->isEnabled());
     period->trigger();
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainWindow, TheMenuEntriesReachTheTemplatesAndTheMonthListing)
+{
+    rows.addOperation(rows.addSheet(QDate(QDate::currentDate().year(), 2, 3), 100.0, 1), 1, 10.0, 0.0, "februarie");
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    SheetPrinting& printing = program->printing();
+    QStringList designed, shown;
+    printing.design = [&](const QString& path) { designed << path; };
+    printing.show = [&](reports::Report& r) { shown << r.prepared().dump(); };
+
+    frm->menuAction("Editare/Raport fisa")->trigger();
+    frm->menuAction("Editare/Raport Fisa Lunara")->trigger();
+    EXPECT_EQ(designed, QStringList({suite->path("Dum_Trel/raport/fisa.prt"),
+                                     suite->path("Dum_Trel/raport/fisalunara.prt")}));
+
+    frm->menuAction("Listare/Luna/Febr")->trigger();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("februarie"));
+    frm->menuAction("Listare/Luna/Martie")->trigger();
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList({QString::fromUtf8(NoSheetsInPeriod)}));
+
+    frm->menuAction("Listare/Fisa curenta")->trigger();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].contains("din ziua 3 luna 2"));
 }
 
 } // namespace
