@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/create_database.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -813,10 +814,13 @@ void CreateSuiteDatabases(const QString& sourceDir, const QString& root)
                                 r.filePath(QStringLiteral("Belmisk/db/produse.db")));
     db::CreateDatabaseIfMissing(sourceDir + QStringLiteral("/stock/schema/baza.sql"),
                                 r.filePath(QStringLiteral("Kestova/db/baza.db")));
-    // The cash book's file is only opened by the invoicing program: a database with no
+    // The cash book's own schema when the source tree has it; otherwise a database with no
     // tables stands in for it, as the suite's layout leaves one.
     const QString rc = r.filePath(QStringLiteral("Dum_Trel/db/rc.db"));
-    if (!QFile::exists(rc)) {
+    const QString rcSchema = sourceDir + QStringLiteral("/cashbook/schema/rc.sql");
+    if (QFile::exists(rcSchema)) {
+        db::CreateDatabaseIfMissing(rcSchema, rc);
+    } else if (!QFile::exists(rc)) {
         sqlite3* h = nullptr;
         if (sqlite3_open(rc.toUtf8().constData(), &h) == SQLITE_OK)
             sqlite3_exec(h, "PRAGMA user_version = 0;", nullptr, nullptr, nullptr);
@@ -883,6 +887,52 @@ FirmFacts FillSuiteFolder(const QString& root, const FirmSize& size)
     const QDir r(root);
     return FillBusyFirm(r.filePath(QStringLiteral("Belmisk/db/produse.db")),
                         r.filePath(QStringLiteral("Kestova/db/baza.db")), size);
+}
+
+void FillCashBook(const QString& rcPath, int sheets, int operationsPerSheet)
+{
+    // Direct inserts in one transaction: the sheets' figures are left as a re-chaining
+    // would find them after the opening balance was typed (stale past the first sheet).
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(rcPath.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw std::runtime_error("rc.db cannot be opened");
+    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* sheet = nullptr;
+    sqlite3_stmt* op = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO FiseRC (Data, Sold, nrpoz) VALUES (?, ?, ?)", -1, &sheet, nullptr);
+    sqlite3_prepare_v2(h,
+                       "INSERT INTO FISE_OPER (fidfisa, nrcrt, nractcasa, explicatii, incasari, plati, datacrt) "
+                       "VALUES (?, ?, ?, 'Operatie de casa', ?, ?, ?)",
+                       -1, &op, nullptr);
+    const QDate first(2016, 1, 4);
+    for (int s = 0; s < sheets; ++s) {
+        const QByteArray day = first.addDays(s).toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+        sqlite3_bind_text(sheet, 1, day.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(sheet, 2, s == 0 ? 5000.0 : 0.0);
+        sqlite3_bind_int(sheet, 3, s + 1);
+        sqlite3_step(sheet);
+        sqlite3_reset(sheet);
+        const sqlite3_int64 id = sqlite3_last_insert_rowid(h);
+        for (int o = 1; o <= operationsPerSheet; ++o) {
+            const bool receipt = (s + o) % 3 != 0;
+            const double amount = 10 + (s * 31 + o * 17) % 900 + ((s + o) % 100) / 100.0;
+            sqlite3_bind_int64(op, 1, id);
+            sqlite3_bind_int(op, 2, o);
+            const QByteArray doc = QByteArray::number(s * operationsPerSheet + o);
+            sqlite3_bind_text(op, 3, doc.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(op, 4, receipt ? amount : 0.0);
+            sqlite3_bind_double(op, 5, receipt ? 0.0 : amount);
+            sqlite3_bind_text(op, 6, day.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(op);
+            sqlite3_reset(op);
+        }
+    }
+    sqlite3_finalize(sheet);
+    sqlite3_finalize(op);
+    const int rc = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("the cash book could not be written");
 }
 
 } // namespace bench

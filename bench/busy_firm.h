@@ -35,8 +35,8 @@ struct FirmFacts {
 };
 
 // Creates the databases of a suite folder under `root` from the schema scripts of the
-// source tree `sourceDir` (Belmisk/db/produse.db, Kestova/db/baza.db and an empty
-// Dum_Trel/db/rc.db, which the invoicing program only opens). Existing files are kept.
+// source tree `sourceDir` (Belmisk/db/produse.db, Kestova/db/baza.db and Dum_Trel/db/rc.db).
+// Existing files are kept (an empty placeholder rc.db gets the cash book's tables).
 void CreateSuiteDatabases(const QString& sourceDir, const QString& root);
 
 // Writes the firm into a suite's invoicing and stock databases, which must hold no
@@ -46,5 +46,10 @@ FirmFacts FillBusyFirm(const QString& produsePath, const QString& bazaPath, cons
 
 // The same for a laid-out suite folder.
 FirmFacts FillSuiteFolder(const QString& root, const FirmSize& size = {});
+
+// Writes a cash book into an rc.db without sheets: `sheets` days in a row from 4 January
+// 2016, each with `operationsPerSheet` operations (receipts and payments), the first
+// sheet opening with 5000. One transaction.
+void FillCashBook(const QString& rcPath, int sheets = 3650, int operationsPerSheet = 30);
 
 } // namespace bench

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 programs="invoicing stock incoming cashbook launcher"
-testing="platform/testing ledgers/stock/testing"
+testing="platform/testing ledgers/stock/testing ledgers/cash/testing"
 
 # The folders a source folder may include from (prefixes of the include path).
 allowed() {
@@ -23,6 +23,7 @@ allowed() {
         invoicing/arithmetic*) echo "common invoicing/arithmetic" ;;
         invoicing/data*)       echo "common platform ledgers invoicing/arithmetic invoicing/data" ;;
         stock/data*)           echo "common platform ledgers stock/data" ;;
+        cashbook/data*)        echo "common platform ledgers cashbook/data" ;;
         bench*)                echo "common platform ledgers $programs" ;;
         *)
             for p in $programs; do

@@ -1,0 +1,131 @@
+// The data module's datasets, their statements and field settings, and its start-up.
+#include "cashbook/data/data_module.h"
+
+#include "common/suite_paths.h"
+#include "platform/db/command.h"
+#include "platform/db/startup.h"
+#include "platform/system/dialogs.h"
+
+namespace cashbook {
+
+Tdm::Tdm()
+{
+    declareDataSets();
+    bindEvents();
+}
+
+Tdm::~Tdm()
+{
+    // Datasets close before their connections go.
+    for (db::DataSet* ds : registry.all())
+        ds->close();
+}
+
+void Tdm::setWindows(WindowsPort* windows)
+{
+    windows_ = windows ? windows : &noWindows_;
+}
+
+void Tdm::declareDataSets()
+{
+    struct Entry {
+        db::DataSet* ds;
+        const char* name;
+        db::Connection* connection;
+    };
+    const Entry entries[] = {
+        {&Oper, "Oper", &cnc},         {&Fise, "Fise", &cnc},   {&setari, "setari", &cnc},
+        {&Categ, "Categ", &cncF},      {&FiseLunare, "FiseLunare", &cnc},
+        {&testquery, "testquery", &cnc},
+    };
+    for (const Entry& e : entries) {
+        e.ds->setName(QString::fromUtf8(e.name));
+        e.ds->setConnection(e.connection);
+        e.ds->setFormatSettings(fs);
+        registry.add(*e.ds);
+    }
+
+    // Operations with equal numbers (typed by hand) keep the order they were added in,
+    // which the sheet recalculation turns into 1..n.
+    Oper.setSql(QStringLiteral("Select * from FISE_OPER\nWhere fidfisa =:nf\nOrder by nrcrt, id\n"));
+    // Two sheets of one day (made outside the new-sheet dialog) keep the order they were
+    // made in, the order the re-chaining follows.
+    Fise.setSql(QStringLiteral("select * from FISERC\nORder By data ASc, idFisa\n"));
+    setari.setTableName(QStringLiteral("FooterRC"));
+    Categ.setTableName(QStringLiteral("CatFactIn"));
+    FiseLunare.setSql(QStringLiteral(
+        "Select F.data, F.incasari as Incas, F.plati as PlatiF, F.total, F.sold, \n"
+        "FO.nrcrt, FO.nractcasa, FO.nranexa, FO.explicatii, FO.incasari, FO.plati, FO.simbolcont,\n"
+        "Day(F.data) as Zi, Month(data) as luna, Year(Data) as An from FiseRC as F\n"
+        "Inner Join Fise_Oper as FO\n"
+        "On F.idFisa=FO.fidFisa\n"
+        "Where F.data between :pd1 and :pd2\n"
+        "Order by F.data, FO.nrcrt\n"));
+
+    // Dates are stored as text: each dataset is told which columns hold them.
+    Fise.fieldDefaults(QStringLiteral("Data")).setDataType(db::FieldType::DateTime);
+    Oper.fieldDefaults(QStringLiteral("datacrt")).setDataType(db::FieldType::DateTime);
+    FiseLunare.fieldDefaults(QStringLiteral("data")).setDataType(db::FieldType::DateTime);
+    for (const char* f : {"Sold", "Incasari", "PLati", "Total"})
+        Fise.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("#,##0.00");
+    for (const char* f : {"incasari", "plati"})
+        Oper.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("#,##0.00");
+    Fise.fieldDefaults(QStringLiteral("Data")).displayFormat = QStringLiteral("dd.mm.yyyy");
+}
+
+bool Tdm::DataModuleCreate(const QString& exeFolder)
+{
+    const QList<suite::ConnectionTarget> targets = suite::ConnectionsOf(suite::Program::CashBook, exeFolder);
+    QList<db::ConnectionStep> steps;
+    db::Connection* connections[] = {&cnc, &cncF};
+    for (int i = 0; i < 2 && i < targets.size(); ++i)
+        steps.append({connections[i], targets[i].connectionString});
+    if (!db::OpenConnectionsInOrder(steps, [](const QString& text) { sys::Dialogs().error(text); }))
+        return false;
+    try {
+        Oper.open();
+        Fise.open();
+        setari.open();
+        // The operation types belong to the incoming-invoices program, which adds its
+        // table to the stock database; until it has, the list of types is empty.
+        db::Command table(cncF, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                               "name = 'CatFactIn' COLLATE NOCASE"));
+        if (table.scalar().isValid())
+            Categ.open();
+    } catch (const std::exception& e) {
+        sys::Dialogs().error(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+qint64 Tdm::CurrentSheetId() const
+{
+    if (!Fise.active() || Fise.isEmpty())
+        return 0;
+    return Fise.fieldByName(QStringLiteral("idFisa")).asInteger();
+}
+
+void Tdm::SetSheetControls()
+{
+    const bool any = Fise.active() && !Fise.isEmpty();
+    for (const char* c : {ctl::OperationNavigator, ctl::Reindex, ctl::PreviewSheet, ctl::PrintSheet})
+        windows().setEnabled(Window::Main, QString::fromUtf8(c), any);
+}
+
+void Tdm::ShowSheetCount()
+{
+    const int count = Fise.active() ? Fise.recordCount() : 0;
+    windows().setStatusPanel(1, QStringLiteral("Nr total de fise: ") + QString::number(count));
+}
+
+void Tdm::OpenListing(const QDate& first, const QDate& last)
+{
+    // Whole days: a sheet stored with a time of day still belongs to its day.
+    FiseLunare.close();
+    FiseLunare.setParam(QStringLiteral("pd1"), QDateTime(first, QTime(0, 0, 0)));
+    FiseLunare.setParam(QStringLiteral("pd2"), QDateTime(last, QTime(23, 59, 59)));
+    FiseLunare.open();
+}
+
+} // namespace cashbook

@@ -1,0 +1,32 @@
+#include "cashbook/shell/startup.h"
+
+#include "cashbook/data/data_module.h"
+#include "cashbook/printing/sheet_printing.h"
+#include "cashbook/shell/main_window.h"
+#include "platform/system/dialogs.h"
+
+namespace cashbook {
+
+CashBookStartup::CashBookStartup(const QString& exeFolder)
+{
+    sys::SetProgramTitle(QStringLiteral("Registru de casa"));
+    dm_ = std::make_unique<Tdm>();
+    dm_->DataModuleCreate(exeFolder);
+    frmRC_ = std::make_unique<TfrmRC>();
+    windows_.setWindow(Window::Main, frmRC_.get());
+    dm_->setWindows(&windows_);
+    printing_ = std::make_unique<SheetPrinting>(*dm_, exeFolder, frmRC_.get());
+    frmRC_->setDataModule(*dm_, *printing_);
+}
+
+CashBookStartup::~CashBookStartup()
+{
+    dm_->setWindows(nullptr);
+}
+
+void CashBookStartup::show()
+{
+    frmRC_->show();
+}
+
+} // namespace cashbook

@@ -1,0 +1,38 @@
+#pragma once
+// The cash book's start: the application title, then the data module and the main
+// window, in that order. Everything created here lives until the program ends.
+#include "cashbook/data/widget_windows.h"
+
+#include <QString>
+#include <memory>
+
+namespace cashbook {
+
+class SheetPrinting;
+class TfrmRC;
+class Tdm;
+
+class CashBookStartup {
+public:
+    // Creates everything; a database that cannot be opened shows one error box, the rest
+    // of the data module's start is skipped and the program goes on. `exeFolder` is the
+    // folder of the executable.
+    explicit CashBookStartup(const QString& exeFolder);
+    ~CashBookStartup();
+    CashBookStartup(const CashBookStartup&) = delete;
+    CashBookStartup& operator=(const CashBookStartup&) = delete;
+
+    void show();
+
+    Tdm& dataModule() const { return *dm_; }
+    TfrmRC& mainWindow() const { return *frmRC_; }
+    SheetPrinting& printing() const { return *printing_; }
+
+private:
+    std::unique_ptr<Tdm> dm_;
+    WidgetWindows windows_; // how the data module reaches the windows
+    std::unique_ptr<TfrmRC> frmRC_;
+    std::unique_ptr<SheetPrinting> printing_;
+};
+
+} // namespace cashbook

@@ -1,0 +1,80 @@
+#pragma once
+// A suite folder with the cash book's database (and the others), the starter templates
+// under Dum_Trel/raport, scripted message boxes, and the data module started on it.
+// Sheets and operations are written before the start through CashRows.
+#include "cashbook/data/data_module.h"
+#include "ledgers/cash/testing/cash_fixture.h"
+#include "platform/testing/test_dialogs.h"
+#include "platform/testing/test_suite_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace cashbook::testing {
+
+// Records what the data module enables in the windows.
+class RecordingWindows : public NoWindows {
+public:
+    void setEnabled(Window, const QString& control, bool enabled) override { enabled_[control] = enabled; }
+    void setStatusPanel(int panel, const QString& text) override { panels[panel] = text; }
+    bool enabled(const char* control) const
+    {
+        const auto it = enabled_.find(QString::fromUtf8(control));
+        return it != enabled_.end() && it->second;
+    }
+    bool wasSet(const char* control) const { return enabled_.count(QString::fromUtf8(control)) > 0; }
+    std::map<int, QString> panels;
+
+private:
+    std::map<QString, bool> enabled_;
+};
+
+class CashBookTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suite = std::make_unique<sys::TestSuiteFolder>(sys::TestSuiteFolder::SuiteDatabases(SUITE_SOURCE_DIR));
+        seed.open(suite->path(QStringLiteral("Dum_Trel/db/rc.db")));
+        const QDir templates(QStringLiteral(SUITE_SOURCE_DIR "/cashbook/templates"));
+        QDir().mkpath(suite->path(QStringLiteral("Dum_Trel/raport")));
+        for (const QString& f : templates.entryList(QDir::Files))
+            QFile::copy(templates.filePath(f), suite->path(QStringLiteral("Dum_Trel/raport/")) + f);
+    }
+
+    // Starts the data module on what was seeded (the seeding connection closes first).
+    void start()
+    {
+        seed.close();
+        dm = std::make_unique<Tdm>();
+        dm->setWindows(&windows);
+        ASSERT_TRUE(dm->DataModuleCreate(exeFolder()));
+    }
+
+    QString exeFolder() const { return suite->path(QStringLiteral("Dum_Trel")); }
+
+    // The stored figures of a sheet, read beside the data module.
+    cash::testing::StoredSheet stored(qint64 sheet)
+    {
+        db::Connection c;
+        c.open(suite->path(QStringLiteral("Dum_Trel/db/rc.db")));
+        return cash::testing::CashRows(c).sheet(sheet);
+    }
+    QVariant scalar(const QString& sql, const QList<QVariant>& values = {})
+    {
+        db::Connection c;
+        c.open(suite->path(QStringLiteral("Dum_Trel/db/rc.db")));
+        return cash::testing::CashRows(c).scalar(sql, values);
+    }
+
+    sys::TestDialogs dialogs;
+    std::unique_ptr<sys::TestSuiteFolder> suite;
+    db::Connection seed;
+    cash::testing::CashRows rows{seed};
+    RecordingWindows windows;
+    std::unique_ptr<Tdm> dm;
+};
+
+} // namespace cashbook::testing

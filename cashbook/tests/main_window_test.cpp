@@ -1,0 +1,172 @@
+// The main window started as the program starts it, driven through real clicks.
+#include "cashbook_fixture.h"
+
+#include "cashbook/printing/sheet_printing.h"
+#include "cashbook/shell/main_window.h"
+#include "cashbook/shell/startup.h"
+#include "platform/reports/report.h"
+#include "platform/widgets/db_edit.h"
+#include "platform/widgets/db_grid.h"
+#include "platform/widgets/db_navigator.h"
+#include "platform/widgets/status_bar.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace cashbook::testing {
+namespace {
+
+class MainWindow : public CashBookTest {
+protected:
+    void startProgram()
+    {
+        seed.close();
+        program = std::make_unique<CashBookStartup>(exeFolder());
+        program->show();
+        frm = &program->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frm));
+    }
+
+    void click(QAbstractButton* b)
+    {
+        ASSERT_TRUE(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    QStringList sheetControlsEnabled() const
+    {
+        QStringList on;
+        if (frm->wwDBNavigator1->isEnabled())
+            on << "operatii";
+        if (frm->Button3->isEnabled())
+            on << "Reindexare";
+        for (const char* b : {ctl::PreviewSheet, ctl::PrintSheet})
+            if (frm->wwDBNavigator3->customButton(QString::fromUtf8(b))->isEnabled())
+                on << b;
+        return on;
+    }
+
+    std::unique_ptr<CashBookStartup> program;
+    TfrmRC* frm = nullptr;
+};
+
+const QStringList AllSheetControls = {"operatii", "Reindexare", ctl::PreviewSheet, ctl::PrintSheet};
+
+TEST_F(MainWindow, OpensOnTheLatestSheetAndMovesBetweenSheets)
+{
+    const qint64 a = rows.addSheet(QDate(2024, 3, 4), 1000.0, 1);
+    const qint64 b = rows.addSheet(QDate(2024, 3, 5), 1150.0, 2);
+    rows.addOperation(a, 1, 200.0, 50.0, "ziua intai");
+    rows.addOperation(b, 1, 0.0, 30.0, "ziua a doua");
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+
+    EXPECT_EQ(frm->windowTitle(), "Registrul de Casa");
+    EXPECT_EQ(program->dataModule().CurrentSheetId(), b);
+    EXPECT_EQ(frm->wwDBGrid1->cellText(0, "explicatii"), "ziua a doua");
+    EXPECT_EQ(frm->edSold->text(), "1.150,00");
+    EXPECT_EQ(frm->StatusBar1->panelText(1), "Nr total de fise: 2");
+    EXPECT_TRUE(frm->StatusBar1->panelText(0).startsWith("Data curenta: "));
+    EXPECT_EQ(sheetControlsEnabled(), AllSheetControls);
+
+    click(frm->wwDBNavigator2->button(widgets::NavButton::Prior));
+    EXPECT_EQ(program->dataModule().CurrentSheetId(), a);
+    EXPECT_EQ(frm->wwDBGrid1->cellText(0, "explicatii"), "ziua intai");
+    EXPECT_EQ(frm->edNrpoz->text(), "1");
+}
+
+TEST_F(MainWindow, WithoutSheetsTheSheetControlsAreOffAndDeletingTheLastTurnsThemOff)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    EXPECT_TRUE(sheetControlsEnabled().isEmpty());
+    EXPECT_EQ(frm->StatusBar1->panelText(1), "Nr total de fise: 0");
+    program.reset();
+
+    seed.open(suite->path("Dum_Trel/db/rc.db"));
+    const qint64 only = rows.addSheet(QDate(2024, 3, 4), 1000.0, 1);
+    rows.addOperation(only, 1, 10.0, 0.0);
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    EXPECT_EQ(sheetControlsEnabled(), AllSheetControls);
+    program->dataModule().Fise.deleteRecord(); // as the sheet list's navigator deletes
+    EXPECT_TRUE(sheetControlsEnabled().isEmpty());
+    EXPECT_EQ(frm->wwDBGrid1->model()->rowCount(), 0);
+}
+
+TEST_F(MainWindow, TheButtonsRecalculateAndReindex)
+{
+    const qint64 a = rows.addSheet(QDate(2024, 3, 4), 1000.0, 1);
+    const qint64 b = rows.addSheet(QDate(2024, 3, 5), 0.0, 9);
+    rows.addOperation(a, 4, 200.0, 0.0);
+    rows.addOperation(a, 9, 0.0, 50.0);
+    rows.addOperation(b, 1, 0.0, 30.0);
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    click(frm->wwDBNavigator2->button(widgets::NavButton::First));
+    ASSERT_EQ(program->dataModule().CurrentSheetId(), a);
+
+    click(frm->wwDBNavigator1->customButton("wwDBNavigator1Recalc"));
+    EXPECT_EQ(frm->wwDBGrid1->cellText(1, "nrcrt"), "2");
+    EXPECT_EQ(frm->edTotal->text(), "1.150,00");
+
+    click(frm->Button3);
+    EXPECT_EQ(dialogs.texts(), QStringList({"Se recalculeaza fisa din: 05.03.2024"}));
+    EXPECT_EQ(program->dataModule().CurrentSheetId(), b);
+    EXPECT_EQ(frm->edSold->text(), "1.150,00");
+    EXPECT_EQ(frm->edNrpoz->text(), "2");
+    EXPECT_EQ(frm->edTotal->text(), "1.120,00");
+
+    // From the last sheet it does nothing.
+    dialogs.clear();
+    click(frm->Button3);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(MainWindow, TheMenuHasTheTwelveMonthsAndTheDialogEntriesWaitForTheirDialogs)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    for (const char* m : {"Ian", "Febr", "Martie", "Aprilie", "Mai", "Iunie", "Iulie", "August", "Septembrie",
+                          "Octombrie", "Noiembrie", "Decembrie"})
+        EXPECT_TRUE(frm->menuAction(QStringLiteral("Listare/Luna/") + m)) << m;
+    for (const char* entry : {"Program/Fisa Noua", "Program/Iesire", "Editare/Sold fisa curenta",
+                              "Editare/Nomenclator Fise", "Editare/Cod Fisa", "Editare/Raport fisa",
+                              "Editare/Raport Fisa Lunara", "Listare/Fisa curenta", "Listare/Perioada", "Despre"})
+        EXPECT_TRUE(frm->menuAction(QString::fromUtf8(entry))) << entry;
+
+    QAction* period = frm->action(action::Period);
+    ASSERT_TRUE(period);
+    EXPECT_FALSE(period->isEnabled());
+    int opened = 0;
+    frm->installAction(action::Period, [&] { ++opened; });
+    EXPECT_TRUE(period->isEnabled());
+    period->trigger();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainWindow, TheMenuEntriesReachTheTemplatesAndTheMonthListing)
+{
+    rows.addOperation(rows.addSheet(QDate(QDate::currentDate().year(), 2, 3), 100.0, 1), 1, 10.0, 0.0, "februarie");
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    SheetPrinting& printing = program->printing();
+    QStringList designed, shown;
+    printing.design = [&](const QString& path) { designed << path; };
+    printing.show = [&](reports::Report& r) { shown << r.prepared().dump(); };
+
+    frm->menuAction("Editare/Raport fisa")->trigger();
+    frm->menuAction("Editare/Raport Fisa Lunara")->trigger();
+    EXPECT_EQ(designed, QStringList({suite->path("Dum_Trel/raport/fisa.prt"),
+                                     suite->path("Dum_Trel/raport/fisalunara.prt")}));
+
+    frm->menuAction("Listare/Luna/Febr")->trigger();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("februarie"));
+    frm->menuAction("Listare/Luna/Martie")->trigger();
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList({QString::fromUtf8(NoSheetsInPeriod)}));
+
+    frm->menuAction("Listare/Fisa curenta")->trigger();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].contains("din ziua 3 luna 2"));
+}
+
+} // namespace
+} // namespace cashbook::testing
