@@ -44,6 +44,7 @@ bool Usable(QChar c, const QSet<QChar>& taken)
 void OpenFirstMenu(QMainWindow* window)
 {
     QMenuBar* bar = window->menuBar();
+    bar->setActiveAction(nullptr); // a title left highlighted would not open again
     for (QAction* a : bar->actions()) {
         if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
             bar->setActiveAction(a);
