@@ -112,10 +112,8 @@ TEST_F(SylkInSpreadsheet, LettersAndAmountsReadAsTheGridShowsThem)
     ASSERT_EQ(grid.model()->rowCount(), 3);
 
     const QString file = dir.filePath(QStringLiteral("raport_incasari.slk"));
-    SylkOptions o;
-    o.header = true;
-    o.recordNumbers = true;
-    o.alternateShading = true;
+    SylkOptions o; // as the receipts' export writes them
+    o.header = o.recordNumbers = o.alternateShading = true;
     ASSERT_TRUE(grid.exportToSylk(file, o));
     const Sheet sheet = openInSpreadsheet(file);
     ASSERT_GE(sheet.size(), 5) << "header, titles, three clients";
