@@ -25,6 +25,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, QStyle::StandardPi
     button->setIconSize(QSize(32, 32));
     button->setFixedSize(56, 48);
     button->setMouseTracking(true);
+    // Enter on the focused button presses it, as Space does (work without the mouse).
+    button->setAutoDefault(true);
     return button;
 }
 

@@ -10,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libzint-dev
   xvfb xauth poppler-utils fonts-dejavu-core
+  # The grid exports are checked as the desktop's spreadsheet reads them (about 85 MB to
+  # download, 260 MB installed); without it that test is skipped with a message.
+  libreoffice-calc-nogui
 )
 
 missing=()

@@ -128,7 +128,10 @@ void TfrmPreview::previewInvoiceAndReceipt()
 {
     printing_.LoadDocumentTemplate(invoiceWithoutVat() ? QStringLiteral("FTVA\\FactsiChit.fr3")
                                                        : QStringLiteral("TVA\\FactsiChit.fr3"));
-    ReportFailureAs(kReportError, [&] { printing_.ShowDocument(); });
+    // The document's currency and decimals, as "1/A4" gets them: without them the
+    // template printed every invoice in lei with two decimals.
+    ReportFailureAs(kReportError,
+                    [&] { printing_.ShowInvoiceDocument(ReportPrinting::CurrencyVariables::Optional); });
 }
 
 void TfrmPreview::previewDayList(const QString& templateName)

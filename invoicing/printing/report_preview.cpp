@@ -7,6 +7,7 @@
 #include "invoicing/data/windows_port.h"
 #include "platform/db/value.h"
 #include "platform/reports/report.h"
+#include "platform/reports/report_error.h"
 #include "platform/system/dialogs.h"
 
 namespace invoicing {
@@ -184,14 +185,19 @@ void ReportPrinting::LoadDocumentTemplate(const QString& name)
     frxReport1_->load(TemplateFile(name));
 }
 
-void ReportPrinting::ShowInvoiceDocument()
+void ReportPrinting::ShowInvoiceDocument(CurrencyVariables variables)
 {
     reports::Report& r = *frxReport1_;
     const QString moneda = CurrentValue(dm_.adoNrFAct, QStringLiteral("moneda")).toString();
-    r.setVariableByPosition(1, moneda == QLatin1String("RON") ? QStringLiteral("2") : QStringLiteral("4"));
     QString quoted = moneda;
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    r.setVariableByPosition(2, QLatin1Char('\'') + quoted + QLatin1Char('\''));
+    try {
+        r.setVariableByPosition(1, moneda == QLatin1String("RON") ? QStringLiteral("2") : QStringLiteral("4"));
+        r.setVariableByPosition(2, QLatin1Char('\'') + quoted + QLatin1Char('\''));
+    } catch (const reports::ReportError&) {
+        if (variables == CurrencyVariables::Required)
+            throw;
+    }
     ShowDocument();
 }
 

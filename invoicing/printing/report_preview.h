@@ -50,8 +50,10 @@ public:
     void LoadDocumentTemplate(const QString& name);
     // The invoice and proforma preview of the loaded template: position 1 := decimals
     // (2 for "RON", 4 otherwise), position 2 := the invoice's currency as a quoted text;
-    // then prepares and shows it.
-    void ShowInvoiceDocument();
+    // then prepares and shows it. A template without those positions fails, unless they
+    // are `Optional` (the invoice-and-receipt templates, which used to get no variables).
+    enum class CurrencyVariables { Required, Optional };
+    void ShowInvoiceDocument(CurrencyVariables variables = CurrencyVariables::Required);
     // Prepares and shows the loaded template on the current invoice, no variables.
     void ShowDocument();
     // Prepares and shows the loaded template on the day list of proformas (opened before

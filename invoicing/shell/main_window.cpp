@@ -9,6 +9,7 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
 #include "platform/widgets/data_source.h"
+#include "platform/widgets/access_keys.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"
 #include "platform/widgets/grid_dialogs.h"
@@ -78,6 +79,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
 
     buildMainMenu();
     buildPopupMenus();
+    giveAccessKeys();
+    widgets::InstallMenuKeys(this);
     // A navigator never gets narrower than its buttons: the panes beside it give way.
     for (widgets::DBNavigator* n : findChildren<widgets::DBNavigator*>())
         n->setMinimumWidth(n->sizeHint().width());

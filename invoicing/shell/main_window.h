@@ -215,6 +215,7 @@ private:
     QWidget* buildDeliveryNotePage();
     void buildMainMenu();
     void buildPopupMenus();
+    void giveAccessKeys();
     void buildTemplateMenu(QMenu* parent);
     QAction* addEntry(QMenu* menu, const QString& path, const QString& caption, std::function<void()> onClick);
     void bindSources(Tdm& dm);

@@ -3,9 +3,12 @@
 
 #include "invoicing/data/data_module.h"
 #include "invoicing/data/windows_port.h"
+#include "platform/widgets/access_keys.h"
 #include "platform/widgets/db_grid.h"
+#include "platform/widgets/page_control.h"
 #include "platform/widgets/guarded.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
@@ -256,6 +259,28 @@ void TfrmMain::buildTemplateMenu(QMenu* root)
             else
                 runAction(QStringLiteral("EditareSabloane"));
         });
+    }
+}
+
+// Alt and a letter for every caption: the menu's titles and entries, the toolbar's
+// buttons, and the buttons of each page (a page's letters are unique among what is on
+// screen with it: the menu, the toolbar and the client pages).
+void TfrmMain::giveAccessKeys()
+{
+    widgets::AssignAccessKeys(menuBar());
+    QSet<QChar> taken = widgets::AccessKeysOf(menuBar());
+    widgets::AssignAccessKeys({BitBtn5, BitBtn6, BitBtn1, BitBtn9, Button1}, taken); // the others are never shown
+    auto buttonsOf = [](QWidget* page) {
+        QList<QAbstractButton*> buttons;
+        for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+            buttons << b;
+        return buttons;
+    };
+    for (int i = 0; i < AdvPageControl2->count(); ++i)
+        widgets::AssignAccessKeys(buttonsOf(AdvPageControl2->page(i)), taken);
+    for (int i = 0; i < AdvPageControl1->count(); ++i) {
+        QSet<QChar> onPage = taken;
+        widgets::AssignAccessKeys(buttonsOf(AdvPageControl1->page(i)), onPage);
     }
 }
 

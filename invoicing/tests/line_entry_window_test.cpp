@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QHeaderView>
+#include <QApplication>
 #include <QTest>
 #include "platform/system/settings_store.h"
 
@@ -294,6 +295,31 @@ TEST_F(LineEntryWindowTest, MainWindowButtonsOpenItOnTheirDocument)
     frmMain.runAction("wwDBNavigator2Button3Click");
     EXPECT_EQ(dialogs.lastText(), "Nu puteti adauga servicii pe o factura deja emisa!");
     windows.setWindow(Window::Main, nullptr);
+}
+
+} // namespace
+} // namespace invoicing::testing
+
+namespace invoicing::testing {
+namespace {
+
+// Tab goes on from each list of the price-list page to the next control; it no longer
+// walks the sub-categories, changing the one chosen at every press.
+TEST_F(LineEntryWindowTest, TabLeavesTheListsWithoutChangingTheChoice)
+{
+    frm->show();
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    for (widgets::DBGrid* g : {frm->wwDBGrid5, frm->wwDBGrid1, frm->wwDBGrid2}) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        db::DataSet* ds = g->dataSet();
+        const int row = ds->recNo();
+        g->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), g);
+        QTest::keyClick(g, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), g);
+        EXPECT_EQ(ds->recNo(), row);
+    }
 }
 
 } // namespace

@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QApplication>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -540,10 +542,11 @@ TEST_F(MainWindowTest, PagesAndToolbarCarryTheirCaptions)
     EXPECT_EQ(captions(frmMain->AdvPageControl1),
               (QStringList{"Facturi", "Incasari(chitante, OP etc)", "Contracte", "Garantii", "Comenzi",
                            "Avize de insotire"}));
+    // The captions as written, each with its access letter (those the captions give kept).
     const std::pair<QPushButton*, const char*> buttons[] = {
-        {frmMain->BitBtn5, "Filtrare clienti"}, {frmMain->BitBtn6, "Anulare  filt."},
-        {frmMain->BitBtn1, "&Client Nou"},      {frmMain->BitBtn9, "Chi&tanta Noua"},
-        {frmMain->Button1, "Contract nou"},
+        {frmMain->BitBtn5, "&Filtrare clienti"}, {frmMain->BitBtn6, "&Anulare  filt."},
+        {frmMain->BitBtn1, "&Client Nou"},       {frmMain->BitBtn9, "Chi&tanta Noua"},
+        {frmMain->Button1, "Contract &nou"},
     };
     for (const auto& [b, caption] : buttons) {
         EXPECT_EQ(b->text(), Text(caption));
@@ -833,4 +836,152 @@ INSERT INTO Clienti (Cumparator, Sold) SELECT printf('CLIENT %04d SRL', i), 0 FR
     EXPECT_FALSE(dm->adoClienti.moreToRead());
     EXPECT_EQ(frmMain->wwDBGrid3->model()->rowCount(), all);
     EXPECT_EQ(frmMain->wwDBGrid3->columnFooter("Cumparator"), QStringLiteral(" Clienti=%1").arg(all));
+}
+
+namespace {
+
+// The page of a page control that holds `w`, made current.
+void ShowPageOf(widgets::PageControl* pages, QWidget* w)
+{
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->page(i)->isAncestorOf(w))
+            pages->setActivePageIndex(i);
+}
+
+bool FocusIn(QWidget* w)
+{
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
+
+} // namespace
+
+// Work without the mouse: Tab leaves every read-only list of the window in one press,
+// Ctrl+Tab every editable one, so that Tab from the client list reaches "Factura noua",
+// whose Space runs it; a list switched to editing steps through its cells and Ctrl+Tab
+// leaves it.
+TEST_F(MainWindowTest, TabLeavesEveryListAndReachesNewInvoice)
+{
+    for (widgets::DBGrid* g : frmMain->findChildren<widgets::DBGrid*>()) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        if (!frmMain->isActiveWindow()) { // a page's change may hand the activation around
+            frmMain->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain.get()));
+        }
+        ShowPageOf(frmMain->AdvPageControl1, g);
+        ShowPageOf(frmMain->AdvPageControl2, g);
+        if (!g->isVisible() || !g->isEnabled())
+            continue; // a list no page shows, or one waiting for its master
+        g->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(FocusIn(g));
+        // The contracts' lists are editable: Ctrl+Tab leaves those.
+        const bool steps = !g->isReadOnly() && !g->rowSelect();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, steps ? Qt::ControlModifier : Qt::NoModifier);
+        EXPECT_FALSE(FocusIn(g));
+    }
+
+    frmMain->AdvPageControl1->setActivePageIndex(0);
+    frmMain->AdvPageControl2->setActivePageIndex(0);
+    int newInvoices = 0;
+    frmMain->setAction("BitBtn8Click", [&newInvoices] { ++newInvoices; });
+    QWidget* newInvoice = frmMain->wwDBNavigator3->customButton("wwDBNavigator3Button5");
+    frmMain->wwDBGrid3->setFocus(Qt::OtherFocusReason);
+    int presses = 0;
+    while (QApplication::focusWidget() != newInvoice && presses < 30) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ++presses;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), newInvoice) << presses << " presses";
+    EXPECT_LE(presses, 12);
+    QTest::keyClick(newInvoice, Qt::Key_Space);
+    EXPECT_EQ(newInvoices, 1);
+
+    // "Vreau sa modific in tabel-On": the client list takes typing, Tab moves a cell on.
+    frmMain->Modifica1->trigger();
+    frmMain->wwDBGrid3->setFocus(Qt::OtherFocusReason);
+    frmMain->wwDBGrid3->setCurrentIndex(frmMain->wwDBGrid3->model()->index(0, 0));
+    QTest::keyClick(frmMain->wwDBGrid3, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), frmMain->wwDBGrid3);
+    EXPECT_EQ(frmMain->wwDBGrid3->currentIndex().column(), 1);
+    QTest::keyClick(frmMain->wwDBGrid3, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_FALSE(FocusIn(frmMain->wwDBGrid3));
+}
+
+// Every title and entry of the main menu, and every caption of the toolbar, has its access
+// letter, unique where they show together; F10, or Alt pressed and released alone, opens
+// the first menu.
+TEST_F(MainWindowTest, MenuHasAccessLettersAndOpensWithF10AndAlt)
+{
+    auto letterOf = [](const QString& caption) {
+        const qsizetype i = caption.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        return i < 0 ? QChar() : caption[i + 1].toLower();
+    };
+    std::function<void(const QList<QAction*>&, const QString&)> check = [&](const QList<QAction*>& actions,
+                                                                           const QString& where) {
+        QSet<QChar> letters;
+        for (QAction* a : actions) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QChar letter = letterOf(a->text());
+            EXPECT_FALSE(letter.isNull()) << where.toStdString() << ": " << a->text().toStdString();
+            EXPECT_FALSE(letters.contains(letter)) << where.toStdString() << ": " << a->text().toStdString();
+            letters.insert(letter);
+            if (a->menu())
+                check(a->menu()->actions(), a->text());
+        }
+    };
+    QMenuBar* bar = frmMain->menuBar();
+    check(bar->actions(), "bara");
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&Program", "&Setari", "&Utile", "&Despre"}));
+
+    QSet<QChar> shown;
+    for (QAction* a : bar->actions())
+        shown.insert(letterOf(a->text()));
+    for (QPushButton* b : {frmMain->BitBtn5, frmMain->BitBtn6, frmMain->BitBtn1, frmMain->BitBtn9, frmMain->Button1}) {
+        const QChar letter = letterOf(b->text());
+        EXPECT_FALSE(letter.isNull()) << b->text().toStdString();
+        EXPECT_FALSE(shown.contains(letter)) << b->text().toStdString();
+        shown.insert(letter);
+    }
+
+    frmMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain.get()));
+    frmMain->wwDBGrid3->setFocus(Qt::OtherFocusReason);
+    QMenu* program = bar->actions().first()->menu();
+    widgets::DBGrid* list = frmMain->wwDBGrid3;
+    const std::function<void()> openers[] = {
+        [list] { QTest::keyClick(list, Qt::Key_F10); },
+        [list, bar] {
+            QTest::keyPress(list, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(list, Qt::Key_Alt);
+            // Styles that handle Alt themselves highlight the first title; Down opens it.
+            if (!QApplication::activePopupWidget()) {
+                EXPECT_EQ(bar->activeAction(), bar->actions().first());
+                QTest::keyClick(bar, Qt::Key_Down);
+            }
+        },
+    };
+    for (const auto& open : openers) {
+        // The offscreen platform does not give the activation back when a menu closes.
+        frmMain->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain.get()));
+        list->setFocus(Qt::OtherFocusReason);
+        open();
+        EXPECT_EQ(QApplication::activePopupWidget(), program);
+        EXPECT_EQ(bar->activeAction(), bar->actions().first());
+        QTest::keyClick(program, Qt::Key_Escape);
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    frmMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain.get()));
+    // Alt used with another key is no menu key.
+    QTest::keyPress(frmMain->wwDBGrid3, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(frmMain->wwDBGrid3, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyRelease(frmMain->wwDBGrid3, Qt::Key_Alt);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "invoicing/shell/login_window.h"
 #include "invoicing/data/widget_windows.h"
 #include "nomenclatoare_fixture.h"
+#include "platform/reports/report_preview.h"
 #include "platform/reports/prepared_report.h"
 #include "platform/reports/report.h"
 #include "platform/system/shell.h"
@@ -497,6 +498,32 @@ TEST_F(NomenclatoareTest, ReceiptsPrintWithoutItsTemplateShowsTheErrorBox)
     window->wwDBNavigator12->pressButton(QStringLiteral("Print"));
     ASSERT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
     EXPECT_TRUE(dialogs.lastText().contains("totalincasari", Qt::CaseInsensitive)) << dialogs.lastText().toStdString();
+}
+
+// The program ships the template of "Print" on the receipts page: it lists every receipt
+// with its total.
+TEST_F(NomenclatoareTest, ReceiptsPrintShowsTheShippedTemplate)
+{
+    const QString root = folder->path(QStringLiteral("Belmisk/Rapoarte/Servicii"));
+    QDir().mkpath(root);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SUITE_SOURCE_DIR "/invoicing/templates/Servicii/totalincasari.fr3"),
+                            root + QStringLiteral("/totalincasari.fr3")));
+    window->setProgramFolder(folder->path(QStringLiteral("Belmisk")));
+    const qint64 alfa = AddClient("ALFA SRL");
+    AddReceipt(AddInvoice(alfa, 21, QDateTime(QDate(2026, 1, 5), QTime(9, 0)), 100), 60.5);
+    AddReceipt(AddInvoice(alfa, 22, QDateTime(QDate(2026, 1, 6), QTime(9, 0)), 50), 39.5);
+    ShowPage(TNomenclatoare::PageReceipts);
+    window->wwDBNavigator12->pressButton(QStringLiteral("Print"));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
+    reports::ReportPreview* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<reports::ReportPreview*>(w); p && p->isVisible())
+            preview = p;
+    ASSERT_NE(preview, nullptr);
+    const QString text = preview->pages().dump();
+    for (const char* expected : {"INCASARI FACUTE", "60,50", "39,50", "2 incasari, total", "100,00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    preview->close();
 }
 
 TEST_F(NomenclatoareTest, EnterInAnEditableGridSavesThatGridsOwnList)

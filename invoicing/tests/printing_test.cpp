@@ -23,13 +23,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace invoicing::testing {
 namespace {
 
-// The firm's identity, a series on the numbered invoices, an invoice without VAT in euro.
+// The firm's identity (a firm that pays no VAT), a series on the numbered invoices, an
+// invoice without VAT in euro.
 const std::string kPrintingFirm = std::string(kFirm) + R"(
-UPDATE Setari SET NumeFirma = 'BELMISK SERV SRL', CUI = 'RO987654', RegCom = 'J22/99/2010', Adresa = 'Str. Pacurari 10',
+UPDATE Setari SET PlatitorTVA = 0, NumeFirma = 'BELMISK SERV SRL', CUI = 'RO987654', RegCom = 'J22/99/2010', Adresa = 'Str. Pacurari 10',
                   Judet = 'Iasi', Cont = 'RO12BTRL0000', Banca = 'Banca Transilvania', Tel = '0232111222',
                   CapitalSoc = 200, CursEuro = 4.975, CursDolar = 4.6, CNP = '1800101000000', ValutaFact = 0,
                   SeriaFact = 'BLM';
@@ -370,6 +373,130 @@ TEST_F(PrintingTest, IdentityLabelsWithoutValuesAreLeftOut)
                 EXPECT_TRUE(box.contains(line)) << line.toStdString() << "\n" << box.join('\n').toStdString();
             for (const QString& text : id.absent)
                 EXPECT_FALSE(box.join('|').contains(text)) << text.toStdString() << "\n" << box.join('\n').toStdString();
+        }
+    }
+}
+
+// Three numbered invoices of GAMMA SRL, one per currency, each with its own exchange rate
+// as typed in "Factura noua"; a fiscal receipt on the dollar one.
+const char* kCurrencyInvoices = R"(
+INSERT INTO Facturi (id, nf, data, id_cump, TipFact, cotaTVA, moneda, Curs, Termenplata, Valoare, ValoareTVA, Total,
+                     bifat, Cumparator, SeriaF) VALUES
+  (10, 20, '2024-03-12 00:00:00', 3, 0, '19', 'RON', '-', '', 140.59, 26.71, 167.30, 0, 'GAMMA SRL', 'BLM'),
+  (11, 21, '2024-03-13 00:00:00', 3, 4, 'Fara TVA', 'EURO', '1 euro= 4,9750', '30', 100.247, 0, 100.247, 0, 'GAMMA SRL', 'BLM'),
+  (12, 22, '2024-03-14 00:00:00', 3, 0, '19', '$', '1$ = 4,6000', ' ', 99.5294, 18.9106, 118.44, 0, 'GAMMA SRL', 'BLM');
+INSERT INTO ServCumparate (id, id_fact, NC, Denumire, UM, Cantitate, PretUnitar, Valoare, ValoareTVA, cotaTVA) VALUES
+  (10, 10, 1, 'Servicii IT', 'ora', 3, 46.8633, 140.59, 26.71, 19),
+  (11, 11, 1, 'Licenta', 'buc', 2, 50.1235, 100.247, 0, 0),
+  (12, 12, 1, 'Hosting', 'an', 1, 99.5294, 99.5294, 18.9106, 19);
+INSERT INTO Incasari (id, id_act, ModPlata, NrChit, Seria, Datachitantei, AmPrimitDeLa, Suma, Reprezentand, Cam8) VALUES
+  (10, 12, 'CHITANTA FISCALA', 13, 'BCH', '2024-03-14 00:00:00', 'GAMMA SRL', 118.44, 'factura 22', 'Popescu Ion'),
+  (11, 10, 'CHITANTA FISCALA', 14, 'BCH', '2024-03-12 00:00:00', 'GAMMA SRL', 167.30, 'factura 20', 'Popescu Ion');
+)";
+
+// The text of the PDF the preview exported.
+QString PdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Every entry that prints an invoice or its receipt, on an invoice in lei, one in euro and
+// one in dollars: each prints its own currency with its decimals, the total in words in
+// that currency, and the exchange rate typed on it; the unit price prints as stored, so
+// that 3 x 46,8633 reads 140,59; an empty payment term leaves its line out; the VAT-free
+// note only for a firm that pays no VAT.
+TEST_F(PrintingTest, EveryEntryPrintsTheDocumentsOwnCurrencyDecimalsWordsAndRate)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    suite->exec(QString::fromUtf8(kCurrencyInvoices));
+    for (const auto& [id, moneda] : {std::pair{11, "EURO"}, std::pair{12, "$"}, std::pair{10, "RON"}}) {
+        const double total = suite->scalar(QStringLiteral("select Total from Facturi where id = %1").arg(id)).toDouble();
+        suite->exec(QStringLiteral("UPDATE Incasari SET Sumaliteral = '%1' WHERE id_act = %2")
+                        .arg(AmountInWordsFor(QString::fromUtf8(moneda), total))
+                        .arg(id));
+    }
+    dm->adoClienti.requery();
+    TfrmPreview window(*dm, *printing);
+    auto entry = [&window](int e) {
+        return [&window, e](ReportPrinting&) {
+            window.rg1->clickItem(e);
+            window.BitBtn10Click();
+        };
+    };
+    using Run = std::function<void(ReportPrinting&)>;
+    const struct {
+        const char* name;
+        Run run;
+        bool invoice; // prints the invoice
+        bool receipt; // prints its receipt
+        bool words;   // prints the invoice's total in words
+    } entries[] = {
+        {"1/A4", entry(TfrmPreview::A4), true, false, true},
+        {"Factura+Chitanta /A4", entry(TfrmPreview::InvoiceAndReceipt), true, true, true},
+        {"Custom1", entry(TfrmPreview::Custom1), true, false, true},
+        {"Custom3", entry(TfrmPreview::Custom3), true, false, false},
+        {"proforma", [](ReportPrinting& p) { p.PreviewFastReportInvoice("PROFORME\\A4cuTVA.fr3"); }, true, false, true},
+        {"receipt", [](ReportPrinting& p) { p.PreviewReceipt(); }, false, true, false},
+    };
+    const struct {
+        int invoice;
+        const char* moneda;
+        QStringList expected;
+        QStringList absent;
+    } documents[] = {
+        {10, "RON", {"46,8633", "140,59", "167,30 RON"}, {"Curs valutar", "Termen de plata", "167,3000"}},
+        {11, "EURO", {"50,1235", "100,2470", "EURO", "Curs valutar: 1 euro= 4,9750", "Termen de plata: 30 zile"},
+         {"RON", "100,25 "}},
+        {12, "$", {"99,5294", "118,4400 $", "Curs valutar: 1$ = 4,6000"}, {"RON", "Termen de plata", "118,44 "}},
+    };
+    const QString pdf = pdfDir.filePath(QStringLiteral("out.pdf"));
+    for (const auto& d : documents) {
+        goToInvoice(QStringLiteral("GAMMA SRL"), d.invoice);
+        const QString total = dm->adoNrFAct.fieldByName(QStringLiteral("Total")).asString();
+        const QString words = AmountInWordsFor(QString::fromUtf8(d.moneda), total.toDouble());
+        for (const auto& e : entries) {
+            if (e.receipt && (!dm->adoIncasari.active() || dm->adoIncasari.isEmpty()))
+                continue; // the euro invoice has no receipt
+            SCOPED_TRACE(std::string(e.name) + " " + d.moneda);
+            QFile::remove(pdf);
+            pages.clear();
+            e.run(*printing);
+            const QString text = PdfText(pdf);
+            ASSERT_FALSE(text.isEmpty()) << dialogs.texts().join('\n').toStdString();
+            if (e.invoice) {
+                for (const QString& expected : d.expected)
+                    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+                for (const QString& absent : d.absent)
+                    EXPECT_FALSE(text.contains(absent)) << absent.toStdString() << "\n" << text.toStdString();
+            }
+            if (e.words) {
+                EXPECT_TRUE(pages.contains(words)) << words.toStdString();
+            }
+            if (e.receipt) {
+                const QString currency = QString::fromUtf8(d.moneda) == QLatin1String("RON") ? QStringLiteral("lei")
+                                                                                           : QString::fromUtf8(d.moneda);
+                const QString amount = QString::fromUtf8(d.moneda) == QLatin1String("RON") ? QStringLiteral("167,30")
+                                                                                         : QStringLiteral("118,4400");
+                EXPECT_TRUE(text.contains(QStringLiteral("suma de %1 %2, adica").arg(amount, currency)))
+                    << text.toStdString();
+                EXPECT_TRUE(pages.contains(words)) << words.toStdString(); // the receipt's own words
+            }
+        }
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+
+    // The VAT-free note: only a firm that pays no VAT says it does not.
+    goToInvoice(QStringLiteral("GAMMA SRL"), 11);
+    for (const auto& [payer, says] : {std::pair{0, true}, std::pair{1, false}}) {
+        setSetting(QStringLiteral("PlatitorTVA"), payer);
+        for (const char* name : {"FTVA\\A4pdf.fr3", "FTVA\\FactsiChit.fr3", "PROFORME\\A4faraTVA.fr3"}) {
+            printing->PreviewFastReportInvoice(QString::fromUtf8(name));
+            EXPECT_EQ(pages.contains(QStringLiteral("Furnizor neplatitor de TVA")), says) << name << " " << payer;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/testing/test_suite_fixture.h"
 #include "platform/testing/test_windows.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -163,6 +164,42 @@ TEST_F(LauncherTest, EachButtonStartsItsProgramBelowTheLauncherFolder)
     EXPECT_TRUE(selector.BitBtn4->toolTip().isEmpty());
     PointAt(selector.centralWidget());
     EXPECT_EQ(selector.StatusBar1->currentMessage(), "");
+}
+
+// Without the mouse: Tab walks the program buttons in their order, and Enter (or the
+// keypad's Enter) on the focused one starts its program.
+TEST_F(LauncherTest, EnterOnTheFocusedButtonStartsItsProgram)
+{
+    sys::RecordingShell shell;
+    sys::SetShell(&shell);
+    password->hide();
+    selector.show();
+    selector.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&selector));
+    selector.BitBtn5->setFocus(Qt::TabFocusReason);
+    const struct {
+        QPushButton* button;
+        const char* path;
+        Qt::Key key;
+    } cases[] = {
+        {selector.BitBtn5, "Belmisk/facturi", Qt::Key_Return}, {selector.BitBtn3, "Kestova/Kestova", Qt::Key_Enter},
+        {selector.BitBtn2, "Ostrela/facturi", Qt::Key_Return}, {selector.BitBtn1, "Dum_Trel/dumtrel", Qt::Key_Return},
+        {selector.BitBtn6, "Parvolin/pvx", Qt::Key_Return},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_EQ(QApplication::focusWidget(), c.button);
+        const size_t before = shell.records().size();
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        ASSERT_EQ(shell.records().size(), before + 1);
+        EXPECT_EQ(shell.records().back().path, suite.root() + c.path);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    sys::SetShell(nullptr);
+    // "Iesire" comes last and ends the launcher the same way.
+    ASSERT_EQ(QApplication::focusWidget(), selector.BitBtn4);
+    QTest::keyClick(selector.BitBtn4, Qt::Key_Return);
+    EXPECT_EQ(ends, 1);
 }
 
 TEST(LaunchTargets, HintStatusTextIsWhatFollowsTheFirstBar)

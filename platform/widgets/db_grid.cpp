@@ -49,6 +49,11 @@ private:
 
 namespace {
 
+bool IsCtrlTab(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && (key.modifiers() & Qt::ControlModifier);
+}
+
 // Drop-downs for pick-list and code-to-label columns; plain text for the rest.
 class GridDelegate : public QStyledItemDelegate {
 public:
@@ -98,6 +103,23 @@ public:
                 return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    // Ctrl+Tab leaves an editable grid from an open cell too, keeping what was typed
+    // (Tab alone steps to the next cell).
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            auto* editor = qobject_cast<QWidget*>(object);
+            if (editor && IsCtrlTab(*key)) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                grid_->leaveByKeyboard(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
@@ -289,6 +311,7 @@ void DBGrid::setRowSelect(bool on)
 {
     rowSelect_ = on;
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    updateTabKeys();
     followDataSet(model_->currentRow());
 }
 
@@ -297,6 +320,20 @@ void DBGrid::updateEditTriggers()
     setEditTriggers(model_->readOnly() ? QAbstractItemView::NoEditTriggers
                                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    updateTabKeys();
+}
+
+// Tab steps through the cells only where there is a cell to type into: in an editable
+// grid that does not select whole rows. Elsewhere it goes on to the next control, as
+// it does in every other control, so that the window's buttons and lists can be reached.
+void DBGrid::updateTabKeys()
+{
+    setTabKeyNavigation(!model_->readOnly() && !rowSelect_);
+}
+
+void DBGrid::leaveByKeyboard(bool forward)
+{
+    QAbstractScrollArea::focusNextPrevChild(forward);
 }
 
 void DBGrid::setAlternatingRowColor(const QColor& color)
@@ -441,6 +478,11 @@ void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
 
 void DBGrid::keyPressEvent(QKeyEvent* e)
 {
+    if (IsCtrlTab(*e)) { // out of a grid whose Tab steps through cells
+        leaveByKeyboard(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+        e->accept();
+        return;
+    }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         // From an open cell editor, Enter acts once its value is in the field (closeEditor).
         if (state() != QAbstractItemView::EditingState)

@@ -41,8 +41,12 @@ public:
     // Read-only: no cell editing. Row select: the whole row is highlighted.
     void setReadOnly(bool ro);
     bool isReadOnly() const { return model_->readOnly(); }
+    // Tab moves to the next control from a read-only or row-select grid; in an editable
+    // grid it steps through the cells and Ctrl+Tab (Ctrl+Shift+Tab) leaves.
     void setRowSelect(bool on);
     bool rowSelect() const { return rowSelect_; }
+    // The focus to the next (or previous) control of the window.
+    void leaveByKeyboard(bool forward);
     // Whether Enter posts the dataset while it is being edited (after onKeyPress).
     bool postOnEnter = true;
     void setAlternatingRowColor(const QColor& color);
@@ -101,6 +105,7 @@ private:
     void followDataSet(int row);
     void applyColumnWidths();
     void updateEditTriggers();
+    void updateTabKeys();
     void updateFooter();
     int pixelsForChars(int chars) const;
     QString columnSignature() const;

@@ -72,7 +72,9 @@ QToolButton* DBNavigator::makeButton(const QString& text, const QString& hint)
     b->setText(text);
     b->setToolTip(hint);
     b->setMinimumSize(26, 24);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab (and pressed with Space) for work without the mouse; a click
+    // leaves the focus in the list the button acts on.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
 }

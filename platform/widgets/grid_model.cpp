@@ -7,8 +7,41 @@
 #include "platform/widgets/widget_settings.h"
 
 #include <QFont>
+#include <QRegularExpression>
 
 namespace widgets {
+
+namespace {
+
+bool IsNumberField(const db::Field& f)
+{
+    const db::FieldType t = f.dataType();
+    return t == db::FieldType::Integer || t == db::FieldType::Float || t == db::FieldType::Currency;
+}
+
+// The spreadsheet format of a number column: the grid's mask (its codes are the
+// spreadsheet's own). An amount keeps the four decimals it is stored with where it has
+// them: a mask that shows fewer gets optional places, so a euro amount of 50,1235 is not
+// shown cut to 50,12 while a lei amount still shows 120,50.
+QString SheetNumberFormat(const GridColumn& c, const db::Field& f)
+{
+    QString mask = c.displayFormat.isEmpty() ? f.displayFormat : c.displayFormat;
+    if (f.dataType() != db::FieldType::Currency)
+        return mask;
+    if (mask.isEmpty())
+        mask = QStringLiteral("#,##0.00");
+    // Sections, exponents, literals after the digits or a mask without decimals: as written.
+    const qsizetype point = mask.indexOf(QLatin1Char('.'));
+    static const QRegularExpression onlyPlaces(QStringLiteral("^[0#]*$"));
+    if (point < 0 || mask.contains(QLatin1Char(';')) || !onlyPlaces.match(mask.mid(point + 1)).hasMatch())
+        return mask;
+    const qsizetype places = mask.size() - point - 1;
+    if (places < 4)
+        mask += QString(4 - places, QLatin1Char('#'));
+    return mask;
+}
+
+} // namespace
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -183,16 +216,17 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return font;
     }
     case ExportValueRole: {
-        // Numbers go to a spreadsheet as numbers, everything else as the grid shows it.
+        // Numbers go to a spreadsheet as numbers with all their decimals (the sheet shows
+        // them with ExportFormatRole), everything else as the grid shows it.
         const QVariant v = cellValue(index.row(), index.column());
-        if (c.kind == ColumnKind::Text && c.displayFormat.isEmpty() && !v.isNull() &&
-            (f->dataType() == db::FieldType::Integer || f->dataType() == db::FieldType::Float ||
-             f->dataType() == db::FieldType::Currency))
+        if (c.kind == ColumnKind::Text && !v.isNull() && IsNumberField(*f))
             return f->dataType() == db::FieldType::Integer ? QVariant(v.toLongLong()) : QVariant(ToDouble(v));
         if (c.kind == ColumnKind::CheckBox)
             return DBCheckBox::IsTicked(v, c.checkedValue) ? c.checkedValue : c.uncheckedValue;
         return cellText(index.row(), index.column());
     }
+    case ExportFormatRole:
+        return c.kind == ColumnKind::Text && IsNumberField(*f) ? SheetNumberFormat(c, *f) : QVariant();
     default:
         return {};
     }

@@ -19,23 +19,6 @@ QString SylkString(QString s)
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
-// Latin-1 text; a letter outside it loses its accent ("ș" becomes "s") rather than
-// turning into a question mark.
-QByteArray ToEightBit(const QString& text)
-{
-    QString plain;
-    plain.reserve(text.size());
-    for (QChar c : text) {
-        if (c.unicode() < 256) {
-            plain += c;
-            continue;
-        }
-        const QString base = QString(c).normalized(QString::NormalizationForm_D);
-        plain += base.at(0).unicode() < 256 ? base.at(0) : QChar(QLatin1Char('?'));
-    }
-    return plain.toLatin1();
-}
-
 bool IsNumberVariant(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -97,6 +80,19 @@ QByteArray SylkText(const QAbstractItemModel& model, const SylkOptions& o)
         }
     }
     QStringList shading;
+    // Number formats: each distinct one a "P" record, which the cells' "F;P" records name.
+    QStringList formats;
+    QStringList cellFormats;
+    auto formatCell = [&](int row, int col, const QString& format) {
+        if (format.isEmpty())
+            return;
+        qsizetype n = formats.indexOf(format);
+        if (n < 0) {
+            n = formats.size();
+            formats << format;
+        }
+        cellFormats << QStringLiteral("F;P%1;Y%2;X%3").arg(n).arg(row).arg(col);
+    };
     for (int r = 0; r < rows; ++r) {
         ++y;
         if (o.alternateShading && r % 2 == 1)
@@ -112,11 +108,15 @@ QByteArray SylkText(const QAbstractItemModel& model, const SylkOptions& o)
             int length = 0;
             const QString k = CellValue(v, o, &length);
             put(y, firstCol + c, k, length);
+            if (IsNumberVariant(v))
+                formatCell(y, firstCol + c, model.data(idx, ExportFormatRole).toString());
         }
     }
 
     QStringList out;
     out << QStringLiteral("ID;PWXL;N;E");
+    for (QString format : formats)
+        out << QStringLiteral("P;P") + format.replace(QLatin1Char(';'), QStringLiteral(";;"));
     out << QStringLiteral("B;Y%1;X%2").arg(std::max(y, 1)).arg(cols + firstCol - 1);
     for (int c = 1; c <= cols + firstCol - 1; ++c) {
         int width = 0;
@@ -130,10 +130,12 @@ QByteArray SylkText(const QAbstractItemModel& model, const SylkOptions& o)
             out << QStringLiteral("F;W%1 %1 %2").arg(c).arg(width);
     }
     out << shading;
+    out << cellFormats;
     out << cells;
     out << QStringLiteral("E");
-    // The spreadsheet programs read SYLK as 8-bit text.
-    return ToEightBit(out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    // SYLK names no encoding: the spreadsheet reads the file in the desktop's own, which
+    // is UTF-8 (8-bit Latin-1 turned every Romanian letter into a question mark).
+    return (out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
 bool WriteSylkFile(const QString& path, const QAbstractItemModel& model, const SylkOptions& options,

@@ -1,6 +1,7 @@
 #pragma once
 // SYLK spreadsheet text of a table model, as the grids export it for the spreadsheet
-// program. Numbers go out as numbers; everything else as quoted text.
+// program. Numbers go out as numbers with their display format, so that they can be
+// summed and keep their decimals; everything else as quoted text.
 #include <QAbstractItemModel>
 #include <QByteArray>
 #include <QList>
@@ -11,6 +12,9 @@ namespace widgets {
 // A model may answer this role with the value to export (a number for numeric columns);
 // otherwise the display text is exported.
 constexpr int ExportValueRole = Qt::UserRole + 100;
+// ...and, for a number, the format it shows with, as a spreadsheet number format
+// ("#,##0.00": point for decimals, comma for thousands, whatever the program's separators).
+constexpr int ExportFormatRole = Qt::UserRole + 101;
 
 struct SylkOptions {
     bool header = false;        // a first line with headerText (or, when empty, nothing)

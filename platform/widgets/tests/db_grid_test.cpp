@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <QVBoxLayout>
 #include <QWindow>
 
 using namespace widgets;
@@ -568,4 +569,69 @@ TEST_F(BigGrid, ExportWritesRowsNotShownYet)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains(QStringLiteral(";K\"rand %1\"").arg(N).toLatin1()));
+}
+
+// Tab from a grid: a read-only grid or one that selects whole rows hands the focus to the
+// next control (Shift+Tab to the one before); an editable grid steps through its cells,
+// and Ctrl+Tab leaves it, also from an open cell editor, keeping what was typed there.
+TEST_F(Grid, TabLeavesRowGridsAndStepsThroughEditableOnes)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* inWindow = new DBGrid(&window);
+    auto* after = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(inWindow), static_cast<QWidget*>(after)})
+        layout->addWidget(w);
+    inWindow->setDataSource(&dsClienti);
+    inWindow->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Client"), 20);
+    inWindow->addColumn(QStringLiteral("Telefon"), QStringLiteral("Tel"), 12);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const struct {
+        const char* what;
+        bool readOnly;
+        bool rowSelect;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* focusAfter; // nullptr: stays in the grid, one cell further
+    } cases[] = {
+        {"read-only", true, false, Qt::Key_Tab, Qt::NoModifier, after},
+        {"read-only, back", true, false, Qt::Key_Backtab, Qt::ShiftModifier, before},
+        {"row select", false, true, Qt::Key_Tab, Qt::NoModifier, after},
+        {"row select, read-only", true, true, Qt::Key_Tab, Qt::NoModifier, after},
+        {"editable", false, false, Qt::Key_Tab, Qt::NoModifier, nullptr},
+        {"editable, Ctrl+Tab", false, false, Qt::Key_Tab, Qt::ControlModifier, after},
+        {"editable, Ctrl+Shift+Tab", false, false, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, before},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        inWindow->setReadOnly(c.readOnly);
+        inWindow->setRowSelect(c.rowSelect);
+        inWindow->setFocus(Qt::OtherFocusReason);
+        inWindow->setCurrentIndex(inWindow->model()->index(1, 0));
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        if (c.focusAfter) {
+            EXPECT_EQ(QApplication::focusWidget(), c.focusAfter);
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), inWindow);
+            EXPECT_EQ(inWindow->currentIndex().column(), 1);
+        }
+        EXPECT_EQ(clients.recNo(), 2); // the row stays
+    }
+
+    // From an open cell editor: the typed text goes into the row, the focus out.
+    inWindow->setReadOnly(false);
+    inWindow->setRowSelect(false);
+    inWindow->setFocus(Qt::OtherFocusReason);
+    inWindow->setCurrentIndex(inWindow->model()->index(1, 1));
+    QTest::keyClick(inWindow->viewport(), Qt::Key_0);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("722"));
+    QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(clients.fieldByName(QStringLiteral("Telefon")).asString(), QStringLiteral("0722"));
 }

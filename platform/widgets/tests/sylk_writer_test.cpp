@@ -1,6 +1,7 @@
 #include "platform/widgets/sylk_writer.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ QStandardItemModel* Invoices()
     return m;
 }
 
-QStringList Lines(const QByteArray& b) { return QString::fromLatin1(b).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
+QStringList Lines(const QByteArray& b) { return QString::fromUtf8(b).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
 
 } // namespace
 
@@ -94,11 +95,36 @@ TEST(SylkWriter, FileReplacedAndUnwritablePathReported)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("C;Y2;X1;K99"));
 
-    // Romanian letters outside the 8-bit set keep their base letter.
-    m->setData(m->index(1, 1), QStringLiteral("Tesătorie Șțâ"));
-    EXPECT_TRUE(SylkText(*m, {}).contains("K\"Tesatorie St\xe2\""));
+    // Romanian letters go out whole, in the desktop's encoding.
+    m->setData(m->index(1, 1), QStringLiteral("Tesătorie Șțâ MÜLLER"));
+    EXPECT_TRUE(SylkText(*m, {}).contains(QStringLiteral("K\"Tesătorie Șțâ MÜLLER\"").toUtf8()));
 
     QDir(dir.path()).mkdir(QStringLiteral("blocat.slk")); // a folder stands where the file should go
     EXPECT_FALSE(WriteSylkFile(dir.filePath(QStringLiteral("blocat.slk")), *m, {}, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("blocat.slk")));
+}
+
+// A number carries its display format: one "P" record per distinct format, named by the
+// cells that use it; text and empty cells get none.
+TEST(SylkWriter, NumbersNameTheirFormats)
+{
+    std::unique_ptr<QStandardItemModel> m(Invoices());
+    m->setData(m->index(0, 2), QStringLiteral("#,##0.00##"), ExportFormatRole);
+    m->setData(m->index(1, 2), 50.1235);
+    m->setData(m->index(1, 2), QStringLiteral("#,##0.00##"), ExportFormatRole);
+    m->setData(m->index(0, 0), QStringLiteral("0;;-0"), ExportFormatRole);
+    m->setData(m->index(0, 1), QStringLiteral("0.00"), ExportFormatRole); // a text cell
+    const QStringList lines = Lines(SylkText(*m, {}));
+    const QStringList formats = lines.filter(QRegularExpression(QStringLiteral("^P;P")));
+    ASSERT_EQ(formats.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+    const int money = int(formats.indexOf(QStringLiteral("P;P#,##0.00##")));
+    const int whole = int(formats.indexOf(QStringLiteral("P;P0;;;;-0"))); // semicolons doubled
+    ASSERT_GE(money, 0);
+    ASSERT_GE(whole, 0);
+    for (const QString& e : {QStringLiteral("F;P%1;Y2;X3").arg(money), QStringLiteral("F;P%1;Y3;X3").arg(money),
+                             QStringLiteral("F;P%1;Y2;X1").arg(whole), QStringLiteral("C;Y3;X3;K50.1235")})
+        EXPECT_TRUE(lines.contains(e)) << e.toStdString() << "\n" << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^F;P\\d+;Y2;X2$"))).isEmpty());
+    // The formats come before the cells that name them.
+    EXPECT_LT(lines.indexOf(formats.first()), lines.indexOf(QStringLiteral("F;P%1;Y2;X3").arg(money)));
 }
