@@ -120,6 +120,8 @@ CREATE TABLE Clienti (
     ProgramFacturare     VARCHAR(50),
     LuniGratuite         VARCHAR(50)
 );
+-- Lists by client name, in the order of the letters ignoring case, read in that order.
+CREATE INDEX idx_Clienti_Cumparator ON Clienti (Cumparator COLLATE ROCASE);
 
 -- Invoices and proformas (nf 0: proforma or not yet validated).
 CREATE TABLE Facturi (
@@ -182,6 +184,8 @@ CREATE INDEX idx_Facturi_id_cump ON Facturi (id_cump);
 CREATE INDEX idx_Facturi_data ON Facturi (data);
 -- The duplicate-number check of every validation looks the number up.
 CREATE INDEX idx_Facturi_nf ON Facturi (nf);
+-- A list of invoices sorted by total shows its first rows without sorting them all.
+CREATE INDEX idx_Facturi_Total ON Facturi (Total);
 
 -- Invoice lines.
 CREATE TABLE ServCumparate (
