@@ -120,8 +120,6 @@ CREATE TABLE Clienti (
     ProgramFacturare     VARCHAR(50),
     LuniGratuite         VARCHAR(50)
 );
--- Lists by client name, in the order of the letters ignoring case, read in that order.
-CREATE INDEX idx_Clienti_Cumparator ON Clienti (Cumparator COLLATE ROCASE);
 
 -- Invoices and proformas (nf 0: proforma or not yet validated).
 CREATE TABLE Facturi (

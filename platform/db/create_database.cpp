@@ -1,7 +1,6 @@
 #include "platform/db/create_database.h"
 
 #include "platform/db/db_error.h"
-#include "platform/db/sql_functions.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +51,6 @@ bool CreateDatabaseIfMissing(const QString& schemaPath, const QString& dbPath)
         sqlite3_close_v2(h);
         throw DbError(purpose, msg);
     }
-    RegisterSqlFunctions(h); // indexes may be ordered by the suite's collation
     char* err = nullptr;
     const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, &err);
     const QString msg = err ? QString::fromUtf8(err) : QString();
