@@ -353,7 +353,8 @@ void WithSettingsOpen(const std::function<void(TNomenclatoare&)>& inside)
     program().main().Nomenclatoare1Click();
 }
 
-void BM_OpenSettings(benchmark::State& state)
+// The settings window opened from the menu until its first paint, closed outside the timing.
+void OpenSettings(benchmark::State& state)
 {
     Program& p = program();
     for (auto _ : state) {
@@ -365,6 +366,11 @@ void BM_OpenSettings(benchmark::State& state)
         });
         p.main().Nomenclatoare1Click();
     }
+}
+
+void BM_OpenSettings(benchmark::State& state)
+{
+    OpenSettings(state);
 }
 
 const char* kAllInvoices = "Select F.*, C.CUI AS CUI, C.Cumparator AS \"C.Cumparator\" from Facturi F "
@@ -495,15 +501,7 @@ void OpenSettingsSorted(benchmark::State& state, const char* field)
     db::DataSet& list = p.dm().adoToateFacturile;
     list.close();
     list.setSort(QStringLiteral("[%1] DESC ").arg(QString::fromUtf8(field)));
-    for (auto _ : state) {
-        p.windows.onNextModal([&](QDialog& d) {
-            QApplication::processEvents();
-            state.PauseTiming();
-            d.reject();
-            state.ResumeTiming();
-        });
-        p.main().Nomenclatoare1Click();
-    }
+    OpenSettings(state);
     list.close();
     list.setSort(QString());
 }
