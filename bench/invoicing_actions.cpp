@@ -330,7 +330,8 @@ void WithSettingsOpen(const std::function<void(TNomenclatoare&)>& inside)
     program().main().Nomenclatoare1Click();
 }
 
-void BM_OpenSettings(benchmark::State& state)
+// The settings window opened from the menu until its first paint, closed outside the timing.
+void OpenSettings(benchmark::State& state)
 {
     Program& p = program();
     for (auto _ : state) {
@@ -342,6 +343,11 @@ void BM_OpenSettings(benchmark::State& state)
         });
         p.main().Nomenclatoare1Click();
     }
+}
+
+void BM_OpenSettings(benchmark::State& state)
+{
+    OpenSettings(state);
 }
 
 const char* kAllInvoices = "Select F.*, C.CUI AS CUI, C.Cumparator AS \"C.Cumparator\" from Facturi F "
@@ -407,12 +413,13 @@ void BM_RawInvoicesPage(benchmark::State& state)
         benchmark::DoNotOptimize(Walk(program().raw.handle(), kAllInvoices));
 }
 
-// A click on a title of the "Facturi emise" list (each click turns the order round).
+// A click on a title of the "Facturi emise" list read whole (each click turns the order round).
 void SortBy(benchmark::State& state, const char* field)
 {
     WithSettingsOpen([&](TNomenclatoare& w) {
         w.PageControl1->setActivePageIndex(TNomenclatoare::PageInvoices);
         QApplication::processEvents();
+        benchmark::DoNotOptimize(program().dm().adoToateFacturile.recordCount());
         for (auto _ : state) {
             w.wwDBGrid2->onTitleButtonClick(QString::fromUtf8(field));
             QApplication::processEvents();
@@ -438,6 +445,72 @@ void BM_RawSortInvoicesByDate(benchmark::State& state)
                                       "Select F.*, C.CUI AS CUI, C.Cumparator AS \"C.Cumparator\" from Facturi F "
                                       "Inner Join Clienti C On C.id = F.id_cump Where F.nf <> 0 order by F.data"));
 }
+
+// A click on a title of the "Facturi emise" list just opened, its first rows read: the
+// rows come from SQL in the new order, the first of them shown.
+void SortPartlyRead(benchmark::State& state, const char* field)
+{
+    db::DataSet& list = program().dm().adoToateFacturile;
+    WithSettingsOpen([&](TNomenclatoare& w) {
+        w.PageControl1->setActivePageIndex(TNomenclatoare::PageInvoices);
+        QApplication::processEvents();
+        for (auto _ : state) {
+            state.PauseTiming();
+            list.close();
+            list.setSort(QString());
+            list.open();
+            if (!list.moreToRead())
+                std::abort();
+            state.ResumeTiming();
+            w.wwDBGrid2->onTitleButtonClick(QString::fromUtf8(field));
+            QApplication::processEvents();
+        }
+        list.close();
+        list.setSort(QString());
+        w.PageControl1->setActivePageIndex(TNomenclatoare::PagePriceList);
+    });
+}
+
+// The settings window opened again after its invoice list was sorted (the sort is kept).
+void OpenSettingsSorted(benchmark::State& state, const char* field)
+{
+    Program& p = program();
+    db::DataSet& list = p.dm().adoToateFacturile;
+    list.close();
+    list.setSort(QStringLiteral("[%1] DESC ").arg(QString::fromUtf8(field)));
+    OpenSettings(state);
+    list.close();
+    list.setSort(QString());
+}
+
+// What SQLite needs for the sorted list's first rows: the same ORDER BY, its first 256 rows.
+void RawSortedFirstRows(benchmark::State& state, const char* orderBy)
+{
+    const std::string sql = std::string("SELECT * FROM (") + kAllInvoices + ") ORDER BY " + orderBy;
+    sqlite3* h = program().raw.handle();
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            std::abort();
+        const int n = sqlite3_column_count(st);
+        std::int64_t sum = 0;
+        for (int row = 0; row < 256 && sqlite3_step(st) == SQLITE_ROW; ++row)
+            for (int i = 0; i < n; ++i)
+                sum += sqlite3_column_bytes(st, i);
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// Per sortable column that matters: date, number, client name, total.
+#define SORTED_LIST_ACTIONS(Name, field, orderBy)                                                                  \
+    void BM_SortPartlyReadBy##Name(benchmark::State& s) { SortPartlyRead(s, field); }                             \
+    void BM_OpenSettingsSortedBy##Name(benchmark::State& s) { OpenSettingsSorted(s, field); }                     \
+    void BM_RawSortedFirstRowsBy##Name(benchmark::State& s) { RawSortedFirstRows(s, orderBy); }
+SORTED_LIST_ACTIONS(Date, "data", "\"data\" DESC, \"id\" DESC")
+SORTED_LIST_ACTIONS(Number, "nf", "\"nf\" DESC, \"id\" DESC")
+SORTED_LIST_ACTIONS(Client, "C.Cumparator", "\"C.Cumparator\" COLLATE ROCASE DESC, \"id\" DESC")
+SORTED_LIST_ACTIONS(Total, "Total", "\"Total\" DESC, \"id\" DESC")
 
 // The "Situatii totaluri" calendars set to a whole year.
 void BM_PeriodTotalsOfAYear(benchmark::State& state)
@@ -647,6 +720,14 @@ ACTION(BM_RawInvoicesPage);
 ACTION(BM_SortInvoicesByDate);
 ACTION(BM_SortInvoicesByTotal);
 ACTION(BM_RawSortInvoicesByDate);
+#define SORTED_LIST_BENCHES(Name)                                                                                   \
+    ACTION(BM_SortPartlyReadBy##Name)->Iterations(5);                                                              \
+    ACTION(BM_OpenSettingsSortedBy##Name)->Iterations(3);                                                          \
+    ACTION(BM_RawSortedFirstRowsBy##Name)
+SORTED_LIST_BENCHES(Date);
+SORTED_LIST_BENCHES(Number);
+SORTED_LIST_BENCHES(Client);
+SORTED_LIST_BENCHES(Total);
 ACTION(BM_PeriodTotalsOfAYear);
 ACTION(BM_RawPeriodTotalsOfAYear);
 ACTION(BM_ValidateInvoice50Lines)->Iterations(10);
@@ -673,6 +754,12 @@ int main(int argc, char** argv)
         {"BM_InvoicesPage", "BM_RawInvoicesPage"},
         {"BM_SortInvoicesByDate", "BM_RawSortInvoicesByDate"},
         {"BM_SortInvoicesByTotal", "BM_RawSortInvoicesByDate"},
+        {"BM_SortPartlyReadByDate", "BM_RawSortedFirstRowsByDate"},
+        {"BM_SortPartlyReadByNumber", "BM_RawSortedFirstRowsByNumber"},
+        {"BM_SortPartlyReadByClient", "BM_RawSortedFirstRowsByClient"},
+        {"BM_SortPartlyReadByTotal", "BM_RawSortedFirstRowsByTotal"},
+        {"BM_OpenSettingsSortedByDate", "BM_RawSortedFirstRowsByDate"},
+        {"BM_OpenSettingsSortedByClient", "BM_RawSortedFirstRowsByClient"},
         {"BM_PeriodTotalsOfAYear", "BM_RawPeriodTotalsOfAYear"},
         {"BM_ValidateInvoice50Lines", "BM_RawValidateInvoice50Lines"},
         {"BM_ValidateWithStockExit", "BM_RawValidateWithStockExit"},

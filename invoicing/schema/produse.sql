@@ -182,6 +182,8 @@ CREATE INDEX idx_Facturi_id_cump ON Facturi (id_cump);
 CREATE INDEX idx_Facturi_data ON Facturi (data);
 -- The duplicate-number check of every validation looks the number up.
 CREATE INDEX idx_Facturi_nf ON Facturi (nf);
+-- A list of invoices sorted by total shows its first rows without sorting them all.
+CREATE INDEX idx_Facturi_Total ON Facturi (Total);
 
 -- Invoice lines.
 CREATE TABLE ServCumparate (

@@ -230,6 +230,14 @@ QString tableSelect(const DataSet::Impl& d, sqlite3* h)
     return text;
 }
 
+void bindRead(DataSet::Impl& d, sqlite3_stmt* st)
+{
+    if (d.isTable && d.master)
+        BindVariant(st, 1, d.linkValue);
+    else
+        d.bindParams(st);
+}
+
 // One statement with its values bound; a second one in the text is refused, as it would never run.
 void prepareRead(DataSet::Impl& d, sqlite3* h, const QString& text, Stmt& q)
 {
@@ -243,10 +251,54 @@ void prepareRead(DataSet::Impl& d, sqlite3* h, const QString& text, Stmt& q)
                                                               : QStringLiteral("Comanda SQL este goala."));
     if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
         d.fail(QStringLiteral("Deschiderea"), QStringLiteral("O comanda poate contine o singura instructiune SQL."));
-    if (d.isTable && d.master)
-        BindVariant(q.st, 1, d.linkValue);
-    else
-        d.bindParams(q.st);
+    bindRead(d, q.st);
+}
+
+// The statement ordered by the dataset's sort, or false when SQL does not take it that
+// way: the rows are then sorted in memory.
+bool prepareSorted(DataSet::Impl& d, sqlite3* h, QString text, const QString& orderBy, Stmt& q)
+{
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text = text.chopped(1).trimmed();
+    // On lines of their own: the statement may end with a comment.
+    const QByteArray utf = QStringLiteral("SELECT * FROM (\n%1\n) ORDER BY %2").arg(text, orderBy).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, utf.constData(), static_cast<int>(utf.size()), &st, nullptr) != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    if (sqlite3_column_count(st) != static_cast<int>(d.cols.size())) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_finalize(q.st);
+    q.st = st;
+    bindRead(d, q.st);
+    return true;
+}
+
+// A sorted list not read whole: its first rows are read again from the statement ordered
+// by the sort when SQL gives that order, else the rest is read for the sort in memory.
+// Returns whether the rows now come in the sort's order.
+bool readSortedOrAll(DataSet::Impl& d, const QString& text, Stmt& q, std::vector<rows::RowPtr>& loaded,
+                     StepResult& more, ValuesSeen& seen)
+{
+    try {
+        d.sortKeys = ParseSort(d.self, d.sortText);
+    } catch (const DbError&) {
+        d.sortKeys.clear(); // the sort goes with the rows in (reapplySortAndFilter)
+        return false;
+    }
+    const QString orderBy = d.sqlOrderBy();
+    const bool inSql = !orderBy.isEmpty() && prepareSorted(d, d.handle(), text, orderBy, q);
+    if (inSql)
+        loaded.clear();
+    more = StepRows(d, q.st, seen, loaded, inSql ? std::size_t(DataSet::Impl::FirstRows)
+                                                 : std::numeric_limits<std::size_t>::max());
+    if (more == StepResult::Failed)
+        d.fail(QStringLiteral("Citirea randurilor"), QString::fromUtf8(sqlite3_errmsg(d.handle())));
+    return inSql;
 }
 
 // The statement's columns in; the previous ones are returned for a failing read to put back.
@@ -301,6 +353,7 @@ void replaceRows(DataSet::Impl& d, std::vector<rows::RowPtr>& loaded)
     d.rows.swap(loaded);
     d.base.clear();
     d.viewOn = false;
+    d.sqlSorted = false;
     d.calc.clear();
     d.offRow = nullptr;
     d.lookupIndex.clear();
@@ -326,7 +379,8 @@ std::optional<DbError> reapplySortAndFilter(DataSet::Impl& d)
         } catch (const DbError& e) {
             filterError = e;
         }
-        d.rebuildView();
+        if (!d.sqlSorted || d.filterTree)
+            d.rebuildView();
     }
     return filterError;
 }
@@ -350,8 +404,10 @@ void placeCursor(DataSet::Impl& d, const rows::RowPtr& keep, int keepPosition)
 } // namespace
 
 // Reads the statement's first rows and keeps it for the rest, or reads every row when a
-// sort or filter is on or the first rows leave a column's type open. On failure the
-// dataset keeps the rows it had read (the rest of an earlier statement is not read).
+// filter is on or the first rows leave a column's type open. A sort is put into the
+// statement when SQL gives its order (sqlOrderBy), else every row is read to sort them in
+// memory. On failure the dataset keeps the rows it had read (the rest of an earlier
+// statement is not read).
 // keepPosition: -1 go to the first row, otherwise the index to return to when keepKey
 // is not found.
 void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
@@ -367,9 +423,9 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
     std::vector<ColumnInfo> oldCols = describeColumns(*this, q.st);
     ValuesSeen seen(cols.size());
     std::vector<rows::RowPtr> loaded;
-    const bool view = !sortText.isEmpty() || (filterOn && !filterText.trimmed().isEmpty());
+    const bool filtering = filterOn && !filterText.trimmed().isEmpty();
     StepResult more = StepRows(*this, q.st, seen, loaded, FirstRows);
-    if (more == StepResult::More && (view || !TypesSettled(cols, seen)))
+    if (more == StepResult::More && (filtering || !TypesSettled(cols, seen)))
         more = StepRows(*this, q.st, seen, loaded, std::numeric_limits<std::size_t>::max());
     if (more == StepResult::Failed) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
@@ -381,7 +437,10 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
     detectUpdateTarget();
 
     int pos = -1;
+    bool sorted = false;
     try {
+        if (more == StepResult::More && !sortText.isEmpty())
+            sorted = readSortedOrAll(*this, text, q, loaded, more, seen);
         pos = keptPosition(*this, loaded, more, q.st, seen, keepPosition, keepKey);
     } catch (...) {
         dropRows(); // the old rows no longer fit the new columns
@@ -389,6 +448,7 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
     }
     const rows::RowPtr keep = pos >= 0 ? loaded[static_cast<std::size_t>(pos)] : nullptr;
     replaceRows(*this, loaded);
+    sqlSorted = sorted;
     if (more == StepResult::More) {
         keepReading(q.st, std::move(seen));
         q.st = nullptr;
@@ -406,6 +466,7 @@ void DataSet::Impl::dropRows()
     rows.clear();
     base.clear();
     viewOn = false;
+    sqlSorted = false;
     calc.clear();
     offRow = nullptr;
     lookupIndex.clear();

@@ -122,6 +122,7 @@ void DataSet::Impl::describe(sqlite3_stmt* st)
         c.origin = str(sqlite3_column_origin_name(st, i));
         c.declType = str(sqlite3_column_decltype(st, i));
         c.type = typeOfDeclared(c.declType);
+        c.declared = c.type;
         c.range = rangeOfDeclared(c.declType);
         if (c.type == FieldType::Integer && !c.table.isEmpty()) {
             const QString key = c.table.toLower();
@@ -130,7 +131,7 @@ void DataSet::Impl::describe(sqlite3_stmt* st)
             for (const TableColumn& tc : infos[key]) {
                 if (sameName(tc.name, c.origin) && tc.notNull && tc.defaultValue.trimmed() == QLatin1String("0")
                     && tc.pk == 0)
-                    c.type = FieldType::Boolean;
+                    c.type = c.declared = FieldType::Boolean;
             }
         }
         c.moneyStore = c.type == FieldType::Currency;

@@ -26,6 +26,7 @@ struct ColumnInfo {
     QString origin;   // column of that table
     QString declType;
     FieldType type = FieldType::Unknown;
+    FieldType declared = FieldType::Unknown; // what the declared type alone says
     std::optional<Field::Range> range; // of a TINYINT or SMALLINT column
     bool hidden = false;   // the rowid a table dataset reads for its key
     bool moneyStore = false;
@@ -140,10 +141,14 @@ struct DataSet::Impl {
     DataSetState state = DataSetState::Inactive;
     quint64 generation = 0; // bumps whenever the rows are read again or dropped
     quint64 version = 0;    // bumps on every change of row content
-    // The statement of rows not read yet (rows holds the first ones, in statement order,
-    // and no sort or filter is on); a background read that failed keeps its error here.
+    // The statement of rows not read yet (rows holds the first ones, in statement order or
+    // in the order of the sort put into SQL, and no filter is on); a background read that
+    // failed keeps its error here.
     std::unique_ptr<PendingRows, PendingRowsDeleter> pending;
     std::optional<DbError> readError;
+    // The rows came from the statement ordered by the sort (see sqlOrderBy): they are in
+    // the sort's order, not in the statement's own.
+    bool sqlSorted = false;
 
     // Cell offsets of one row, cached while it is current.
     const rows::Row* offRow = nullptr;
@@ -232,6 +237,10 @@ struct DataSet::Impl {
     void removeRow(int index);
     void rebuildView();
     void applyView(const rows::RowPtr& keep);
+
+    // dataset_sort.cpp
+    QString sqlOrderBy() const;
+    bool sortNeedsRereading() const;
 
     // dataset_reading.cpp
     void keepReading(sqlite3_stmt* st, ValuesSeen seen);

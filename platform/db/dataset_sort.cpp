@@ -94,7 +94,141 @@ void ReadSortValue(SortValue& key, FieldType type, const rows::Cell& c)
         ReadConvertedValue(key, type, TypedCell(type, c));
 }
 
+// NULL first; amounts, whole numbers, dates and yes/no by value, text by its folded form.
+int CompareSortValues(const SortValue& a, const SortValue& b, FieldType t)
+{
+    if (a.null || b.null)
+        return a.null == b.null ? 0 : (a.null ? -1 : 1);
+    if (t == FieldType::Float)
+        return a.d < b.d ? -1 : (a.d > b.d ? 1 : 0);
+    if (!a.s.isEmpty() || !b.s.isEmpty() || t == FieldType::String || t == FieldType::Memo) {
+        const int c = a.s.compare(b.s);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
+}
+
+// The rows in the order of the sort keys. Rows equal in every key follow the dataset's
+// key (the record's id) in the direction of the last sort key, so that a descending
+// order is the ascending one turned round and the order is the one SQL gives for the
+// same sort (sqlOrderBy); without a key they keep the statement's order. Keys are read
+// once per row straight from the stored cells, then the rows are sorted stably.
+void SortRows(const DataSet::Impl& d, std::vector<rows::RowPtr>& out)
+{
+    std::vector<FieldType> types;
+    std::vector<int> columns;
+    std::vector<char> descending;
+    for (const SortKey& sk : d.sortKeys) {
+        types.push_back(d.fields[static_cast<std::size_t>(sk.field)]->dataType());
+        columns.push_back(d.fieldColumn[static_cast<std::size_t>(sk.field)]);
+        descending.push_back(sk.descending ? 1 : 0);
+    }
+    if (d.keyColumn >= 0) {
+        types.push_back(d.cols[static_cast<std::size_t>(d.keyColumn)].type);
+        columns.push_back(d.keyColumn);
+        descending.push_back(descending.back());
+    }
+    const std::size_t n = out.size(), k = types.size();
+    std::vector<SortValue> keys(n * k);
+    for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t j = 0; j < k; ++j) {
+            if (columns[j] >= 0)
+                ReadSortValue(keys[r * k + j], types[j], rows::CellOf(*out[r], columns[j]));
+        }
+    }
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        for (std::size_t j = 0; j < k; ++j) {
+            int c = CompareSortValues(keys[a * k + j], keys[b * k + j], types[j]);
+            if (descending[j])
+                c = -c;
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    std::vector<rows::RowPtr> sorted;
+    sorted.reserve(n);
+    for (std::size_t i : order)
+        sorted.push_back(std::move(out[i]));
+    out.swap(sorted);
+}
+
+// How a column is ordered in SQL exactly as CompareSortValues orders its values: text
+// with the collation that compares like the case-folded texts, yes/no as 0 and 1, dates
+// by their stored text (the form every write stores, "YYYY-MM-DD HH:MM:SS", sorts in
+// time order), numbers and amounts by value; NULL first. Empty for other types.
+QString SqlOrderTerm(const ColumnInfo& c, FieldType type)
+{
+    const QString name = QLatin1Char('"') + QString(c.rawName).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                         QLatin1Char('"');
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return name + QLatin1String(" COLLATE ROCASE");
+    case FieldType::Boolean:
+        return QLatin1Char('(') + name + QLatin1String(" <> 0)");
+    case FieldType::DateTime:
+    case FieldType::Integer:
+    case FieldType::Currency:
+    case FieldType::Float:
+        return name;
+    default:
+        return {};
+    }
+}
+
+// A column the outer statement can name without doubt.
+bool UniquelyNamed(const std::vector<ColumnInfo>& cols, int column)
+{
+    const QString& name = cols[static_cast<std::size_t>(column)].rawName;
+    return std::count_if(cols.begin(), cols.end(), [&](const ColumnInfo& c) {
+               return c.rawName.compare(name, Qt::CaseInsensitive) == 0;
+           }) == 1;
+}
+
 } // namespace
+
+// The ORDER BY that reads the rows in the sort's order (ties by the key, as SortRows
+// puts them), for a list too long to read whole before it shows. Empty when SQL cannot
+// give exactly the order of the sort in memory: no integer key, a column typed from its
+// values rather than declared (an expression, a text column of dates), a name the
+// statement uses twice.
+QString DataSet::Impl::sqlOrderBy() const
+{
+    if (sortKeys.empty() || keyColumn < 0 || cols[static_cast<std::size_t>(keyColumn)].type != FieldType::Integer
+        || !UniquelyNamed(cols, keyColumn))
+        return {};
+    QStringList terms;
+    for (const SortKey& k : sortKeys) {
+        const int column = fieldColumn[static_cast<std::size_t>(k.field)];
+        if (column < 0)
+            return {};
+        const ColumnInfo& c = cols[static_cast<std::size_t>(column)];
+        const FieldType type = fields[static_cast<std::size_t>(k.field)]->dataType();
+        const QString term = SqlOrderTerm(c, type);
+        if (term.isEmpty() || c.declared != type || !UniquelyNamed(cols, column))
+            return {};
+        terms << term + (k.descending ? QLatin1String(" DESC") : QLatin1String(" ASC"));
+    }
+    terms << SqlOrderTerm(cols[static_cast<std::size_t>(keyColumn)], FieldType::Integer) +
+                 (sortKeys.back().descending ? QLatin1String(" DESC") : QLatin1String(" ASC"));
+    return terms.join(QLatin1String(", "));
+}
+
+// Whether a new sort is had by reading the statement again rather than by sorting the
+// rows in memory: a list not read whole takes the order from SQL (reading the rest
+// first would make a click on a title wait for the whole list), and rows read in an
+// earlier sort's order must be read again to get the statement's own order back.
+bool DataSet::Impl::sortNeedsRereading() const
+{
+    if (sortKeys.empty())
+        return sqlSorted;
+    if (filterOn && filterTree)
+        return false; // a filter needs every row anyway
+    return pending && !sqlOrderBy().isEmpty();
+}
 
 void DataSet::Impl::rebuildView()
 {
@@ -113,51 +247,8 @@ void DataSet::Impl::rebuildView()
     } else {
         out = base;
     }
-    if (!sortKeys.empty()) {
-        // Keys are read once per row straight from the stored cells, then the rows are sorted stably.
-        const std::size_t n = out.size(), k = sortKeys.size();
-        std::vector<SortValue> keys(n * k);
-        std::vector<FieldType> types;
-        std::vector<int> columns;
-        for (const SortKey& sk : sortKeys) {
-            types.push_back(fields[static_cast<std::size_t>(sk.field)]->dataType());
-            columns.push_back(fieldColumn[static_cast<std::size_t>(sk.field)]);
-        }
-        for (std::size_t r = 0; r < n; ++r) {
-            for (std::size_t j = 0; j < k; ++j) {
-                if (columns[j] >= 0)
-                    ReadSortValue(keys[r * k + j], types[j], rows::CellOf(*out[r], columns[j]));
-            }
-        }
-        auto compare = [&](const SortValue& a, const SortValue& b, FieldType t) {
-            if (a.null || b.null)
-                return a.null == b.null ? 0 : (a.null ? -1 : 1);
-            if (t == FieldType::Float)
-                return a.d < b.d ? -1 : (a.d > b.d ? 1 : 0);
-            if (!a.s.isEmpty() || !b.s.isEmpty() || t == FieldType::String || t == FieldType::Memo) {
-                const int c = a.s.compare(b.s);
-                return c < 0 ? -1 : (c > 0 ? 1 : 0);
-            }
-            return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
-        };
-        std::vector<std::size_t> order(n);
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            for (std::size_t j = 0; j < k; ++j) {
-                int c = compare(keys[a * k + j], keys[b * k + j], types[j]);
-                if (sortKeys[j].descending)
-                    c = -c;
-                if (c != 0)
-                    return c < 0;
-            }
-            return false;
-        });
-        std::vector<rows::RowPtr> sorted;
-        sorted.reserve(n);
-        for (std::size_t i : order)
-            sorted.push_back(std::move(out[i]));
-        out.swap(sorted);
-    }
+    if (!sortKeys.empty())
+        SortRows(*this, out);
     rows.swap(out);
     viewOn = filtering || !sortKeys.empty();
     if (!viewOn)
@@ -186,13 +277,29 @@ void DataSet::setSort(const QString& sort)
         keys = ParseSort(*this, sort); // before open, the columns are not known yet
     if (active() && !d.checkBrowseMode())
         return;
+    const QString oldText = d.sortText;
+    const std::vector<SortKey> oldKeys = d.sortKeys;
     d.sortText = sort.trimmed();
     d.sortKeys = keys;
-    if (active()) {
-        const rows::RowPtr keep = d.cur >= 0 ? d.rows[static_cast<std::size_t>(d.cur)] : nullptr;
-        d.rebuildView();
-        d.applyView(keep);
+    if (!active())
+        return;
+    if (d.sortNeedsRereading()) {
+        // Read anew in the new order, from its first row: the row that was current may
+        // be anywhere in it, and finding it could mean reading the whole list.
+        try {
+            d.load(-1, {});
+        } catch (...) {
+            d.sortText = oldText;
+            d.sortKeys = oldKeys;
+            throw;
+        }
+        d.notify(DataEvent::DataChanged);
+        d.afterMove(Impl::Scroll::OntoRow);
+        return;
     }
+    const rows::RowPtr keep = d.cur >= 0 ? d.rows[static_cast<std::size_t>(d.cur)] : nullptr;
+    d.rebuildView();
+    d.applyView(keep);
 }
 
 const QString& DataSet::sort() const

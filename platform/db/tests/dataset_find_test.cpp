@@ -128,7 +128,7 @@ TEST_F(DataSetFind, SortOrdersRowsByOneOrSeveralFields)
 
 // Dates sort by their wall-clock time as stored, whatever the local zone makes of it:
 // an hour skipped or repeated by a DST change, a day's last second, a date without time.
-// NULL dates come first; equal dates keep their order.
+// NULL dates come first; equal dates follow their id in the sort's direction.
 TEST_F(DataSetFind, SortByDateFollowsTheStoredTimeAcrossDaysAndDstChanges)
 {
     const QByteArray zone = qgetenv("TZ");
@@ -146,7 +146,7 @@ TEST_F(DataSetFind, SortByDateFollowsTheStoredTimeAcrossDaysAndDstChanges)
         const char* ids;
     } cases[] = {
         {"[data] ASC", "4,11,12,13,3,2,10,1,8,9,6,5,7"},
-        {"[data] DESC", "7,5,6,9,8,1,2,10,3,13,12,4,11"},
+        {"[data] DESC", "7,5,6,9,8,1,10,2,3,13,12,11,4"},
         {"[data] DESC, [id] DESC", "7,5,6,9,8,1,10,2,3,13,12,11,4"},
     };
     for (const auto& k : cases) {
@@ -160,6 +160,7 @@ TEST_F(DataSetFind, SortByDateFollowsTheStoredTimeAcrossDaysAndDstChanges)
 
 // Texts sort ignoring case by Qt's folding, taken once per row: Romanian letters with
 // either mark (ş ș, ţ ț stay distinct letters), letters that fold to others, empty and NULL.
+// Equal texts follow their id, so that the descending order is the ascending one turned round.
 TEST_F(DataSetFind, SortByTextIgnoresCaseLikeQtsFolding)
 {
     const char* names[] = {"ştefan", "Ștefan", "ŞTEFAN", "ștefan", "Stefan", "", "Ăla", "ala", "Âla", "îna",
@@ -174,7 +175,7 @@ TEST_F(DataSetFind, SortByTextIgnoresCaseLikeQtsFolding)
         insert.execute();
         expected.append({QString::fromUtf8(n).toCaseFolded(), static_cast<int>(expected.size()) + 1});
     }
-    // The earlier rule: NULL first, then folded texts by code unit, equal ones as they came.
+    // NULL first, then folded texts by code unit, equal ones by id.
     std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
         if (a.first.isNull() || b.first.isNull())
             return a.first.isNull() && !b.first.isNull();
@@ -183,13 +184,8 @@ TEST_F(DataSetFind, SortByTextIgnoresCaseLikeQtsFolding)
     QStringList asc, desc;
     for (const auto& e : expected)
         asc << QString::number(e.second);
-    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
-        if (a.first.isNull() || b.first.isNull())
-            return !a.first.isNull() && b.first.isNull();
-        return b.first < a.first;
-    });
-    for (const auto& e : expected)
-        desc << QString::number(e.second);
+    for (auto it = asc.crbegin(); it != asc.crend(); ++it)
+        desc << *it;
     auto c = table("Nume", "Nume");
     c->open();
     c->setSort("[Cumparator] ASC");

@@ -253,13 +253,19 @@ TEST_F(PartialRead, SmallResultsAndOpenTypesAreReadWhole)
     text->last();
     EXPECT_EQ(text->fieldByName("Cand").asString(), "ieri");
 
-    // A sort given before the open sorts every row.
+    // A sort given before the open sorts every row; one SQL cannot take (a column typed
+    // from its values) reads them all first.
     auto sorted = query("s", "select * from Mare");
     sorted->setSort("[n] DESC");
     sorted->open();
-    EXPECT_FALSE(sorted->moreToRead());
     sorted->first();
     EXPECT_EQ(n(*sorted), N);
+    auto byExpression = query("e", "select id, 'x' || n AS Text from Mare");
+    byExpression->setSort("[Text] DESC");
+    byExpression->open();
+    EXPECT_FALSE(byExpression->moreToRead());
+    byExpression->first();
+    EXPECT_EQ(byExpression->fieldByName("Text").asString(), "x999");
 }
 
 TEST_F(PartialRead, ClosingTheDataSetOrTheConnectionDropsTheStatement)

@@ -560,6 +560,31 @@ TEST_F(BigGrid, GrowsAsTheUserScrollsDown)
     EXPECT_EQ(big.fieldByName("n").asInteger(), N);
 }
 
+// A click on a title of a list not read whole reads the first rows in the new order
+// only: the grid shows them at once and grows as before.
+TEST_F(BigGrid, TitleClickSortsWithoutReadingTheWholeList)
+{
+    grid.onTitleButtonClick = [&](const QString& field) {
+        big.setSort(QStringLiteral("[") + field + QStringLiteral("] DESC "));
+    };
+    QHeaderView* header = grid.horizontalHeader();
+    const int column = grid.columnIndex(QStringLiteral("Nume"));
+    ASSERT_GE(column, 0);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    EXPECT_EQ(big.sort(), QStringLiteral("[Nume] DESC"));
+    EXPECT_TRUE(big.moreToRead());
+    EXPECT_LT(big.rowsRead(), 1000);
+    EXPECT_EQ(grid.model()->rowCount(), big.rowsRead());
+    // Text order: "rand 9999" is the greatest name, then "rand 9998".
+    EXPECT_EQ(grid.cellText(0, QStringLiteral("Nume")), QStringLiteral("rand 9999"));
+    EXPECT_EQ(grid.cellText(1, QStringLiteral("Nume")), QStringLiteral("rand 9998"));
+    EXPECT_EQ(big.fieldByName("n").asInteger(), 9999);
+    QTRY_VERIFY_WITH_TIMEOUT(!big.moreToRead(), 20000);
+    EXPECT_EQ(grid.model()->rowCount(), N);
+    EXPECT_EQ(grid.cellText(N - 1, QStringLiteral("Nume")), QStringLiteral("rand 1"));
+}
+
 // An export holds every row, not only those shown so far.
 TEST_F(BigGrid, ExportWritesRowsNotShownYet)
 {
