@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <vector>
 
 namespace db {
 
@@ -30,17 +31,95 @@ bool HoldsTables(const QString& dbPath)
     return tables;
 }
 
+// The indexes the schema script declares, as (name, table, statement), read by running
+// the script on an empty in-memory database rather than by parsing its text.
+struct SchemaIndex {
+    QByteArray name, table, sql;
+};
+
+std::vector<SchemaIndex> IndexesOf(const QByteArray& schemaSql)
+{
+    std::vector<SchemaIndex> out;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(h, schemaSql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL",
+                               -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                out.push_back({reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                               reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                               reinterpret_cast<const char*>(sqlite3_column_text(st, 2))});
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(h);
+    return out;
+}
+
+bool Exists(sqlite3* h, const char* type, const QByteArray& name)
+{
+    sqlite3_stmt* st = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2 COLLATE NOCASE", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, type, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_STATIC);
+        found = sqlite3_step(st) == SQLITE_ROW;
+    }
+    sqlite3_finalize(st);
+    return found;
+}
+
+// An existing database made by an older schema lacks the indexes added since: they are
+// what keeps the lists of a firm with years of data fast. Only indexes are added; tables
+// and rows are never touched. All of them or none, in one write transaction.
+int AddMissingIndexes(const QByteArray& schemaSql, const QString& dbPath, const QString& purpose)
+{
+    const auto wanted = IndexesOf(schemaSql);
+    if (wanted.empty())
+        return 0;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(h);
+        return 0; // unreadable files are left alone, as when creating
+    }
+    sqlite3_busy_timeout(h, 8000);
+    int added = 0;
+    char* err = nullptr;
+    int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, &err);
+    for (const auto& index : wanted) {
+        if (rc != SQLITE_OK)
+            break;
+        if (!Exists(h, "table", index.table) || Exists(h, "index", index.name))
+            continue;
+        rc = sqlite3_exec(h, index.sql.constData(), nullptr, nullptr, &err);
+        added += rc == SQLITE_OK;
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "COMMIT", nullptr, nullptr, &err);
+    const QString msg = err ? QString::fromUtf8(err) : QString();
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(h);
+    if (rc != SQLITE_OK)
+        throw DbError(purpose, msg);
+    return added;
+}
+
 } // namespace
 
 bool CreateDatabaseIfMissing(const QString& schemaPath, const QString& dbPath)
 {
-    if (QFileInfo::exists(dbPath) && HoldsTables(dbPath))
-        return false;
     const QString purpose = QStringLiteral("Crearea bazei de date %1").arg(dbPath);
     QFile schema(schemaPath);
     if (!schema.open(QIODevice::ReadOnly))
         throw DbError(purpose, QStringLiteral("Schema '%1' nu poate fi citita.").arg(schemaPath));
     const QByteArray sql = schema.readAll();
+    if (QFileInfo::exists(dbPath) && HoldsTables(dbPath)) {
+        AddMissingIndexes(sql, dbPath, QStringLiteral("Actualizarea indecsilor bazei de date %1").arg(dbPath));
+        return false;
+    }
 
     QDir().mkpath(QFileInfo(dbPath).absolutePath());
     const QString temp = dbPath + QStringLiteral(".new");

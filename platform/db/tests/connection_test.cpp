@@ -264,6 +264,38 @@ TEST(CreateDatabase, ReplacesOnlyAnEmptyPlaceholder)
     EXPECT_EQ(db::Command(c, "SELECT count(*) FROM Clienti").scalar().toInt(), 1);
 }
 
+// A firm's database made by an older schema gets the indexes added since at the next
+// layout: its rows stay, an index it has (under any letter case) is not made twice, and an
+// index of a table the file does not hold yet is skipped.
+TEST(CreateDatabase, AddsTheSchemasMissingIndexesToAnExistingDatabase)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/t.db";
+    ASSERT_TRUE(db::CreateDatabaseIfMissing(writeSchema(tmp, QString(kSchema) + "CREATE INDEX ix_sold ON Clienti (Sold);"), path));
+    {
+        db::Connection c;
+        c.open(path);
+        db::Command(c, "INSERT INTO Clienti (Cumparator) VALUES ('pastrat')").execute();
+    }
+    const QString newer = QString(kSchema) +
+                          "CREATE INDEX IX_SOLD ON Clienti (Sold);\n"
+                          "CREATE INDEX ix_nume ON Clienti (Cumparator);\n"
+                          "CREATE TABLE Noua (id INTEGER PRIMARY KEY, v TEXT);\n"
+                          "CREATE INDEX ix_noua ON Noua (v);\n";
+    for (int run = 0; run < 2; ++run)
+        EXPECT_FALSE(db::CreateDatabaseIfMissing(writeSchema(tmp, newer), path));
+    db::Connection c;
+    c.open(path);
+    EXPECT_EQ(db::Command(c, "SELECT count(*) FROM Clienti").scalar().toInt(), 1);
+    EXPECT_EQ(db::Command(c, "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
+                             "WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)")
+                  .scalar()
+                  .toString(),
+              "ix_nume,ix_sold");
+    EXPECT_EQ(db::Command(c, "SELECT count(*) FROM sqlite_master WHERE name = 'Noua'").scalar().toInt(), 0)
+        << "tables are never added to an existing database";
+}
+
 TEST(Connection, ErrorsNameWhatFailed)
 {
     QTemporaryDir tmp;
