@@ -872,6 +872,10 @@ FirmFacts FillBusyFirm(const QString& produsePath, const QString& bazaPath, cons
         throw;
     }
 
+    // As after the program's first close on this data.
+    produse.refreshPlannerStatistics();
+    baza.refreshPlannerStatistics();
+
     FirmFacts facts;
     facts.busiestClientId = 1;
     facts.busiestClientName = QString::fromStdString(f.clients[0].name);

@@ -137,6 +137,26 @@ TEST_F(BusyFirmTest, OpensInTheInvoicingDataModuleOnTheBusiestClient)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
 
+// The invoice list sorted by a title click is read from SQL in that order; on a firm with
+// years of data its first rows must come through an index, not after sorting every joined
+// row (the client name needs the planner's statistics, kept by the data module's close).
+TEST_F(BusyFirmTest, TheInvoiceListSortedByEachTitleStreamsThroughAnIndex)
+{
+    sys::TestDialogs dialogs;
+    invoicing::Tdm dm;
+    ASSERT_TRUE(dm.DataModuleCreate(path("Belmisk")));
+    for (const char* order : {"\"C.Cumparator\" COLLATE ROCASE, \"id\"", "\"C.Cumparator\" COLLATE ROCASE DESC, \"id\" DESC",
+                              "\"data\", \"id\"", "\"nf\" DESC, \"id\" DESC", "\"Total\", \"id\""}) {
+        db::Command plan(dm.cnc, QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM (%1) ORDER BY %2")
+                                     .arg(dm.adoToateFacturile.sql(), QString::fromUtf8(order)));
+        QStringList steps;
+        while (plan.step())
+            steps << plan.column(3).toString();
+        EXPECT_FALSE(steps.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")))
+            << order << ": " << steps.join(" | ").toStdString();
+    }
+}
+
 // A firm's own data is never mixed with generated rows.
 TEST_F(BusyFirmTest, RefusesDatabasesThatHoldData)
 {

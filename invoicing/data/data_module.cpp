@@ -78,6 +78,9 @@ Tdm::~Tdm()
     // Datasets close before their connections go.
     for (db::DataSet* ds : registry.all())
         ds->close();
+    // Years of invoices change what the best way to read a list is: the statistics
+    // follow the data at each close (a few milliseconds).
+    cnc.refreshPlannerStatistics();
 }
 
 void Tdm::setWindows(WindowsPort* windows)

@@ -120,6 +120,9 @@ CREATE TABLE Clienti (
     ProgramFacturare     VARCHAR(50),
     LuniGratuite         VARCHAR(50)
 );
+-- The client list and the invoice list sorted by client name read in name order through
+-- it (the programs register ROCASE on every connection).
+CREATE INDEX idx_Clienti_Cumparator ON Clienti (Cumparator COLLATE ROCASE);
 
 -- Invoices and proformas (nf 0: proforma or not yet validated).
 CREATE TABLE Facturi (

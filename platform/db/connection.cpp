@@ -135,6 +135,15 @@ void Connection::close()
     }
 }
 
+void Connection::refreshPlannerStatistics() noexcept
+{
+    if (!handle_ || hasPendingReads())
+        return;
+    sqlite3_busy_timeout(handle_, 0);
+    sqlite3_exec(handle_, "PRAGMA analysis_limit=400; ANALYZE;", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(handle_, BusyTimeoutMs);
+}
+
 void Connection::executeScript(const QString& sql, const QString& purpose)
 {
     // Scripts begin and end transactions and change the schema: none may run under a reader.

@@ -40,6 +40,10 @@ public:
     void open();                     // the data source of the connection string
     void open(const QString& path);  // an explicit file
     void close();
+    // Brings the query planner's statistics up to date (a bounded ANALYZE): with them
+    // SQLite reads a joined list sorted by a name through the name's index instead of
+    // sorting every row. Skipped, never waited for, when another workstation writes.
+    void refreshPlannerStatistics() noexcept;
     bool isOpen() const { return handle_ != nullptr; }
     const QString& path() const { return path_; }
 

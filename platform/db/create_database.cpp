@@ -1,6 +1,7 @@
 #include "platform/db/create_database.h"
 
 #include "platform/db/db_error.h"
+#include "platform/db/sql_functions.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,7 @@ std::vector<SchemaIndex> IndexesOf(const QByteArray& schemaSql)
     std::vector<SchemaIndex> out;
     sqlite3* h = nullptr;
     if (sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-        sqlite3_exec(h, schemaSql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+        (RegisterSqlFunctions(h), true) && sqlite3_exec(h, schemaSql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(h, "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL",
                                -1, &st, nullptr) == SQLITE_OK)
@@ -71,9 +72,9 @@ bool Exists(sqlite3* h, const char* type, const QByteArray& name)
 }
 
 // An existing database made by an older schema lacks the indexes added since: they are
-// what keeps the lists of a firm with years of data fast. Only indexes are added; tables
-// and rows are never touched. All of them or none, in one write transaction.
-int AddMissingIndexes(const QByteArray& schemaSql, const QString& dbPath, const QString& purpose)
+// what keeps the lists of a firm with years of data fast. Only indexes (and the planner's
+// statistics) are added; tables and rows are never touched. One write transaction.
+int BringIndexesUpToDate(const QByteArray& schemaSql, const QString& dbPath, const QString& purpose)
 {
     const auto wanted = IndexesOf(schemaSql);
     if (wanted.empty())
@@ -83,7 +84,12 @@ int AddMissingIndexes(const QByteArray& schemaSql, const QString& dbPath, const 
         sqlite3_close_v2(h);
         return 0; // unreadable files are left alone, as when creating
     }
+    if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(h);
+        return 0; // not a database we can read: left alone, as when creating
+    }
     sqlite3_busy_timeout(h, 8000);
+    RegisterSqlFunctions(h); // indexes may sort text the suite's way (ROCASE)
     int added = 0;
     char* err = nullptr;
     int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, &err);
@@ -95,6 +101,9 @@ int AddMissingIndexes(const QByteArray& schemaSql, const QString& dbPath, const 
         rc = sqlite3_exec(h, index.sql.constData(), nullptr, nullptr, &err);
         added += rc == SQLITE_OK;
     }
+    // Statistics for the planner, so that new indexes are also used (bounded: milliseconds).
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "PRAGMA analysis_limit=400; ANALYZE;", nullptr, nullptr, &err);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(h, "COMMIT", nullptr, nullptr, &err);
     const QString msg = err ? QString::fromUtf8(err) : QString();
@@ -117,7 +126,7 @@ bool CreateDatabaseIfMissing(const QString& schemaPath, const QString& dbPath)
         throw DbError(purpose, QStringLiteral("Schema '%1' nu poate fi citita.").arg(schemaPath));
     const QByteArray sql = schema.readAll();
     if (QFileInfo::exists(dbPath) && HoldsTables(dbPath)) {
-        AddMissingIndexes(sql, dbPath, QStringLiteral("Actualizarea indecsilor bazei de date %1").arg(dbPath));
+        BringIndexesUpToDate(sql, dbPath, QStringLiteral("Actualizarea indecsilor bazei de date %1").arg(dbPath));
         return false;
     }
 
@@ -130,6 +139,7 @@ bool CreateDatabaseIfMissing(const QString& schemaPath, const QString& dbPath)
         sqlite3_close_v2(h);
         throw DbError(purpose, msg);
     }
+    RegisterSqlFunctions(h);
     char* err = nullptr;
     const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, &err);
     const QString msg = err ? QString::fromUtf8(err) : QString();
