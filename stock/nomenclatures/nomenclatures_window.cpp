@@ -66,13 +66,7 @@ TfrmNom::~TfrmNom() = default;
 
 widgets::DataSource* TfrmNom::source(db::DataSet& ds)
 {
-    // One data source per dataset, shared by the grids, panel and navigator showing it.
-    const QString name = QStringLiteral("ds_") + ds.name();
-    if (auto* existing = findChild<widgets::DataSource*>(name, Qt::FindDirectChildrenOnly))
-        return existing;
-    auto* s = new widgets::DataSource(&ds, this);
-    s->setObjectName(name);
-    return s;
+    return widgets::SharedSource(*this, ds);
 }
 
 void TfrmNom::buildWarehousesPage(QWidget* page)
@@ -118,11 +112,13 @@ void TfrmNom::buildProductsPage(QWidget* page)
     } columns[] = {
         {"CodM", "ID", 6, true},          {"Denumire", "Denumire", 30, false},
         {"um", "UM", 5, false},           {"Furnizor", "Furnizor", 18, true},
-        {"codf", "COD FURN", 6, true},    {"pret", "Pret", 9, false},
-        {"capsp", "Cod Magazie", 6, true}, {"pretiesire", "Pretiesire", 9, false},
+        {"codf", "COD FURN", 9, true},    {"pret", "Pret", 9, false},
+        {"capsp", "Cod\nMagazie", 8, true}, {"pretiesire", "Pretiesire", 9, false},
     };
     for (const auto& c : columns)
         wwDBGrid2->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width).readOnly = c.readOnly;
+    for (const char* price : {"pret", "pretiesire"})
+        wwDBGrid2->column(QString::fromUtf8(price))->displayFormat = QStringLiteral("0.00");
     wwDBGrid2->setStretchColumn(QStringLiteral("Denumire"));
     productEditing(false);
     row->addWidget(wwDBGrid2, 4);
@@ -143,7 +139,7 @@ void TfrmNom::buildSuppliersPage(QWidget* page)
     if (widgets::GridColumn* key = wwDBGrid3->column(QStringLiteral("CODF")))
         key->readOnly = true;
     wwDBGrid3->setStretchColumn(QStringLiteral("Denumire"));
-    row->addWidget(wwDBGrid3, 3);
+    row->addWidget(wwDBGrid3, 5);
     wwRecordViewPanel1 = new widgets::RecordViewPanel(page);
     wwRecordViewPanel1->setObjectName(QStringLiteral("wwRecordViewPanel1"));
     wwRecordViewPanel1->setDataSource(source(dm_.ADODepFurn));

@@ -1,7 +1,7 @@
 // The nomenclatures and the new-product window as the program starts them, driven
 // through real input: clicks on the lists' rows, typing into the boxes, the navigators'
 // buttons.
-#include "stock_firm.h"
+#include "stock_program.h"
 
 #include "platform/testing/test_windows.h"
 #include "platform/widgets/db_grid.h"
@@ -22,24 +22,8 @@
 namespace stock::testing {
 namespace {
 
-class NomenclaturesWindowTest : public ::testing::Test {
+class NomenclaturesWindowTest : public StockProgramTest {
 protected:
-    void SetUp() override
-    {
-        suite = std::make_unique<StockSuite>();
-        program = std::make_unique<StockStartup>(suite->exeFolder());
-        frm = &program->mainWindow();
-        dm = &program->dataModule();
-        frm->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frm));
-    }
-    void TearDown() override { program.reset(); }
-
-    static void clickRow(widgets::DBGrid* grid, int row)
-    {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(row, 0)).center());
-    }
     static void type(QLineEdit* box, const QString& text)
     {
         box->setFocus();
@@ -63,12 +47,6 @@ protected:
     }
     int stored(const QString& sql) const { return suite->scalar(sql).toInt(); }
 
-    sys::TestDialogs dialogs;
-    sys::TestWindows modals;
-    std::unique_ptr<StockSuite> suite;
-    std::unique_ptr<StockStartup> program;
-    TfrmStocuri* frm = nullptr;
-    Tdm* dm = nullptr;
 };
 
 // The toolbar's "Produs nou": the warehouse and supplier are chosen by a click; a price
