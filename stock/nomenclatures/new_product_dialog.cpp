@@ -146,8 +146,14 @@ QWidget* TfrmPrNou::buildList(const QString& caption, db::DataSet& ds, const QSt
 void TfrmPrNou::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous())
-        added_.reset();
+    if (e->spontaneous())
+        return;
+    added_.reset();
+    // The current warehouse and supplier are what "Adauga" takes: they are shown, not
+    // left out of sight further down the lists.
+    for (widgets::DBGrid* grid : {wwDBGrid1, wwDBGrid2})
+        if (db::DataSet* ds = grid->dataSet(); ds && ds->active() && ds->recNo() > 0)
+            grid->scrollTo(grid->model()->index(ds->recNo() - 1, 0), QAbstractItemView::PositionAtCenter);
 }
 
 void TfrmPrNou::BitBtn1Click()

@@ -175,10 +175,11 @@ void TfrmNom::ShowFromMenu()
     if (!dm_.adoSort.active())
         dm_.adoSort.open();
     PageControl1->setActivePageIndex(PageProducts);
-    if (!isVisible()) {
+    if (!placed_) {
         // Centred on the desktop the first time; afterwards where the user left it.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
+        placed_ = true;
     }
     sys::Windows().showModeless(*this);
 }

@@ -60,6 +60,7 @@ private:
     void buildRecipesPage(QWidget* page);
 
     Tdm& dm_;
+    bool placed_ = false;
 };
 
 } // namespace stock
