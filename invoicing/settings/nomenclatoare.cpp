@@ -86,13 +86,7 @@ void TNomenclatoare::reopenAll(db::DataSet& ds)
 
 widgets::DataSource* TNomenclatoare::source(db::DataSet& ds)
 {
-    // One data source per dataset, shared by the grid, panel and navigator showing it.
-    const QString name = QStringLiteral("ds_") + ds.name();
-    if (auto* existing = findChild<widgets::DataSource*>(name, Qt::FindDirectChildrenOnly))
-        return existing;
-    auto* s = new widgets::DataSource(&ds, this);
-    s->setObjectName(name);
-    return s;
+    return widgets::SharedSource(*this, ds);
 }
 
 widgets::DBGrid* TNomenclatoare::makeGrid(QWidget* parent, db::DataSet& ds, const QStringList& columns)

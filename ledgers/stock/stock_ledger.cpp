@@ -141,6 +141,17 @@ qint64 NextVoucherNumber(db::Connection& baza, const QString& act, int year)
                                       {year, act});
 }
 
+qint64 NextProductId(db::Connection& baza)
+{
+    const QString purpose = QStringLiteral("Codul produsului nou");
+    const QList<db::NumberedColumn> ids = {
+        {QStringLiteral("dep_Mat"), QStringLiteral("CODM"), {}, {}, purpose},
+        {QStringLiteral("TestProduse"), QStringLiteral("id_Produs_in"), {}, {}, purpose},
+        {QStringLiteral("StareActuala"), QStringLiteral("id_produs_in"), {}, {}, purpose},
+    };
+    return db::NextNumberAfterLargestOfAll(baza, ids);
+}
+
 std::vector<StockLayer> ReadLayersForExit(db::Connection& baza, qint64 productId)
 {
     return readLayers(baza,

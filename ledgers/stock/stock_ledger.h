@@ -51,6 +51,11 @@ qint64 NextReceiptNumber(db::Connection& baza, int year);
 // max(NR_NBC) + 1 of the movements of type `act` dated in `year`, 1 when there is none.
 qint64 NextVoucherNumber(db::Connection& baza, const QString& act, int year);
 
+// The id of a new product: max(CODM) + 1, 1 on an empty database. The movements and
+// layers of a deleted product stay in their tables under its id, so the largest id they
+// still name counts too: a new product never takes over a deleted one's stock card.
+qint64 NextProductId(db::Connection& baza);
+
 // One row of StareActuala.
 struct StockLayer {
     qint64 id = 0;

@@ -5,6 +5,7 @@
 #include "platform/db/transaction.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QStringList>
 
 namespace db {
@@ -145,6 +146,21 @@ qint64 NextNumberAfterLargest(Connection& connection, const NumberedColumn& numb
     const QVariant next = q.scalar();
     t.commit();
     return next.isNull() ? 1 : WholeNumber(next);
+}
+
+qint64 NextNumberAfterLargestOfAll(Connection& connection, const QList<NumberedColumn>& columns)
+{
+    Transaction t(connection, Transaction::Mode::Write);
+    std::optional<qint64> largest;
+    for (const NumberedColumn& n : columns) {
+        Command q(connection);
+        PrepareSeriesQuery(q, NumberedColumn{n.table, n.column, {}, {}, n.purpose}, {}, QStringLiteral("max(%1)"));
+        const QVariant v = q.scalar();
+        if (!v.isNull())
+            largest = std::max(largest.value_or(WholeNumber(v)), WholeNumber(v));
+    }
+    t.commit();
+    return largest ? *largest + 1 : 1;
 }
 
 bool NumberIsGiven(Connection& connection, const NumberedColumn& numbers, qint64 number, const NumberSeries& series)

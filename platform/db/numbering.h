@@ -13,6 +13,7 @@
 // same time waits for it and then gets the next number, never the same one.
 // Table and column names are the programs' own constants, refused unless they are plain
 // identifiers; every value is a bound parameter.
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -69,6 +70,11 @@ ChosenNumber TakeChosenNumber(Connection& connection, const CounterColumn& count
 // max + 1: the number after the largest of `series`, 1 when the series has none.
 qint64 NextNumberAfterLargest(Connection& connection, const NumberedColumn& numbers,
                               const NumberSeries& series = {});
+
+// max + 1 over several columns that hold numbers of one kind (an id kept in its own table
+// and in the rows of other tables that still point to ids deleted since): the number after
+// the largest of all of them, 1 when all are empty. Their date and series are not used.
+qint64 NextNumberAfterLargestOfAll(Connection& connection, const QList<NumberedColumn>& columns);
 
 // Whether `number` is already given in `series`.
 bool NumberIsGiven(Connection& connection, const NumberedColumn& numbers, qint64 number,

@@ -89,4 +89,14 @@ void DataSource::dataSetEvent(db::DataSet& ds, db::DataEvent event, db::Field* f
     }
 }
 
+DataSource* SharedSource(QObject& owner, db::DataSet& ds)
+{
+    const QString name = QStringLiteral("ds_") + ds.name();
+    if (auto* existing = owner.findChild<DataSource*>(name, Qt::FindDirectChildrenOnly))
+        return existing;
+    auto* s = new DataSource(&ds, &owner);
+    s->setObjectName(name);
+    return s;
+}
+
 } // namespace widgets

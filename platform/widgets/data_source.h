@@ -49,4 +49,8 @@ private:
     bool enabled_ = true;
 };
 
+// The one DataSource of `owner` over `ds` (named "ds_" and the dataset's name), made on
+// first use: the grids, panels and navigators of a window that show one dataset share it.
+DataSource* SharedSource(QObject& owner, db::DataSet& ds);
+
 } // namespace widgets

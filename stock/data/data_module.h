@@ -82,6 +82,13 @@ public:
     void adoToateMatAfterScroll();
     void adoTMPTotals(); // RefreshNIRTotals of the receipt confirmation
     void adoSTOCANewRecord();
+    // A supplier still named by products, goods receipts or incoming invoices stays: the
+    // user is told what refers to it. Otherwise the row goes in a write transaction that
+    // checked those references under its lock.
+    void ADODepFurnBeforeDelete();
+
+    // What still refers to the supplier `codf` ("2 produse, 1 NIR"); empty when nothing.
+    QString SupplierReferences(qint64 codf);
 
 private:
     void declareDataSets();

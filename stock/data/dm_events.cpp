@@ -33,6 +33,7 @@ void Tdm::bindEvents()
     adoToateMat.afterScroll = [this](db::DataSet&) { adoToateMatAfterScroll(); };
     adoTMP.afterPost = adoTMP.afterDelete = adoTMP.onNewRecord = [this](db::DataSet&) { adoTMPTotals(); };
     adoSTOCA.onNewRecord = [this](db::DataSet&) { adoSTOCANewRecord(); };
+    ADODepFurn.beforeDelete = [this](db::DataSet&) { ADODepFurnBeforeDelete(); };
 }
 
 void Tdm::adoSortAfterScroll()

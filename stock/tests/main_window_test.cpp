@@ -1,6 +1,6 @@
 // The main window as the program starts it, driven through real input: clicks on the
 // lists' rows and titles, keys to the product list, the stock card's popup, the menus.
-#include "stock_firm.h"
+#include "stock_program.h"
 
 #include "platform/testing/grid_input.h"
 #include "platform/testing/test_windows.h"
@@ -23,27 +23,8 @@
 namespace stock::testing {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public StockProgramTest {
 protected:
-    void SetUp() override
-    {
-        suite = std::make_unique<StockSuite>();
-        program = std::make_unique<StockStartup>(suite->exeFolder());
-        frm = &program->mainWindow();
-        dm = &program->dataModule();
-        frm->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frm));
-    }
-    void TearDown() override { program.reset(); }
-
-    QPoint cellOf(widgets::DBGrid* grid, int row, int column = 0) const
-    {
-        return grid->visualRect(grid->model()->index(row, column)).center();
-    }
-    void clickRow(widgets::DBGrid* grid, int row)
-    {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellOf(grid, row));
-    }
     void clickTitle(widgets::DBGrid* grid, const char* field)
     {
         QHeaderView* header = grid->horizontalHeader();
@@ -59,12 +40,6 @@ protected:
             names << frm->wwDBGrid2->cellText(r, QStringLiteral("Denumire"));
         return names;
     }
-    sys::TestDialogs dialogs;
-    sys::TestWindows modals;
-    std::unique_ptr<StockSuite> suite;
-    std::unique_ptr<StockStartup> program;
-    TfrmStocuri* frm = nullptr;
-    Tdm* dm = nullptr;
 };
 
 TEST_F(MainWindowTest, StartsOnTheFirstWarehouseWithTheCardFootersAndTheMonthTotals)
@@ -183,8 +158,7 @@ TEST_F(MainWindowTest, ModificaMakesTheCardEditableAndTheNavigatorsCancelEndsIt)
 TEST_F(MainWindowTest, EntriesOfWindowsStillToComeSayTheyAreNotAvailable)
 {
     const QStringList paths = {"Program > Editare > Raport Stocuri", "Program > Editare > Raport Facturi",
-                               "Operatii > Adauga NIR", "Operatii > Adauga BC", "Operatii > Produs nou",
-                               "Operatii > Nomenclatoare", "Operatii > NIR-uri si BC-uri emise",
+                               "Operatii > Adauga NIR", "Operatii > Adauga BC", "Operatii > NIR-uri si BC-uri emise",
                                "Listare > Fisa magazie", "Listare > Inventar stocuri", "Listare > NIR-uri",
                                "Listare > BC-uri"};
     for (const QString& path : paths) {
@@ -192,10 +166,10 @@ TEST_F(MainWindowTest, EntriesOfWindowsStillToComeSayTheyAreNotAvailable)
         ASSERT_NE(entry, nullptr) << path.toStdString();
         entry->trigger();
     }
-    for (const char* button : {"ToolButton1", "BitBtn3", "BitBtn6", "BitBtn5", "BitBtn4", "ToolButton6", "BitBtn1"})
+    for (const char* button : {"BitBtn3", "BitBtn6", "BitBtn5", "BitBtn4", "ToolButton6", "BitBtn1"})
         QTest::mouseClick(frm->toolbarButton(QString::fromUtf8(button)), Qt::LeftButton);
     sys::ChooseMenuEntry(sys::RightClickRow(frm->wwDBGrid3, 0), "Arata stoc actual");
-    EXPECT_EQ(dialogs.texts(), QStringList(paths.size() + 8, TfrmStocuri::NotAvailableText()));
+    EXPECT_EQ(dialogs.texts(), QStringList(paths.size() + 7, TfrmStocuri::NotAvailableText()));
 }
 
 TEST_F(MainWindowTest, TheWipeFromTheMenuEmptiesTheCardAndTheMonthTotals)

@@ -42,6 +42,35 @@ TEST(StockLedger, VoucherNumbersCountOnlyTheirTypeAndYear)
     EXPECT_EQ(NextVoucherNumber(s.baza, "FF", 2025), 91);
 }
 
+// A new product's id follows the largest id still in use: gaps left by deleted products
+// are not filled, and the id of a deleted product whose movements or layers stay is not
+// handed to a new product, which would inherit its stock card.
+TEST(StockLedger, ProductIdsFollowTheLargestIdStillInUse)
+{
+    struct Case {
+        const char* name;
+        const char* rows;
+        qint64 next;
+    } cases[] = {
+        {"empty database", "", 1},
+        {"products 1 to 5, product 3 deleted",
+         "INSERT INTO dep_Mat (CODM, Denumire) VALUES (1, 'a'), (2, 'b'), (4, 'd'), (5, 'e');", 6},
+        {"the largest product deleted, its movements kept",
+         "INSERT INTO dep_Mat (CODM, Denumire) VALUES (1, 'a'), (2, 'b');"
+         "INSERT INTO TestProduse (id_Produs_in, ACT) VALUES (9, 'NIR'), (2, 'NIR');",
+         10},
+        {"only a layer left of a deleted product",
+         "INSERT INTO dep_Mat (CODM, Denumire) VALUES (3, 'c');"
+         "INSERT INTO StareActuala (id_produs_in, cantit_in) VALUES (12, 1);",
+         13},
+    };
+    for (const Case& c : cases) {
+        StockDb s;
+        s.baza.executeScript(QString::fromUtf8(c.rows));
+        EXPECT_EQ(NextProductId(s.baza), c.next) << c.name;
+    }
+}
+
 TEST(StockLedger, LatestTotalsComeFromTheHighestIdMovement)
 {
     StockDb s;

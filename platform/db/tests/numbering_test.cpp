@@ -146,6 +146,10 @@ TEST_F(Numbering, LargestPlusOneRunsPerYearAndPerSeries)
     for (const Case& c : cases)
         EXPECT_EQ(db::NextNumberAfterLargest(cnc, c.numbers, c.series), c.next) << c.name;
 
+    // Over several columns: the largest of all, each whole column whatever its year.
+    EXPECT_EQ(db::NextNumberAfterLargestOfAll(cnc, {kDocsPerYear, {"Setari", "NrDoc"}}), 71);
+    EXPECT_EQ(db::NextNumberAfterLargestOfAll(cnc, {kAllDocs, {"Setari", "NrChit"}}), 41);
+
     EXPECT_TRUE(db::NumberIsGiven(cnc, kDocsPerYear, 3, {2025}));
     EXPECT_FALSE(db::NumberIsGiven(cnc, kDocsPerYear, 40, {2025}));
 }
@@ -182,6 +186,12 @@ TEST_F(Numbering, SecondConnectionWaitsAndGetsTheNextNumber)
          [](db::Connection& c) {
              const qint64 nr = db::NextNumberAfterLargest(c, kDocsPerYear, {2025});
              db::Command(c, "INSERT INTO Docs (nr, data) VALUES (?, '2025-04-01 00:00:00')").bind(0, nr).execute();
+             return nr;
+         }},
+        {"largest of several columns",
+         [](db::Connection& c) {
+             const qint64 nr = db::NextNumberAfterLargestOfAll(c, {kAllDocs, {"Setari", "NrChit"}});
+             db::Command(c, "INSERT INTO Docs (nr) VALUES (?)").bind(0, nr).execute();
              return nr;
          }},
     };

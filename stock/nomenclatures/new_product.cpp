@@ -1,0 +1,136 @@
+// Adding a product: the boxes are read and checked before the write transaction that
+// re-checks the warehouse and the supplier, takes the id and inserts the row.
+#include "stock/nomenclatures/new_product.h"
+
+#include "common/format.h"
+#include "ledgers/stock/stock_ledger.h"
+#include "platform/db/command.h"
+#include "platform/db/dataset_helpers.h"
+#include "platform/db/transaction.h"
+#include "platform/db/value.h"
+#include "platform/system/dialogs.h"
+#include "stock/data/data_module.h"
+
+namespace stock {
+
+using db::ValueOf;
+
+namespace {
+
+// Stops the add with the user's message; nothing has been written when it is raised.
+struct Refusal {
+    QString text;
+};
+
+[[noreturn]] void Refuse(const QString& text)
+{
+    throw Refusal{text};
+}
+
+// A typed price: nullopt when the text is no number in the program's separators. A
+// number too large for a stored amount is refused naming its box.
+std::optional<suite::Currency> PriceIn(const QString& text, const QString& box, const suite::FormatSettings& fs)
+{
+    if (suite::NumberOutOfRange(text, fs))
+        Refuse(suite::OutOfRangeMessage(text, box));
+    const std::optional<long double> v = suite::TryStrToFloat(text, fs);
+    if (!v)
+        return std::nullopt;
+    try {
+        return suite::Currency::fromValue(*v);
+    } catch (const suite::MoneyError&) {
+        Refuse(suite::OutOfRangeMessage(text, box));
+    }
+}
+
+// The boxes as they will be stored: an empty box stores nothing (null).
+QVariant TextOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+NewProduct CheckedEntry(Tdm& dm, const NewProductEntry& e)
+{
+    if (!db::HasRows(dm.ADODepFurn))
+        Refuse(QStringLiteral("Introduceti furnizorul"));
+    if (ValueOf(dm.adoSort, QStringLiteral("cod")).isNull())
+        Refuse(QStringLiteral("Introduceti magazia"));
+    if (e.name.trimmed().isEmpty())
+        Refuse(QStringLiteral("Introduceti denumirea produsului"));
+    if (e.purchasePrice.trimmed().isEmpty())
+        Refuse(QStringLiteral("Introduceti pretul de intrare"));
+    NewProduct p;
+    p.name = e.name;
+    const auto purchase = PriceIn(e.purchasePrice, QStringLiteral("Pret_in"), dm.fs);
+    if (!purchase)
+        Refuse(QStringLiteral("Schimbati separatorul zecimal la pret"));
+    p.purchasePrice = *purchase;
+    if (!e.exitPrice.trimmed().isEmpty()) {
+        const auto exit = PriceIn(e.exitPrice, QStringLiteral("Pret_iesire"), dm.fs);
+        if (!exit)
+            Refuse(QStringLiteral("Schimbati separatorul zecimal la pretul de iesire"));
+        p.exitPrice = *exit;
+    }
+    return p;
+}
+
+bool RowExists(db::Connection& cnc, const char* sql, const QVariant& key)
+{
+    db::Command q(cnc, QString::fromUtf8(sql), QStringLiteral("Produs nou"));
+    q.bind(0, key);
+    return q.scalar().toLongLong() > 0;
+}
+
+// The row, in one write transaction: the warehouse and supplier the user chose are still
+// there under its lock, and no other program can take the same id meanwhile.
+qint64 Store(Tdm& dm, const NewProductEntry& e, const NewProduct& p, const QVariant& warehouse,
+             const QVariant& supplier)
+{
+    db::Transaction t(dm.cnc);
+    if (!RowExists(dm.cnc, "SELECT count(*) FROM CPS WHERE cod = ?", warehouse))
+        Refuse(QStringLiteral("Magazia aleasa nu mai exista"));
+    if (!RowExists(dm.cnc, "SELECT count(*) FROM dep_Furn WHERE CODF = ?", supplier))
+        Refuse(QStringLiteral("Furnizorul ales nu mai exista"));
+    const qint64 id = NextProductId(dm.cnc);
+    db::Command insert(dm.cnc,
+                       QStringLiteral("INSERT INTO dep_Mat (codm, Denumire, Cod, um, CodF, CAPSP, pret, stocinit, "
+                                      "stocvalinit, pretiesire) VALUES (:codm, :Denumire, :Cod, :um, :CodF, :CAPSP, "
+                                      ":pret, :si, :stcval, :pretiesire)"),
+                       QStringLiteral("Produs nou"));
+    insert.bind(QStringLiteral("codm"), id);
+    insert.bind(QStringLiteral("Denumire"), e.name);
+    insert.bind(QStringLiteral("Cod"), TextOrNull(e.code));
+    insert.bind(QStringLiteral("um"), TextOrNull(e.unit));
+    insert.bind(QStringLiteral("CodF"), supplier);
+    insert.bind(QStringLiteral("CAPSP"), warehouse);
+    insert.bind(QStringLiteral("pret"), db::CurrencyVariant(p.purchasePrice));
+    insert.bind(QStringLiteral("si"), 0);
+    insert.bind(QStringLiteral("stcval"), db::CurrencyVariant({}));
+    insert.bind(QStringLiteral("pretiesire"),
+                e.exitPrice.trimmed().isEmpty() ? QVariant() : db::CurrencyVariant(p.exitPrice));
+    insert.execute();
+    t.commit();
+    return id;
+}
+
+} // namespace
+
+std::optional<NewProduct> AddProduct(Tdm& dm, const NewProductEntry& entry)
+{
+    NewProduct p;
+    const QVariant warehouse = ValueOf(dm.adoSort, QStringLiteral("cod"));
+    try {
+        p = CheckedEntry(dm, entry);
+        p.id = Store(dm, entry, p, warehouse, ValueOf(dm.ADODepFurn, QStringLiteral("CODF")));
+    } catch (const Refusal& r) {
+        sys::Dialogs().message(r.text, sys::MessageKind::Warning);
+        return std::nullopt;
+    }
+    // The line editor's list of the warehouse shows it, current by its id: another
+    // product of the same name is not mistaken for it.
+    db::Reopen(dm.adoToateMat, QStringLiteral("pc"), warehouse);
+    dm.adoToateMat.locate(QStringLiteral("CODM"), {p.id});
+    return p;
+}
+
+} // namespace stock

@@ -1,0 +1,113 @@
+// The nomenclatures' rules on the data module: what a new product must hold before it is
+// stored, and which suppliers may be deleted.
+#include "stock_firm.h"
+
+#include "stock/nomenclatures/new_product.h"
+
+namespace stock::testing {
+namespace {
+
+using NomenclatureRules = StockDataModuleTest;
+
+// Every refusal stores nothing. The lists are read again after `sql`, as a user sees
+// them, unless the change is another workstation's (made after the user chose).
+TEST_F(NomenclatureRules, ARefusedProductStoresNothing)
+{
+    const NewProductEntry good{"Vopsea", "L", "V1", "12,5", "15"};
+    const auto with = [&](auto change) {
+        NewProductEntry e = good;
+        change(e);
+        return e;
+    };
+    const struct Case {
+        const char* name;
+        NewProductEntry entry;
+        const char* sql;
+        bool seenByUser;
+        const char* message;
+    } cases[] = {
+        {"no supplier", good, "DELETE FROM dep_Furn", true, "Introduceti furnizorul"},
+        {"no warehouse", good, "DELETE FROM CPS", true, "Introduceti magazia"},
+        {"empty name", with([](auto& e) { e.name = "  "; }), "", true, "Introduceti denumirea produsului"},
+        {"empty price", with([](auto& e) { e.purchasePrice = ""; }), "", true, "Introduceti pretul de intrare"},
+        {"price with the other separator", with([](auto& e) { e.purchasePrice = "12.5"; }), "", true,
+         "Schimbati separatorul zecimal la pret"},
+        {"price that is no number", with([](auto& e) { e.purchasePrice = "12,5 lei"; }), "", true,
+         "Schimbati separatorul zecimal la pret"},
+        {"price too large for an amount", with([](auto& e) { e.purchasePrice = "99999999999999999999"; }), "", true,
+         "Valoarea 99999999999999999999 nu este permisa pentru campul Pret_in (depaseste domeniul permis)."},
+        {"exit price with the other separator", with([](auto& e) { e.exitPrice = "15.5"; }), "", true,
+         "Schimbati separatorul zecimal la pretul de iesire"},
+        {"warehouse deleted meanwhile", good, "DELETE FROM CPS WHERE cod = 1", false, "Magazia aleasa nu mai exista"},
+        {"supplier deleted meanwhile", good, "DELETE FROM dep_Furn WHERE CODF = 4", false,
+         "Furnizorul ales nu mai exista"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        ASSERT_EQ(value(dm->ADODepFurn, "CODF"), "4"); // the first product's supplier
+        suite->exec(QString::fromUtf8(c.sql));
+        if (c.seenByUser) {
+            dm->adoSort.requery();
+            dm->ADODepFurn.requery();
+        }
+        const int shown = dialogs.texts().size();
+        EXPECT_FALSE(AddProduct(*dm, c.entry));
+        EXPECT_EQ(dialogs.texts().mid(shown), QStringList({c.message}));
+        EXPECT_EQ(suite->scalar("select count(*) from dep_Mat where Denumire = 'Vopsea'").toInt(), 0);
+    }
+}
+
+TEST_F(NomenclatureRules, ANewProductStoresItsBoxesAndHandsBackItsPrices)
+{
+    const std::optional<NewProduct> p = AddProduct(*dm, {"Vopsea", "", "", " 12,5", ""});
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->id, 7);
+    EXPECT_EQ(p->name, "Vopsea");
+    EXPECT_EQ(p->purchasePrice, suite::Currency::fromValue(12.5));
+    EXPECT_EQ(p->exitPrice, suite::Currency{}) << "an empty exit price hands back 0";
+    EXPECT_EQ(suite->scalar("select CODF || '/' || CAPSP || '/' || pret || '/' || stocinit || '/' || "
+                            "ifnull(pretiesire, 'null') || '/' || ifnull(UM, 'null') || '/' || ifnull(COD, 'null') "
+                            "from dep_Mat where CODM = 7")
+                  .toString(),
+              "4/1/12.5/0.0/null/null/null");
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// A supplier stays while anything names it, and the user is told what; the incoming
+// invoices count once their table exists.
+TEST_F(NomenclatureRules, ASupplierInUseIsNotDeleted)
+{
+    const char* invoices = "CREATE TABLE FacturiIntrate (id INTEGER PRIMARY KEY, id_cump INTEGER);"
+                           "INSERT INTO FacturiIntrate (id_cump) VALUES (6), (6);";
+    const struct Case {
+        const char* name;
+        int codf;
+        bool withInvoices;
+        const char* message; // none: deleted
+    } cases[] = {
+        {"products", 1, false, "Furnizorul ALFA FURNIZOR nu poate fi sters: il folosesc 3 produse."},
+        {"a product and a receipt", 4, false, "Furnizorul PATRU SRL nu poate fi sters: il folosesc 1 produs, 1 NIR."},
+        {"incoming invoices", 6, true, "Furnizorul FACTURI SRL nu poate fi sters: il folosesc 2 facturi intrate."},
+        {"nothing, without the invoices table", 7, false, nullptr},
+        {"nothing, with the invoices table", 7, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        suite->exec("INSERT INTO dep_Furn (CODF, Denumire) VALUES (6, 'FACTURI SRL'), (7, 'LIBER');");
+        if (c.withInvoices)
+            suite->exec(invoices);
+        dm->ADODepFurn.requery();
+        ASSERT_TRUE(dm->ADODepFurn.locate("CODF", {c.codf}));
+        const int shown = dialogs.texts().size();
+        dm->ADODepFurn.deleteRecord();
+        const bool kept = suite->scalar(QString("select count(*) from dep_Furn where CODF = %1").arg(c.codf)).toInt() == 1;
+        EXPECT_EQ(kept, c.message != nullptr);
+        EXPECT_EQ(dialogs.texts().mid(shown), c.message ? QStringList({c.message}) : QStringList());
+        EXPECT_EQ(dm->ADODepFurn.locate("CODF", {c.codf}), kept) << "the list shows what is stored";
+    }
+}
+
+} // namespace
+} // namespace stock::testing
