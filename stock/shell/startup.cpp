@@ -2,6 +2,7 @@
 
 #include "platform/system/dialogs.h"
 #include "stock/data/data_module.h"
+#include "stock/receipts/receipt_wiring.h"
 #include "stock/shell/main_window.h"
 
 namespace stock {
@@ -22,6 +23,9 @@ StockStartup::StockStartup(const QString& exeFolder)
     windows_.setWindow(Window::Main, frmStocuri_.get());
     frmStocuri_->setDataModule(*dm_);
     dm_->ShowStockCardFooters();
+
+    // 3. The windows of the features, children of the main window.
+    InstallReceiptActions(*frmStocuri_, *dm_, windows_);
 }
 
 StockStartup::~StockStartup()
