@@ -267,8 +267,8 @@ void TfrmNomAllProd::btInsertClick()
         set("cotatva", static_cast<int>(suite::TryStrToInt(boxes.rate).value_or(0)));
         set("pretiesire", boxes.exitPrice.trimmed().isEmpty() ? 0.0 : number(boxes.exitPrice));
         set("PretUnTVA", total / quantity);
-        BitBtn1->show();
         lines.post();
+        BitBtn1->show();
     } catch (const std::exception&) {
         if (lines.active() && lines.state() != db::DataSetState::Browse)
             lines.cancel();
