@@ -9,6 +9,7 @@
 #include "platform/widgets/db_navigator.h"
 #include "platform/widgets/guarded.h"
 #include "stock/data/data_module.h"
+#include "stock/receipts/named_widget.h"
 #include "stock/receipts/receipt_confirmation.h"
 
 #include <QFormLayout>
@@ -23,13 +24,6 @@
 namespace stock {
 
 namespace {
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, std::function<void()> onClick)
 {
@@ -166,6 +160,7 @@ void TfrmNIR::emptyLines()
     db::Command(dm_.cnc, QStringLiteral("Delete from TMPTable")).execute();
     if (dm_.adoTMP.active())
         dm_.adoTMP.requery();
+    dm_.adoTMPTotals();
 }
 
 void TfrmNIR::HideNIRLines()
@@ -207,6 +202,7 @@ void TfrmNIR::btUpdateClick()
     confirmed_ = std::make_pair(done->nr, done->year);
     if (dm_.adoTMP.active())
         dm_.adoTMP.requery();
+    dm_.adoTMPTotals(); // the lines are gone with the confirmation
     btUpdate->setEnabled(false);
     if (onConfirmed)
         onConfirmed(*done);

@@ -10,6 +10,7 @@
 #include "platform/widgets/incremental_search.h"
 #include "platform/widgets/money_edit.h"
 #include "stock/data/data_module.h"
+#include "stock/receipts/named_widget.h"
 #include "stock/products/product_type_ahead.h"
 #include "stock/products/type_ahead_keys.h"
 #include "stock/receipts/receipt_line_rules.h"
@@ -27,13 +28,6 @@
 namespace stock {
 
 namespace {
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 template <class Sender, class Signal>
 void Guard(QObject* context, Signal signal, Sender* sender, std::function<void()> handler)

@@ -104,14 +104,6 @@ std::vector<TempLine> ReadTempLines(db::Connection& baza)
     return lines;
 }
 
-bool ProductExists(db::Connection& baza, qint64 product)
-{
-    db::Command& q = baza.reused(QStringLiteral("SELECT 1 FROM dep_Mat WHERE CODM = :codm"),
-                                 QStringLiteral("Citirea produsului"));
-    q.bind(QStringLiteral("codm"), product);
-    return q.scalar().isValid();
-}
-
 // PostNIRLine's values: prices and values rounded to cents as the receipt shows them, the
 // layer's unit price with VAT the line's total over its quantity.
 ReceiptLine LedgerLine(const TempLine& t)
@@ -182,7 +174,7 @@ std::optional<ConfirmedReceipt> ConfirmReceipt(db::Connection& baza, const Recei
         if (lines.empty())
             refusal = QStringLiteral("Nici un produs de introdus");
         for (const TempLine& t : lines)
-            if (refusal.isEmpty() && !ProductExists(baza, t.product))
+            if (refusal.isEmpty() && !FindProductName(baza, t.product))
                 refusal = QStringLiteral("Produsul \"%1\" nu mai exista in nomenclator. NIR-ul nu a fost salvat.")
                               .arg(t.name);
         if (refusal.isEmpty()) {

@@ -70,7 +70,7 @@ private:
     {
         if (dm_.adoTMP.active())
             dm_.adoTMP.requery();
-        confirmation_->wwDBGrid1->refresh();
+        dm_.adoTMPTotals();
     }
 
     void headerOk()

@@ -79,6 +79,10 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
 
         modals.onNextModal([&](QDialog&) {
             EXPECT_FALSE(editor->BitBtn1->isVisible()) << "OK shows once a line is there";
+            QStringList names;
+            for (int r = 0; r < editor->wwDBGrid6->model()->rowCount(); ++r)
+                names << editor->wwDBGrid6->cellText(r, QStringLiteral("Denumire"));
+            EXPECT_EQ(names, QStringList({"Adeziv", "AJUSTARE", "AJUSTARE 2", "cablu utp", "Surub M6"}));
             pick("ad");
             EXPECT_EQ(editor->numePR->text(), "Adeziv");
             EXPECT_EQ(editor->edPretIesire->text(), "12,5");
@@ -146,6 +150,7 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
               "3:2.0 1:3.0 2:1.0");
     EXPECT_EQ(suite->count("StareActuala"), 4);
     EXPECT_EQ(suite->count("TMPTable"), 0);
+    EXPECT_EQ(lines->columnFooter("Total"), "0") << "the footers follow the emptied lines";
     EXPECT_FALSE(confirmation->btUpdate->isEnabled());
     EXPECT_TRUE(confirmation->BitBtn5->isEnabled());
     EXPECT_EQ(header->edNR->text(), "3") << "the next receipt is proposed";
