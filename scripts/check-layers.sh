@@ -25,6 +25,7 @@ allowed() {
         stock/data*)           echo "common platform ledgers stock/data" ;;
         cashbook/data*)        echo "common platform ledgers cashbook/data" ;;
         bench*)                echo "common platform ledgers $programs" ;;
+        acceptance*)           echo "common platform ledgers $programs" ;;
         *)
             for p in $programs; do
                 case "$dir" in "$p"*) echo "common platform ledgers $p"; return ;; esac
@@ -52,7 +53,7 @@ while IFS= read -r file; do
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 done < <(git ls-files '*.h' '*.cpp' 2>/dev/null ||
-         find common platform ledgers bench $programs \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null)
+         find common platform ledgers bench acceptance $programs \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null)
 
 [ $status = 0 ] && echo "layers: every include runs one way"
 exit $status

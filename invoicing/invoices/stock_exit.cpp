@@ -3,6 +3,7 @@
 #include "common/format.h"
 #include "ledgers/stock/layer_walk.h"
 #include "ledgers/stock/ledger_math.h"
+#include "ledgers/stock/receipt_posting.h"
 #include "ledgers/stock/stock_ledger.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
@@ -78,26 +79,20 @@ public:
             return;
         }
         const suite::Currency exitPrice = stock::ReadProductExitPrice(baza_, line.codm, Abs(line.pretUnitar));
-        stock::StockTotals t = stock::ReadLatestTotals(baza_, line.codm, policy_.latestMovementBefore3000);
 
         // The quantity is negative on the line, so every total grows.
         const long double q = stock::FromMilli(returned);
         const long double cantitate = -q;
-        t.stocCant = stock::FromMilli(stock::ToMilli(t.stocCant) + returned);
-        t.stocValoric -= Times(cantitate, receipt->pret);
-        t.stocValoricTvai -= Times(cantitate, receipt->pretUtva);
+        stock::ReceiptRef header;
+        header.id = insertReturnReceipt(*receipt);
+        header.nr = returnNumber_;
+        header.date = invoice_.data;
 
-        const qint64 returnReceiptId = insertReturnReceipt(*receipt);
-
-        stock::StockMovement m;
+        stock::ReceiptLine in;
+        stock::StockMovement& m = in.movement;
         m.productId = line.codm;
-        m.act = QLatin1String(stock::ActReceipt);
-        m.number = returnNumber_;
-        m.date = QDateTime(invoice_.data, QTime(0, 0));
-        m.idNir = returnReceiptId;
         m.cod = receipt->cod;
         m.cantitIn = static_cast<double>(q);
-        m.cantitOut = 0.0;
         m.pret = receipt->pret;
         m.prettotal = Abs(ToCurrency(R2(Times(cantitate, receipt->pret))));
         m.tva = Abs(ToCurrency(R2(cantitate * receipt->cotatva * receipt->pret.countAsExtended() /
@@ -106,17 +101,16 @@ public:
         m.pretUtva = ToCurrency(R2(receipt->pretUtva.value()));
         m.valoareCuTva = Abs(ToCurrency(R2(Times(cantitate, receipt->pretUtva))));
         m.pretIesire = receipt->pretIesire;
-        m.iesiriValorice = 0.0;
-        m.iesiriValoriceTva = suite::Currency{};
-        m.stocCant = static_cast<double>(t.stocCant);
-        m.stocValoric = static_cast<double>(t.stocValoric);
-        m.stocValoricTvai = ToCurrency(R2(t.stocValoricTvai));
-        m.tvaCumulat = ToCurrency(R2(t.tvaCumulat) + m.tva.value());
         m.dataExp = receipt->dataExp;
         m.pacient = invoice_.cumparator;
-        stock::InsertStockMovement(baza_, m);
-
-        putBackIntoLayer(line.codm, *receipt, returned, m.prettotal, exitPrice);
+        in.cameIn.stocCant = q;
+        in.cameIn.stocValoric = Times(q, receipt->pret);
+        in.cameIn.stocValoricTvai = Times(q, receipt->pretUtva);
+        in.cameIn.tvaCumulat = m.tva.value();
+        in.layer = returnedLayer(line.codm, *receipt, q, m.prettotal, exitPrice);
+        in.layerKeyin = receipt->id;
+        in.layerIdnir = receipt->idNir;
+        stock::PostReceiptLine(baza_, header, in, stock::ReceiptPolicy::goodsReturn());
         ++outcome.returnReceipts;
     }
 
@@ -144,38 +138,25 @@ private:
         return stock::InsertReceiptHeader(baza_, h);
     }
 
-    // The returned quantity goes back under the key of the receipt movement it came from:
-    // the existing layer grows by it, or a layer holding exactly it is created.
-    void putBackIntoLayer(qint64 productId, const stock::StockMovement& receipt, Milli returned,
-                          suite::Currency value, suite::Currency exitPrice)
+    // The layer that holds exactly the returned goods; the ledger grows the layer they
+    // came from with it, or writes it when that layer is gone.
+    static stock::StockLayer returnedLayer(qint64 productId, const stock::StockMovement& receipt, long double q,
+                                           suite::Currency value, suite::Currency exitPrice)
     {
-        const long double q = stock::FromMilli(returned);
         const long double withVatFactor = 1 + static_cast<long double>(receipt.cotatva) / 100;
-        const suite::Currency valueWithVat = Abs(ToCurrency(R2(Times(q, receipt.pret) * withVatFactor)));
-
-        if (std::optional<stock::StockLayer> layer = stock::FindLayerByKey(baza_, productId, receipt.id)) {
-            layer->cantitIn = stock::FromMilli(stock::ToMilli(layer->cantitIn) + returned);
-            layer->prettotal = layer->prettotal + value;
-            layer->prettotaltva = layer->prettotaltva + valueWithVat;
-            layer->tva = ToCurrency(R2(layer->prettotal.value() * layer->cotatva / 100));
-            stock::UpdateStockLayerValues(baza_, *layer);
-            return;
-        }
         stock::StockLayer l;
         l.productId = productId;
-        l.keyin = receipt.id;
-        l.idnir = receipt.idNir;
         l.cod = receipt.cod;
-        l.cantitIn = stock::FromMilli(returned);
+        l.cantitIn = static_cast<double>(q);
         l.pret = receipt.pret;
         l.prettotal = value;
         l.tva = ToCurrency(R2(value.value() * receipt.cotatva / 100));
         l.cotatva = receipt.cotatva;
         l.prettva = Abs(ToCurrency(R2(receipt.pret.value() * withVatFactor)));
-        l.prettotaltva = valueWithVat;
+        l.prettotaltva = Abs(ToCurrency(R2(Times(q, receipt.pret) * withVatFactor)));
         l.pretiesire = ToCurrency(R2(exitPrice.value()));
         l.dataexp = receipt.dataExp;
-        stock::InsertStockLayer(baza_, l);
+        return l;
     }
 
     db::Connection& baza_;

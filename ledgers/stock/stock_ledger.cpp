@@ -387,12 +387,20 @@ std::optional<ReceiptHeader> ReadReceiptHeader(db::Connection& baza, qint64 id)
     return h;
 }
 
-QString ReadProductName(db::Connection& baza, qint64 productId)
+std::optional<QString> FindProductName(db::Connection& baza, qint64 productId)
 {
     db::Command& q = baza.reused(QStringLiteral("SELECT Denumire FROM dep_Mat WHERE CODM = :codm"),
                                  QStringLiteral("Citirea produsului"));
     q.bind(QStringLiteral("codm"), productId);
-    return q.scalar().toString();
+    const QVariant name = q.scalar();
+    if (!name.isValid())
+        return std::nullopt;
+    return name.toString();
+}
+
+QString ReadProductName(db::Connection& baza, qint64 productId)
+{
+    return FindProductName(baza, productId).value_or(QString());
 }
 
 } // namespace stock

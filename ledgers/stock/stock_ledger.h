@@ -145,5 +145,7 @@ std::optional<ReceiptHeader> ReadReceiptHeader(db::Connection& baza, qint64 id);
 
 // The product's name in dep_Mat (empty when the product is unknown).
 QString ReadProductName(db::Connection& baza, qint64 productId);
+// The same, nullopt when dep_Mat has no such product.
+std::optional<QString> FindProductName(db::Connection& baza, qint64 productId);
 
 } // namespace stock

@@ -99,13 +99,15 @@ void Tdm::declareDataSets()
     Sql(ADODepFurn, "select * from dep_Furn order by DENUMIRE COLLATE ROCASE");
     // The line editor shows one warehouse at a time: the warehouse is a parameter, so that
     // its products are read through the warehouse index rather than all of them filtered.
+    // Its names are in the order users read them, as the grouping gave them on the old file.
     Sql(adoToateMat,
         "Select dep_Mat.Denumire, dep_Mat.COD, dep_Mat.CODM, dep_Mat.UM, dep_furn.Denumire as Furnizor, "
         "CPS.Denumire as magazie, dep_furn.CODF, dep_Mat.CAPSP, dep_Mat.Pret, dep_mat.pretiesire "
         "from (dep_Mat INNER JOIN dep_Furn ON dep_Mat.CODF = dep_Furn.CODF) INNER JOIN CPS ON dep_Mat.CAPSP = CPS.cod "
         "Where dep_Mat.CAPSP = :pc "
         "Group By dep_Mat.Denumire, dep_Mat.COD, dep_Mat.CODM, dep_Mat.UM, dep_furn.Denumire, CPS.Denumire, "
-        "dep_furn.CODF, dep_Mat.CAPSP, dep_Mat.Pret, dep_mat.pretiesire");
+        "dep_furn.CODF, dep_Mat.CAPSP, dep_Mat.Pret, dep_mat.pretiesire "
+        "Order By dep_Mat.Denumire COLLATE ROCASE");
     adoTMP.setTableName(QStringLiteral("TMPTable"));
     Sql(adodatamax, "select max(data) from testproduse");
     adoNIRemise.setTableName(QStringLiteral("NIR"));
@@ -145,6 +147,8 @@ void Tdm::declareDataSets()
 
     for (const char* f : {"Pret", "prettotal", "STOCVALORIC"})
         adoFisa.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");
+    for (const char* f : {"Pret", "pretiesire"})
+        adoToateMat.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");
 }
 
 void Tdm::conectare(const QString& exeFolder)

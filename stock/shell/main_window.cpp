@@ -15,6 +15,7 @@
 #include "platform/widgets/window_placement.h"
 #include "stock/data/data_module.h"
 #include "stock/maintenance/database_wipe.h"
+#include "stock/products/type_ahead_keys.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -32,31 +33,6 @@ namespace {
 const QColor AlternateRows(191, 223, 255);
 const QColor QuantityIn(255, 185, 220);
 const QColor QuantityOut(0, 255, 255);
-
-// Backspace and Escape in the product list reach the type-ahead (the grid passes only
-// printable keys to its handler); Escape still goes on to the grid.
-class TypeAheadKeys : public QObject {
-public:
-    TypeAheadKeys(QObject* parent, std::function<void(QChar)> onKey) : QObject(parent), onKey_(std::move(onKey)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Backspace) {
-                onKey_(QLatin1Char('\b'));
-                return true;
-            }
-            if (key == Qt::Key_Escape)
-                onKey_(QChar(0x1b));
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(QChar)> onKey_;
-};
 
 QWidget* Column(QWidget* parent, std::initializer_list<QWidget*> widgets, int stretchIndex)
 {

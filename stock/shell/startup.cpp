@@ -3,6 +3,7 @@
 #include "platform/system/dialogs.h"
 #include "stock/data/data_module.h"
 #include "stock/nomenclatures/nomenclatures_wiring.h"
+#include "stock/receipts/receipt_wiring.h"
 #include "stock/shell/main_window.h"
 
 namespace stock {
@@ -24,8 +25,9 @@ StockStartup::StockStartup(const QString& exeFolder)
     frmStocuri_->setDataModule(*dm_);
     dm_->ShowStockCardFooters();
 
-    // 3. The windows behind the main window's entries.
+    // 3. The windows behind the main window's entries, children of the main window.
     InstallNomenclatures(*frmStocuri_, *dm_);
+    InstallReceiptActions(*frmStocuri_, *dm_, windows_);
 }
 
 StockStartup::~StockStartup()

@@ -9,6 +9,8 @@
 #include "platform/widgets/page_control.h"
 #include "stock/nomenclatures/new_product_dialog.h"
 #include "stock/nomenclatures/nomenclatures_window.h"
+#include "stock/receipts/nir_line_editor.h"
+#include "platform/widgets/money_edit.h"
 #include "stock/shell/main_window.h"
 #include "stock/shell/startup.h"
 
@@ -103,6 +105,25 @@ TEST_F(NomenclaturesWindowTest, TheModalEntryReturnsTheProductAdded)
     EXPECT_FALSE(AddProductModal(*dm, frm));
     EXPECT_EQ(stored("select count(*) from dep_Mat"), 7);
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// "Produs nou" of the receipt line editor: the product added becomes the editor's
+// product and its prices fill the line.
+TEST_F(NomenclaturesWindowTest, TheLineEditorTakesTheNewProductAndItsPrices)
+{
+    TfrmNomAllProd* editor = frm->findChild<TfrmNomAllProd*>();
+    ASSERT_TRUE(editor);
+    editor->show();
+    modals.onNextModal([&](QDialog& d) {
+        auto& w = static_cast<TfrmPrNou&>(d);
+        fill(w, "Vopsea lucioasa", "10,25", "12,5");
+        press(w.BitBtn1);
+    });
+    press(editor->BitBtn2);
+    EXPECT_EQ(dm->adoToateMat.fieldByName("Denumire").asString(), "Vopsea lucioasa");
+    EXPECT_EQ(editor->edPretU->text(), "10,25");
+    EXPECT_EQ(editor->edPretIesire->text(), "12,50");
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
 
 // "Nomenclatoare" opens on the products; "-" deletes the current product after the

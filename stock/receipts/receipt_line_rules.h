@@ -1,0 +1,54 @@
+#pragma once
+// The arithmetic of one receipt line as the line editor shows it: value, VAT and total
+// from the quantity, the unit price and the VAT rate; the unit price derived from a value
+// with VAT; the sign of a negative receipt; and the checks before a line is added.
+// Everything works on the boxes' texts, read and written with the program's separators.
+#include "common/format.h"
+
+#include <QString>
+#include <optional>
+
+namespace stock {
+
+// The three computed boxes: "Val. FTVA", "Total 4426", "Total 401".
+struct NirLineAmounts {
+    QString valoareFtva;
+    QString tva;
+    QString total;
+};
+
+// RecalcNIRLine: value = R2(price x quantity), VAT = R2(rate x value / 100), total =
+// R2(VAT + value), each as plain decimal text. Nothing when the quantity or the price box
+// is empty or any of the three does not hold a number (the boxes keep what they show).
+std::optional<NirLineAmounts> RecalcNIRLine(const QString& quantity, const QString& unitPrice, const QString& rate,
+                                            const suite::FormatSettings& fs);
+
+// The unit price from a value with VAT: R2(value / ((rate / 100 + 1) x quantity)).
+struct DerivedUnitPrice {
+    QString unitPrice; // the text for "Pret unitar" when `error` is empty
+    QString error;     // why it cannot be derived
+};
+DerivedUnitPrice UnitPriceFromValue(const QString& value, const QString& quantity, const QString& rate,
+                                    const suite::FormatSettings& fs);
+
+// "NIR pe minus": checked puts a leading "-" on the quantity, unchecked takes it away.
+QString SignedQuantityText(const QString& quantity, bool negative);
+
+// What the line editor knows when "Adauga prod in NIR temporar" is pressed.
+struct NewLineBoxes {
+    QString productName;
+    QString quantity;
+    QString unitPrice;
+    QString valoareFtva;
+    QString tva;
+    QString total;
+    QString rate;
+    QString exitPrice;
+};
+
+// The refusal to show, or empty when the line can be added. A product must be chosen,
+// the quantity and the unit price must be numbers other than 0 (negative ones are a
+// negative receipt), and the other amounts must be numbers.
+QString CheckNewLine(const NewLineBoxes& boxes, const suite::FormatSettings& fs);
+
+} // namespace stock

@@ -1,0 +1,346 @@
+// The arithmetic of a receipt line, the receipt number box and the confirmation that
+// writes a receipt's header, movements and layers.
+#include "stock_firm.h"
+
+#include "ledgers/stock/stock_ledger.h"
+#include "stock/receipts/receipt_confirmation.h"
+#include "stock/receipts/receipt_line_rules.h"
+
+namespace stock::testing {
+namespace {
+
+suite::FormatSettings Dot()
+{
+    suite::FormatSettings fs = suite::FormatSettings::system();
+    fs.decimalSeparator = QLatin1Char('.');
+    return fs;
+}
+
+TEST(ReceiptLineRules, RecalcNIRLineRoundsEachBoxToCents)
+{
+    const struct Case {
+        const char* quantity;
+        const char* price;
+        const char* rate;
+        const char* value;
+        const char* vat;
+        const char* total;
+    } cases[] = {
+        {"2", "10.5", "24", "21", "5.04", "26.04"},
+        {"1", "10.125", "24", "10.13", "2.43", "12.56"},    // halves away from zero
+        {"-1", "10.125", "24", "-10.13", "-2.43", "-12.56"}, // also below zero
+        {"3", "0.335", "9", "1.01", "0.09", "1.1"},
+        {"1", "0.025", "0", "0.03", "0", "0.03"},
+    };
+    for (const Case& c : cases) {
+        const auto a = RecalcNIRLine(c.quantity, c.price, c.rate, Dot());
+        ASSERT_TRUE(a) << c.quantity << " x " << c.price;
+        EXPECT_EQ(a->valoareFtva, c.value) << c.price;
+        EXPECT_EQ(a->tva, c.vat) << c.price;
+        EXPECT_EQ(a->total, c.total) << c.price;
+    }
+    // The program's own separator is read and written.
+    const auto comma = RecalcNIRLine("2", "10,5", "24", suite::FormatSettings::system());
+    ASSERT_TRUE(comma);
+    EXPECT_EQ(comma->tva, "5,04");
+    EXPECT_EQ(comma->total, "26,04");
+    // An empty box or text that is no number leaves the boxes as they are.
+    EXPECT_FALSE(RecalcNIRLine("", "10.5", "24", Dot()));
+    EXPECT_FALSE(RecalcNIRLine("2", "", "24", Dot()));
+    EXPECT_FALSE(RecalcNIRLine("2", "10,5", "24", Dot()));
+    EXPECT_FALSE(RecalcNIRLine("2", "10.5", "", Dot()));
+}
+
+TEST(ReceiptLineRules, UnitPriceFromValueRefusesAQuantityOfZero)
+{
+    const DerivedUnitPrice ok = UnitPriceFromValue("124", "1", "24", Dot());
+    EXPECT_EQ(ok.unitPrice, "100");
+    EXPECT_TRUE(ok.error.isEmpty());
+    EXPECT_EQ(UnitPriceFromValue("10", "3", "0", Dot()).unitPrice, "3.33");
+
+    for (const char* quantity : {"0", "-0", "abc"}) {
+        const DerivedUnitPrice refused = UnitPriceFromValue("124", quantity, "24", Dot());
+        EXPECT_TRUE(refused.unitPrice.isEmpty()) << quantity;
+        EXPECT_FALSE(refused.error.isEmpty()) << quantity;
+    }
+    EXPECT_FALSE(UnitPriceFromValue("12x", "1", "24", Dot()).error.isEmpty());
+}
+
+TEST(ReceiptLineRules, NegativeReceiptSignsTheQuantityOnce)
+{
+    EXPECT_EQ(SignedQuantityText("3", true), "-3");
+    EXPECT_EQ(SignedQuantityText("-3", true), "-3");
+    EXPECT_EQ(SignedQuantityText("-3", false), "3");
+    EXPECT_EQ(SignedQuantityText("2.5", false), "2.5");
+}
+
+TEST(ReceiptLineRules, ALineNeedsAProductAQuantityAndAPrice)
+{
+    const NewLineBoxes good{"Adeziv", "2", "10.5", "21", "5.04", "26.04", "24", "12"};
+    EXPECT_EQ(CheckNewLine(good, Dot()), "");
+    const struct Case {
+        void (*change)(NewLineBoxes&);
+        const char* message;
+    } cases[] = {
+        {[](NewLineBoxes& b) { b.productName = " "; }, "Nu ati selectat produsul"},
+        {[](NewLineBoxes& b) { b.quantity = "0"; }, "Verificati: cantitatea, pretul sau codul!"},
+        {[](NewLineBoxes& b) { b.unitPrice = "0"; }, "Verificati: cantitatea, pretul sau codul!"},
+        {[](NewLineBoxes& b) { b.quantity = "doi"; }, "Verificati: cantitatea, pretul sau codul!"},
+        {[](NewLineBoxes& b) { b.total = "26,04"; }, "Campul \"Total 401\" trebuie sa contina un numar."},
+        {[](NewLineBoxes& b) { b.rate = "9.5"; }, "Cota de TVA trebuie sa fie un numar intreg."},
+        {[](NewLineBoxes& b) { b.exitPrice = "x"; }, "Campul \"Pret iesire ftva\" trebuie sa contina un numar."},
+    };
+    for (const Case& c : cases) {
+        NewLineBoxes b = good;
+        c.change(b);
+        EXPECT_EQ(CheckNewLine(b, Dot()), c.message);
+    }
+    NewLineBoxes negative = good;
+    negative.quantity = "-3";
+    negative.exitPrice.clear();
+    EXPECT_EQ(CheckNewLine(negative, Dot()), "") << "a negative receipt and an empty exit price are accepted";
+}
+
+TEST(ReceiptNumberBox, IsAWholeNumberFromOneUp)
+{
+    const struct Case {
+        const char* text;
+        std::optional<qint64> parsed;
+        const char* lower;
+        const char* higher;
+    } cases[] = {
+        {"5", 5, "4", "6"},     {" 7 ", 7, "6", "8"},    {"1", 1, "1", "2"}, // never below 1
+        {"0", {}, "0", "0"},    {"-3", {}, "-3", "-3"},  {"7a", {}, "7a", "7a"},
+        {"2.5", {}, "2.5", "2.5"}, {"", {}, "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseReceiptNumber(c.text), c.parsed) << c.text;
+        EXPECT_EQ(LowerReceiptNumber(c.text), c.lower) << c.text;
+        EXPECT_EQ(RaiseReceiptNumber(c.text), c.higher) << c.text;
+    }
+}
+
+class ReceiptConfirmationTest : public StockDataModuleTest {
+protected:
+    // A temporary line as the line editor writes it: the product's name, code, supplier
+    // and warehouse from dep_Mat, the amounts from RecalcNIRLine.
+    void addLine(qint64 product, const char* quantity, const char* price, int rate = 24,
+                 const char* exitPrice = "0")
+    {
+        const auto a = RecalcNIRLine(quantity, price, QString::number(rate), Dot());
+        ASSERT_TRUE(a);
+        const auto d = [&](const QString& t) { return suite::TryStrToFloat(t, Dot()).value_or(0); };
+        const double total = static_cast<double>(d(a->total));
+        const double cantit = static_cast<double>(d(quantity));
+        db::Command c(dm->cnc, QStringLiteral(
+            "INSERT INTO TMPTable (codProdus, Denumire, UM, Cod, Cantit, PretUn, ValoareFTVA, TVA, Total, PretUnTVA, "
+            "cotatva, pretiesire, DataExp, id_furn, id_magazie) SELECT CODM, Denumire, UM, COD, ?, ?, ?, ?, ?, ?, ?, "
+            "?, '2031-05-31 00:00:00', CODF, CAPSP FROM dep_Mat WHERE CODM = ?"));
+        const QVariantList values = {cantit, static_cast<double>(d(price)), static_cast<double>(d(a->valoareFtva)),
+                                     static_cast<double>(d(a->tva)), total, cantit != 0 ? total / cantit : 0.0,
+                                     rate, static_cast<double>(d(exitPrice)), product};
+        for (int i = 0; i < values.size(); ++i)
+            c.bind(i, values[i]);
+        c.execute();
+    }
+    ReceiptHeaderBoxes boxes(const char* number, const QDate& date = QDate(2024, 7, 1)) const
+    {
+        return {QString::fromUtf8(number), date, QStringLiteral("4471"), QStringLiteral("ab"),
+                QStringLiteral("b 12 xyz"), date.addDays(-1)};
+    }
+    QString sql(const QString& query) { return suite->scalar(query).toString(); }
+    // The stock tables and the temporary lines, to prove nothing changed.
+    QString everything()
+    {
+        QString out;
+        for (const char* table : {"NIR", "TestProduse", "StareActuala", "TMPTable"}) {
+            db::Command q(dm->cnc, QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QString::fromUtf8(table)));
+            while (q.step())
+                for (int i = 0; i < q.columnCount(); ++i)
+                    out += q.column(i).toString() + QLatin1Char('|');
+            out += QLatin1Char('\n');
+        }
+        return out;
+    }
+};
+
+TEST_F(ReceiptConfirmationTest, ProposedNumberFollowsTheYearAndTheWarningComparesDays)
+{
+    EXPECT_EQ(ProposedReceiptNumber(dm->cnc, QDate(2024, 12, 31)), "2");
+    EXPECT_EQ(ProposedReceiptNumber(dm->cnc, QDate(2025, 1, 1)), "1");
+
+    // The latest movement is a voucher late in the evening of 6 June.
+    suite->exec("INSERT INTO TestProduse (id_Produs_in, ACT, NR_NBC, Data) VALUES (3, 'BC', 2, '2024-06-06 23:59:59')");
+    EXPECT_EQ(EarlierDateWarning(dm->cnc, QDate(2024, 6, 6)), "") << "the same day is not earlier";
+    EXPECT_EQ(EarlierDateWarning(dm->cnc, QDate(2024, 6, 7)), "");
+    EXPECT_EQ(EarlierDateWarning(dm->cnc, QDate(2024, 6, 5)),
+              "Nu puteti face operatiuni la data aceasta pt ca ati emis acte pe 06.06.2024 . Selectati o alta data, "
+              "mai mare sau egala decat06.06.2024!");
+}
+
+TEST_F(ReceiptConfirmationTest, ANewReceiptWritesItsHeaderMovementsAndLayers)
+{
+    addLine(3, "2", "10.5", 24, "12.5"); // Adeziv, supplier 4, warehouse 1; stock 7.5 / 75.125 before
+    addLine(6, "4", "1.125", 9);         // Banda, supplier 5, warehouse 3
+    const auto done = ConfirmReceipt(dm->cnc, boxes("2"));
+    ASSERT_TRUE(done) << dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(done->headerWritten);
+    EXPECT_EQ(done->lines, 2);
+    EXPECT_EQ(done->lastProduct, 6);
+    EXPECT_EQ(suite->count("TMPTable"), 0);
+
+    // The header's supplier and warehouse are those of the first line.
+    EXPECT_EQ(sql("select nr || '|' || data || '|' || id_furn || '|' || factNr || '|' || factSerie || '|' || Auto "
+                  "|| '|' || datafact || '|' || id_magazie from NIR where id = " + QString::number(done->receiptId)),
+              "2|2024-07-01 00:00:00|4|4471|AB|B 12 XYZ|2024-06-30 00:00:00|1");
+
+    const std::vector<StockMovement> adeziv = [&] {
+        std::vector<StockMovement> out;
+        db::Command q(dm->cnc, "SELECT id FROM TestProduse WHERE id_nir = ? ORDER BY id");
+        q.bind(0, done->receiptId);
+        while (q.step())
+            out.push_back(*ReadStockMovement(dm->cnc, q.column(0).toLongLong()));
+        return out;
+    }();
+    ASSERT_EQ(adeziv.size(), 2u);
+    const StockMovement& m = adeziv[0];
+    EXPECT_EQ(m.act, "NIR");
+    EXPECT_EQ(m.number, 2);
+    EXPECT_EQ(m.date, QDateTime(QDate(2024, 7, 1), QTime(0, 0)));
+    EXPECT_EQ(m.cod, "AD");
+    EXPECT_EQ(m.cantitIn, 2.0);
+    EXPECT_FALSE(m.cantitOut);
+    EXPECT_EQ(m.pret.value(), 10.5L);
+    EXPECT_EQ(m.prettotal.value(), 21);
+    EXPECT_EQ(m.tva.value(), 5.04L);
+    EXPECT_EQ(m.cotatva, 24);
+    EXPECT_EQ(m.pretUtva.value(), 13.02L);
+    EXPECT_EQ(m.valoareCuTva.value(), 26.04L);
+    EXPECT_EQ(m.pretIesire.value(), 12.5L);
+    // Each term rounded to cents before the sum: R2(7.5) + 2, R2(75.125) + 21.
+    EXPECT_DOUBLE_EQ(m.stocCant, 9.5);
+    EXPECT_DOUBLE_EQ(m.stocValoric, 96.13);
+    EXPECT_EQ(m.stocValoricTvai.value(), 26.04L);
+    EXPECT_EQ(m.tvaCumulat.value(), 5.04L);
+    EXPECT_EQ(adeziv[1].stocValoric, 4.5); // R2(4 x 1.125) = 4.5 for a product without movements
+
+    const std::optional<StockLayer> layer = FindLayerByKey(dm->cnc, 3, m.id);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->idnir, done->receiptId);
+    EXPECT_EQ(layer->cantitIn, 2.0);
+    EXPECT_EQ(layer->prettotal.value(), 21);
+    EXPECT_EQ(layer->prettotaltva.value(), 26.04L);
+    EXPECT_EQ(layer->prettva.value(), 13.02L);
+    EXPECT_EQ(layer->pretiesire.value(), 12.5L);
+    EXPECT_EQ(layer->dataexp.toString(), "2031-05-31 00:00:00");
+}
+
+TEST_F(ReceiptConfirmationTest, ANumberOfTheYearJoinsItsReceiptAndAnotherYearGetsItsOwn)
+{
+    const struct Case {
+        QDate date;
+        bool headerWritten;
+    } cases[] = {{QDate(2024, 8, 2), false}, {QDate(2025, 1, 10), true}};
+    for (const Case& c : cases) {
+        addLine(1, "3", "0.5");
+        const auto done = ConfirmReceipt(dm->cnc, boxes("1", c.date));
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->headerWritten, c.headerWritten) << c.date.year();
+        EXPECT_EQ(done->receiptId == 1, !c.headerWritten) << "receipt 1 of 2024 is id 1";
+        EXPECT_EQ(sql("select count(*) from TestProduse where id_nir = " + QString::number(done->receiptId) +
+                      " and NR_NBC = 1 and id_Produs_in = 1"),
+                  "1");
+    }
+    EXPECT_EQ(suite->count("NIR"), 2);
+}
+
+TEST_F(ReceiptConfirmationTest, TheSameProductTwiceCarriesItsTotalsFromTheFirstLine)
+{
+    addLine(1, "3", "0.5");
+    addLine(1, "2", "0.75");
+    ASSERT_TRUE(ConfirmReceipt(dm->cnc, boxes("2")));
+    const StockTotals t = ReadLatestTotals(dm->cnc, 1);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.stocCant), 5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.stocValoric), 3);
+    EXPECT_EQ(suite->count("StareActuala where id_produs_in = 1"), 2);
+}
+
+TEST_F(ReceiptConfirmationTest, ANegativeReceiptLowersTheStockAndHoldsANegativeLayer)
+{
+    addLine(3, "-3", "10");
+    ASSERT_TRUE(ConfirmReceipt(dm->cnc, boxes("2")));
+    const StockTotals t = ReadLatestTotals(dm->cnc, 3);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.stocCant), 4.5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.stocValoric), 75.13 - 30);
+    EXPECT_EQ(sql("select group_concat(cantit_in) from StareActuala where id_produs_in = 3"), "7.5,-3.0");
+}
+
+TEST_F(ReceiptConfirmationTest, AQuantityOfZeroEditedInTheGridGivesALayerPriceOfZero)
+{
+    addLine(1, "3", "0.5");
+    suite->exec("UPDATE TMPTable SET Cantit = 0");
+    ASSERT_TRUE(ConfirmReceipt(dm->cnc, boxes("2")));
+    EXPECT_EQ(sql("select prettva from StareActuala where id_produs_in = 1"), "0");
+}
+
+TEST_F(ReceiptConfirmationTest, RefusalsWriteNothing)
+{
+    const QString before = everything();
+    const struct Case {
+        ReceiptHeaderBoxes boxes;
+        bool withLines;
+        const char* message;
+    } cases[] = {
+        {boxes("2"), false, "Nici un produs de introdus"}, // an empty receipt has no header either
+        {boxes("2x"), true, "Numarul NIR-ului trebuie sa fie un numar intreg mai mare decat 0."},
+        {boxes("0"), true, "Numarul NIR-ului trebuie sa fie un numar intreg mai mare decat 0."},
+        {boxes("2", QDate()), true, "Verificati data NIR-ului."},
+        {{"2", QDate(2024, 7, 1), " ", "", "", QDate(2024, 7, 1)}, true, "Verificati Nr facturii"},
+    };
+    for (const Case& c : cases) {
+        suite->exec("DELETE FROM TMPTable");
+        if (c.withLines)
+            addLine(1, "3", "0.5");
+        const QString withLines = everything();
+        dialogs.clear();
+        EXPECT_FALSE(ConfirmReceipt(dm->cnc, c.boxes));
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        EXPECT_EQ(everything(), withLines) << c.message;
+    }
+    suite->exec("DELETE FROM TMPTable");
+    EXPECT_EQ(everything(), before);
+
+    // A product deleted meanwhile on another workstation.
+    addLine(1, "3", "0.5");
+    addLine(2, "1", "2");
+    suite->exec("DELETE FROM dep_Mat WHERE CODM = 2");
+    const QString withLines = everything();
+    dialogs.clear();
+    EXPECT_FALSE(ConfirmReceipt(dm->cnc, boxes("2")));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Produsul \"cablu utp\" nu mai exista in nomenclator. NIR-ul nu a fost salvat."});
+    EXPECT_EQ(everything(), withLines);
+}
+
+TEST_F(ReceiptConfirmationTest, AFailureMidwayLeavesNothingAndARetryWritesEachLineOnce)
+{
+    addLine(1, "3", "0.5");
+    addLine(3, "2", "10.5");
+    // The second line's movement is refused by the file.
+    suite->exec("CREATE TRIGGER refuse AFTER INSERT ON TestProduse WHEN NEW.id_Produs_in = 3 "
+                "BEGIN SELECT RAISE(ABORT, 'disc plin'); END");
+    const QString before = everything();
+    EXPECT_THROW(ConfirmReceipt(dm->cnc, boxes("2")), std::exception);
+    EXPECT_EQ(everything(), before);
+
+    suite->exec("DROP TRIGGER refuse");
+    ASSERT_TRUE(ConfirmReceipt(dm->cnc, boxes("2")));
+    EXPECT_EQ(suite->count("NIR where nr = 2"), 1);
+    EXPECT_EQ(suite->count("TestProduse where NR_NBC = 2 and ACT = 'NIR' and Data >= '2024-07'"), 2);
+    EXPECT_FALSE(ConfirmReceipt(dm->cnc, boxes("2")));
+    EXPECT_EQ(dialogs.lastText(), "Nici un produs de introdus");
+    EXPECT_EQ(suite->count("TestProduse where NR_NBC = 2 and ACT = 'NIR' and Data >= '2024-07'"), 2);
+}
+
+} // namespace
+} // namespace stock::testing

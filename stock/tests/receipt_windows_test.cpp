@@ -1,0 +1,188 @@
+// The goods-receipt road driven through real input: the toolbar's question, the header
+// window, the line editor's lists and boxes, the confirmation window's buttons.
+#include "stock_firm.h"
+
+#include "platform/testing/test_windows.h"
+#include "platform/widgets/date_time_picker.h"
+#include "platform/widgets/db_grid.h"
+#include "platform/widgets/incremental_search.h"
+#include "platform/widgets/money_edit.h"
+#include "platform/widgets/month_calendar.h"
+#include "stock/receipts/nir_confirmation_dialog.h"
+#include "stock/receipts/nir_header_dialog.h"
+#include "stock/receipts/nir_line_editor.h"
+#include "stock/shell/main_window.h"
+#include "stock/shell/startup.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace stock::testing {
+namespace {
+
+class ReceiptWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suite = std::make_unique<StockSuite>();
+        program = std::make_unique<StockStartup>(suite->exeFolder());
+        frm = &program->mainWindow();
+        frm->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frm));
+        header = frm->findChild<TfrmNIRNOU*>();
+        editor = frm->findChild<TfrmNomAllProd*>();
+        confirmation = frm->findChild<TfrmNIR*>();
+        ASSERT_TRUE(header && editor && confirmation);
+    }
+    void TearDown() override { program.reset(); }
+
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    static void retype(QLineEdit* box, const char* text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+    // Positions the line editor's product list by typing the name's beginning into it.
+    void pick(const char* start)
+    {
+        editor->wwDBGrid6->setFocus();
+        QTest::keyClick(editor->wwDBGrid6, Qt::Key_Escape);
+        QTest::keyClicks(editor->wwDBGrid6, start);
+    }
+    QString sql(const QString& query) const { return suite->scalar(query).toString(); }
+
+    sys::TestDialogs dialogs;
+    sys::TestWindows modals;
+    std::unique_ptr<StockSuite> suite;
+    std::unique_ptr<StockStartup> program;
+    TfrmStocuri* frm = nullptr;
+    TfrmNIRNOU* header = nullptr;
+    TfrmNomAllProd* editor = nullptr;
+    TfrmNIR* confirmation = nullptr;
+};
+
+TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
+{
+    const QString year = QString::number(QDate::currentDate().year());
+    dialogs.answer(sys::Answer::Yes); // "Doriti sa introduceti marfa?"
+    modals.onNextModal([&](QDialog&) {
+        EXPECT_EQ(header->edNR->text(), "1") << "no receipt in the current year yet";
+        EXPECT_EQ(header->wwdatafact->date(), QDate::currentDate());
+        QTest::keyClicks(header->edFactura, "4471");
+        QTest::keyClicks(header->edSerieFact, "ab");
+
+        modals.onNextModal([&](QDialog&) {
+            EXPECT_FALSE(editor->BitBtn1->isVisible()) << "OK shows once a line is there";
+            QStringList names;
+            for (int r = 0; r < editor->wwDBGrid6->model()->rowCount(); ++r)
+                names << editor->wwDBGrid6->cellText(r, QStringLiteral("Denumire"));
+            EXPECT_EQ(names, QStringList({"Adeziv", "AJUSTARE", "AJUSTARE 2", "cablu utp", "Surub M6"}));
+            pick("ad");
+            EXPECT_EQ(editor->numePR->text(), "Adeziv");
+            EXPECT_EQ(editor->edPretIesire->text(), "12,5");
+            retype(editor->edCantit, "2");
+            retype(editor->edPretU, "10,5");
+            EXPECT_EQ(editor->edValFTVA->text(), "21");
+            EXPECT_EQ(editor->edTotal4426->text(), "5,04");
+            EXPECT_EQ(editor->edTotal401->text(), "26,04");
+            click(editor->btInsert);
+            EXPECT_FALSE(editor->btInsert->isEnabled()) << "until the list moves again";
+
+            pick("s");
+            EXPECT_EQ(editor->numePR->text(), "Surub M6");
+            EXPECT_TRUE(editor->btInsert->isEnabled());
+            retype(editor->edCantit, "3");
+            click(editor->cb);
+            EXPECT_EQ(editor->edCantit->text(), "-3");
+            click(editor->cb);
+            EXPECT_EQ(editor->edCantit->text(), "3");
+            click(editor->btInsert);
+
+            // The price from a value with VAT; a quantity of 0 cannot give one.
+            pick("c");
+            retype(editor->edCantit, "0");
+            retype(editor->Edit1, "1");
+            retype(editor->edCantit, "1");
+            retype(editor->Edit1, "124");
+            EXPECT_EQ(editor->edPretU->text(), "100");
+            EXPECT_EQ(editor->edTotal401->text(), "124");
+            click(editor->btInsert);
+            click(editor->BitBtn1);
+        });
+        click(header->BitBtn1);
+    });
+    click(frm->toolbarButton(QStringLiteral("ToolButton6")));
+    EXPECT_EQ(modals.shownTitles(), (std::vector<QString>{"Adauga NIR", "Nomenclator produse", "Confirmati datele"}));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({"Doriti sa introduceti marfa?",
+                           "Au fost adaugate produse in NIR-ul temporar. Daca nu mai aveti si alte produse de "
+                           "adaugat, click pe butonul OK ",
+                           "Pretul unitar nu se poate calcula din valoare cand cantitatea este 0."}));
+
+    ASSERT_TRUE(confirmation->isVisible());
+    widgets::DBGrid* lines = confirmation->wwDBGrid1;
+    EXPECT_EQ(lines->model()->rowCount(), 3);
+    EXPECT_EQ(lines->columnFooter("ValoareFTVA"), "122,5");
+    EXPECT_EQ(lines->columnFooter("TVA"), "29,4");
+    EXPECT_EQ(lines->columnFooter("Total"), "151,9");
+
+    // "<" never goes below 1; both buttons hide the lines.
+    click(confirmation->Button1);
+    EXPECT_EQ(confirmation->edNR->text(), "1");
+    EXPECT_FALSE(lines->isVisible());
+    click(confirmation->Button2);
+    click(confirmation->Button2);
+    click(confirmation->Button1);
+    EXPECT_EQ(confirmation->edNR->text(), "2");
+
+    click(confirmation->btUpdate);
+    EXPECT_EQ(sql("select nr || ' ' || strftime('%Y', data) || ' ' || id_furn || ' ' || id_magazie || ' ' || factNr "
+                  "|| ' ' || factSerie from NIR where id > 1"),
+              "2 " + year + " 4 1 4471 AB")
+        << "supplier and warehouse of the first line";
+    EXPECT_EQ(sql("select group_concat(id_Produs_in || ':' || Cantit_in, ' ') from TestProduse where id > 8"),
+              "3:2.0 1:3.0 2:1.0");
+    EXPECT_EQ(suite->count("StareActuala"), 4);
+    EXPECT_EQ(suite->count("TMPTable"), 0);
+    EXPECT_EQ(lines->columnFooter("Total"), "0") << "the footers follow the emptied lines";
+    EXPECT_FALSE(confirmation->btUpdate->isEnabled());
+    EXPECT_TRUE(confirmation->BitBtn5->isEnabled());
+    EXPECT_EQ(header->edNR->text(), "3") << "the next receipt is proposed";
+
+    dialogs.clear();
+    click(confirmation->BitBtn5);
+    EXPECT_EQ(dialogs.texts(), QStringList{TfrmStocuri::NotAvailableText()});
+    click(confirmation->BitBtn4);
+    EXPECT_FALSE(confirmation->isVisible());
+}
+
+TEST_F(ReceiptWindowsTest, TheHeaderWaitsForTheInvoiceNumberAndFollowsTheCalendarsYear)
+{
+    frm->menuAction(QStringLiteral("Operatii > Adauga NIR"))->trigger();
+    ASSERT_TRUE(header->isVisible());
+    click(header->BitBtn1);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Verificati Nr facturii"});
+    EXPECT_TRUE(header->isVisible()) << "still open for the number";
+
+    QTest::keyClicks(header->edFactura, "12");
+    QTest::keyClicks(header->edAuto, "is 01 abc");
+    dialogs.clear();
+    header->wwdata->setDate(QDate(2024, 6, 4)); // the day before the latest movement
+    EXPECT_EQ(header->edNR->text(), "2");
+    EXPECT_EQ(header->wwdatafact->date(), QDate(2024, 6, 4));
+    EXPECT_TRUE(header->edFactura->text().isEmpty());
+    EXPECT_TRUE(header->edAuto->text().isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{"Nu puteti face operatiuni la data aceasta pt ca ati emis acte pe 05.06.2024 . "
+                                           "Selectati o alta data, mai mare sau egala decat05.06.2024!"});
+    click(header->BitBtn2);
+    EXPECT_FALSE(header->isVisible());
+}
+
+} // namespace
+} // namespace stock::testing
