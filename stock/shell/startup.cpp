@@ -2,6 +2,7 @@
 
 #include "platform/system/dialogs.h"
 #include "stock/data/data_module.h"
+#include "stock/goods_out/goods_out_windows.h"
 #include "stock/shell/main_window.h"
 
 namespace stock {
@@ -22,11 +23,16 @@ StockStartup::StockStartup(const QString& exeFolder)
     windows_.setWindow(Window::Main, frmStocuri_.get());
     frmStocuri_->setDataModule(*dm_);
     dm_->ShowStockCardFooters();
+
+    // 3. The goods-out road, behind "Iesire marfa" and "Adauga BC".
+    goodsOut_ = std::make_unique<GoodsOut>(*dm_);
+    frmStocuri_->setAction(QStringLiteral("BitBtn1Click"), [g = goodsOut_.get()] { g->BitBtn1Click(); });
 }
 
 StockStartup::~StockStartup()
 {
-    // The main window goes before the data module whose datasets it shows.
+    // The windows go before the data module whose datasets they show.
+    goodsOut_.reset();
     frmStocuri_.reset();
     dm_->setWindows(nullptr);
     if (dm == dm_.get())

@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, ModificaMakesTheCardEditableAndTheNavigatorsCancelEndsIt)
 TEST_F(MainWindowTest, EntriesOfWindowsStillToComeSayTheyAreNotAvailable)
 {
     const QStringList paths = {"Program > Editare > Raport Stocuri", "Program > Editare > Raport Facturi",
-                               "Operatii > Adauga NIR", "Operatii > Adauga BC", "Operatii > Produs nou",
+                               "Operatii > Adauga NIR", "Operatii > Produs nou",
                                "Operatii > Nomenclatoare", "Operatii > NIR-uri si BC-uri emise",
                                "Listare > Fisa magazie", "Listare > Inventar stocuri", "Listare > NIR-uri",
                                "Listare > BC-uri"};
@@ -192,10 +192,10 @@ TEST_F(MainWindowTest, EntriesOfWindowsStillToComeSayTheyAreNotAvailable)
         ASSERT_NE(entry, nullptr) << path.toStdString();
         entry->trigger();
     }
-    for (const char* button : {"ToolButton1", "BitBtn3", "BitBtn6", "BitBtn5", "BitBtn4", "ToolButton6", "BitBtn1"})
+    for (const char* button : {"ToolButton1", "BitBtn3", "BitBtn6", "BitBtn5", "BitBtn4", "ToolButton6"})
         QTest::mouseClick(frm->toolbarButton(QString::fromUtf8(button)), Qt::LeftButton);
     sys::ChooseMenuEntry(sys::RightClickRow(frm->wwDBGrid3, 0), "Arata stoc actual");
-    EXPECT_EQ(dialogs.texts(), QStringList(paths.size() + 8, TfrmStocuri::NotAvailableText()));
+    EXPECT_EQ(dialogs.texts(), QStringList(paths.size() + 7, TfrmStocuri::NotAvailableText()));
 }
 
 TEST_F(MainWindowTest, TheWipeFromTheMenuEmptiesTheCardAndTheMonthTotals)
