@@ -119,7 +119,7 @@ TEST(StockLedger, ProductExitPriceIsTheFirstLayersOrTheFallback)
     EXPECT_EQ(ReadProductExitPrice(s.baza, p, fallback), stock::testing::Money(21.25));
 }
 
-TEST(StockLedger, IssueKeepsLayersWithoutReceiptAndSkipsValuelessVoucherMovements)
+TEST(StockLedger, IssueKeepsLayersWithoutReceiptAndWritesValuelessVoucherMovements)
 {
     StockDb s;
     const qint64 p = s.addProduct("Adeziv", "A1");
@@ -140,11 +140,14 @@ TEST(StockLedger, IssueKeepsLayersWithoutReceiptAndSkipsValuelessVoucherMovement
     EXPECT_EQ(r.shortfall, ToMilli(1));
     EXPECT_EQ(s.layerQuantities(p), (std::vector<double>{4})) << "the header-less layer is kept as it was";
     const auto out = s.movements(p, "BC");
-    ASSERT_EQ(out.size(), 1u) << "the layer of value 0 gives no voucher movement";
-    EXPECT_EQ(out[0].cantitOut, 3);
-    EXPECT_EQ(out[0].stocCant, 4) << "both pieces moved the running quantity";
-    EXPECT_EQ(out[0].date, doc.date);
-    EXPECT_FALSE(out[0].cantitIn.has_value());
+    ASSERT_EQ(out.size(), 2u) << "the layer of value 0 still shows the quantity that left";
+    EXPECT_EQ(out[0].cantitOut, 2);
+    EXPECT_EQ(out[0].iesiriValorice, 0.0);
+    EXPECT_EQ(out[0].stocCant, 7);
+    EXPECT_EQ(out[1].cantitOut, 3);
+    EXPECT_EQ(out[1].stocCant, 4) << "both pieces moved the running quantity";
+    EXPECT_EQ(out[1].date, doc.date);
+    EXPECT_FALSE(out[1].cantitIn.has_value());
 }
 
 namespace {
