@@ -241,6 +241,16 @@ TfrmBCFinal::TfrmBCFinal(Tdm& dm, QWidget* parent)
     setWindowTitle(QStringLiteral("Kestova-iesire marfa"));
     resize(760, 480);
     BCTMP_->setTableName(QStringLiteral("BC_TMP"));
+    // A quantity edited to 0 or less, or to no number, is refused where it is typed.
+    BCTMP_->beforePost = [](db::DataSet& ds) {
+        bool ok = false;
+        const QVariant q = ds.fieldByName(QStringLiteral("cant_sc")).value();
+        const double v = q.toDouble(&ok);
+        if (q.isNull() || !ok || !(v > 0)) {
+            sys::Dialogs().message(LineQuantityText(), sys::MessageKind::Error);
+            db::Abort();
+        }
+    };
 
     Label1 = new QLabel(QStringLiteral("NR BC "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -312,6 +322,8 @@ void TfrmBCFinal::BitBtn1Click()
 {
     if (BCTMP_->state() != db::DataSetState::Browse)
         BCTMP_->post(); // an edited quantity counts
+    if (BCTMP_->state() != db::DataSetState::Browse)
+        return; // refused: the user mends it first
     const QDateTime date(wwdata->date(), time);
     const VoucherOutcome out = ConfirmVoucher(dm_.cnc, {edNR->text(), date, edPac->text()});
     if (!out.done) {

@@ -90,6 +90,11 @@ QString QuantityCorrectedText()
     return QStringLiteral("Cantitatea de scos > StocExistent.Cantitatea a fost recorectata");
 }
 
+QString LineQuantityText()
+{
+    return QStringLiteral("Cantitatea trebuie sa fie un numar mai mare decat 0.");
+}
+
 qint64 ProposedVoucherNumber(db::Connection& baza, const QDate& date)
 {
     return NextVoucherNumber(baza, kAct, date.year());

@@ -78,6 +78,7 @@ struct VoucherOutcome {
 QString VoucherDoneText();        // "Produse scoase cu succes."
 QString NoVoucherLinesText();     // "Nu ati adaugat nici un produs in BC-ul temporar"
 QString QuantityCorrectedText();  // "Cantitatea de scos > StocExistent.Cantitatea a fost recorectata"
+QString LineQuantityText();       // a line's quantity not above 0
 
 // Checks the voucher and, when it is sound, takes every line out of stock in one write
 // transaction (lines in id order; a product on two lines: the second starts where the

@@ -61,6 +61,20 @@ protected:
                           grid->visualRect(grid->model()->index(row, 0)).center());
     }
 
+    // The new quantity typed over the line's cell, then Enter (which posts it).
+    static void editQuantity(widgets::DBGrid* grid, const QString& text)
+    {
+        const int column = grid->columnIndex(QStringLiteral("cant_sc"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, column)).center());
+        QTest::keyClicks(grid->viewport(), text.left(1)); // typing over a cell opens its editor
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
     static void type(QLineEdit* edit, const QString& text)
     {
         edit->setFocus();
@@ -146,19 +160,24 @@ TEST_F(GoodsOutWindowTest, QuantitiesThePickerAndTheReviewRefuse)
     QTest::mouseClick(picker->BitBtn3, Qt::LeftButton);
     auto* review = qobject_cast<TfrmBCFinal*>(findWindow("frmBCFinal"));
     ASSERT_NE(review, nullptr);
-    widgets::DBGrid* grid = review->wwDBGrid1;
-    const int column = grid->columnIndex(QStringLiteral("cant_sc"));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, column)).center());
-    QTest::keyClick(grid, Qt::Key_F2);
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("9"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    dialogs.clear();
     const QString layers = suite->scalar(QStringLiteral("select group_concat(cantit_in) from StareActuala")).toString();
-    QTest::mouseClick(review->BitBtn1, Qt::LeftButton);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Stoc insuficient pentru produsul Adeziv: se scot 9, in stoc sunt 7,5."});
+    const QString notAboveZero = QStringLiteral("Cantitatea trebuie sa fie un numar mai mare decat 0.");
+    const struct {
+        const char* typed;
+        QStringList messages;
+        const char* stored;
+    } edits[] = {
+        {"0", {notAboveZero}, "7"},
+        {"9", {"Stoc insuficient pentru produsul Adeziv: se scot 9, in stoc sunt 7,5."}, "9"},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.typed);
+        dialogs.clear();
+        editQuantity(review->wwDBGrid1, QString::fromLatin1(e.typed));
+        QTest::mouseClick(review->BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), e.messages) << dialogs.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(suite->scalar(QStringLiteral("select cant_sc from BC_TMP")).toString(), QString::fromLatin1(e.stored));
+    }
     EXPECT_TRUE(review->isVisible());
     EXPECT_EQ(suite->scalar(QStringLiteral("select group_concat(cantit_in) from StareActuala")).toString(), layers);
 
