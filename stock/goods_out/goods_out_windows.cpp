@@ -239,7 +239,7 @@ TfrmBCFinal::TfrmBCFinal(Tdm& dm, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmBCFinal"));
     setWindowTitle(QStringLiteral("Kestova-iesire marfa"));
-    resize(760, 480);
+    resize(720, 440);
     BCTMP_->setTableName(QStringLiteral("BC_TMP"));
     // A quantity edited to 0 or less, or to no number, is refused where it is typed.
     BCTMP_->beforePost = [](db::DataSet& ds) {
@@ -278,7 +278,10 @@ TfrmBCFinal::TfrmBCFinal(Tdm& dm, QWidget* parent)
     wwdata = new widgets::DateTimePicker(this);
     wwdata->setObjectName(QStringLiteral("wwdata"));
     wwdata->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edNR->setMaximumWidth(120);
+    edPac->setMinimumWidth(320);
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(QStringLiteral("Nr BC:"), edNR);
     form->addRow(QStringLiteral("Data:"), wwdata);
     form->addRow(QStringLiteral("Client asociat BC (daca e cazul)"), edPac);
