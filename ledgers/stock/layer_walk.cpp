@@ -42,7 +42,7 @@ ExitPolicy ExitPolicy::invoice()
     p.wholeLayerVatValueFromUnitPrice = true;
     p.roundToCents = false;
     p.layerExitPriceFromProduct = true;
-    p.skipZeroValueMovement = false;
+    p.skipEmptyMovement = false;
     p.latestMovementBefore3000 = true;
     p.writeZeroQuantityIn = true;
     return p;
@@ -56,7 +56,7 @@ ExitPolicy ExitPolicy::voucher()
     p.wholeLayerVatValueFromUnitPrice = false;
     p.roundToCents = true;
     p.layerExitPriceFromProduct = false;
-    p.skipZeroValueMovement = true;
+    p.skipEmptyMovement = true;
     p.latestMovementBefore3000 = false;
     p.writeZeroQuantityIn = false;
     return p;
@@ -180,7 +180,7 @@ WalkResult IssueFromLayers(db::Connection& baza, qint64 productId, Milli wanted,
     for (qint64 id : r.usedUpLayerIds)
         DeleteStockLayer(baza, id);
     for (const ExitPiece& piece : r.pieces) {
-        if (policy.skipZeroValueMovement && piece.value == 0)
+        if (policy.skipEmptyMovement && piece.quantity == 0)
             continue;
         InsertStockMovement(baza, ExitMovementFor(piece, productId, doc, policy));
     }

@@ -37,8 +37,10 @@ struct ExitPolicy {
     // Invoice: the rest of a split layer carries R2(the product's exit price) as pretiesire.
     // Voucher: it keeps R2(its own pretiesire).
     bool layerExitPriceFromProduct = false;
-    // Voucher: a movement whose value without VAT is 0 is not written (the totals move on).
-    bool skipZeroValueMovement = false;
+    // Voucher: a piece of quantity 0 (a layer that held nothing) writes no movement; a
+    // piece of a real quantity is written even when its value is 0, so that the product's
+    // card shows every quantity that left. The totals move on either way.
+    bool skipEmptyMovement = false;
     // Invoice: the latest movement is read among movements dated before the year 3000.
     bool latestMovementBefore3000 = false;
     // Invoice: the movement's Cantit_in is written as 0; voucher: left empty.

@@ -2,6 +2,7 @@
 
 #include "platform/system/dialogs.h"
 #include "stock/data/data_module.h"
+#include "stock/goods_out/goods_out_windows.h"
 #include "stock/nomenclatures/nomenclatures_wiring.h"
 #include "stock/receipts/receipt_wiring.h"
 #include "stock/shell/main_window.h"
@@ -28,11 +29,15 @@ StockStartup::StockStartup(const QString& exeFolder)
     // 3. The windows behind the main window's entries, children of the main window.
     InstallNomenclatures(*frmStocuri_, *dm_);
     InstallReceiptActions(*frmStocuri_, *dm_, windows_);
+    // The goods-out road, behind "Iesire marfa" and "Adauga BC".
+    goodsOut_ = std::make_unique<GoodsOut>(*dm_);
+    frmStocuri_->setAction(QStringLiteral("BitBtn1Click"), [g = goodsOut_.get()] { g->BitBtn1Click(); });
 }
 
 StockStartup::~StockStartup()
 {
-    // The main window goes before the data module whose datasets it shows.
+    // The windows go before the data module whose datasets they show.
+    goodsOut_.reset();
     frmStocuri_.reset();
     dm_->setWindows(nullptr);
     if (dm == dm_.get())

@@ -11,6 +11,7 @@ namespace stock {
 
 class Tdm;
 class TfrmStocuri;
+class GoodsOut;
 
 class StockStartup {
 public:
@@ -31,6 +32,7 @@ private:
     std::unique_ptr<Tdm> dm_;
     WidgetWindows windows_; // how the data module reaches the windows
     std::unique_ptr<TfrmStocuri> frmStocuri_;
+    std::unique_ptr<GoodsOut> goodsOut_;
 };
 
 } // namespace stock

@@ -2,6 +2,8 @@
 #include "ledgers/stock/testing/stock_fixture.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 #include <sqlite3.h>
 
 using namespace stock;
@@ -146,7 +148,7 @@ TEST(StockLedger, ProductExitPriceIsTheFirstLayersOrTheFallback)
     EXPECT_EQ(ReadProductExitPrice(s.baza, p, fallback), stock::testing::Money(21.25));
 }
 
-TEST(StockLedger, IssueKeepsLayersWithoutReceiptAndSkipsValuelessVoucherMovements)
+TEST(StockLedger, IssueKeepsLayersWithoutReceiptAndWritesValuelessVoucherMovements)
 {
     StockDb s;
     const qint64 p = s.addProduct("Adeziv", "A1");
@@ -167,11 +169,14 @@ TEST(StockLedger, IssueKeepsLayersWithoutReceiptAndSkipsValuelessVoucherMovement
     EXPECT_EQ(r.shortfall, ToMilli(1));
     EXPECT_EQ(s.layerQuantities(p), (std::vector<double>{4})) << "the header-less layer is kept as it was";
     const auto out = s.movements(p, "BC");
-    ASSERT_EQ(out.size(), 1u) << "the layer of value 0 gives no voucher movement";
-    EXPECT_EQ(out[0].cantitOut, 3);
-    EXPECT_EQ(out[0].stocCant, 4) << "both pieces moved the running quantity";
-    EXPECT_EQ(out[0].date, doc.date);
-    EXPECT_FALSE(out[0].cantitIn.has_value());
+    ASSERT_EQ(out.size(), 2u) << "the layer of value 0 still shows the quantity that left";
+    EXPECT_EQ(out[0].cantitOut, 2);
+    EXPECT_EQ(out[0].iesiriValorice, 0.0);
+    EXPECT_EQ(out[0].stocCant, 7);
+    EXPECT_EQ(out[1].cantitOut, 3);
+    EXPECT_EQ(out[1].stocCant, 4) << "both pieces moved the running quantity";
+    EXPECT_EQ(out[1].date, doc.date);
+    EXPECT_FALSE(out[1].cantitIn.has_value());
 }
 
 namespace {
@@ -274,4 +279,61 @@ TEST(StockLedger, AnExitWritesOnlyTheLayersItConsumesWithStatementsCompiledOnce)
     EXPECT_EQ(counter.layerDeletesCompiled, 1);
     EXPECT_EQ(counter.movementInsertsCompiled, 1);
     EXPECT_EQ(s.layerQuantities(p), (std::vector<double>{4}));
+}
+
+// Receipts and exits in a random order, each exit under one of the two programs' rules:
+// whatever the mix, the layers hold what came in less what went out, and the product's
+// latest movement carries that same stock.
+TEST(StockLedger, RandomReceiptsAndExitsUnderBothPoliciesKeepLayersAndCardTogether)
+{
+    for (unsigned seed : {3u, 11u, 2026u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        StockDb s;
+        s.addSupplier("F");
+        s.addWarehouse("W");
+        const std::vector<qint64> products = {s.addProduct("A", "A"), s.addProduct("B", "B")};
+        const ExitPolicy policies[] = {ExitPolicy::invoice(), ExitPolicy::voucher()};
+        std::map<qint64, Milli> expected;
+        int exits[2] = {0, 0};
+        int shortfalls = 0;
+        for (int step = 0; step < 80; ++step) {
+            SCOPED_TRACE(step);
+            const QDate day = QDate(2025, 1, 1).addDays(step);
+            const qint64 p = products[uniform(0, 1)];
+            if (uniform(0, 9) < 4) {
+                const qint64 nir = s.addReceipt(NextReceiptNumber(s.baza, day.year()), day);
+                const Milli q = uniform(1, 6000);
+                s.receive(p, nir, FromMilli(q), uniform(0, 500000) / 10000.0L, 19, 5);
+                expected[p] += q;
+                continue;
+            }
+            const int which = uniform(0, 1);
+            const Milli q = uniform(1, 4000);
+            ExitDocument doc;
+            doc.act = which == 0 ? QStringLiteral("FF") : QStringLiteral("BC");
+            doc.number = step;
+            doc.date = QDateTime(day, QTime(12, 0));
+            const WalkResult r = IssueFromLayers(s.baza, p, q, doc, policies[which], suite::Currency::fromValue(5));
+            EXPECT_EQ(r.taken + r.shortfall, q);
+            shortfalls += r.shortfall > 0 ? 1 : 0;
+            exits[which] += r.taken > 0 ? 1 : 0;
+            expected[p] -= r.taken;
+            for (qint64 each : products) {
+                EXPECT_EQ(s.layerSum(each), expected[each]) << "the layers hold what came in less what went out";
+                const auto card = s.movements(each);
+                if (!card.empty()) {
+                    EXPECT_EQ(ToMilli(card.back().stocCant), expected[each]) << "latest movement = sum of layers";
+                }
+                for (const StockLayer& l : ReadAllLayers(s.baza, each))
+                    EXPECT_GT(l.cantitIn, 0) << "no empty or negative layer";
+            }
+            if (::testing::Test::HasFailure())
+                return;
+        }
+        EXPECT_GT(exits[0], 5) << "invoice exits ran";
+        EXPECT_GT(exits[1], 5) << "voucher exits ran";
+        EXPECT_GT(shortfalls, 0) << "and the stock ran out at least once";
+    }
 }
