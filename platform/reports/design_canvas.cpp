@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -281,22 +282,26 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* e)
         setCursor(shape);
         return;
     }
-    const double dx = (pos.x() - pressPos_.x()) / unitPxX();
-    const double dy = (pos.y() - pressPos_.y()) / unitPxY();
+    // A click that shakes a pixel moves nothing, and a drag moves by whole grid steps, so
+    // an object keeps its own position off the grid unless the user means to move it.
+    if (!changed_ && (pos - pressPos_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const double dx = snap((pos.x() - pressPos_.x()) / unitPxX());
+    const double dy = snap((pos.y() - pressPos_.y()) / unitPxY());
     if (drag_ == Drag::BandHeight) {
         if (Band* b = d_.currentBand())
-            b->height = std::max(0.0, snap(origHeight_ + dy));
+            b->height = std::max(0.0, origHeight_ + dy);
         relayout();
     } else if (Band* band = d_.currentBand(); band && d_.currentObject()) {
         const std::vector<int> selected = d_.selectedObjects();
         for (size_t i = 0; i < selected.size() && i < orig_.size(); ++i) {
             ReportObject& o = band->objects[size_t(selected[i])];
             if (drag_ == Drag::Move) {
-                o.left = std::max(0.0, snap(orig_[i].left + dx));
-                o.top = std::max(0.0, snap(orig_[i].top + dy));
+                o.left = std::max(0.0, orig_[i].left + dx);
+                o.top = std::max(0.0, orig_[i].top + dy);
             } else {
-                o.width = std::max(0.0, snap(orig_[i].width + dx));
-                o.height = std::max(0.0, snap(orig_[i].height + dy));
+                o.width = std::max(0.0, orig_[i].width + dx);
+                o.height = std::max(0.0, orig_[i].height + dy);
             }
         }
     }
