@@ -88,6 +88,9 @@ void TNomenclatoare::wwDBNavigator10Button1Click()
 {
     // The layout lives in the window: what the user changes holds until the program ends.
     reports::ReportDesigner designer(*prReport3, this);
+    designer.setTemplateFolder(programFolder_ + QStringLiteral("Rapoarte"));
+    // Another template opened here previews with the data the main window gives it.
+    designer.setDataBinder([this](reports::Report& r) { BindMainWindowAdapters(r, dm_); });
     sys::Windows().showModal(designer);
 }
 

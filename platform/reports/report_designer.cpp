@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
@@ -513,8 +514,9 @@ void ReportDesigner::refreshFieldList()
     const bool was = updating_;
     updating_ = true;
     fieldList_->clear();
-    for (const QString& ds : report_.dataSetNames())
-        for (const QString& f : report_.fieldsOf(ds))
+    const QStringList names = dataSetNames();
+    for (const QString& ds : names)
+        for (const QString& f : dataReport().fieldsOf(ds))
             fieldList_->addItem(QStringLiteral("%1.\"%2\"").arg(ds, f), QStringLiteral("[%1.\"%2\"]").arg(ds, f));
     variableList_->clear();
     for (const Variable& v : layout().variables)
@@ -528,8 +530,58 @@ void ReportDesigner::refreshFieldList()
         variableList_->addItem(QString::fromLatin1(label), QString::fromLatin1(text));
     bandDataSet_->clear();
     bandDataSet_->addItem(QString());
-    bandDataSet_->addItems(report_.dataSetNames());
+    bandDataSet_->addItems(names);
     updating_ = was;
+}
+
+void ReportDesigner::setDataBinder(std::function<void(Report&)> binder)
+{
+    binder_ = std::move(binder);
+    bound_.reset();
+    refreshFieldList();
+}
+
+Report& ReportDesigner::dataReport()
+{
+    if (editsReport_ || !binder_)
+        return report_;
+    if (!bound_) {
+        bound_ = std::make_unique<Report>();
+        bound_->setFormatSettings(report_.formatSettings());
+        binder_(*bound_);
+    }
+    return *bound_;
+}
+
+QStringList ReportDesigner::dataSetNames()
+{
+    // The names the design already spells (bands, and fields: name."field", dm.name.field),
+    // then the names the program binds itself; a name that finds no data is left out.
+    static const QRegularExpression field(QStringLiteral("([A-Za-z_]\\w*(?:\\.[A-Za-z_]\\w*)?)\\.(?=\"|[A-Za-z_])"));
+    QStringList candidates;
+    auto scan = [&](const QString& text) {
+        for (auto it = field.globalMatch(text); it.hasNext();)
+            candidates << it.next().captured(1);
+    };
+    for (const Band& b : edit_.bands) {
+        candidates << b.dataSet;
+        scan(b.condition);
+        for (const ReportObject& o : b.objects)
+            scan(o.text);
+    }
+    for (const Variable& v : edit_.variables)
+        scan(v.value);
+    Report& data = dataReport();
+    candidates << data.boundDataSetNames();
+    QStringList names, tried;
+    for (const QString& n : candidates) {
+        if (n.isEmpty() || tried.contains(n, Qt::CaseInsensitive))
+            continue;
+        tried << n;
+        if (!data.fieldsOf(n).isEmpty())
+            names << n;
+    }
+    return names;
 }
 
 void ReportDesigner::insertIntoText(const QString& s)
@@ -1039,18 +1091,19 @@ void ReportDesigner::pageSetup()
 
 void ReportDesigner::preview()
 {
+    Report& data = dataReport();
     // The program's report lends its data to the design for the preview and gets its own
-    // template back afterwards.
-    ReportTemplate own = report_.layout();
-    const QString ownFile = report_.fileName();
-    report_.setLayout(edit_, fileName_);
+    // template back afterwards; a binder's report is the designer's own.
+    ReportTemplate own = data.layout();
+    const QString ownFile = data.fileName();
+    data.setLayout(edit_, fileName_);
     try {
-        report_.prepare();
-        ReportPreview w(report_.prepared(), this);
-        report_.setLayout(std::move(own), ownFile);
+        data.prepare();
+        ReportPreview w(data.prepared(), this);
+        data.setLayout(std::move(own), ownFile);
         w.exec();
     } catch (const ReportError& e) {
-        report_.setLayout(std::move(own), ownFile);
+        data.setLayout(std::move(own), ownFile);
         sys::Dialogs().message(e.text(), sys::MessageKind::Error);
     }
 }

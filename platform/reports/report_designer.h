@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -47,6 +48,12 @@ public:
     // Where the Save and Open commands take their file name from, when the program
     // keeps one (an empty answer, or a file of another kind, makes them ask the user).
     void setFileNameHandler(std::function<QString()> handler) { fileNameHandler_ = std::move(handler); }
+
+    // Binds a report to the program's data as its print commands do; a template opened in
+    // the designer, other than the report's own, previews and lists fields through it.
+    void setDataBinder(std::function<void(Report&)> binder);
+    // The dataset names the design can bind, the ones it uses first.
+    QStringList dataSetNames();
 
     // Selection: a band, and an object inside it (-1: the band itself).
     int selectedBand() const { return band_; }
@@ -105,6 +112,7 @@ private:
     bool keepOrDropWork();
     bool kindMatches(const QString& path) const;
     QString dialogFolder() const;
+    Report& dataReport();
 
     Report& report_;
     ReportTemplate edit_;
@@ -118,6 +126,8 @@ private:
     int object_ = -1;
     std::vector<int> others_;  // further selected objects of band_
     bool updating_ = false;
+    std::function<void(Report&)> binder_;
+    std::unique_ptr<Report> bound_; // the binder's report, made on first use
 
     DesignCanvas* canvas_ = nullptr;
     QScrollArea* scroll_ = nullptr;

@@ -5,9 +5,13 @@
 
 #include "platform/reports/design_canvas.h"
 #include "platform/reports/report_designer.h"
+#include "platform/reports/report_preview.h"
 #include "platform/testing/test_dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -259,4 +263,52 @@ TEST(ReportDesignerEditTest, AFailedSaveSaysSoAndKeepsTheWork)
                                             + ".\nVerificati daca folderul exista si daca aveti drept de scriere in el."}));
     EXPECT_TRUE(bench.designer->isModified());
     EXPECT_EQ(Names(bench.report.layout()), QStringList({"A", "B", "C", "D", "E"}));
+}
+
+// Another template opened in a designer started on the program's own layout previews with
+// the data the program binds for that template, lists only the datasets it can bind, and
+// leaves the program's report printing its own layout.
+TEST(ReportDesignerEditTest, AnOpenedTemplatePreviewsWithTheDataItsProgramBinds)
+{
+    sys::TestDialogs dialogs;
+    QTemporaryDir dir;
+    const QString invoice = dir.path() + "/factura.prt";
+    SaveTemplateFile(Xml(R"(<band kind='masterData' name='F' height='6' dataset='frxDBDataset1'>
+                              <text name='Nr' width='150' height='6'>Factura [frxDBDataset1."Numar"] [adoSetari."Firma"]</text></band>)"),
+                     invoice);
+    auto invoices = Rows({"Numar", "Client"}, {{"F-7", "Alfa SRL"}});
+    auto firm = Rows({"Firma"}, {{"Belmisk SRL"}});
+    auto staff = Rows({"Nume"}, {{"Ionescu"}});
+    Report envelope; // bound as its window binds it: the staff only
+    envelope.setLayout(Xml("<band kind='masterData' name='P' height='6' dataset='ang'><text name='N' width='40' height='6'>[ang.\"Nume\"]</text></band>"));
+    envelope.bindSource("ang", staff);
+    ReportDesigner designer(envelope);
+    designer.setDataBinder([&](Report& r) {
+        r.bindSource("frxDBDataset1", invoices);
+        r.bindSource("frxDBDataset7", Rows({"Cod"}, {}));
+        r.bindSource("adoSetari", firm);
+    });
+    designer.show();
+    designer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&designer));
+    ASSERT_TRUE(designer.openFile(invoice));
+
+    // The names the template uses first, then what the program binds; nothing else.
+    QStringList fields;
+    auto* list = designer.findChild<QComboBox*>("fieldList");
+    for (int i = 0; i < list->count(); ++i)
+        fields << list->itemText(i);
+    EXPECT_EQ(fields, QStringList({"frxDBDataset1.\"Numar\"", "frxDBDataset1.\"Client\"", "adoSetari.\"Firma\"", "frxDBDataset7.\"Cod\""}));
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
+            shown = Texts(preview->pages());
+            preview->close();
+        }
+    });
+    QTest::keyClick(designer.findChild<QWidget*>("designCanvas"), Qt::Key_F9);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(shown.toStdString(), "page 1\nNr Factura F-7 Belmisk SRL\n");
+    EXPECT_EQ(Texts(envelope.prepare()), "page 1\nN Ionescu\n") << "the program's report keeps its own layout";
 }
