@@ -5,6 +5,7 @@
 
 #include "common/suite_paths.h"
 #include "invoicing/data/data_module.h"
+#include "invoicing/printing/report_adapters.h"
 #include "platform/reports/report.h"
 #include "platform/reports/report_designer.h"
 #include "platform/reports/report_error.h"

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QTimer>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -311,4 +312,30 @@ TEST(ReportDesignerEditTest, AnOpenedTemplatePreviewsWithTheDataItsProgramBinds)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(shown.toStdString(), "page 1\nNr Factura F-7 Belmisk SRL\n");
     EXPECT_EQ(Texts(envelope.prepare()), "page 1\nN Ionescu\n") << "the program's report keeps its own layout";
+}
+
+// A design without a file (a layout kept in the program) opens and saves from the
+// program's template folder.
+TEST(ReportDesignerEditTest, FileDialogsStartInTheTemplateFolder)
+{
+    sys::TestDialogs dialogs;
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path() + "/Rapoarte").absolutePath();
+    QDir().mkpath(folder);
+    Report report;
+    report.setLayout(Xml("<band kind='title' name='T' height='10'/>"));
+    ReportDesigner designer(report);
+    designer.setTemplateFolder(folder);
+    designer.show();
+    QStringList started;
+    for (const char* action : {"actOpen", "actSave"}) {
+        QTimer::singleShot(0, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            started << files->directory().absolutePath();
+            QMetaObject::invokeMethod(files, "reject");
+        });
+        designer.findChild<QAction*>(action)->trigger();
+    }
+    EXPECT_EQ(started, QStringList({folder, folder}));
 }
