@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
@@ -108,7 +109,9 @@ ReportDesigner::ReportDesigner(Report& report, QWidget* parent)
 {
     setObjectName(QStringLiteral("reportDesigner"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    resize(1180, 780);
+    // Room for a page and the panel, within the screen of a small laptop.
+    const QSize room = screen() ? screen()->availableGeometry().size() : QSize(1180, 780);
+    resize(std::min(1180, room.width()), std::min(780, room.height()));
 
     canvas_ = new DesignCanvas(*this);
     scroll_ = new QScrollArea;
@@ -188,6 +191,8 @@ void ReportDesigner::buildMenus()
     QMenu* edit = bar->addMenu(QStringLiteral("&Editare"));
     QAction* undo = action(edit, QStringLiteral("actUndo"), QStringLiteral("Anuleaza modificarea"), QKeySequence::Undo, [this] { undo_->undo(); });
     QAction* redo = action(edit, QStringLiteral("actRedo"), QStringLiteral("Refa modificarea"), QKeySequence::Redo, [this] { undo_->redo(); });
+    undo->setIconText(QStringLiteral("Anulare")); // the toolbar keeps short captions
+    redo->setIconText(QStringLiteral("Refacere"));
     undo->setEnabled(false);
     redo->setEnabled(false);
     connect(undo_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
