@@ -5,6 +5,7 @@
 
 #include "common/suite_paths.h"
 #include "invoicing/data/data_module.h"
+#include "invoicing/printing/report_adapters.h"
 #include "platform/reports/report.h"
 #include "platform/reports/report_designer.h"
 #include "platform/reports/report_error.h"
@@ -88,6 +89,9 @@ void TNomenclatoare::wwDBNavigator10Button1Click()
 {
     // The layout lives in the window: what the user changes holds until the program ends.
     reports::ReportDesigner designer(*prReport3, this);
+    designer.setTemplateFolder(programFolder_ + QStringLiteral("Rapoarte"));
+    // Another template opened here previews with the data the main window gives it.
+    designer.setDataBinder([this](reports::Report& r) { BindMainWindowAdapters(r, dm_); });
     sys::Windows().showModal(designer);
 }
 

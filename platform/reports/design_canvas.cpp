@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -209,10 +210,11 @@ void DesignCanvas::paintEvent(QPaintEvent*)
                 drawRichTextSample(p, obj, r);
                 break;
             }
-            if (b == d_.selectedBand() && o == d_.selectedObject()) {
+            if (d_.isSelected(b, o)) {
                 p.setPen(QPen(QColor(0x20, 0x60, 0xd0), 1, Qt::DashLine));
                 p.drawRect(r.adjusted(-1, -1, 0, 0));
-                p.fillRect(QRect(r.right() + r.width() * 0 - 3, r.bottom() - 3, 7, 7), QColor(0x20, 0x60, 0xd0));
+                if (o == d_.selectedObject()) // the resize handle of the object the panel shows
+                    p.fillRect(QRect(r.right() - 3, r.bottom() - 3, 7, 7), QColor(0x20, 0x60, 0xd0));
             }
         }
         p.restore();
@@ -237,14 +239,21 @@ void DesignCanvas::mousePressEvent(QMouseEvent* e)
             const QRect r = objectRect(b, o).normalized().adjusted(-3, -3, 3, 3);
             if (!r.contains(pos))
                 continue;
-            d_.select(b, o);
-            const ReportObject& obj = bands[size_t(b)].objects[size_t(o)];
-            origLeft_ = obj.left;
-            origTop_ = obj.top;
-            origWidth_ = obj.width;
-            origHeight_ = obj.height;
+            // Ctrl+click adds to the selection or takes out; a click on a selected object
+            // keeps the selection, so that the objects move together.
+            if (e->modifiers() & Qt::ControlModifier) {
+                d_.toggleSelected(b, o);
+                return;
+            }
+            if (!d_.isSelected(b, o))
+                d_.select(b, o);
+            pressBand_ = b;
+            pressObject_ = o;
             const QPoint corner = objectRect(b, o).bottomRight();
-            drag_ = (pos - corner).manhattanLength() <= 8 ? Drag::Resize : Drag::Move;
+            drag_ = o == d_.selectedObject() && (pos - corner).manhattanLength() <= 8 ? Drag::Resize : Drag::Move;
+            orig_.clear();
+            for (int i : d_.selectedObjects())
+                orig_.push_back(bands[size_t(b)].objects[size_t(i)]);
             return;
         }
         d_.select(b, -1);
@@ -273,19 +282,27 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* e)
         setCursor(shape);
         return;
     }
-    const double dx = (pos.x() - pressPos_.x()) / unitPxX();
-    const double dy = (pos.y() - pressPos_.y()) / unitPxY();
+    // A click that shakes a pixel moves nothing, and a drag moves by whole grid steps, so
+    // an object keeps its own position off the grid unless the user means to move it.
+    if (!changed_ && (pos - pressPos_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const double dx = snap((pos.x() - pressPos_.x()) / unitPxX());
+    const double dy = snap((pos.y() - pressPos_.y()) / unitPxY());
     if (drag_ == Drag::BandHeight) {
         if (Band* b = d_.currentBand())
-            b->height = std::max(0.0, snap(origHeight_ + dy));
+            b->height = std::max(0.0, origHeight_ + dy);
         relayout();
-    } else if (ReportObject* o = d_.currentObject()) {
-        if (drag_ == Drag::Move) {
-            o->left = std::max(0.0, snap(origLeft_ + dx));
-            o->top = std::max(0.0, snap(origTop_ + dy));
-        } else {
-            o->width = std::max(0.0, snap(origWidth_ + dx));
-            o->height = std::max(0.0, snap(origHeight_ + dy));
+    } else if (Band* band = d_.currentBand(); band && d_.currentObject()) {
+        const std::vector<int> selected = d_.selectedObjects();
+        for (size_t i = 0; i < selected.size() && i < orig_.size(); ++i) {
+            ReportObject& o = band->objects[size_t(selected[i])];
+            if (drag_ == Drag::Move) {
+                o.left = std::max(0.0, orig_[i].left + dx);
+                o.top = std::max(0.0, orig_[i].top + dy);
+            } else {
+                o.width = std::max(0.0, orig_[i].width + dx);
+                o.height = std::max(0.0, orig_[i].height + dy);
+            }
         }
     }
     changed_ = true;
@@ -296,6 +313,8 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent*)
 {
     if (changed_)
         emit d_.layoutChanged();
+    else if (drag_ == Drag::Move && d_.selectedObjects().size() > 1) // a click without a drag picks one object
+        d_.select(pressBand_, pressObject_);
     drag_ = Drag::None;
     changed_ = false;
 }

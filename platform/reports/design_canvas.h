@@ -2,7 +2,10 @@
 // The drawing surface of the designer: the page's bands stacked from top to bottom with
 // their captions, the objects inside them, a grid, and the mouse and keyboard handling
 // that selects, moves and resizes.
+#include "platform/reports/report_template.h"
+
 #include <QWidget>
+#include <vector>
 
 namespace reports {
 
@@ -41,7 +44,9 @@ private:
     ReportDesigner& d_;
     Drag drag_ = Drag::None;
     QPoint pressPos_;
-    double origLeft_ = 0, origTop_ = 0, origWidth_ = 0, origHeight_ = 0;
+    double origHeight_ = 0;             // band height when the drag began
+    std::vector<ReportObject> orig_;    // the selected objects when the drag began
+    int pressBand_ = -1, pressObject_ = -1;
     bool changed_ = false;
 };
 

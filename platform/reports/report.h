@@ -63,6 +63,8 @@ public:
     // What the designer offers to insert: the dataset names bound or registered, and the
     // fields of one of them (empty when it is unknown).
     QStringList dataSetNames() const;
+    // The names bound by bindSource or bindDataSet, as the program spelled them.
+    const QStringList& boundDataSetNames() const { return boundNames_; }
     QStringList fieldsOf(const QString& dataSetName);
 
     void setFormatSettings(const suite::FormatSettings& fs) { fs_ = fs; }

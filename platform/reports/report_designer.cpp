@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,6 +25,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
@@ -32,6 +35,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -55,6 +60,38 @@ QString namePrefix(BandKind k)
     return QStringLiteral("Banda");
 }
 
+// One step of the undo stack: the whole design before and after it (a template is a few
+// hundred objects at most, so a copy is cheap and every kind of edit undoes the same way).
+class EditStep : public QUndoCommand {
+public:
+    EditStep(ReportDesigner& d, ReportTemplate before, ReportTemplate after, int band, int object, int key, const QString& text)
+        : QUndoCommand(text), d_(d), before_(std::move(before)), after_(std::move(after)), band_(band), object_(object), key_(key)
+    {
+    }
+    void undo() override { d_.restore(before_, band_, object_); }
+    void redo() override
+    {
+        if (done_) // pushed after the edit was made
+            d_.restore(after_, band_, object_);
+        done_ = true;
+    }
+    int id() const override { return key_; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = static_cast<const EditStep*>(other);
+        if (next->band_ != band_ || next->object_ != object_)
+            return false;
+        after_ = next->after_;
+        return true;
+    }
+
+private:
+    ReportDesigner& d_;
+    ReportTemplate before_, after_;
+    int band_, object_, key_;
+    bool done_ = false;
+};
+
 QDoubleSpinBox* spin(double min, double max, int decimals, const QString& name)
 {
     auto* s = new QDoubleSpinBox;
@@ -66,11 +103,15 @@ QDoubleSpinBox* spin(double min, double max, int decimals, const QString& name)
 
 } // namespace
 
-ReportDesigner::ReportDesigner(Report& report, QWidget* parent) : QDialog(parent), report_(report)
+ReportDesigner::ReportDesigner(Report& report, QWidget* parent)
+    : QDialog(parent), report_(report), edit_(report.layout()), committed_(edit_), fileName_(report.fileName()),
+      undo_(new QUndoStack(this))
 {
     setObjectName(QStringLiteral("reportDesigner"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    resize(1180, 780);
+    // Room for a page and the panel, within the screen of a small laptop.
+    const QSize room = screen() ? screen()->availableGeometry().size() : QSize(1180, 780);
+    resize(std::min(1180, room.width()), std::min(780, room.height()));
 
     canvas_ = new DesignCanvas(*this);
     scroll_ = new QScrollArea;
@@ -106,10 +147,11 @@ ReportDesigner::ReportDesigner(Report& report, QWidget* parent) : QDialog(parent
     box->addWidget(split, 1);
 
     connect(this, &ReportDesigner::layoutChanged, this, [this] {
-        markModified();
+        commitEdit(QStringLiteral("Mutare"));
         refreshPanel();
         canvas_->relayout();
     });
+    connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
     if (!layout().bands.empty())
         select(0, -1);
     refreshVariables();
@@ -146,6 +188,19 @@ void ReportDesigner::buildMenus()
     action(file, QStringLiteral("actClose"), QStringLiteral("Inchide"), QKeySequence(), [this] { close(); });
     tools->addSeparator();
 
+    QMenu* edit = bar->addMenu(QStringLiteral("&Editare"));
+    QAction* undo = action(edit, QStringLiteral("actUndo"), QStringLiteral("Anuleaza modificarea"), QKeySequence::Undo, [this] { undo_->undo(); });
+    QAction* redo = action(edit, QStringLiteral("actRedo"), QStringLiteral("Refa modificarea"), QKeySequence::Redo, [this] { undo_->redo(); });
+    undo->setIconText(QStringLiteral("Anulare")); // the toolbar keeps short captions
+    redo->setIconText(QStringLiteral("Refacere"));
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(undo_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(undo_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    tools->addAction(undo);
+    tools->addAction(redo);
+    tools->addSeparator();
+
     QMenu* bands = bar->addMenu(QStringLiteral("&Benzi"));
     QMenu* add = bands->addMenu(QStringLiteral("Adauga banda"));
     for (BandKind k : {BandKind::ReportTitle, BandKind::PageHeader, BandKind::GroupHeader, BandKind::MasterData,
@@ -169,6 +224,8 @@ void ReportDesigner::buildMenus()
     objects->addSeparator();
     tools->addSeparator();
     tools->addAction(action(objects, QStringLiteral("actDelete"), QStringLiteral("Sterge"), QKeySequence(), [this] { deleteSelection(); }));
+    for (QAction* a : {undo, redo})
+        a->setShortcutContext(Qt::WindowShortcut);
 }
 
 QWidget* ReportDesigner::buildObjectPanel()
@@ -292,22 +349,24 @@ QWidget* ReportDesigner::buildObjectPanel()
     form->addRow(QStringLiteral("Stanga / sus"), posRow);
     form->addRow(QStringLiteral("Latime / inaltime"), sizeRow);
 
-    auto apply = [this] { applyObjectPanel(); };
-    connect(objName_, &QLineEdit::editingFinished, this, apply);
-    connect(objText_, &QPlainTextEdit::textChanged, this, apply);
-    connect(fontFamily_, &QFontComboBox::currentFontChanged, this, apply);
-    connect(fontSize_, &QDoubleSpinBox::valueChanged, this, apply);
+    // Each control writes only its own property: an object keeps every other attribute as
+    // it was read, whatever the controls would round or substitute.
+    auto apply = [this](QObject* source) { return [this, source] { applyObjectPanel(source); }; };
+    connect(objName_, &QLineEdit::editingFinished, this, apply(objName_));
+    connect(objText_, &QPlainTextEdit::textChanged, this, apply(objText_));
+    connect(fontFamily_, &QFontComboBox::currentFontChanged, this, apply(fontFamily_));
+    connect(fontSize_, &QDoubleSpinBox::valueChanged, this, apply(fontSize_));
     for (QCheckBox* c : {bold_, italic_, underline_, wrap_, objStretch_, border_[0], border_[1], border_[2], border_[3]})
-        connect(c, &QCheckBox::toggled, this, apply);
-    connect(align_, &QComboBox::currentIndexChanged, this, apply);
-    connect(valign_, &QComboBox::currentIndexChanged, this, apply);
-    connect(format_, &QComboBox::currentTextChanged, this, apply);
-    connect(userData_, &QLineEdit::textChanged, this, apply);
-    connect(imageFile_, &QLineEdit::textChanged, this, apply);
-    connect(barcodeKind_, &QComboBox::currentIndexChanged, this, apply);
-    connect(barcodeText_, &QCheckBox::toggled, this, apply);
+        connect(c, &QCheckBox::toggled, this, apply(c));
+    connect(align_, &QComboBox::currentIndexChanged, this, apply(align_));
+    connect(valign_, &QComboBox::currentIndexChanged, this, apply(valign_));
+    connect(format_, &QComboBox::currentTextChanged, this, apply(format_));
+    connect(userData_, &QLineEdit::textChanged, this, apply(userData_));
+    connect(imageFile_, &QLineEdit::textChanged, this, apply(imageFile_));
+    connect(barcodeKind_, &QComboBox::currentIndexChanged, this, apply(barcodeKind_));
+    connect(barcodeText_, &QCheckBox::toggled, this, apply(barcodeText_));
     for (auto* s : {left_, top_, width_, height_})
-        connect(s, &QDoubleSpinBox::valueChanged, this, apply);
+        connect(s, &QDoubleSpinBox::valueChanged, this, apply(s));
     return w;
 }
 
@@ -337,13 +396,13 @@ QWidget* ReportDesigner::buildBandPanel()
     bandNewPage_ = new QCheckBox(QStringLiteral("Fiecare grup pe pagina noua"));
     bandNewPage_->setObjectName(QStringLiteral("bandNewPage"));
     form->addRow(QString(), bandNewPage_);
-    auto apply = [this] { applyBandPanel(); };
-    connect(bandName_, &QLineEdit::editingFinished, this, apply);
-    connect(bandDataSet_, &QComboBox::currentTextChanged, this, apply);
-    connect(bandHeight_, &QDoubleSpinBox::valueChanged, this, apply);
-    connect(bandStretch_, &QCheckBox::toggled, this, apply);
-    connect(bandCondition_, &QLineEdit::textChanged, this, apply);
-    connect(bandNewPage_, &QCheckBox::toggled, this, apply);
+    auto apply = [this](QObject* source) { return [this, source] { applyBandPanel(source); }; };
+    connect(bandName_, &QLineEdit::editingFinished, this, apply(bandName_));
+    connect(bandDataSet_, &QComboBox::currentTextChanged, this, apply(bandDataSet_));
+    connect(bandHeight_, &QDoubleSpinBox::valueChanged, this, apply(bandHeight_));
+    connect(bandStretch_, &QCheckBox::toggled, this, apply(bandStretch_));
+    connect(bandCondition_, &QLineEdit::textChanged, this, apply(bandCondition_));
+    connect(bandNewPage_, &QCheckBox::toggled, this, apply(bandNewPage_));
     return w;
 }
 
@@ -374,7 +433,7 @@ QWidget* ReportDesigner::buildVariablesPanel()
         layout().variables.push_back(var);
         refreshVariables();
         variables_->setCurrentCell(variables_->rowCount() - 1, 0);
-        markModified();
+        commitEdit(QStringLiteral("Variabila noua"));
     });
     button(QStringLiteral("addCategory"), QStringLiteral("Categorie noua"), [this] {
         Variable var;
@@ -382,7 +441,7 @@ QWidget* ReportDesigner::buildVariablesPanel()
         var.isCategory = true;
         layout().variables.push_back(var);
         refreshVariables();
-        markModified();
+        commitEdit(QStringLiteral("Categorie noua"));
     });
     button(QStringLiteral("removeVariable"), QStringLiteral("Sterge"), [this] {
         const int row = variables_->currentRow();
@@ -390,7 +449,7 @@ QWidget* ReportDesigner::buildVariablesPanel()
             return;
         layout().variables.erase(layout().variables.begin() + row);
         refreshVariables();
-        markModified();
+        commitEdit(QStringLiteral("Stergere variabila"));
     });
     auto moveRow = [this](int delta) {
         const int row = variables_->currentRow();
@@ -401,7 +460,7 @@ QWidget* ReportDesigner::buildVariablesPanel()
         std::swap(vars[size_t(row)], vars[size_t(to)]);
         refreshVariables();
         variables_->setCurrentCell(to, 0);
-        markModified();
+        commitEdit(QStringLiteral("Mutare variabila"));
     };
     button(QStringLiteral("variableUp"), QStringLiteral("Sus"), [moveRow] { moveRow(-1); });
     button(QStringLiteral("variableDown"), QStringLiteral("Jos"), [moveRow] { moveRow(1); });
@@ -442,7 +501,7 @@ void ReportDesigner::applyVariable(int row)
         return;
     Variable& var = vars[size_t(row)];
     const QString name = variables_->item(row, 0) ? variables_->item(row, 0)->text().trimmed() : QString();
-    if (!name.isEmpty())
+    if (!name.isEmpty() && name != var.name.trimmed())
         var.name = name;
     const bool cat = variables_->item(row, 2) && variables_->item(row, 2)->checkState() == Qt::Checked;
     const QString value = variables_->item(row, 1) ? variables_->item(row, 1)->text() : QString();
@@ -451,7 +510,7 @@ void ReportDesigner::applyVariable(int row)
         var.isText = false;
     }
     var.isCategory = cat;
-    markModified();
+    commitEdit(QStringLiteral("Variabila"), 0x10000 + row);
     QTimer::singleShot(0, this, [this] { refreshVariables(); }); // not from inside the table's own signal
 }
 
@@ -460,8 +519,9 @@ void ReportDesigner::refreshFieldList()
     const bool was = updating_;
     updating_ = true;
     fieldList_->clear();
-    for (const QString& ds : report_.dataSetNames())
-        for (const QString& f : report_.fieldsOf(ds))
+    const QStringList names = dataSetNames();
+    for (const QString& ds : names)
+        for (const QString& f : dataReport().fieldsOf(ds))
             fieldList_->addItem(QStringLiteral("%1.\"%2\"").arg(ds, f), QStringLiteral("[%1.\"%2\"]").arg(ds, f));
     variableList_->clear();
     for (const Variable& v : layout().variables)
@@ -475,8 +535,58 @@ void ReportDesigner::refreshFieldList()
         variableList_->addItem(QString::fromLatin1(label), QString::fromLatin1(text));
     bandDataSet_->clear();
     bandDataSet_->addItem(QString());
-    bandDataSet_->addItems(report_.dataSetNames());
+    bandDataSet_->addItems(names);
     updating_ = was;
+}
+
+void ReportDesigner::setDataBinder(std::function<void(Report&)> binder)
+{
+    binder_ = std::move(binder);
+    bound_.reset();
+    refreshFieldList();
+}
+
+Report& ReportDesigner::dataReport()
+{
+    if (editsReport_ || !binder_)
+        return report_;
+    if (!bound_) {
+        bound_ = std::make_unique<Report>();
+        bound_->setFormatSettings(report_.formatSettings());
+        binder_(*bound_);
+    }
+    return *bound_;
+}
+
+QStringList ReportDesigner::dataSetNames()
+{
+    // The names the design already spells (bands, and fields: name."field", dm.name.field),
+    // then the names the program binds itself; a name that finds no data is left out.
+    static const QRegularExpression field(QStringLiteral("([A-Za-z_]\\w*(?:\\.[A-Za-z_]\\w*)?)\\.(?=\"|[A-Za-z_])"));
+    QStringList candidates;
+    auto scan = [&](const QString& text) {
+        for (auto it = field.globalMatch(text); it.hasNext();)
+            candidates << it.next().captured(1);
+    };
+    for (const Band& b : edit_.bands) {
+        candidates << b.dataSet;
+        scan(b.condition);
+        for (const ReportObject& o : b.objects)
+            scan(o.text);
+    }
+    for (const Variable& v : edit_.variables)
+        scan(v.value);
+    Report& data = dataReport();
+    candidates << data.boundDataSetNames();
+    QStringList names, tried;
+    for (const QString& n : candidates) {
+        if (n.isEmpty() || tried.contains(n, Qt::CaseInsensitive))
+            continue;
+        tried << n;
+        if (!data.fieldsOf(n).isEmpty())
+            names << n;
+    }
+    return names;
 }
 
 void ReportDesigner::insertIntoText(const QString& s)
@@ -506,8 +616,44 @@ void ReportDesigner::select(int band, int object)
 {
     band_ = band;
     object_ = object;
+    others_.clear();
     refreshPanel();
     canvas_->update();
+}
+
+void ReportDesigner::toggleSelected(int band, int object)
+{
+    if (band != band_ || object_ < 0) { // a selection holds objects of one band
+        select(band, object);
+        return;
+    }
+    if (object == object_) {
+        if (others_.empty())
+            return;
+        object_ = others_.back(); // the panel shows another selected object
+        others_.pop_back();
+    } else if (auto it = std::find(others_.begin(), others_.end(), object); it != others_.end()) {
+        others_.erase(it);
+    } else {
+        others_.push_back(object);
+    }
+    refreshPanel();
+    canvas_->update();
+}
+
+bool ReportDesigner::isSelected(int band, int object) const
+{
+    return band == band_ && object >= 0 && (object == object_ || std::find(others_.begin(), others_.end(), object) != others_.end());
+}
+
+std::vector<int> ReportDesigner::selectedObjects() const
+{
+    std::vector<int> all;
+    if (object_ < 0)
+        return all;
+    all.push_back(object_);
+    all.insert(all.end(), others_.begin(), others_.end());
+    return all;
 }
 
 void ReportDesigner::refreshPanel()
@@ -570,64 +716,89 @@ void ReportDesigner::refreshPanel()
     updating_ = was;
 }
 
-void ReportDesigner::applyObjectPanel()
+// Typing into one field, or stepping one spin box, of one object is one undo step.
+int ReportDesigner::mergeKeyOf(QObject* source) const
+{
+    const QObject* merging[] = {objText_, userData_, imageFile_, format_, left_, top_, width_, height_, fontSize_, bandCondition_, bandHeight_};
+    for (int i = 0; i < int(std::size(merging)); ++i)
+        if (merging[i] == source)
+            return i + 1;
+    return -1;
+}
+
+void ReportDesigner::applyObjectPanel(QObject* source)
 {
     ReportObject* o = currentObject();
     if (updating_ || !o)
         return;
-    const QString name = objName_->text().trimmed();
-    if (!name.isEmpty())
+    if (source == objName_) {
+        const QString name = objName_->text().trimmed();
+        if (name.isEmpty() || name == o->name)
+            return;
         o->name = name;
-    if (HoldsText(o->type))
+    } else if (source == objText_) {
         o->text = objText_->toPlainText();
-    if (o->type == ObjectType::Barcode) {
+    } else if (source == barcodeKind_) {
         o->barcodeKind = BarcodeKind(barcodeKind_->currentData().toInt());
+    } else if (source == barcodeText_) {
         o->barcodeText = barcodeText_->isChecked();
-    }
-    if (o->type == ObjectType::Text || o->type == ObjectType::Barcode)
+    } else if (source == format_) {
         o->displayFormat = format_->currentText().trimmed();
-    if (o->type == ObjectType::Text || o->type == ObjectType::RichText) {
+    } else if (source == fontFamily_) {
         o->font.family = fontFamily_->currentFont().family();
+    } else if (source == fontSize_) {
         o->font.size = fontSize_->value();
-        o->font.bold = bold_->isChecked();
-        o->font.italic = italic_->isChecked();
-        o->font.underline = underline_->isChecked();
+    } else if (source == bold_ || source == italic_ || source == underline_) {
+        bool& flag = source == bold_ ? o->font.bold : source == italic_ ? o->font.italic : o->font.underline;
+        flag = static_cast<QCheckBox*>(source)->isChecked();
+    } else if (source == objStretch_) {
         o->stretch = objStretch_->isChecked();
-    }
-    if (o->type == ObjectType::Text) {
+    } else if (source == align_) {
         o->align = HAlign(align_->currentIndex());
+    } else if (source == valign_) {
         o->valign = VAlign(valign_->currentIndex());
+    } else if (source == wrap_) {
         o->wordWrap = wrap_->isChecked();
+    } else if (source == userData_) {
+        o->userData = userData_->text();
+    } else if (source == imageFile_) {
+        o->imageFile = imageFile_->text().trimmed();
+    } else if (source == left_ || source == top_ || source == width_ || source == height_) {
+        double& v = source == left_ ? o->left : source == top_ ? o->top : source == width_ ? o->width : o->height;
+        v = static_cast<QDoubleSpinBox*>(source)->value();
+    } else {
+        for (int i = 0; i < 4; ++i)
+            if (source == border_[i])
+                o->borders = border_[i]->isChecked() ? (o->borders | (1 << i)) : (o->borders & ~(1 << i));
     }
-    o->borders = 0;
-    for (int i = 0; i < 4; ++i)
-        if (border_[i]->isChecked())
-            o->borders |= 1 << i;
-    o->userData = userData_->text();
-    o->imageFile = imageFile_->text().trimmed();
-    o->left = left_->value();
-    o->top = top_->value();
-    o->width = width_->value();
-    o->height = height_->value();
-    markModified();
+    commitEdit(QStringLiteral("Proprietate"), mergeKeyOf(source));
     canvas_->update();
 }
 
-void ReportDesigner::applyBandPanel()
+void ReportDesigner::applyBandPanel(QObject* source)
 {
     Band* b = currentBand();
     if (updating_ || !b)
         return;
-    const QString name = bandName_->text().trimmed();
-    if (!name.isEmpty())
+    if (source == bandName_) {
+        const QString name = bandName_->text().trimmed();
+        if (name.isEmpty() || name == b->name)
+            return;
         b->name = name;
-    if (IsDataBand(b->kind))
+    } else if (source == bandDataSet_) {
+        if (!IsDataBand(b->kind))
+            return;
         b->dataSet = bandDataSet_->currentText().trimmed();
-    b->height = bandHeight_->value();
-    b->stretch = bandStretch_->isChecked();
-    b->condition = bandCondition_->text().trimmed();
-    b->newPage = bandNewPage_->isChecked();
-    markModified();
+    } else if (source == bandHeight_) {
+        b->height = bandHeight_->value();
+    } else if (source == bandStretch_) {
+        b->stretch = bandStretch_->isChecked();
+    } else if (source == bandCondition_) {
+        b->condition = bandCondition_->text().trimmed();
+    } else if (source == bandNewPage_) {
+        b->newPage = bandNewPage_->isChecked();
+    }
+    commitEdit(QStringLiteral("Banda"), mergeKeyOf(source));
     canvas_->relayout();
     const bool was = updating_;
     updating_ = true;
@@ -660,7 +831,7 @@ void ReportDesigner::addBand(BandKind kind)
         while (at > 0 && bands[size_t(at - 1)].kind == BandKind::ReportSummary)
             --at;
     bands.insert(bands.begin() + at, b);
-    markModified();
+    commitEdit(QStringLiteral("Banda noua"));
     canvas_->relayout();
     refreshFieldList();
     select(at, -1);
@@ -697,8 +868,8 @@ void ReportDesigner::addObject(ObjectType type)
     if (right + o.width <= room)
         o.left = right;
     b->objects.push_back(o);
-    markModified();
     select(band_, int(b->objects.size()) - 1);
+    commitEdit(QStringLiteral("Obiect nou"));
     if (HoldsText(type)) {
         objText_->setFocus();
         objText_->selectAll();
@@ -711,8 +882,12 @@ void ReportDesigner::deleteSelection()
     if (!b)
         return;
     if (object_ >= 0) {
-        b->objects.erase(b->objects.begin() + object_);
+        std::vector<int> gone = selectedObjects();
+        std::sort(gone.rbegin(), gone.rend());
+        for (int o : gone)
+            b->objects.erase(b->objects.begin() + o);
         object_ = -1;
+        others_.clear();
     } else {
         if (!b->objects.empty()
             && sys::Dialogs().askYesNo(QStringLiteral("Stergeti banda \"%1\" cu obiectele ei?").arg(b->name)) != sys::Answer::Yes)
@@ -720,8 +895,9 @@ void ReportDesigner::deleteSelection()
         layout().bands.erase(layout().bands.begin() + band_);
         band_ = std::min(band_, int(layout().bands.size()) - 1);
     }
-    markModified();
+    commitEdit(QStringLiteral("Stergere"));
     canvas_->relayout();
+    refreshFieldList();
     select(band_, object_);
 }
 
@@ -732,20 +908,23 @@ void ReportDesigner::moveBand(int delta)
     if (band_ < 0 || to < 0 || to >= int(bands.size()))
         return;
     std::swap(bands[size_t(band_)], bands[size_t(to)]);
-    markModified();
-    canvas_->relayout();
     select(to, -1);
+    commitEdit(QStringLiteral("Mutare banda"));
+    canvas_->relayout();
 }
 
 void ReportDesigner::nudge(double dx, double dy, bool resize)
 {
-    if (ReportObject* o = currentObject()) {
-        if (resize) {
-            o->width = std::max(0.0, o->width + dx);
-            o->height = std::max(0.0, o->height + dy);
-        } else {
-            o->left = std::max(0.0, o->left + dx);
-            o->top = std::max(0.0, o->top + dy);
+    if (currentObject()) {
+        for (int i : selectedObjects()) {
+            ReportObject& o = currentBand()->objects[size_t(i)];
+            if (resize) {
+                o.width = std::max(0.0, o.width + dx);
+                o.height = std::max(0.0, o.height + dy);
+            } else {
+                o.left = std::max(0.0, o.left + dx);
+                o.top = std::max(0.0, o.top + dy);
+            }
         }
     } else if (Band* b = currentBand()) {
         if (!resize || dy == 0)
@@ -755,41 +934,71 @@ void ReportDesigner::nudge(double dx, double dy, bool resize)
     } else {
         return;
     }
-    markModified();
+    commitEdit(resize ? QStringLiteral("Marime") : QStringLiteral("Mutare"));
     refreshPanel();
     canvas_->update();
 }
 
-void ReportDesigner::markModified()
+void ReportDesigner::commitEdit(const QString& text, int mergeKey)
 {
     if (updating_)
         return;
-    modified_ = true;
-    updateTitle();
+    ReportTemplate before = std::move(committed_);
+    committed_ = edit_;
+    undo_->push(new EditStep(*this, std::move(before), edit_, band_, object_, mergeKey, text));
+}
+
+void ReportDesigner::restore(const ReportTemplate& t, int band, int object)
+{
+    edit_ = t;
+    committed_ = t;
+    const int bands = int(edit_.bands.size());
+    band_ = bands == 0 ? -1 : std::clamp(band, 0, bands - 1);
+    object_ = band_ >= 0 && object < int(edit_.bands[size_t(band_)].objects.size()) ? object : -1;
+    others_.clear();
+    canvas_->relayout();
+    refreshVariables();
+    refreshPanel();
+}
+
+bool ReportDesigner::isModified() const
+{
+    return !undo_->isClean();
 }
 
 void ReportDesigner::updateTitle()
 {
-    const QString file = report_.fileName().isEmpty() ? QStringLiteral("(sablon nou)") : report_.fileName();
-    setWindowTitle(QStringLiteral("Proiectare raport - %1%2").arg(file, modified_ ? QStringLiteral(" *") : QString()));
+    const QString file = fileName_.isEmpty() ? QStringLiteral("(sablon nou)") : fileName_;
+    setWindowTitle(QStringLiteral("Proiectare raport - %1%2").arg(file, isModified() ? QStringLiteral(" *") : QString()));
 }
 
 bool ReportDesigner::kindMatches(const QString& path) const
 {
-    const QString current = QFileInfo(report_.fileName()).suffix();
+    const QString current = QFileInfo(fileName_).suffix();
     return current.isEmpty() || QFileInfo(path).suffix().compare(current, Qt::CaseInsensitive) == 0;
+}
+
+QString ReportDesigner::dialogFolder() const
+{
+    return fileName_.isEmpty() ? templateFolder_ : QFileInfo(fileName_).absolutePath();
 }
 
 bool ReportDesigner::saveTo(const QString& path)
 {
     try {
-        SaveTemplateFile(layout(), path);
-    } catch (const ReportError& e) {
-        sys::Dialogs().message(e.text(), sys::MessageKind::Error);
+        SaveTemplateFile(edit_, path);
+    } catch (const ReportError&) {
+        sys::Dialogs().message(QStringLiteral("Sablonul nu a putut fi salvat in %1.\n"
+                                              "Verificati daca folderul exista si daca aveti drept de scriere in el.")
+                                   .arg(QDir::toNativeSeparators(path)),
+                               sys::MessageKind::Error);
         return false;
     }
-    report_.setLayout(layout(), path);
-    modified_ = false;
+    // The program prints from now on what was saved of its own template.
+    if (editsReport_)
+        report_.setLayout(edit_, path);
+    fileName_ = path;
+    undo_->setClean();
     updateTitle();
     return true;
 }
@@ -806,51 +1015,67 @@ void ReportDesigner::save()
         return;
     }
     // A new design (its file does not exist yet) is saved where the user chooses.
-    if (report_.fileName().isEmpty() || !QFileInfo::exists(report_.fileName()))
+    if (fileName_.isEmpty() || !QFileInfo::exists(fileName_))
         saveAs();
     else
-        saveTo(report_.fileName());
+        saveTo(fileName_);
 }
 
 void ReportDesigner::saveAs(const QString& proposed)
 {
-    QString start = report_.fileName();
+    QString start = fileName_.isEmpty() ? templateFolder_ : fileName_;
     if (!proposed.isEmpty())
-        start = QFileInfo(proposed).isAbsolute() ? proposed : QFileInfo(start).absolutePath() + QLatin1Char('/') + QFileInfo(proposed).fileName();
+        start = QFileInfo(proposed).isAbsolute() ? proposed : dialogFolder() + QLatin1Char('/') + QFileInfo(proposed).fileName();
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salveaza sablonul"), start, QString::fromLatin1(kFilter));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
-        path += QFileInfo(report_.fileName()).suffix().isEmpty() ? QStringLiteral(".prt") : QLatin1Char('.') + QFileInfo(report_.fileName()).suffix();
+        path += QFileInfo(fileName_).suffix().isEmpty() ? QStringLiteral(".prt") : QLatin1Char('.') + QFileInfo(fileName_).suffix();
     saveTo(path);
 }
 
 bool ReportDesigner::openFile(const QString& path)
 {
+    // Read through a report of its own: the program's report keeps its template.
+    Report opened;
     try {
-        report_.load(path);
+        opened.load(path);
     } catch (const ReportError& e) {
         sys::Dialogs().message(e.text(), sys::MessageKind::Error);
         return false;
     }
-    modified_ = false;
-    band_ = layout().bands.empty() ? -1 : 0;
-    object_ = -1;
-    canvas_->relayout();
-    refreshVariables();
-    refreshPanel();
+    fileName_ = opened.fileName();
+    editsReport_ = !report_.fileName().isEmpty() && QFileInfo(fileName_) == QFileInfo(report_.fileName());
+    const bool was = updating_;
+    updating_ = true;
+    restore(opened.layout(), 0, -1);
+    updating_ = was;
+    undo_->clear();
     updateTitle();
     return true;
 }
 
+bool ReportDesigner::keepOrDropWork()
+{
+    if (!isModified())
+        return true;
+    switch (sys::Dialogs().askYesNoCancel(QStringLiteral("Sablonul a fost modificat. Salvati modificarile?"))) {
+    case sys::Answer::Yes:
+        save();
+        return !isModified(); // not saved (cancelled or failed): stay
+    case sys::Answer::No: return true;
+    default: return false;
+    }
+}
+
 void ReportDesigner::open()
 {
-    if (modified_ && sys::Dialogs().askYesNo(QStringLiteral("Sablonul a fost modificat. Salvati modificarile?")) == sys::Answer::Yes)
-        save();
+    if (!keepOrDropWork())
+        return;
     QString path = fileNameHandler_ ? fileNameHandler_() : QString();
     if (path.isEmpty() || !QFileInfo(path).isAbsolute() || !QFileInfo::exists(path)) {
         // The dialog proposes the name the program keeps, if any.
-        QString start = QFileInfo(report_.fileName()).absolutePath();
+        QString start = dialogFolder();
         if (!path.isEmpty())
             start += QLatin1Char('/') + QFileInfo(path).fileName();
         path = QFileDialog::getOpenFileName(this, QStringLiteral("Deschide un sablon"), start, QString::fromLatin1(kFilter));
@@ -865,32 +1090,35 @@ void ReportDesigner::pageSetup()
     if (dlg.exec() != QDialog::Accepted)
         return;
     layout().page = dlg.result();
-    markModified();
+    commitEdit(QStringLiteral("Setare pagina"));
     canvas_->relayout();
 }
 
 void ReportDesigner::preview()
 {
+    Report& data = dataReport();
+    // The program's report lends its data to the design for the preview and gets its own
+    // template back afterwards; a binder's report is the designer's own.
+    ReportTemplate own = data.layout();
+    const QString ownFile = data.fileName();
+    data.setLayout(edit_, fileName_);
     try {
-        report_.prepare();
+        data.prepare();
+        ReportPreview w(data.prepared(), this);
+        data.setLayout(std::move(own), ownFile);
+        w.exec();
     } catch (const ReportError& e) {
+        data.setLayout(std::move(own), ownFile);
         sys::Dialogs().message(e.text(), sys::MessageKind::Error);
-        return;
     }
-    ReportPreview w(report_.prepared(), this);
-    w.exec();
 }
 
-void ReportDesigner::closeEvent(QCloseEvent* e)
+void ReportDesigner::reject()
 {
-    if (modified_ && sys::Dialogs().askYesNo(QStringLiteral("Sablonul a fost modificat. Salvati modificarile?")) == sys::Answer::Yes) {
-        save();
-        if (modified_) { // not saved (cancelled or failed): stay open
-            e->ignore();
-            return;
-        }
-    }
-    QDialog::closeEvent(e);
+    // Close, Escape and the window's X all come here; "Nu" drops the copy, the file and
+    // the program's report stay as they were.
+    if (keepOrDropWork())
+        QDialog::reject();
 }
 
 void EditReportTemplate(const QString& path, QWidget* parent, const db::DataSetRegistry* registry, MissingTemplate missing)

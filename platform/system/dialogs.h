@@ -19,6 +19,9 @@ public:
                          const QString& title = {}) = 0;
     // Yes/No question; returns Yes or No.
     virtual Answer askYesNo(const QString& text, const QString& title = {}) = 0;
+    // Yes/No/Cancel question (keep the work, drop it, or stay where you are); returns Yes,
+    // No or Cancel.
+    virtual Answer askYesNoCancel(const QString& text, const QString& title = {}) = 0;
     // OK/Cancel question; returns Ok or Cancel.
     virtual Answer askOkCancel(const QString& text, const QString& title = {}) = 0;
     // Input box with its default text; nullopt when cancelled.

@@ -60,6 +60,18 @@ Answer OnScreenDialogs::askYesNo(const QString& text, const QString& title)
     return AskTwo(text, title, QStringLiteral("Da"), QStringLiteral("Nu")) ? Answer::Yes : Answer::No;
 }
 
+Answer OnScreenDialogs::askYesNoCancel(const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::Question, TitleOr(title), text, QMessageBox::NoButton, ParentWindow());
+    QPushButton* yes = box.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Nu"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Anuleaza"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == yes ? Answer::Yes : box.clickedButton() == no ? Answer::No : Answer::Cancel;
+}
+
 Answer OnScreenDialogs::askOkCancel(const QString& text, const QString& title)
 {
     return AskTwo(text, title, QStringLiteral("OK"), QStringLiteral("Anuleaza")) ? Answer::Ok : Answer::Cancel;

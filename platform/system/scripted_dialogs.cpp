@@ -1,5 +1,6 @@
 #include "platform/system/scripted_dialogs.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sys {
@@ -60,18 +61,21 @@ void ScriptedDialogs::error(const QString& text)
 }
 
 // The refusal (second answer) is what the code under test gets when the script is wrong.
-Answer ScriptedDialogs::takeAnswer(Call call, const QString& text, Answer first, Answer second)
+Answer ScriptedDialogs::takeAnswer(Call call, const QString& text, std::initializer_list<Answer> fitting)
 {
-    const QString kind = call == Call::YesNo ? QStringLiteral("Yes/No") : QStringLiteral("OK/Cancel");
+    const QString kind = call == Call::YesNo         ? QStringLiteral("Yes/No")
+                         : call == Call::YesNoCancel ? QStringLiteral("Yes/No/Cancel")
+                                                     : QStringLiteral("OK/Cancel");
+    const Answer refusal = *(fitting.end() - 1);
     if (queue_.empty() || queue_.front().isInput) {
         unanswered(QStringLiteral("No answer queued for the %1 question \"%2\"").arg(kind, text));
-        return second;
+        return refusal;
     }
     const Answer a = queue_.front().answer;
     queue_.pop_front();
-    if (a != first && a != second) {
+    if (std::find(fitting.begin(), fitting.end(), a) == fitting.end()) {
         unanswered(QStringLiteral("The answer queued for the %1 question \"%2\" does not fit it").arg(kind, text));
-        return second;
+        return refusal;
     }
     return a;
 }
@@ -79,13 +83,19 @@ Answer ScriptedDialogs::takeAnswer(Call call, const QString& text, Answer first,
 Answer ScriptedDialogs::askYesNo(const QString& text, const QString& title)
 {
     records_.push_back({Call::YesNo, MessageKind::Confirmation, text, title, {}, false});
-    return takeAnswer(Call::YesNo, text, Answer::Yes, Answer::No);
+    return takeAnswer(Call::YesNo, text, {Answer::Yes, Answer::No});
+}
+
+Answer ScriptedDialogs::askYesNoCancel(const QString& text, const QString& title)
+{
+    records_.push_back({Call::YesNoCancel, MessageKind::Confirmation, text, title, {}, false});
+    return takeAnswer(Call::YesNoCancel, text, {Answer::Yes, Answer::No, Answer::Cancel});
 }
 
 Answer ScriptedDialogs::askOkCancel(const QString& text, const QString& title)
 {
     records_.push_back({Call::OkCancel, MessageKind::Confirmation, text, title, {}, false});
-    return takeAnswer(Call::OkCancel, text, Answer::Ok, Answer::Cancel);
+    return takeAnswer(Call::OkCancel, text, {Answer::Ok, Answer::Cancel});
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString& title, const QString& prompt, const QString& defaultText,

@@ -9,13 +9,14 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace sys {
 
 class ScriptedDialogs : public DialogService {
 public:
-    enum class Call { Message, YesNo, OkCancel, Input, Error };
+    enum class Call { Message, YesNo, YesNoCancel, OkCancel, Input, Error };
 
     struct Record {
         Call call;
@@ -27,7 +28,7 @@ public:
     };
 
     // Answers, in the order the questions will be asked.
-    void answer(Answer a);                              // next Yes/No or OK/Cancel question
+    void answer(Answer a);                              // next Yes/No(/Cancel) or OK/Cancel question
     void answerInput(std::optional<QString> text);      // next input box (nullopt: Cancel)
 
     const std::vector<Record>& records() const { return records_; }
@@ -42,6 +43,7 @@ public:
 
     void message(const QString& text, MessageKind kind = MessageKind::Information, const QString& title = {}) override;
     Answer askYesNo(const QString& text, const QString& title = {}) override;
+    Answer askYesNoCancel(const QString& text, const QString& title = {}) override;
     Answer askOkCancel(const QString& text, const QString& title = {}) override;
     std::optional<QString> input(const QString& title, const QString& prompt, const QString& defaultText,
                                  bool password = false) override;
@@ -54,7 +56,7 @@ private:
         bool cancelInput = false;        // for an input box: Cancel
         QString text;                    // for an input box: the text typed
     };
-    Answer takeAnswer(Call call, const QString& text, Answer first, Answer second);
+    Answer takeAnswer(Call call, const QString& text, std::initializer_list<Answer> fitting);
     void unanswered(const QString& what);
 
     std::vector<Record> records_;

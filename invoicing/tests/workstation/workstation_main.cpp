@@ -39,6 +39,7 @@ public:
 
     void message(const QString& text, sys::MessageKind, const QString&) override { shown << text; }
     sys::Answer askYesNo(const QString&, const QString&) override { return sys::Answer::Yes; }
+    sys::Answer askYesNoCancel(const QString&, const QString&) override { return sys::Answer::Yes; }
     sys::Answer askOkCancel(const QString&, const QString&) override { return sys::Answer::Ok; }
     std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return {}; }
     void error(const QString& text) override
