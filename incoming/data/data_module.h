@@ -21,77 +21,72 @@ namespace incoming {
 
 class Tdm {
 public:
-  Tdm();
-  ~Tdm();
-  Tdm(const Tdm &) = delete;
-  Tdm &operator=(const Tdm &) = delete;
+    Tdm();
+    ~Tdm();
+    Tdm(const Tdm&) = delete;
+    Tdm& operator=(const Tdm&) = delete;
 
-  // Opens cnc, CNCF, cncRC from the folder of the running executable, then the
-  // settings, suppliers, invoices, payments and categories. The first failure
-  // shows one error box and skips the rest. Returns true when everything
-  // opened.
-  bool DataModuleCreate(const QString &exeFolder);
+    // Opens cnc, CNCF, cncRC from the folder of the running executable, then the settings,
+    // suppliers, invoices, payments and categories. The first failure shows one error box and skips
+    // the rest. Returns true when everything opened.
+    bool DataModuleCreate(const QString& exeFolder);
 
-  void setWindows(WindowsPort *windows); // nullptr: no window exists
-  WindowsPort &windows() const { return *windows_; }
+    void setWindows(WindowsPort* windows); // nullptr: no window exists
+    WindowsPort& windows() const { return *windows_; }
 
-  // The payment dialog, shown modally for a new payment on an unpaid invoice;
-  // it stores the payment itself. Until the program installs it a new payment
-  // adds nothing.
-  std::function<void()> showPaymentDialog;
+    // The payment dialog, shown modally for a new payment on an unpaid invoice; it stores the
+    // payment itself. Until the program installs it a new payment adds nothing.
+    std::function<void()> showPaymentDialog;
 
-  // Recomputes and stores the current supplier's balance, keeping the supplier
-  // and its current invoice current.
-  void btSoldClick();
+    // Recomputes and stores the current supplier's balance, keeping the supplier and its current
+    // invoice current.
+    void btSoldClick();
 
-  // The current rows' ids (0 when there is none).
-  qint64 CurrentSupplierId() const;
-  qint64 CurrentInvoiceId() const;
-  qint64 CurrentPaymentId() const;
+    // The current rows' ids (0 when there is none).
+    qint64 CurrentSupplierId() const;
+    qint64 CurrentInvoiceId() const;
+    qint64 CurrentPaymentId() const;
 
-  // Deletes the current payment (asking first) and the current invoice with its
-  // payments, then shows the lists again.
-  void DeleteCurrentPayment();
-  void DeleteCurrentInvoice();
+    // Deletes the current payment (asking first) and the current invoice with its payments, then
+    // shows the lists again.
+    void DeleteCurrentPayment();
+    void DeleteCurrentInvoice();
 
-  // A due-list row was posted with a new paid mark: its supplier's balance is
-  // recomputed.
-  void InvoiceTicked(qint64 supplierId);
+    // A due-list row was posted with a new paid mark: its supplier's balance is recomputed.
+    void InvoiceTicked(qint64 supplierId);
 
-  suite::FormatSettings fs = suite::FormatSettings::system();
+    suite::FormatSettings fs = suite::FormatSettings::system();
 
-  db::Connection cnc{
-      QStringLiteral("cnc")}; // produse.db: Setari for report templates
-  db::Connection CNCF{QStringLiteral("CNCF")};   // baza.db
-  db::Connection cncRC{QStringLiteral("cncRC")}; // rc.db
+    db::Connection cnc{QStringLiteral("cnc")};     // produse.db: Setari for report templates
+    db::Connection CNCF{QStringLiteral("CNCF")};   // baza.db
+    db::Connection cncRC{QStringLiteral("cncRC")}; // rc.db
 
-  db::DataSet adoSetari;   // the firm's settings row
-  db::DataSet adoClienti;  // suppliers, largest debt first
-  db::DataSet adoNrFactIN; // the current supplier's invoices, newest first
-  db::DataSet adoPlatiIN;  // the current invoice's payments, newest first
-  db::DataSet CatFactIn;   // invoice categories
+    db::DataSet adoSetari;   // the firm's settings row
+    db::DataSet adoClienti;  // suppliers, largest debt first
+    db::DataSet adoNrFactIN; // the current supplier's invoices, newest first
+    db::DataSet adoPlatiIN;  // the current invoice's payments, newest first
+    db::DataSet CatFactIn;   // invoice categories
 
-  db::DataSetRegistry registry;
+    db::DataSetRegistry registry;
 
 private:
-  void declareDataSets();
-  void bindEvents();
-  void adoClientiAfterScroll();
-  void adoClientiBeforeDelete();
-  void adoClientiAfterDelete();
-  void adoNrFactINAfterOpen();
-  void adoNrFactINAfterScroll();
-  void adoNrFactINAfterPost();
-  void adoPlatiINNewRecord();
-  void adoPlatiINsumaplatitaChange();
-  void adoPlatiINAfterPost();
-  void openPayments(qint64 invoiceId);
-  // Reads the suppliers again and puts the cursor back on the supplier and
-  // invoice.
-  void reloadKeeping(qint64 supplierId, qint64 invoiceId);
+    void declareDataSets();
+    void bindEvents();
+    void adoClientiAfterScroll();
+    void adoClientiBeforeDelete();
+    void adoClientiAfterDelete();
+    void adoNrFactINAfterOpen();
+    void adoNrFactINAfterScroll();
+    void adoNrFactINAfterPost();
+    void adoPlatiINNewRecord();
+    void adoPlatiINsumaplatitaChange();
+    void adoPlatiINAfterPost();
+    void openPayments(qint64 invoiceId);
+    // Reads the suppliers again and puts the cursor back on the supplier and invoice.
+    void reloadKeeping(qint64 supplierId, qint64 invoiceId);
 
-  NoWindows noWindows_;
-  WindowsPort *windows_ = &noWindows_;
+    NoWindows noWindows_;
+    WindowsPort* windows_ = &noWindows_;
 };
 
 } // namespace incoming
