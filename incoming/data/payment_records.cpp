@@ -37,15 +37,27 @@ struct PaymentRow {
     bool found = false;
     qint64 invoiceId = 0;
     QString type;
+    suite::Currency amount;
+    QDate day;
+    QString documentNumber;
+    QVariant category;
 };
 
 PaymentRow ReadPayment(db::Connection& baza, qint64 paymentId)
 {
-    db::Command q(baza, QStringLiteral("SELECT id_factura, modplata FROM Achitari WHERE id = ?"));
+    db::Command q(baza, QStringLiteral("SELECT a.id_factura, a.modplata, a.sumaplatita, a.data, a.nrdoc, f.tipFact "
+                                       "FROM Achitari a LEFT JOIN FacturiIntrate f ON f.id = a.id_factura "
+                                       "WHERE a.id = ?"));
     q.bind(0, paymentId);
     if (!q.step())
         return {};
-    return {true, q.column(0).toLongLong(), q.column(1).toString()};
+    return {true,
+            q.column(0).toLongLong(),
+            q.column(1).toString(),
+            db::VariantToCurrency(q.column(2)),
+            db::FromIsoText(q.column(3).toString()).date(),
+            q.column(4).toString(),
+            q.column(5)};
 }
 
 QList<qint64> PaymentsOf(db::Connection& baza, qint64 invoiceId)
@@ -88,14 +100,18 @@ qint64 InsertPayment(db::Connection& baza, const NewPayment& p, const InvoiceRow
     return i.lastInsertId();
 }
 
-// Takes the payment's operation out of the cash book and says what happened there.
-void RemoveFromCashBook(db::Connection& rc, qint64 paymentId)
+// Takes the payment's operation out of the cash book and says what happened there. The
+// operation is found by the payment's id whatever its type says now (the type may have been
+// edited in the grid after the booking); a cash book out of reach matters only for a cash
+// payment.
+void RemoveFromCashBook(db::Connection& rc, qint64 paymentId, bool cashPayment)
 {
     try {
         if (RemoveCashPayment(rc, paymentId))
             sys::Dialogs().message(QStringLiteral("Am sters chitanta  din Reg de Casa"));
     } catch (const std::exception&) {
-        sys::Dialogs().error(QStringLiteral("Nu am putut sterge din Reg de Casa"));
+        if (cashPayment)
+            sys::Dialogs().error(QStringLiteral("Nu am putut sterge din Reg de Casa"));
     }
 }
 
@@ -156,8 +172,7 @@ bool DeletePayment(db::Connection& baza, db::Connection& rc, qint64 paymentId)
     if (invoice.found)
         StoreSupplierBalance(baza, invoice.supplierId);
     t.commit();
-    if (payment.type == CashPaymentType)
-        RemoveFromCashBook(rc, paymentId);
+    RemoveFromCashBook(rc, paymentId, payment.type == CashPaymentType);
     return true;
 }
 
@@ -228,6 +243,19 @@ void PaymentChanged(db::Connection& baza, qint64 invoiceId)
     }
     StoreSupplierBalance(baza, invoice.supplierId);
     t.commit();
+}
+
+} // namespace incoming
+
+namespace incoming {
+
+std::optional<CashPayment> StoredCashPayment(db::Connection& baza, qint64 paymentId, const QString& annex,
+                                             const QString& explanation)
+{
+    const PaymentRow p = ReadPayment(baza, paymentId);
+    if (!p.found || p.type != CashPaymentType || !p.day.isValid())
+        return std::nullopt;
+    return CashPayment{paymentId, p.amount, p.day, annex, p.documentNumber, explanation, p.category.toInt()};
 }
 
 } // namespace incoming

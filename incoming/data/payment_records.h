@@ -2,10 +2,12 @@
 // Writing invoices' payments and removing payments and invoices, each with the paid mark and the
 // supplier balance brought up to date in the same write transaction.
 #include "common/money.h"
+#include "incoming/data/cash_posting.h"
 
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -68,5 +70,15 @@ namespace incoming {
 // A payment was changed in the payments grid: the invoice is marked paid once its payments cover it
 // (an edit never reopens it) and the supplier's balance is stored.
 void PaymentChanged(db::Connection& baza, qint64 invoiceId);
+
+} // namespace incoming
+
+namespace incoming {
+
+// The cash operation of a stored cash payment, read back from what was saved (its id, amount,
+// day, document number and its invoice's category) with the annex and explanation typed in the
+// payment dialog; nullopt for a payment that is not stored or not paid in cash.
+std::optional<CashPayment> StoredCashPayment(db::Connection& baza, qint64 paymentId, const QString& annex,
+                                             const QString& explanation);
 
 } // namespace incoming

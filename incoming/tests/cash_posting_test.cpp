@@ -205,6 +205,27 @@ TEST_F(CashPosting, DeletingAPaymentTellsWhatHappenedInTheCashBook)
     EXPECT_EQ(cashDb.count(QStringLiteral("FISE_OPER")), 0);
 }
 
+TEST_F(CashPosting, TheBookingIsReadFromThePaymentJustSaved)
+{
+    const qint64 supplier = addSupplier();
+    const qint64 invoice = addInvoice(supplier, 1000, 0, 7, 3);
+    const qint64 cash = StorePayment(baza, {invoice, Lei(120.5), Day(6), CashPaymentType, QStringLiteral("CH 9"), {}});
+    StorePayment(baza, {invoice, Lei(50), Day(7), CashPaymentType, QStringLiteral("CH 10"), {}}); // saved after it
+    const qint64 transfer = StorePayment(baza, {invoice, Lei(10), Day(6), QStringLiteral("OP"), QStringLiteral("1"), {}});
+
+    EXPECT_FALSE(StoredCashPayment(baza, transfer, {}, {}));
+    EXPECT_FALSE(StoredCashPayment(baza, 9999, {}, {}));
+    const std::optional<CashPayment> p = StoredCashPayment(baza, cash, QStringLiteral("AB 7"), QStringLiteral("x"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->paymentId, cash);
+    EXPECT_EQ(p->amount, Lei(120.5));
+    EXPECT_EQ(p->day, Day(6));
+    EXPECT_EQ(p->documentNumber, QStringLiteral("CH 9"));
+    EXPECT_EQ(p->categoryId, 3);
+    EXPECT_EQ(p->annex, QStringLiteral("AB 7"));
+    EXPECT_EQ(p->explanation, QStringLiteral("x"));
+}
+
 TEST_F(CashPosting, CashBookFailureIsReportedAndThePaymentStaysDeleted)
 {
     const qint64 supplier = addSupplier();
@@ -213,7 +234,7 @@ TEST_F(CashPosting, CashBookFailureIsReportedAndThePaymentStaysDeleted)
     rc.executeScript(QStringLiteral("DROP TABLE FISE_OPER"));
     EXPECT_TRUE(DeletePayment(baza, rc, id));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Nu am putut sterge din Reg de Casa")});
-    EXPECT_EQ(count(QStringLiteral("Achitari")), 0);
+    EXPECT_EQ(rows.count(QStringLiteral("Achitari")), 0);
 }
 
 // Random sheets and operations: the re-chaining keeps the first opening, chains each opening to the
@@ -300,11 +321,11 @@ TEST_F(CashPosting, BothProgramsWritingAtOnceLoseNoOperation)
     std::thread cashBook([&] {
         db::Connection own(QStringLiteral("cnc"));
         own.open(path);
-        cash::testing::CashRows rows(own);
+        cash::testing::CashRows book(own);
         for (int i = 1; i <= Each; ++i) {
             try {
                 db::Transaction t(own);
-                rows.addOperation(first, i, 5, QVariant());
+                book.addOperation(first, i, 5, QVariant());
                 cash::RechainAll(own, cash::CashBookPolicy);
                 t.commit();
             } catch (...) {

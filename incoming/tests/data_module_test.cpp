@@ -1,4 +1,5 @@
 #include "incoming/data/data_module.h"
+#include "ledgers/cash/testing/cash_fixture.h"
 #include "platform/db/command.h"
 #include "platform/db/value.h"
 #include "platform/testing/test_dialogs.h"
@@ -30,24 +31,9 @@ protected:
         suite = std::make_unique<sys::TestSuiteFolder>(sys::TestSuiteFolder::SuiteDatabases(SUITE_SOURCE_DIR));
         seed.open(suite->path(QStringLiteral("Kestova/db/baza.db")));
     }
-    qint64 exec(const QString& sql, const QList<QVariant>& values = {})
-    {
-        db::Command c(seed, sql);
-        for (int i = 0; i < values.size(); ++i)
-            c.bind(i, values[i]);
-        c.execute();
-        return c.lastInsertId();
-    }
-    QVariant scalar(const QString& sql, const QList<QVariant>& values = {})
-    {
-        db::Command c(seed, sql);
-        for (int i = 0; i < values.size(); ++i)
-            c.bind(i, values[i]);
-        return c.scalar();
-    }
     qint64 addInvoice(qint64 supplier, double total, const QString& day, int bifat = 0)
     {
-        return exec(QStringLiteral("INSERT INTO FacturiIntrate (id_cump, NF, Data, "
+        return rows.exec(QStringLiteral("INSERT INTO FacturiIntrate (id_cump, NF, Data, "
                                    "SumaTotala, Bifat) VALUES (?, 5, ?, ?, ?)"),
                     {supplier, day, total, bifat});
     }
@@ -60,6 +46,7 @@ protected:
 
     std::unique_ptr<sys::TestSuiteFolder> suite;
     db::Connection seed;
+    cash::testing::CashRows rows{seed}; // plain statements on baza.db
     sys::TestDialogs dialogs;
     RecordingWindows windows;
     std::unique_ptr<Tdm> dm;
@@ -67,8 +54,8 @@ protected:
 
 TEST_F(DataModule, ChoosingASupplierShowsItsInvoicesWithTheOldestCurrent)
 {
-    const qint64 a = exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Alfa', -10)"));
-    const qint64 b = exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Beta', 0)"));
+    const qint64 a = rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Alfa', -10)"));
+    const qint64 b = rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Beta', 0)"));
     addInvoice(a, 100, QStringLiteral("2024-03-05 00:00:00"));
     const qint64 oldest = addInvoice(a, 250.5, QStringLiteral("2024-01-05 00:00:00"));
     addInvoice(a, 50, QStringLiteral("2024-02-05 00:00:00"));
@@ -88,16 +75,16 @@ TEST_F(DataModule, ChoosingASupplierShowsItsInvoicesWithTheOldestCurrent)
 
 TEST_F(DataModule, BalanceButtonStoresTheBalanceAndReordersTheSuppliers)
 {
-    const qint64 a = exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Alfa', 0)"));
-    const qint64 b = exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Beta', 5)"));
+    const qint64 a = rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Alfa', 0)"));
+    const qint64 b = rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Beta', 5)"));
     const qint64 invoice = addInvoice(b, 1000, QStringLiteral("2024-03-05 00:00:00"));
-    exec(QStringLiteral("INSERT INTO Achitari (id_factura, id_client, "
+    rows.exec(QStringLiteral("INSERT INTO Achitari (id_factura, id_client, "
                         "sumaplatita, nrdoc) VALUES (?, ?, 300, '1')"),
          {invoice, b});
     start();
     dm->adoClienti.locate(QStringLiteral("codf"), {b});
     dm->btSoldClick();
-    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Sold FROM dep_Furn WHERE CODF = ?"), {b}).toDouble(), -700);
+    EXPECT_DOUBLE_EQ(rows.scalar(QStringLiteral("SELECT Sold FROM dep_Furn WHERE CODF = ?"), {b}).toDouble(), -700);
     EXPECT_EQ(dm->CurrentSupplierId(), b);
     EXPECT_EQ(dm->CurrentInvoiceId(), invoice);
     dm->adoClienti.first();
@@ -107,11 +94,11 @@ TEST_F(DataModule, BalanceButtonStoresTheBalanceAndReordersTheSuppliers)
 
 TEST_F(DataModule, RefusalsLeaveTheRowsAsTheyWere)
 {
-    const qint64 a = exec(QStringLiteral("INSERT INTO dep_Furn (Denumire) VALUES ('Alfa')"));
+    const qint64 a = rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire) VALUES ('Alfa')"));
     addInvoice(a, 100, QStringLiteral("2024-03-05 00:00:00"), 1);
     start();
     dm->adoClienti.deleteRecord();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM dep_Furn")).toInt(), 1);
+    EXPECT_EQ(rows.scalar(QStringLiteral("SELECT count(*) FROM dep_Furn")).toInt(), 1);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Acest client are inregistrate facturi. Nu il puteti sterge"));
 
     bool dialogShown = false;
@@ -119,7 +106,7 @@ TEST_F(DataModule, RefusalsLeaveTheRowsAsTheyWere)
     dm->adoPlatiIN.insert();
     EXPECT_FALSE(dialogShown);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Nu aveti selectata o factura sau e bifata ca achitata"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Achitari")).toInt(), 0);
+    EXPECT_EQ(rows.scalar(QStringLiteral("SELECT count(*) FROM Achitari")).toInt(), 0);
     EXPECT_NE(dm->adoPlatiIN.state(), db::DataSetState::Insert);
 
     // The settings row of the invoicing program is never added to.

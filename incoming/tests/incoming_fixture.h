@@ -39,29 +39,13 @@ protected:
         baza.open(tmp_.path() + QStringLiteral("/db/baza.db"));
     }
 
-    qint64 exec(const QString& sql, const QList<QVariant>& values = {})
-    {
-        db::Command c(baza, sql);
-        for (int i = 0; i < values.size(); ++i)
-            c.bind(i, values[i]);
-        c.execute();
-        return c.lastInsertId();
-    }
-    QVariant scalar(const QString& sql, const QList<QVariant>& values = {})
-    {
-        db::Command c(baza, sql);
-        for (int i = 0; i < values.size(); ++i)
-            c.bind(i, values[i]);
-        return c.scalar();
-    }
-
     qint64 addSupplier(const QString& name = QStringLiteral("Furnizor"))
     {
-        return exec(QStringLiteral("INSERT INTO dep_Furn (Denumire) VALUES (?)"), {name});
+        return rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire) VALUES (?)"), {name});
     }
     qint64 addInvoice(qint64 supplier, double total, int bifat = 0, const QVariant& nf = 1, int category = 1)
     {
-        return exec(QStringLiteral("INSERT INTO FacturiIntrate (id_cump, NF, SerieFact, Data, "
+        return rows.exec(QStringLiteral("INSERT INTO FacturiIntrate (id_cump, NF, SerieFact, Data, "
                                    "SumaTotala, Bifat, "
                                    "tipFact) VALUES (?, ?, 'AB', '2024-03-01 00:00:00', ?, ?, ?)"),
                     {supplier, nf, db::CurrencyVariant(Lei(total)), bifat, category});
@@ -69,7 +53,7 @@ protected:
     // A payment row written straight into the table (as an older run left it).
     qint64 addPaymentRow(qint64 invoice, double amount, const QString& type = QStringLiteral("OP"))
     {
-        return exec(QStringLiteral("INSERT INTO Achitari (id_factura, id_client, "
+        return rows.exec(QStringLiteral("INSERT INTO Achitari (id_factura, id_client, "
                                    "sumaplatita, data, modplata, nrdoc) "
                                    "SELECT id, id_cump, ?, '2024-03-02 00:00:00', "
                                    "?, '1' FROM FacturiIntrate WHERE id = ?"),
@@ -78,19 +62,15 @@ protected:
 
     suite::Currency sold(qint64 supplier)
     {
-        return db::VariantToCurrency(scalar(QStringLiteral("SELECT Sold FROM dep_Furn WHERE CODF = ?"), {supplier}));
+        return db::VariantToCurrency(rows.scalar(QStringLiteral("SELECT Sold FROM dep_Furn WHERE CODF = ?"), {supplier}));
     }
     int bifat(qint64 invoice)
     {
-        return scalar(QStringLiteral("SELECT Bifat FROM FacturiIntrate WHERE id = ?"), {invoice}).toInt();
+        return rows.scalar(QStringLiteral("SELECT Bifat FROM FacturiIntrate WHERE id = ?"), {invoice}).toInt();
     }
-    qint64 count(const QString& table)
-    {
-        return scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
-    }
-
     QTemporaryDir tmp_;
     db::Connection baza{QStringLiteral("CNCF")};
+    cash::testing::CashRows rows{baza}; // plain statements on baza.db
     cash::testing::CashDb cashDb;
     db::Connection& rc = cashDb.rc;
     sys::TestDialogs dialogs;

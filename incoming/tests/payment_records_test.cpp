@@ -50,7 +50,7 @@ TEST_F(PaymentRecords, PaidMarkFollowsStoredAndDeletedPayments)
 
     // A paid invoice takes no more payments and nothing is written.
     EXPECT_EQ(StorePayment(baza, Payment(invoice, 1.00)), 0);
-    EXPECT_EQ(count(QStringLiteral("Achitari")), 2);
+    EXPECT_EQ(rows.count(QStringLiteral("Achitari")), 2);
 
     // Deleting a payment of a paid invoice reopens it and the debt comes back.
     EXPECT_TRUE(DeletePayment(baza, rc, first));
@@ -66,7 +66,7 @@ TEST_F(PaymentRecords, OverpaidInvoiceStaysPaidAfterAPaymentIsDeleted)
     const qint64 invoice = addInvoice(supplier, 100.00);
     addPaymentRow(invoice, 100.00);
     const qint64 extra = addPaymentRow(invoice, 20.00);
-    exec(QStringLiteral("UPDATE FacturiIntrate SET Bifat = 1"));
+    rows.exec(QStringLiteral("UPDATE FacturiIntrate SET Bifat = 1"));
     EXPECT_TRUE(DeletePayment(baza, rc, extra));
     EXPECT_EQ(bifat(invoice), 1);
 }
@@ -120,7 +120,7 @@ TEST_F(PaymentRecords, RefusedPaymentsWriteNothing)
         EXPECT_FALSE(CheckPayment(bad).isEmpty());
         EXPECT_THROW(StorePayment(baza, bad), std::invalid_argument);
     }
-    EXPECT_EQ(count(QStringLiteral("Achitari")), 0);
+    EXPECT_EQ(rows.count(QStringLiteral("Achitari")), 0);
 }
 
 TEST_F(PaymentRecords, InvoiceGoesOnlyWithAllItsPayments)
@@ -134,7 +134,7 @@ TEST_F(PaymentRecords, InvoiceGoesOnlyWithAllItsPayments)
         {{sys::Answer::Yes, sys::Answer::No, sys::Answer::Yes}, false, 1},
     };
     for (const Case& c : cases) {
-        exec(QStringLiteral("DELETE FROM Achitari"));
+        rows.exec(QStringLiteral("DELETE FROM Achitari"));
         const qint64 supplier = addSupplier();
         const qint64 invoice = addInvoice(supplier, 1000.00);
         for (double amount : {100.0, 200.0, 300.0})
@@ -142,8 +142,8 @@ TEST_F(PaymentRecords, InvoiceGoesOnlyWithAllItsPayments)
         for (sys::Answer a : c.answers)
             dialogs.answer(a);
         EXPECT_EQ(DeleteInvoice(baza, rc, invoice), c.deleted);
-        EXPECT_EQ(count(QStringLiteral("Achitari")), c.paymentsLeft);
-        const qint64 orphans = scalar(QStringLiteral("SELECT count(*) FROM Achitari a WHERE NOT EXISTS "
+        EXPECT_EQ(rows.count(QStringLiteral("Achitari")), c.paymentsLeft);
+        const qint64 orphans = rows.scalar(QStringLiteral("SELECT count(*) FROM Achitari a WHERE NOT EXISTS "
                                                      "(SELECT 1 FROM FacturiIntrate f WHERE f.id = a.id_factura)"))
                                    .toLongLong();
         EXPECT_EQ(orphans, 0);
@@ -211,7 +211,7 @@ TEST_F(PaymentRecords, StoredBalanceFollowsEveryChange)
             if (!payments.empty()) {
                 const size_t k = random() % payments.size();
                 touched.insert(
-                    scalar(QStringLiteral("SELECT id_client FROM Achitari WHERE id = ?"), {payments[k]}).toLongLong());
+                    rows.scalar(QStringLiteral("SELECT id_client FROM Achitari WHERE id = ?"), {payments[k]}).toLongLong());
                 DeletePayment(baza, rc, payments[k]);
                 payments.erase(payments.begin() + static_cast<long>(k));
             }
