@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/db/value.h"
+#include "platform/system/dialogs.h"
 
 namespace incoming {
 
@@ -60,6 +61,23 @@ bool NeedsOpeningBalance(db::Connection& rc, const QDate& day)
 }
 
 } // namespace
+
+AskOpeningBalance OpeningBalanceBox(const suite::FormatSettings& fs)
+{
+    return [fs]() -> std::optional<suite::Currency> {
+        const std::optional<QString> text = sys::Dialogs().input(
+            QStringLiteral("Soldul initial"), QStringLiteral("Introduceti soldul initial (de ex: 1000)"),
+            QStringLiteral("1000"));
+        if (!text)
+            return std::nullopt;
+        const std::optional<long double> value = suite::TryStrToFloat(*text, fs);
+        if (!value) {
+            sys::Dialogs().error(QStringLiteral("'%1' nu este o valoare numerica valida").arg(*text));
+            return std::nullopt;
+        }
+        return suite::Currency::fromValue(*value);
+    };
+}
 
 bool IsBookedInCashBook(db::Connection& rc, qint64 paymentId)
 {

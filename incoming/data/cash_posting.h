@@ -2,6 +2,7 @@
 // Booking a supplier's cash payment into the cash book's rc.db and taking it out again. A booking
 // or a removal is one write transaction together with the re-chaining of the sheets, so the cash
 // book (which writes the same sheets) never sees half of it.
+#include "common/format.h"
 #include "common/money.h"
 
 #include <QDate>
@@ -29,6 +30,10 @@ struct CashPayment {
 // Asked only when the payment's day gets the first sheet of the book by date: the opening balance
 // of that sheet, nullopt when the user cancels.
 using AskOpeningBalance = std::function<std::optional<suite::Currency>()>;
+
+// The input box "Soldul initial" (default "1000"), its answer read with the decimal separator of
+// `fs`; a text that is no number is refused with an error box, and like a cancel books nothing.
+AskOpeningBalance OpeningBalanceBox(const suite::FormatSettings& fs);
 
 enum class CashBooking {
     Booked,

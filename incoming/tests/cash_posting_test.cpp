@@ -84,6 +84,28 @@ TEST_F(CashPosting, FirstBookingAsksTheOpeningBalance)
     EXPECT_TRUE(op.column(8).isNull());
 }
 
+TEST_F(CashPosting, OpeningBalanceBoxTakesNumbersOnly)
+{
+    struct Case {
+        std::optional<QString> typed;
+        std::optional<suite::Currency> balance;
+        int errors;
+    } cases[] = {
+        {QStringLiteral("1000"), Lei(1000), 0},
+        {QStringLiteral(" 1234,5 "), Lei(1234.5), 0},
+        {std::nullopt, std::nullopt, 0},
+        {QStringLiteral("1.000,00 lei"), std::nullopt, 1},
+        {QString(), std::nullopt, 1},
+    };
+    const AskOpeningBalance ask = OpeningBalanceBox(suite::FormatSettings::invoicing());
+    for (const Case& c : cases) {
+        dialogs.clear();
+        dialogs.answerInput(c.typed);
+        EXPECT_EQ(ask(), c.balance) << c.typed.value_or(QStringLiteral("<cancel>")).toStdString();
+        EXPECT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), c.errors);
+    }
+}
+
 TEST_F(CashPosting, CancelledOpeningBalanceBooksNothing)
 {
     EXPECT_EQ(PostPaymentToCashBook(rc, Cash(41, 10, Day(5)), box.ask()), CashBooking::Cancelled);
