@@ -136,14 +136,8 @@ void Tdm::adoPlatiINAfterPost()
 
 void Tdm::btSoldClick()
 {
-    const qint64 supplier = CurrentSupplierId();
-    if (supplier == 0)
-        return;
-    const qint64 invoice = CurrentInvoiceId();
-    db::Transaction t(CNCF);
-    StoreSupplierBalance(CNCF, supplier);
-    t.commit();
-    reloadKeeping(supplier, invoice);
+    if (const qint64 supplier = CurrentSupplierId())
+        InvoiceTicked(supplier);
 }
 
 void Tdm::InvoiceTicked(qint64 supplierId)
