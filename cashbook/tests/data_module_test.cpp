@@ -37,11 +37,14 @@ TEST_F(Cases, OperationTypesComeFromTheStockDatabaseWhenItHasThem)
 {
     // The types' table belongs to the incoming-invoices program; a stock database without
     // it yet gives an empty list and no error box at every start.
+    db::Connection baza;
+    baza.open(suite->path("Kestova/db/baza.db"));
+    baza.executeScript("DROP TABLE IF EXISTS CatFactIn;");
+    baza.close();
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_FALSE(dm->Categ.active());
     EXPECT_TRUE(dialogs.texts().isEmpty());
 
-    db::Connection baza;
     baza.open(suite->path("Kestova/db/baza.db"));
     baza.executeScript("CREATE TABLE CatFactIn (id INTEGER PRIMARY KEY AUTOINCREMENT, CategorieFacturi VARCHAR(80));"
                        "INSERT INTO CatFactIn (CategorieFacturi) VALUES ('Marfa'), ('Utilitati');");

@@ -1,0 +1,181 @@
+// The dataset events: the supplier's invoices and the invoice's payments follow the current rows,
+// the main window's panels follow them, a new payment goes through the payment dialog, and every
+// change of invoices or payments brings the supplier balance up to date.
+#include "common/format.h"
+#include "incoming/data/data_module.h"
+#include "incoming/data/payment_records.h"
+#include "incoming/data/supplier_balance.h"
+#include "platform/db/command.h"
+#include "platform/db/transaction.h"
+#include "platform/db/value.h"
+#include "platform/system/dialogs.h"
+
+#include <QDate>
+
+namespace incoming {
+
+void Tdm::bindEvents()
+{
+    adoClienti.afterScroll = [this](db::DataSet&) { adoClientiAfterScroll(); };
+    adoClienti.beforeDelete = [this](db::DataSet&) { adoClientiBeforeDelete(); };
+    adoClienti.afterDelete = [this](db::DataSet&) { adoClientiAfterDelete(); };
+    adoNrFactIN.afterOpen = [this](db::DataSet&) { adoNrFactINAfterOpen(); };
+    adoNrFactIN.afterScroll = [this](db::DataSet&) { adoNrFactINAfterScroll(); };
+    adoNrFactIN.afterPost = [this](db::DataSet&) { adoNrFactINAfterPost(); };
+    adoPlatiIN.onNewRecord = [this](db::DataSet&) { adoPlatiINNewRecord(); };
+    adoPlatiIN.afterPost = [this](db::DataSet&) { adoPlatiINAfterPost(); };
+    adoPlatiIN.fieldDefaults(QStringLiteral("sumaplatita")).onChange = [this](db::Field&) {
+        adoPlatiINsumaplatitaChange();
+    };
+    // The settings row is read by report templates only: it is never added to.
+    adoSetari.onNewRecord = [](db::DataSet&) { db::Abort(); };
+}
+
+void Tdm::openPayments(qint64 invoiceId)
+{
+    adoPlatiIN.close();
+    adoPlatiIN.setParam(QStringLiteral("pnf"), invoiceId);
+    adoPlatiIN.open();
+}
+
+void Tdm::adoClientiAfterScroll()
+{
+    adoNrFactIN.close();
+    adoNrFactIN.setParam(QStringLiteral("pic"), CurrentSupplierId());
+    adoNrFactIN.open();
+    if (!windows().isOpen(Window::Main))
+        return;
+    windows().setStatusPanel(2, adoClienti.fieldByName(QStringLiteral("Denumire")).asString());
+    if (adoNrFactIN.recordCount() > 0)
+        windows().setStatusPanel(3, QStringLiteral("Facturi: ") + QString::number(adoNrFactIN.recordCount()));
+    windows().setStatusPanel(1, QStringLiteral("Data: ") + suite::DateToStr(QDate::currentDate(), fs));
+    if (adoPlatiIN.recordCount() > 0)
+        windows().setStatusPanel(4, QStringLiteral(" Achitari: ") + QString::number(adoPlatiIN.recordCount()));
+}
+
+void Tdm::adoNrFactINAfterOpen()
+{
+    // The walk over the invoices for their sum leaves the oldest one current.
+    suite::Currency sum;
+    adoNrFactIN.disableControls();
+    for (adoNrFactIN.first(); !adoNrFactIN.eof(); adoNrFactIN.next())
+        sum = sum + adoNrFactIN.fieldByName(QStringLiteral("SumaTotala")).asCurrency();
+    if (!adoNrFactIN.isEmpty())
+        adoNrFactIN.last();
+    adoNrFactIN.enableControls();
+    openPayments(CurrentInvoiceId());
+    if (windows().isOpen(Window::Main))
+        windows().setFooter(Window::Main, QString::fromUtf8(ctl::InvoicesGrid), QStringLiteral("Data"),
+                            suite::FormatThousands(sum.value(), 2, fs));
+}
+
+void Tdm::adoNrFactINAfterScroll()
+{
+    openPayments(CurrentInvoiceId());
+    if (windows().isOpen(Window::Main) && !adoNrFactIN.isEmpty())
+        windows().setText(Window::Main, QString::fromUtf8(ctl::PaymentsCaption),
+                          QStringLiteral("Lista de plati pentru factura ") +
+                              adoNrFactIN.fieldByName(QStringLiteral("NF")).asString());
+}
+
+void Tdm::adoNrFactINAfterPost()
+{
+    btSoldClick();
+}
+
+void Tdm::adoClientiBeforeDelete()
+{
+    if (!SupplierCanBeDeleted(CNCF, CurrentSupplierId()))
+        db::Abort();
+}
+
+void Tdm::adoClientiAfterDelete()
+{
+    if (windows().isOpen(Window::Main))
+        windows().setStatusPanel(0, QStringLiteral("Clienti: ") + QString::number(adoClienti.recordCount()));
+}
+
+void Tdm::adoPlatiINNewRecord()
+{
+    // The payment dialog stores the payment itself (with the paid mark and the balance), so the
+    // grid's own new row is never kept.
+    const qint64 invoice = CurrentInvoiceId();
+    if (invoice == 0 || !AcceptsPayment(CNCF, invoice)) {
+        sys::Dialogs().message(NoPayableInvoice, sys::MessageKind::Warning);
+        db::Abort();
+    }
+    if (showPaymentDialog)
+        showPaymentDialog();
+    const qint64 supplier = CurrentSupplierId();
+    reloadKeeping(supplier, invoice);
+    db::Abort();
+}
+
+void Tdm::adoPlatiINsumaplatitaChange()
+{
+    const qint64 invoice = CurrentInvoiceId();
+    const qint64 self = adoPlatiIN.fieldByName(QStringLiteral("id")).asInteger();
+    suite::Currency others = PaidOnInvoice(CNCF, invoice);
+    if (self != 0) {
+        // What the row held before this edit is among the stored payments.
+        db::Command q(CNCF, QStringLiteral("SELECT sumaplatita FROM Achitari WHERE id = ?"));
+        q.bind(0, self);
+        others = others - db::VariantToCurrency(q.scalar());
+    }
+    adoPlatiIN.fieldByName(QStringLiteral("RestPlata"))
+        .setAsString(RestPlataText(adoNrFactIN.fieldByName(QStringLiteral("SumaTotala")).asCurrency(), others,
+                                   adoPlatiIN.fieldByName(QStringLiteral("sumaplatita")).asCurrency()));
+}
+
+void Tdm::adoPlatiINAfterPost()
+{
+    const qint64 invoice = adoPlatiIN.fieldByName(QStringLiteral("id_factura")).asInteger();
+    PaymentChanged(CNCF, invoice);
+    reloadKeeping(CurrentSupplierId(), invoice);
+}
+
+void Tdm::btSoldClick()
+{
+    if (const qint64 supplier = CurrentSupplierId())
+        InvoiceTicked(supplier);
+}
+
+void Tdm::InvoiceTicked(qint64 supplierId)
+{
+    db::Transaction t(CNCF);
+    StoreSupplierBalance(CNCF, supplierId);
+    t.commit();
+    reloadKeeping(CurrentSupplierId(), CurrentInvoiceId());
+}
+
+void Tdm::reloadKeeping(qint64 supplierId, qint64 invoiceId)
+{
+    // The list is ordered by balance: the supplier may have moved.
+    adoClienti.requery();
+    adoClienti.locate(QStringLiteral("codf"), {supplierId});
+    if (invoiceId != 0)
+        adoNrFactIN.locate(QStringLiteral("id"), {invoiceId});
+}
+
+void Tdm::DeleteCurrentPayment()
+{
+    const qint64 payment = CurrentPaymentId();
+    if (payment == 0 ||
+        sys::Dialogs().askYesNo(QStringLiteral("Doriti sa stergeti aceasta incasare?")) != sys::Answer::Yes)
+        return;
+    const qint64 invoice = CurrentInvoiceId();
+    DeletePayment(CNCF, cncRC, payment);
+    reloadKeeping(CurrentSupplierId(), invoice);
+}
+
+void Tdm::DeleteCurrentInvoice()
+{
+    const qint64 invoice = CurrentInvoiceId();
+    if (invoice == 0)
+        return;
+    const qint64 supplier = CurrentSupplierId();
+    DeleteInvoice(CNCF, cncRC, invoice);
+    reloadKeeping(supplier, 0);
+}
+
+} // namespace incoming

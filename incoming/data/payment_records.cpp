@@ -1,0 +1,261 @@
+#include "incoming/data/payment_records.h"
+
+#include "incoming/data/cash_posting.h"
+#include "incoming/data/supplier_balance.h"
+#include "platform/db/command.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "platform/db/value.h"
+#include "platform/system/dialogs.h"
+
+#include <QLocale>
+#include <stdexcept>
+
+namespace incoming {
+
+namespace {
+
+struct InvoiceRow {
+    bool found = false;
+    qint64 supplierId = 0;
+    suite::Currency total;
+    QVariant number, category, paid;
+};
+
+InvoiceRow ReadInvoice(db::Connection& baza, qint64 invoiceId)
+{
+    db::Command q(baza,
+                  QStringLiteral("SELECT id_cump, SumaTotala, NF, tipFact, "
+                                 "Bifat FROM FacturiIntrate WHERE id = ?"));
+    q.bind(0, invoiceId);
+    if (!q.step())
+        return {};
+    return {true, q.column(0).toLongLong(), db::VariantToCurrency(q.column(1)), q.column(2), q.column(3), q.column(4)};
+}
+
+struct PaymentRow {
+    bool found = false;
+    qint64 invoiceId = 0;
+    QString type;
+    suite::Currency amount;
+    QDate day;
+    QString documentNumber;
+    QVariant category;
+};
+
+PaymentRow ReadPayment(db::Connection& baza, qint64 paymentId)
+{
+    db::Command q(baza, QStringLiteral("SELECT a.id_factura, a.modplata, a.sumaplatita, a.data, a.nrdoc, f.tipFact "
+                                       "FROM Achitari a LEFT JOIN FacturiIntrate f ON f.id = a.id_factura "
+                                       "WHERE a.id = ?"));
+    q.bind(0, paymentId);
+    if (!q.step())
+        return {};
+    return {true,
+            q.column(0).toLongLong(),
+            q.column(1).toString(),
+            db::VariantToCurrency(q.column(2)),
+            db::FromIsoText(q.column(3).toString()).date(),
+            q.column(4).toString(),
+            q.column(5)};
+}
+
+QList<qint64> PaymentsOf(db::Connection& baza, qint64 invoiceId)
+{
+    db::Command q(baza,
+                  QStringLiteral("SELECT id FROM Achitari WHERE id_factura "
+                                 "= ? ORDER BY data DESC, id DESC"));
+    q.bind(0, invoiceId);
+    QList<qint64> ids;
+    while (q.step())
+        ids.append(q.column(0).toLongLong());
+    return ids;
+}
+
+bool Accepts(const InvoiceRow& invoice)
+{
+    return invoice.found && !invoice.number.isNull() && !invoice.number.toString().trimmed().isEmpty() &&
+        invoice.paid.toInt() != 1;
+}
+
+// The supplier of an invoice's payments is the invoice's, its category too.
+qint64 InsertPayment(db::Connection& baza, const NewPayment& p, const InvoiceRow& invoice)
+{
+    const suite::Currency others = PaidOnInvoice(baza, p.invoiceId);
+    db::Command i(baza,
+                  QStringLiteral("INSERT INTO Achitari (id_factura, "
+                                 "id_client, sumaplatita, data, modplata, "
+                                 "nrdoc, RestPlata, Coments, tipfact) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    i.bind(0, p.invoiceId);
+    i.bind(1, invoice.supplierId);
+    i.bind(2, db::CurrencyVariant(p.amount));
+    i.bind(3, db::ToIsoText(p.day));
+    i.bind(4, p.type);
+    i.bind(5, p.documentNumber);
+    i.bind(6, RestPlataText(invoice.total, others, p.amount));
+    i.bind(7, p.description);
+    i.bind(8, invoice.category.isNull() ? QVariant() : QVariant(invoice.category.toString()));
+    i.execute();
+    return i.lastInsertId();
+}
+
+// Takes the payment's operation out of the cash book and says what happened there. The
+// operation is found by the payment's id whatever its type says now (the type may have been
+// edited in the grid after the booking); a cash book out of reach matters only for a cash
+// payment.
+void RemoveFromCashBook(db::Connection& rc, qint64 paymentId, bool cashPayment)
+{
+    try {
+        if (RemoveCashPayment(rc, paymentId))
+            sys::Dialogs().message(QStringLiteral("Am sters chitanta  din Reg de Casa"));
+    } catch (const std::exception&) {
+        if (cashPayment)
+            sys::Dialogs().error(QStringLiteral("Nu am putut sterge din Reg de Casa"));
+    }
+}
+
+} // namespace
+
+bool AcceptsPayment(db::Connection& baza, qint64 invoiceId)
+{
+    return Accepts(ReadInvoice(baza, invoiceId));
+}
+
+QString CheckPayment(const NewPayment& p)
+{
+    if (p.amount.count <= 0)
+        return QStringLiteral("Suma platita trebuie sa fie mai mare decat 0");
+    if (p.documentNumber.trimmed().isEmpty())
+        return QStringLiteral("Introduceti numarul documentului de plata");
+    if (!p.day.isValid())
+        return QStringLiteral("Data platii nu este valida");
+    return {};
+}
+
+QString RestPlataText(suite::Currency total, suite::Currency others, suite::Currency amount)
+{
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(static_cast<double>((total - others - amount).value()), 'f', 2);
+}
+
+qint64 StorePayment(db::Connection& baza, const NewPayment& payment)
+{
+    const QString refusal = CheckPayment(payment);
+    if (!refusal.isEmpty())
+        throw std::invalid_argument(refusal.toStdString());
+    db::Transaction t(baza);
+    const InvoiceRow invoice = ReadInvoice(baza, payment.invoiceId);
+    if (!Accepts(invoice)) // paid or deleted on another workstation meanwhile
+        return 0;
+    const qint64 id = InsertPayment(baza, payment, invoice);
+    RefreshPaidMark(baza, payment.invoiceId);
+    StoreSupplierBalance(baza, invoice.supplierId);
+    t.commit();
+    return id;
+}
+
+bool DeletePayment(db::Connection& baza, db::Connection& rc, qint64 paymentId)
+{
+    // The two databases cannot share a transaction: the payment goes first, and a cash operation
+    // that could not follow is reported (the next removal or booking re-chains).
+    db::Transaction t(baza);
+    const PaymentRow payment = ReadPayment(baza, paymentId);
+    if (!payment.found)
+        return false;
+    db::Command d(baza, QStringLiteral("DELETE FROM Achitari WHERE id = ?"));
+    d.bind(0, paymentId);
+    d.execute();
+    RefreshPaidMark(baza, payment.invoiceId);
+    const InvoiceRow invoice = ReadInvoice(baza, payment.invoiceId);
+    if (invoice.found)
+        StoreSupplierBalance(baza, invoice.supplierId);
+    t.commit();
+    RemoveFromCashBook(rc, paymentId, payment.type == CashPaymentType);
+    return true;
+}
+
+bool DeleteInvoice(db::Connection& baza, db::Connection& rc, qint64 invoiceId)
+{
+    for (qint64 paymentId : PaymentsOf(baza, invoiceId)) {
+        if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa stergeti aceasta incasare?")) == sys::Answer::Yes)
+            DeletePayment(baza, rc, paymentId);
+    }
+    db::Transaction t(baza);
+    const InvoiceRow invoice = ReadInvoice(baza, invoiceId);
+    if (!invoice.found)
+        return false;
+    if (!PaymentsOf(baza, invoiceId).isEmpty()) {
+        t.rollback();
+        sys::Dialogs().message(QStringLiteral("Factura are plati care nu au fost sterse. Stergeti "
+                                              "intai platile, apoi factura."),
+                               sys::MessageKind::Warning);
+        return false;
+    }
+    db::Command d(baza, QStringLiteral("DELETE FROM FacturiIntrate WHERE id = ?"));
+    d.bind(0, invoiceId);
+    d.execute();
+    StoreSupplierBalance(baza, invoice.supplierId);
+    t.commit();
+    return true;
+}
+
+void SetInvoicePaid(db::Connection& baza, qint64 invoiceId, bool paid)
+{
+    db::Transaction t(baza);
+    const InvoiceRow invoice = ReadInvoice(baza, invoiceId);
+    if (!invoice.found)
+        return;
+    db::Command u(baza, QStringLiteral("UPDATE FacturiIntrate SET Bifat = ? WHERE id = ?"));
+    u.bind(0, paid ? 1 : 0);
+    u.bind(1, invoiceId);
+    u.execute();
+    StoreSupplierBalance(baza, invoice.supplierId);
+    t.commit();
+}
+
+bool SupplierCanBeDeleted(db::Connection& baza, qint64 supplierId)
+{
+    db::Command q(baza, QStringLiteral("SELECT 1 FROM FacturiIntrate WHERE id_cump = ? LIMIT 1"));
+    q.bind(0, supplierId);
+    if (!q.step())
+        return true;
+    sys::Dialogs().message(QStringLiteral("Acest client are inregistrate facturi. Nu il puteti sterge"),
+                           sys::MessageKind::Warning);
+    return false;
+}
+
+} // namespace incoming
+
+namespace incoming {
+
+void PaymentChanged(db::Connection& baza, qint64 invoiceId)
+{
+    db::Transaction t(baza);
+    const InvoiceRow invoice = ReadInvoice(baza, invoiceId);
+    if (!invoice.found)
+        return;
+    if (CountsAsPaid(invoice.total, PaidOnInvoice(baza, invoiceId))) {
+        db::Command u(baza, QStringLiteral("UPDATE FacturiIntrate SET Bifat = 1 WHERE id = ?"));
+        u.bind(0, invoiceId);
+        u.execute();
+    }
+    StoreSupplierBalance(baza, invoice.supplierId);
+    t.commit();
+}
+
+} // namespace incoming
+
+namespace incoming {
+
+std::optional<CashPayment> StoredCashPayment(db::Connection& baza, qint64 paymentId, const QString& annex,
+                                             const QString& explanation)
+{
+    const PaymentRow p = ReadPayment(baza, paymentId);
+    if (!p.found || p.type != CashPaymentType || !p.day.isValid())
+        return std::nullopt;
+    return CashPayment{paymentId, p.amount, p.day, annex, p.documentNumber, explanation, p.category.toInt()};
+}
+
+} // namespace incoming

@@ -1,0 +1,84 @@
+#pragma once
+// Writing invoices' payments and removing payments and invoices, each with the paid mark and the
+// supplier balance brought up to date in the same write transaction.
+#include "common/money.h"
+#include "incoming/data/cash_posting.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace incoming {
+
+// The payment type whose payments go through the cash book.
+inline const QString CashPaymentType = QStringLiteral("Chitanta Fiscala");
+
+// A new payment as the payment dialog hands it over.
+struct NewPayment {
+    qint64 invoiceId = 0;
+    suite::Currency amount;
+    QDate day;
+    QString type;           // modplata
+    QString documentNumber; // nrdoc
+    QString description;    // Coments
+};
+
+// The refusal of a new payment on no invoice, an invoice without number or a paid one.
+inline const QString NoPayableInvoice = QStringLiteral("Nu aveti selectata o factura sau e bifata ca achitata");
+
+// Whether the invoice takes a new payment: it has a number and is not paid.
+bool AcceptsPayment(db::Connection& baza, qint64 invoiceId);
+
+// The message that refuses the payment's values, empty when they can be stored.
+QString CheckPayment(const NewPayment& payment);
+
+// What is left to pay after `amount`, written as the payment row keeps it: two decimals, the
+// system's decimal separator, no thousands separator.
+QString RestPlataText(suite::Currency total, suite::Currency others, suite::Currency amount);
+
+// Stores the payment (category and supplier taken from its invoice, the day without time of day),
+// marks the invoice paid when it is, stores the supplier's balance. Returns the payment's id; 0
+// when the invoice no longer takes payments (nothing written). Raises on values CheckPayment
+// refuses.
+qint64 StorePayment(db::Connection& baza, const NewPayment& payment);
+
+// Deletes a payment; the invoice's paid mark follows the payments left, the supplier's balance is
+// stored, and a cash payment's operation leaves the cash book (with the message of what happened
+// there). Returns false when the payment was already gone.
+bool DeletePayment(db::Connection& baza, db::Connection& rc, qint64 paymentId);
+
+// Deletes an invoice after its payments, each confirmed by the user; an invoice that keeps a
+// payment stays, so that no payment is left without its invoice. Returns true when the invoice was
+// deleted.
+bool DeleteInvoice(db::Connection& baza, db::Connection& rc, qint64 invoiceId);
+
+// Ticks (paid) or unticks an invoice in the due list and stores the supplier's balance.
+void SetInvoicePaid(db::Connection& baza, qint64 invoiceId, bool paid);
+
+// A supplier that has invoices cannot be deleted; shows the refusal and returns false.
+bool SupplierCanBeDeleted(db::Connection& baza, qint64 supplierId);
+
+} // namespace incoming
+
+namespace incoming {
+
+// A payment was changed in the payments grid: the invoice is marked paid once its payments cover it
+// (an edit never reopens it) and the supplier's balance is stored.
+void PaymentChanged(db::Connection& baza, qint64 invoiceId);
+
+} // namespace incoming
+
+namespace incoming {
+
+// The cash operation of a stored cash payment, read back from what was saved (its id, amount,
+// day, document number and its invoice's category) with the annex and explanation typed in the
+// payment dialog; nullopt for a payment that is not stored or not paid in cash.
+std::optional<CashPayment> StoredCashPayment(db::Connection& baza, qint64 paymentId, const QString& annex,
+                                             const QString& explanation);
+
+} // namespace incoming

@@ -1,0 +1,118 @@
+#include "incoming/data/data_module.h"
+#include "ledgers/cash/testing/cash_fixture.h"
+#include "platform/db/command.h"
+#include "platform/db/value.h"
+#include "platform/testing/test_dialogs.h"
+#include "platform/testing/test_suite_fixture.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace incoming {
+namespace {
+
+// Records what the data module writes into the main window.
+class RecordingWindows : public NoWindows {
+public:
+    bool isOpen(Window) const override { return true; }
+    void setStatusPanel(int panel, const QString& text) override { panels[panel] = text; }
+    void setFooter(Window, const QString&, const QString&, const QString& text) override { footer = text; }
+    void setText(Window, const QString& control, const QString& text) override { texts[control] = text; }
+    std::map<int, QString> panels;
+    std::map<QString, QString> texts;
+    QString footer;
+};
+
+class DataModule : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suite = std::make_unique<sys::TestSuiteFolder>(sys::TestSuiteFolder::SuiteDatabases(SUITE_SOURCE_DIR));
+        seed.open(suite->path(QStringLiteral("Kestova/db/baza.db")));
+    }
+    qint64 addInvoice(qint64 supplier, double total, const QString& day, int bifat = 0)
+    {
+        return rows.exec(QStringLiteral("INSERT INTO FacturiIntrate (id_cump, NF, Data, "
+                                   "SumaTotala, Bifat) VALUES (?, 5, ?, ?, ?)"),
+                    {supplier, day, total, bifat});
+    }
+    void start()
+    {
+        dm = std::make_unique<Tdm>();
+        dm->setWindows(&windows);
+        ASSERT_TRUE(dm->DataModuleCreate(suite->path(QStringLiteral("Ostrela"))));
+    }
+
+    std::unique_ptr<sys::TestSuiteFolder> suite;
+    db::Connection seed;
+    cash::testing::CashRows rows{seed}; // plain statements on baza.db
+    sys::TestDialogs dialogs;
+    RecordingWindows windows;
+    std::unique_ptr<Tdm> dm;
+};
+
+TEST_F(DataModule, ChoosingASupplierShowsItsInvoicesWithTheOldestCurrent)
+{
+    const qint64 a = rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Alfa', -10)"));
+    const qint64 b = rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Beta', 0)"));
+    addInvoice(a, 100, QStringLiteral("2024-03-05 00:00:00"));
+    const qint64 oldest = addInvoice(a, 250.5, QStringLiteral("2024-01-05 00:00:00"));
+    addInvoice(a, 50, QStringLiteral("2024-02-05 00:00:00"));
+    start();
+    EXPECT_EQ(dm->CurrentSupplierId(), a); // largest debt first
+    EXPECT_EQ(dm->CurrentInvoiceId(), oldest);
+    EXPECT_EQ(windows.footer, QStringLiteral("400,50"));
+    EXPECT_EQ(windows.panels[2], QStringLiteral("Alfa"));
+    EXPECT_EQ(windows.panels[3], QStringLiteral("Facturi: 3"));
+
+    // A supplier without invoices leaves the previous count in its panel.
+    dm->adoClienti.next();
+    EXPECT_EQ(dm->CurrentSupplierId(), b);
+    EXPECT_EQ(dm->CurrentInvoiceId(), 0);
+    EXPECT_EQ(windows.panels[3], QStringLiteral("Facturi: 3"));
+}
+
+TEST_F(DataModule, BalanceButtonStoresTheBalanceAndReordersTheSuppliers)
+{
+    const qint64 a = rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Alfa', 0)"));
+    const qint64 b = rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Beta', 5)"));
+    const qint64 invoice = addInvoice(b, 1000, QStringLiteral("2024-03-05 00:00:00"));
+    rows.exec(QStringLiteral("INSERT INTO Achitari (id_factura, id_client, "
+                        "sumaplatita, nrdoc) VALUES (?, ?, 300, '1')"),
+         {invoice, b});
+    start();
+    dm->adoClienti.locate(QStringLiteral("codf"), {b});
+    dm->btSoldClick();
+    EXPECT_DOUBLE_EQ(rows.scalar(QStringLiteral("SELECT Sold FROM dep_Furn WHERE CODF = ?"), {b}).toDouble(), -700);
+    EXPECT_EQ(dm->CurrentSupplierId(), b);
+    EXPECT_EQ(dm->CurrentInvoiceId(), invoice);
+    dm->adoClienti.first();
+    EXPECT_EQ(dm->CurrentSupplierId(), b); // now the largest debt
+    (void)a;
+}
+
+TEST_F(DataModule, RefusalsLeaveTheRowsAsTheyWere)
+{
+    const qint64 a = rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire) VALUES ('Alfa')"));
+    addInvoice(a, 100, QStringLiteral("2024-03-05 00:00:00"), 1);
+    start();
+    dm->adoClienti.deleteRecord();
+    EXPECT_EQ(rows.scalar(QStringLiteral("SELECT count(*) FROM dep_Furn")).toInt(), 1);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Acest client are inregistrate facturi. Nu il puteti sterge"));
+
+    bool dialogShown = false;
+    dm->showPaymentDialog = [&] { dialogShown = true; };
+    dm->adoPlatiIN.insert();
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Nu aveti selectata o factura sau e bifata ca achitata"));
+    EXPECT_EQ(rows.scalar(QStringLiteral("SELECT count(*) FROM Achitari")).toInt(), 0);
+    EXPECT_NE(dm->adoPlatiIN.state(), db::DataSetState::Insert);
+
+    // The settings row of the invoicing program is never added to.
+    dm->adoSetari.insert();
+    EXPECT_NE(dm->adoSetari.state(), db::DataSetState::Insert);
+}
+
+} // namespace
+} // namespace incoming
