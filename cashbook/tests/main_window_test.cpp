@@ -132,11 +132,16 @@ TEST_F(MainWindow, TheMenuHasTheTwelveMonthsAndTheDialogEntriesWaitForTheirDialo
                               "Editare/Raport Fisa Lunara", "Listare/Fisa curenta", "Listare/Perioada", "Despre"})
         EXPECT_TRUE(frm->menuAction(QString::fromUtf8(entry))) << entry;
 
-    QAction* period = frm->action(action::Period);
+    // The program installs every dialog at start; a window without them keeps the entries off.
+    for (const char* name : {action::NewSheet, action::OpeningBalance, action::SheetList, action::SheetCode,
+                             action::Period})
+        EXPECT_TRUE(frm->action(name)->isEnabled()) << name;
+    TfrmRC bare;
+    QAction* period = bare.action(action::Period);
     ASSERT_TRUE(period);
     EXPECT_FALSE(period->isEnabled());
     int opened = 0;
-    frm->installAction(action::Period, [&] { ++opened; });
+    bare.installAction(action::Period, [&] { ++opened; });
     EXPECT_TRUE(period->isEnabled());
     period->trigger();
     EXPECT_EQ(opened, 1);
