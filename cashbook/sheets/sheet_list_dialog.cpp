@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <tuple>
 
 namespace cashbook {
 
@@ -23,19 +22,17 @@ TfrmTabFise::TfrmTabFise(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     wwDBGrid1 = new widgets::DBGrid(this);
     wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
     wwDBGrid1->postOnEnter = true;
-    QList<widgets::GridColumn> columns;
-    const std::tuple<const char*, const char*, int> layoutOf[] = {
-        {"Data", "Data", 12},   {"nrpoz", "Nr poz", 7}, {"Incasari", "Incasari", 14}, {"PLati", "Plati", 14},
-        {"Total", "Total", 14}, {"Sold", "Sold", 14},   {"idFisa", "id Fisa", 7},
-    };
-    for (const auto& [field, title, width] : layoutOf) {
+    auto column = [](const char* field, const char* title, int width) {
         widgets::GridColumn c;
         c.fieldName = QString::fromUtf8(field);
         c.title = QString::fromUtf8(title);
         c.width = width;
-        columns << c;
-    }
-    wwDBGrid1->setColumns(columns);
+        return c;
+    };
+    wwDBGrid1->setColumns({column("Data", "Data", 12), column("nrpoz", "Nr poz", 7),
+                           column("Incasari", "Incasari", 14), column("PLati", "Plati", 14),
+                           column("Total", "Total", 14), column("Sold", "Sold", 14),
+                           column("idFisa", "id Fisa", 7)});
     wwDBGrid1->setDataSource(dsFise_);
     layout->addWidget(wwDBGrid1, 1);
 

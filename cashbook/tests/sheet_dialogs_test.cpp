@@ -49,6 +49,7 @@ protected:
     }
 
     Tdm& dataModule() const { return program->dataModule(); }
+    int sheets() { return scalar("SELECT count(*) FROM FiseRC").toInt(); }
 
     void click(QAbstractButton* b)
     {
@@ -111,10 +112,10 @@ TEST_F(SheetDialogsTest, TheFirstSheetIsWrittenWithItsFirstOperationAndTheRowsCo
     EXPECT_EQ(adOp->sheetDay->text(), "Fisa din: 06.03.2024");
     EXPECT_EQ(adOp->edNrcrt->text(), "1");
     EXPECT_FALSE(adOp->Inchide->isVisible());
-    EXPECT_EQ(rows.count("FiseRC"), 0) << "no sheet before its first operation";
+    EXPECT_EQ(sheets(), 0) << "no sheet before its first operation";
 
     addOperation("12", "200.5", "50", "incasare");
-    EXPECT_EQ(rows.count("FiseRC"), 1);
+    EXPECT_EQ(sheets(), 1);
     const qint64 sheet = dataModule().CurrentSheetId();
     EXPECT_DOUBLE_EQ(stored(sheet).sold.toDouble(), 750.5);
     EXPECT_DOUBLE_EQ(stored(sheet).total.toDouble(), 901.0);
@@ -161,7 +162,7 @@ TEST_F(SheetDialogsTest, TheOpeningBalanceBoxCancelledOrNotANumberMakesNoSheet)
             d.reject();
         });
         EXPECT_FALSE(adOp->isVisible());
-        EXPECT_EQ(rows.count("FiseRC"), 0);
+        EXPECT_EQ(sheets(), 0);
         EXPECT_EQ(int(dialogs.texts().size()), 1 + c.messages) << "the input box and the refusal";
     }
 }
@@ -232,9 +233,9 @@ TEST_F(SheetDialogsTest, TheSheetListDeletesASheetWithItsOperationsAndTheCodeIsK
     TfrmTabFise& list = program->dialogs().frmTabFise();
     ASSERT_TRUE(list.isVisible());
     EXPECT_EQ(list.wwDBGrid1->model()->rowCount(), 2);
-    dialogs.answer(sys::Answer::Yes);
+    dialogs.answer(sys::Answer::Ok);
     click(list.wwDBNavigator1->button(widgets::NavButton::Delete)); // the latest sheet is current
-    EXPECT_EQ(rows.count("FiseRC"), 1);
+    EXPECT_EQ(sheets(), 1);
     EXPECT_EQ(scalar("SELECT count(*) FROM FISE_OPER").toInt(), 0);
     EXPECT_EQ(dataModule().CurrentSheetId(), a);
     click(list.Button1);
