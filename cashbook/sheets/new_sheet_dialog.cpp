@@ -7,6 +7,7 @@
 #include "platform/widgets/month_calendar.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@ TfrmFisaNoua::TfrmFisaNoua(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     auto* layout = new QVBoxLayout(this);
     wwData = new widgets::MonthCalendar(this);
     wwData->setObjectName(QStringLiteral("wwData"));
+    wwData->setLocale(QLocale(QLocale::Romanian, QLocale::Romania)); // month and day names
     layout->addWidget(wwData);
     StaticText1 = new QLabel(this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));

@@ -59,7 +59,7 @@ TfrmTabFise::TfrmTabFise(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
         dm_.ShowSheetCount();
         hide();
     });
-    resize(720, 420);
+    resize(860, 420); // every column without scrolling
 }
 
 void TfrmTabFise::openDialog()
