@@ -18,23 +18,8 @@
 namespace cashbook::testing {
 namespace {
 
-class MainWindow : public CashBookTest {
+class MainWindow : public CashBookProgramTest {
 protected:
-    void startProgram()
-    {
-        seed.close();
-        program = std::make_unique<CashBookStartup>(exeFolder());
-        program->show();
-        frm = &program->mainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frm));
-    }
-
-    void click(QAbstractButton* b)
-    {
-        ASSERT_TRUE(b);
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-
     QStringList sheetControlsEnabled() const
     {
         QStringList on;
@@ -47,9 +32,6 @@ protected:
                 on << b;
         return on;
     }
-
-    std::unique_ptr<CashBookStartup> program;
-    TfrmRC* frm = nullptr;
 };
 
 const QStringList AllSheetControls = {"operatii", "Reindexare", ctl::PreviewSheet, ctl::PrintSheet};

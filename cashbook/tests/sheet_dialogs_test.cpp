@@ -33,15 +33,12 @@
 namespace cashbook::testing {
 namespace {
 
-class SheetDialogsTest : public CashBookTest {
+class SheetDialogsTest : public CashBookProgramTest {
 protected:
-    void startProgram()
+    // With fixed days: the new sheet on 6 March 2024, the period up to 31 March 2024.
+    void startDialogs()
     {
-        seed.close();
-        program = std::make_unique<CashBookStartup>(exeFolder());
-        program->show();
-        frm = &program->mainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frm));
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         SheetDialogs& d = program->dialogs();
         d.frmFisaNoua().today = [] { return QDate(2024, 3, 6); };
         d.frmPerioada().today = [] { return QDate(2024, 3, 31); };
@@ -50,13 +47,6 @@ protected:
 
     Tdm& dataModule() const { return program->dataModule(); }
     int sheets() { return scalar("SELECT count(*) FROM FiseRC").toInt(); }
-
-    void click(QAbstractButton* b)
-    {
-        ASSERT_TRUE(b);
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
 
     // Replaces what an edit holds by typing.
     static void type(QLineEdit* e, const QString& text)
@@ -92,14 +82,12 @@ protected:
     }
 
     sys::TestWindows modals;
-    std::unique_ptr<CashBookStartup> program;
-    TfrmRC* frm = nullptr;
     TfrmAdOp* adOp = nullptr;
 };
 
 TEST_F(SheetDialogsTest, TheFirstSheetIsWrittenWithItsFirstOperationAndTheRowsCountOn)
 {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startDialogs());
     dialogs.answerInput(QStringLiteral("750,5"));
     newSheet([&](TfrmFisaNoua& d) {
         EXPECT_EQ(d.StaticText1->text(), "Nu exista fisa pt aceasta data!");
@@ -148,7 +136,7 @@ TEST_F(SheetDialogsTest, TheFirstSheetIsWrittenWithItsFirstOperationAndTheRowsCo
 
 TEST_F(SheetDialogsTest, TheOpeningBalanceBoxCancelledOrNotANumberMakesNoSheet)
 {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startDialogs());
     const struct {
         std::optional<QString> typed;
         int messages;
@@ -172,7 +160,7 @@ TEST_F(SheetDialogsTest, ADayWithASheetIsRefusedAndTheNextDayOpensWithThePreviou
     const qint64 a = rows.addSheet(QDate(2024, 3, 6), 1000.0, 1);
     rows.addOperation(a, 1, 300.0, 0.0);
     rows.exec("UPDATE FiseRC SET Total = 1300");
-    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startDialogs());
     newSheet([&](TfrmFisaNoua& d) {
         EXPECT_EQ(d.StaticText1->text(), "Exista fisa introdusa 1");
         EXPECT_FALSE(d.Button1->isEnabled());
@@ -194,7 +182,7 @@ TEST_F(SheetDialogsTest, ADayWithASheetIsRefusedAndTheNextDayOpensWithThePreviou
 TEST_F(SheetDialogsTest, TheOpeningBalanceIsSetOnlyFromANumber)
 {
     const qint64 s = rows.addSheet(QDate(2024, 3, 6), cash::testing::StoredSheet{100.0, 150.0, 0.0, 150.0, 1});
-    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startDialogs());
     frm->action(action::OpeningBalance)->trigger();
     TfrmSold& d = program->dialogs().frmSold();
     ASSERT_TRUE(d.isVisible());
@@ -227,7 +215,7 @@ TEST_F(SheetDialogsTest, TheSheetListDeletesASheetWithItsOperationsAndTheCodeIsK
     const qint64 b = rows.addSheet(QDate(2024, 3, 6), 100.0, 2);
     rows.addOperation(b, 1, 5.0, 0.0);
     rows.addOperation(b, 2, 5.0, 0.0);
-    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startDialogs());
 
     frm->action(action::SheetList)->trigger();
     TfrmTabFise& list = program->dialogs().frmTabFise();
@@ -255,7 +243,7 @@ TEST_F(SheetDialogsTest, ThePeriodStartsAMonthBackAndListsItsOperations)
 {
     rows.addOperation(rows.addSheet(QDate(2024, 2, 29), 100.0, 1), 1, 10.0, 0.0, "bisect");
     rows.addOperation(rows.addSheet(QDate(2024, 2, 28), 100.0, 1), 1, 10.0, 0.0, "prea devreme");
-    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startDialogs());
     QStringList shown;
     program->printing().show = [&](reports::Report& r) { shown << r.prepared().dump(); };
 
