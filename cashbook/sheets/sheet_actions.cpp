@@ -19,6 +19,8 @@ void PostPendingOperation(Tdm& dm)
         dm.Oper.post();
 }
 
+} // namespace
+
 void ReportSheetGone(Tdm& dm)
 {
     dm.Fise.requery();
@@ -26,8 +28,6 @@ void ReportSheetGone(Tdm& dm)
     dm.ShowSheetCount();
     sys::Dialogs().message(SheetGoneText, sys::MessageKind::Warning);
 }
-
-} // namespace
 
 RecalculatedSheet RecalculateSheet(db::Connection& rc, qint64 sheetId)
 {

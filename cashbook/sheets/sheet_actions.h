@@ -25,6 +25,10 @@ struct RecalculatedSheet {
 // Σ incasari + Sold − Σ plati. Raises cash::SheetGone when the sheet is not there.
 RecalculatedSheet RecalculateSheet(db::Connection& rc, qint64 sheetId);
 
+// The current sheet was deleted by another workstation: the sheet list is read again,
+// the sheet controls and the count follow it, and the user is told.
+void ReportSheetGone(Tdm& dm);
+
 // "Recalculeaza fisa": posts an operation being edited, recalculates the current sheet
 // and shows it again. A sheet another workstation deleted meanwhile is reported and the
 // sheet list read again.

@@ -3,6 +3,7 @@
 #include "cashbook/data/data_module.h"
 #include "cashbook/printing/sheet_printing.h"
 #include "cashbook/shell/main_window.h"
+#include "cashbook/sheets/sheet_dialogs.h"
 #include "platform/system/dialogs.h"
 
 namespace cashbook {
@@ -17,6 +18,7 @@ CashBookStartup::CashBookStartup(const QString& exeFolder)
     dm_->setWindows(&windows_);
     printing_ = std::make_unique<SheetPrinting>(*dm_, exeFolder, frmRC_.get());
     frmRC_->setDataModule(*dm_, *printing_);
+    dialogs_ = std::make_unique<SheetDialogs>(*dm_, *frmRC_, *printing_);
 }
 
 CashBookStartup::~CashBookStartup()

@@ -1,6 +1,6 @@
 #pragma once
-// The cash book's start: the application title, then the data module and the main
-// window, in that order. Everything created here lives until the program ends.
+// The cash book's start: the application title, then the data module, the main window
+// and the cash-sheet dialogs, in that order. Everything created here lives until the program ends.
 #include "cashbook/data/widget_windows.h"
 
 #include <QString>
@@ -8,6 +8,7 @@
 
 namespace cashbook {
 
+class SheetDialogs;
 class SheetPrinting;
 class TfrmRC;
 class Tdm;
@@ -27,12 +28,14 @@ public:
     Tdm& dataModule() const { return *dm_; }
     TfrmRC& mainWindow() const { return *frmRC_; }
     SheetPrinting& printing() const { return *printing_; }
+    SheetDialogs& dialogs() const { return *dialogs_; }
 
 private:
     std::unique_ptr<Tdm> dm_;
     WidgetWindows windows_; // how the data module reaches the windows
     std::unique_ptr<TfrmRC> frmRC_;
     std::unique_ptr<SheetPrinting> printing_;
+    std::unique_ptr<SheetDialogs> dialogs_; // the cash-sheet dialogs, windows of frmRC_
 };
 
 } // namespace cashbook

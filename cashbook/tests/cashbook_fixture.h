@@ -3,12 +3,16 @@
 // under Dum_Trel/raport, scripted message boxes, and the data module started on it.
 // Sheets and operations are written before the start through CashRows.
 #include "cashbook/data/data_module.h"
+#include "cashbook/shell/main_window.h"
+#include "cashbook/shell/startup.h"
 #include "ledgers/cash/testing/cash_fixture.h"
 #include "platform/testing/test_dialogs.h"
 #include "platform/testing/test_suite_fixture.h"
 
 #include <QDir>
+#include <QAbstractButton>
 #include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -75,6 +79,29 @@ protected:
     cash::testing::CashRows rows{seed};
     RecordingWindows windows;
     std::unique_ptr<Tdm> dm;
+};
+
+// The whole program started on what was seeded, as it starts: data module, main window
+// and the cash-sheet dialogs.
+class CashBookProgramTest : public CashBookTest {
+protected:
+    void startProgram()
+    {
+        seed.close();
+        program = std::make_unique<CashBookStartup>(exeFolder());
+        program->show();
+        frm = &program->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frm));
+    }
+
+    void click(QAbstractButton* b)
+    {
+        ASSERT_TRUE(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    std::unique_ptr<CashBookStartup> program;
+    TfrmRC* frm = nullptr;
 };
 
 } // namespace cashbook::testing

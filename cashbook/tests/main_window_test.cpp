@@ -18,23 +18,8 @@
 namespace cashbook::testing {
 namespace {
 
-class MainWindow : public CashBookTest {
+class MainWindow : public CashBookProgramTest {
 protected:
-    void startProgram()
-    {
-        seed.close();
-        program = std::make_unique<CashBookStartup>(exeFolder());
-        program->show();
-        frm = &program->mainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frm));
-    }
-
-    void click(QAbstractButton* b)
-    {
-        ASSERT_TRUE(b);
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-
     QStringList sheetControlsEnabled() const
     {
         QStringList on;
@@ -47,9 +32,6 @@ protected:
                 on << b;
         return on;
     }
-
-    std::unique_ptr<CashBookStartup> program;
-    TfrmRC* frm = nullptr;
 };
 
 const QStringList AllSheetControls = {"operatii", "Reindexare", ctl::PreviewSheet, ctl::PrintSheet};
@@ -132,11 +114,16 @@ TEST_F(MainWindow, TheMenuHasTheTwelveMonthsAndTheDialogEntriesWaitForTheirDialo
                               "Editare/Raport Fisa Lunara", "Listare/Fisa curenta", "Listare/Perioada", "Despre"})
         EXPECT_TRUE(frm->menuAction(QString::fromUtf8(entry))) << entry;
 
-    QAction* period = frm->action(action::Period);
+    // The program installs every dialog at start; a window without them keeps the entries off.
+    for (const char* name : {action::NewSheet, action::OpeningBalance, action::SheetList, action::SheetCode,
+                             action::Period})
+        EXPECT_TRUE(frm->action(name)->isEnabled()) << name;
+    TfrmRC bare;
+    QAction* period = bare.action(action::Period);
     ASSERT_TRUE(period);
     EXPECT_FALSE(period->isEnabled());
     int opened = 0;
-    frm->installAction(action::Period, [&] { ++opened; });
+    bare.installAction(action::Period, [&] { ++opened; });
     EXPECT_TRUE(period->isEnabled());
     period->trigger();
     EXPECT_EQ(opened, 1);

@@ -1,0 +1,205 @@
+#include "cashbook/sheets/add_operation_dialog.h"
+
+#include "cashbook/data/data_module.h"
+#include "cashbook/sheets/sheet_actions.h"
+#include "ledgers/cash/cash_ledger.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/window_runner.h"
+#include "platform/widgets/guarded.h"
+#include "platform/widgets/money_edit.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace cashbook {
+
+namespace {
+
+QLineEdit* TextEdit(QWidget* parent, const char* name, int maxLength)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromUtf8(name));
+    e->setMaxLength(maxLength); // the column's width
+    return e;
+}
+
+widgets::MoneyEdit* Amount(QWidget* parent, const char* name, const suite::FormatSettings& fs)
+{
+    auto* e = new widgets::MoneyEdit(parent);
+    e->setObjectName(QString::fromUtf8(name));
+    e->setFormatSettings(fs);
+    e->setText(QStringLiteral("0"));
+    return e;
+}
+
+} // namespace
+
+TfrmAdOp::TfrmAdOp(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
+{
+    setObjectName(QStringLiteral("frmAdOp"));
+    setWindowTitle(QStringLiteral("Adauga Operatie"));
+    auto* layout = new QVBoxLayout(this);
+    sheetDay = new QLabel(this);
+    sheetDay->setObjectName(QStringLiteral("sheetDay"));
+    layout->addWidget(sheetDay);
+
+    auto* form = new QFormLayout;
+    edNrcrt = TextEdit(this, "edNrcrt", 9);
+    edNrAct = TextEdit(this, "edNrAct", 50);
+    edNrAnexa = TextEdit(this, "edNrAnexa", 100);
+    edExplicatii = TextEdit(this, "edExplicatii", 100);
+    edExplicatii->setMinimumWidth(edExplicatii->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 50);
+    edIncasari = Amount(this, "edIncasari", dm.fs);
+    edPlati = Amount(this, "edPlati", dm.fs);
+    wwcat = new QComboBox(this);
+    wwcat->setObjectName(QStringLiteral("wwcat"));
+    form->addRow(QStringLiteral("Nr Crt"), edNrcrt);
+    form->addRow(QStringLiteral("Nr Act Casa"), edNrAct);
+    form->addRow(QStringLiteral("Nr Anexa"), edNrAnexa);
+    form->addRow(QStringLiteral("Explicatii"), edExplicatii);
+    form->addRow(QStringLiteral("Incasari"), edIncasari);
+    form->addRow(QStringLiteral("Plati"), edPlati);
+    form->addRow(QStringLiteral("Tip"), wwcat);
+    layout->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    OK = new QPushButton(QStringLiteral("+"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    OK->setToolTip(QStringLiteral("Adauga operatia curent"));
+    OK->setDefault(true);
+    buttons->addWidget(OK);
+    Inchide = new QPushButton(QStringLiteral("Inchide"), this);
+    Inchide->setObjectName(QStringLiteral("Inchide"));
+    buttons->addWidget(Inchide);
+    layout->addLayout(buttons);
+
+    connect(OK, &QPushButton::clicked, this, [this] { widgets::RunGuarded([this] { addOperation(); }); });
+    connect(Inchide, &QPushButton::clicked, this, [this] { widgets::RunGuarded([this] { closeDialog(); }); });
+    widgets::RunGuarded([this] { fillTypes(); });
+}
+
+void TfrmAdOp::fillTypes()
+{
+    // The type is offered as on the paper form; it is not stored with the operation.
+    if (!dm_.Categ.active())
+        return; // the stock database or its table of types is missing
+    const int column = dm_.Categ.fieldByName(QStringLiteral("CategorieFacturi")).index();
+    for (int r = 1; r <= dm_.Categ.recordCount(); ++r)
+        wwcat->addItem(dm_.Categ.valueAt(r, column).toString());
+}
+
+void TfrmAdOp::openOnCurrentSheet()
+{
+    const qint64 id = dm_.CurrentSheetId();
+    if (!id)
+        return;
+    pending_.reset();
+    sheetId_ = id;
+    showOn(dm_.Fise.fieldByName(QStringLiteral("Data")).asDateTime().date(), NextRowNumber(dm_.cnc, id));
+}
+
+void TfrmAdOp::openOnNewSheet(const PendingSheet& sheet)
+{
+    pending_ = sheet;
+    sheetId_ = 0;
+    showOn(sheet.day, 1);
+}
+
+void TfrmAdOp::showOn(const QDate& day, qint64 nextRow)
+{
+    sheetDay->setText(QStringLiteral("Fisa din: ") + suite::DateToStr(day, dm_.fs));
+    edNrcrt->setText(QString::number(nextRow));
+    Inchide->hide();
+    sys::Windows().showModeless(*this);
+    edNrAct->setFocus();
+}
+
+std::optional<OperationInput> TfrmAdOp::readInput()
+{
+    OperationInput op;
+    const std::optional<std::int64_t> nrcrt = suite::TryStrToInt(edNrcrt->text());
+    if (!nrcrt) {
+        sys::Dialogs().message(QStringLiteral("Nr Crt trebuie sa fie un numar intreg."), sys::MessageKind::Warning);
+        return std::nullopt;
+    }
+    const std::optional<suite::Currency> incasari = ParseAmount(edIncasari->text());
+    const std::optional<suite::Currency> plati = ParseAmount(edPlati->text());
+    if (!incasari || !plati) {
+        sys::Dialogs().message(QStringLiteral("Posible erori datorate separatorului zecimal"),
+                               sys::MessageKind::Warning);
+        return std::nullopt;
+    }
+    op.nrcrt = *nrcrt;
+    op.nractcasa = edNrAct->text();
+    op.nranexa = edNrAnexa->text();
+    op.explicatii = edExplicatii->text();
+    op.incasari = *incasari;
+    op.plati = *plati;
+    return op;
+}
+
+void TfrmAdOp::addOperation()
+{
+    const std::optional<OperationInput> op = readInput();
+    if (!op)
+        return;
+    try {
+        if (pending_)
+            sheetId_ = AddSheetWithOperation(dm_.cnc, *pending_, *op);
+        else
+            AddOperation(dm_.cnc, sheetId_, *op);
+    } catch (const DayTaken&) {
+        // Another workstation made the day's sheet since the day was chosen.
+        pending_.reset();
+        dm_.Fise.requery();
+        hide();
+        sys::Dialogs().message(QStringLiteral("Exista fisa:"));
+        return;
+    } catch (const cash::SheetGone&) {
+        hide();
+        ReportSheetGone(dm_);
+        return;
+    }
+    pending_.reset();
+    written(sheetId_);
+
+    edNrcrt->setText(QString::number(op->nrcrt + 1));
+    for (QLineEdit* e : {edNrAct, edExplicatii, edNrAnexa})
+        e->clear();
+    edPlati->setText(QStringLiteral("0"));
+    edIncasari->setText(QStringLiteral("0"));
+    Inchide->show();
+    edNrAct->setFocus();
+}
+
+void TfrmAdOp::written(qint64 sheetId)
+{
+    // The main window shows the sheet just written, its operations and sums.
+    if (!dm_.Fise.active())
+        dm_.Fise.open();
+    dm_.Fise.requery();
+    if (dm_.CurrentSheetId() != sheetId)
+        dm_.Fise.locate(QStringLiteral("idFisa"), {sheetId});
+    else
+        dm_.Oper.refresh();
+    dm_.SetSheetControls();
+    dm_.ShowSheetCount();
+}
+
+void TfrmAdOp::closeDialog()
+{
+    hide();
+    // A sheet that was never written (no operation added) has nothing to recalculate.
+    if (pending_ || !sheetId_)
+        return;
+    if (dm_.CurrentSheetId() == sheetId_ && recalculateSheet)
+        recalculateSheet();
+}
+
+} // namespace cashbook
