@@ -78,8 +78,10 @@ TEST_F(NomenclatureRules, ANewProductStoresItsBoxesAndHandsBackItsPrices)
 // invoices count once their table exists.
 TEST_F(NomenclatureRules, ASupplierInUseIsNotDeleted)
 {
-    const char* invoices = "CREATE TABLE FacturiIntrate (id INTEGER PRIMARY KEY, id_cump INTEGER);"
-                           "INSERT INTO FacturiIntrate (id_cump) VALUES (6), (6);";
+    // The suite's databases hold the incoming-invoices table; a stock database of its own
+    // (the stock program alone) does not.
+    const char* invoices = "INSERT INTO FacturiIntrate (id_cump) VALUES (6), (6);";
+    const char* noInvoices = "DROP TABLE FacturiIntrate;";
     const struct Case {
         const char* name;
         int codf;
@@ -96,8 +98,7 @@ TEST_F(NomenclatureRules, ASupplierInUseIsNotDeleted)
         SCOPED_TRACE(c.name);
         start();
         suite->exec("INSERT INTO dep_Furn (CODF, Denumire) VALUES (6, 'FACTURI SRL'), (7, 'LIBER');");
-        if (c.withInvoices)
-            suite->exec(invoices);
+        suite->exec(c.withInvoices ? invoices : noInvoices);
         dm->ADODepFurn.requery();
         ASSERT_TRUE(dm->ADODepFurn.locate("CODF", {c.codf}));
         const int shown = dialogs.texts().size();
