@@ -6,6 +6,7 @@
 #include "platform/db/transaction.h"
 #include "platform/db/value.h"
 #include "common/suite_paths.h"
+#include "platform/testing/time_budget.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -171,7 +172,7 @@ TEST(Connection, ContainsIgnoresRomanianCaseAndSpellingOnALongList)
         q.bind("p", QString::fromUtf8(k.part));
         EXPECT_EQ(q.scalar().toInt(), k.count) << k.part;
     }
-    EXPECT_LT(clock.elapsed(), 2000) << "nine searches of 20000 rows";
+    EXPECT_LT(clock.elapsed(), sys::TimeBudgetMs(2000)) << "nine searches of 20000 rows";
     q.bind("p", QVariant());
     EXPECT_EQ(q.scalar().toInt(), 0);
 }

@@ -3,6 +3,7 @@
 #include "dataset_fixture.h"
 
 #include "platform/db/db_error.h"
+#include "platform/testing/time_budget.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -126,6 +127,6 @@ TEST_F(DataSetFilterFuzz, HugeFiltersEndWithRowsOrAnError)
         QElapsedTimer t;
         t.start();
         EXPECT_EQ(apply(c.filter).toStdString(), c.ids) << c.name;
-        EXPECT_LT(t.elapsed(), 5000) << c.name;
+        EXPECT_LT(t.elapsed(), sys::TimeBudgetMs(5000)) << c.name;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/reports/expression.h"
 #include "platform/reports/report_error.h"
+#include "platform/testing/time_budget.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -297,7 +298,7 @@ TEST(ReportFuzz, HostileTemplatesStopAtTheirBounds)
             EXPECT_TRUE(*c.error && e.text().contains(c.error)) << c.name << ": " << e.what();
             EXPECT_LT(e.text().size(), 1000) << c.name << ": the message quotes only the start of a long text";
         }
-        EXPECT_LT(t.elapsed(), 5000) << c.name;
+        EXPECT_LT(t.elapsed(), sys::TimeBudgetMs(5000)) << c.name;
     }
 }
 
