@@ -159,7 +159,12 @@ ReportDesigner::ReportDesigner(Report& report, QWidget* parent)
     updateTitle();
 }
 
-ReportDesigner::~ReportDesigner() = default;
+ReportDesigner::~ReportDesigner()
+{
+    // The undo stack, a child, is deleted by the widget's destructor, after this object's
+    // own part is gone, and says "clean" as it goes: nothing of this object may hear it.
+    undo_->disconnect(this);
+}
 
 void ReportDesigner::buildMenus()
 {
