@@ -13,6 +13,7 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <map>
@@ -293,6 +294,42 @@ void BM_DataSetListReadAll(benchmark::State& state)
     }
 }
 
+// A filter put on the big list: what shows first is the first rows it lets through,
+// without the rest of the list being read (a filter most rows pass, one a few pass).
+const char* kFilterCommon = "[Total] > 100";
+const char* kFilterRare = "[nf] < 50";
+
+void RawListFilterFirstRows(benchmark::State& state, const char* where)
+{
+    const std::string sql = std::string("select * from (") + kListSql + ") where " + where;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawStep(sql.c_str(), kOpenRows));
+}
+
+void DataSetListFilterFirstScreen(benchmark::State& state, const char* filter)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        db::DataSet ds(QStringLiteral("adoToateFacturile"), &firm().cnc);
+        ds.setSql(QString::fromLatin1(kListSql));
+        ds.open();
+        state.ResumeTiming();
+        ds.setFilter(QString::fromLatin1(filter));
+        ds.setFiltered(true);
+        std::int64_t sum = 0;
+        for (int r = 1; r <= std::min(kScreenRows, ds.rowsRead()); ++r)
+            for (int f = 0; f < ds.fieldCount(); ++f)
+                sum += ds.displayTextAt(r, f).size();
+        benchmark::DoNotOptimize(sum);
+        state.counters["rows_shown"] = ds.rowsRead();
+    }
+}
+
+void BM_RawListFilterCommonFirstRows(benchmark::State& s) { RawListFilterFirstRows(s, "Total > 100"); }
+void BM_DataSetListFilterCommonFirstScreen(benchmark::State& s) { DataSetListFilterFirstScreen(s, kFilterCommon); }
+void BM_RawListFilterRareFirstRows(benchmark::State& s) { RawListFilterFirstRows(s, "nf < 50"); }
+void BM_DataSetListFilterRareFirstScreen(benchmark::State& s) { DataSetListFilterFirstScreen(s, kFilterRare); }
+
 // A client change reopens the client's invoices: a few rows each time.
 void BM_RawDetailQuery(benchmark::State& state)
 {
@@ -486,6 +523,10 @@ BENCHMARK(BM_DataSetOpenOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawListFirstRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataSetListFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawListWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawListFilterCommonFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataSetListFilterCommonFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawListFilterRareFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataSetListFilterRareFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataSetListReadAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawDetailQuery)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DataSetReopenDetail)->Unit(benchmark::kMicrosecond);

@@ -178,6 +178,13 @@ void DataSet::Impl::finalizeCache()
     stmtCache.clear();
 }
 
+QVariant KeyOf(const DataSet::Impl& d, const rows::Row& row)
+{
+    if (d.keyColumn < 0)
+        return {};
+    return TypedCell(FieldType::Unknown, rows::CellOf(row, d.keyColumn));
+}
+
 namespace {
 
 struct Stmt {
@@ -185,12 +192,9 @@ struct Stmt {
     ~Stmt() { sqlite3_finalize(st); }
 };
 
-// Key of a row for finding it again after the rows are read anew.
 QVariant keyOf(DataSet::Impl& d, const rows::Row& row)
 {
-    if (d.keyColumn < 0)
-        return {};
-    return TypedCell(FieldType::Unknown, rows::CellOf(row, d.keyColumn));
+    return KeyOf(d, row);
 }
 
 // A detail query follows its master through the parameter named after the detail field.
@@ -278,6 +282,31 @@ bool prepareSorted(DataSet::Impl& d, sqlite3* h, QString text, const QString& or
     return true;
 }
 
+// A filtered list not read whole: the filter is applied to the rows as they are read, so
+// that the first rows it lets through show without reading the whole statement. A filter
+// that does not parse has every row read (its error is reported once the rows are in).
+StepResult filterWhileReading(DataSet::Impl& d, sqlite3_stmt* st, std::vector<rows::RowPtr>& loaded,
+                              ValuesSeen& seen)
+{
+    std::shared_ptr<FilterNode> tree;
+    try {
+        tree = ParseFilter(d.self, d.filterText);
+    } catch (const DbError&) {
+    }
+    StepResult more;
+    if (tree) {
+        d.streamFilter = tree;
+        std::erase_if(loaded, [&](const rows::RowPtr& r) { return !d.passesStreamFilter(*r); });
+        const std::size_t first = DataSet::Impl::FirstRows;
+        more = loaded.size() < first ? StepRows(d, st, seen, loaded, first - loaded.size()) : StepResult::More;
+    } else {
+        more = StepRows(d, st, seen, loaded, std::numeric_limits<std::size_t>::max());
+    }
+    if (more == StepResult::Failed)
+        d.fail(QStringLiteral("Citirea randurilor"), QString::fromUtf8(sqlite3_errmsg(d.handle())));
+    return more;
+}
+
 // A sorted list not read whole: its first rows are read again from the statement ordered
 // by the sort when SQL gives that order, else the rest is read for the sort in memory.
 // Returns whether the rows now come in the sort's order.
@@ -354,6 +383,7 @@ void replaceRows(DataSet::Impl& d, std::vector<rows::RowPtr>& loaded)
     d.base.clear();
     d.viewOn = false;
     d.sqlSorted = false;
+    d.streamFiltered = false;
     d.calc.clear();
     d.offRow = nullptr;
     d.lookupIndex.clear();
@@ -379,7 +409,10 @@ std::optional<DbError> reapplySortAndFilter(DataSet::Impl& d)
         } catch (const DbError& e) {
             filterError = e;
         }
-        if (!d.sqlSorted || d.filterTree)
+        // Rows read in the sort's order and through the filter are the view already.
+        const bool sortInMemory = !d.sortKeys.empty() && !d.sqlSorted;
+        const bool filterInMemory = d.filterTree && !d.streamFiltered;
+        if (sortInMemory || filterInMemory)
             d.rebuildView();
     }
     return filterError;
@@ -424,8 +457,9 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
     ValuesSeen seen(cols.size());
     std::vector<rows::RowPtr> loaded;
     const bool filtering = filterOn && !filterText.trimmed().isEmpty();
+    streamFilter.reset(); // the fields it was parsed against may change with the statement
     StepResult more = StepRows(*this, q.st, seen, loaded, FirstRows);
-    if (more == StepResult::More && (filtering || !TypesSettled(cols, seen)))
+    if (more == StepResult::More && !TypesSettled(cols, seen))
         more = StepRows(*this, q.st, seen, loaded, std::numeric_limits<std::size_t>::max());
     if (more == StepResult::Failed) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
@@ -439,6 +473,8 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
     int pos = -1;
     bool sorted = false;
     try {
+        if (more == StepResult::More && filtering)
+            more = filterWhileReading(*this, q.st, loaded, seen);
         if (more == StepResult::More && !sortText.isEmpty())
             sorted = readSortedOrAll(*this, text, q, loaded, more, seen);
         pos = keptPosition(*this, loaded, more, q.st, seen, keepPosition, keepKey);
@@ -446,9 +482,12 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
         dropRows(); // the old rows no longer fit the new columns
         throw;
     }
-    const rows::RowPtr keep = pos >= 0 ? loaded[static_cast<std::size_t>(pos)] : nullptr;
+    // An open stands on the first row of the view, which a sort in memory may make another
+    // than the statement's first.
+    const rows::RowPtr keep = keepPosition >= 0 && pos >= 0 ? loaded[static_cast<std::size_t>(pos)] : nullptr;
     replaceRows(*this, loaded);
     sqlSorted = sorted;
+    streamFiltered = streamFilter != nullptr;
     if (more == StepResult::More) {
         keepReading(q.st, std::move(seen));
         q.st = nullptr;
@@ -467,6 +506,8 @@ void DataSet::Impl::dropRows()
     base.clear();
     viewOn = false;
     sqlSorted = false;
+    streamFilter.reset();
+    streamFiltered = false;
     calc.clear();
     offRow = nullptr;
     lookupIndex.clear();

@@ -33,12 +33,14 @@
 //
 // "[read rows]": an open (a requery, a detail following) reads the first rows and keeps
 // the statement for the rest, which comes when something needs it: a move past the rows
-// read, recordCount, last, locate or lookup not found among them, a sort or filter, an
-// append, and before anything writes on the connection (see Connection). Between the
+// read, recordCount, last, locate or lookup not found among them, a sort SQL cannot give,
+// an append, and before anything writes on the connection (see Connection). Between the
 // user's actions the rest is read in the background. The rows keep the statement's order
 // and what is read is never read again, so a caller sees the same rows as if they had all
-// been read at the open. A sort or filter on at the open, or columns whose type the first
-// rows leave open, make the open read every row.
+// been read at the open. A sort SQL can give is read from the statement in that order; a
+// filter on a list not read whole is applied as the rows are read (taking it off or
+// changing it reads the statement again). Columns whose type the first rows leave open,
+// and a sort SQL cannot give, make the open read every row.
 // "[pending change posted]": leaving Edit or Insert for another action posts a changed
 // row (BeforePost, AfterPost) and cancels an unchanged one (BeforeCancel, AfterCancel).
 // A delete, a cancelled insert and a requery fire AfterScroll even when they leave the

@@ -2,6 +2,7 @@
 // parentheses, null, and '%'/'*' wildcards. The text is parsed into a tree and evaluated
 // on the rows in memory; nothing of it ever reaches SQL.
 #include "platform/db/dataset_impl.h"
+#include "platform/db/sql_functions.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -240,23 +241,6 @@ private:
         }
     }
 
-    static QRegularExpression wildcard(const QString& pattern)
-    {
-        QString re;
-        bool afterWildcard = false;
-        for (QChar c : pattern) {
-            const bool wildcard = c == QLatin1Char('%') || c == QLatin1Char('*');
-            // "%%%" means what "%" means; as ".*.*.*" it would try every split of the text.
-            if (!wildcard)
-                re += QRegularExpression::escape(QString(c));
-            else if (!afterWildcard)
-                re += QStringLiteral(".*");
-            afterWildcard = wildcard;
-        }
-        return QRegularExpression(QRegularExpression::anchoredPattern(re),
-                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    }
-
     std::shared_ptr<FilterNode> parseComparison()
     {
         Operand left = parseOperand();
@@ -310,7 +294,8 @@ private:
             || (op == QLatin1String("<>") && hasWildcard)) {
             n->pattern = true;
             n->negate = op == QLatin1String("<>");
-            n->regex = wildcard(valueSide.token.text);
+            n->regex = WildcardRegex(valueSide.token.text);
+            n->literal = valueSide.token.text;
             return n;
         }
         n->literal = literalFor(f, valueSide);
@@ -388,21 +373,56 @@ bool EvalFilter(const FilterNode& n, const std::function<QVariant(int)>& valueOf
     return compareWith(n.op, c);
 }
 
+bool DataSet::Impl::passesStreamFilter(const rows::Row& row)
+{
+    return EvalFilter(*streamFilter, [&](int f) { return storedValue(f, row); }, self);
+}
+
+namespace {
+
+// A filter put on or changed on a list not read whole, or taken off one read through a
+// filter, reads the statement again: the rows the filter lets through come first, without
+// reading the whole list. A filter taken off keeps the row that was current (it is among
+// the rows again); a new filter starts on its first row, as a sort read from SQL does.
+void rereadForFilter(DataSet::Impl& d, bool keepCurrent)
+{
+    QVariant key;
+    if (keepCurrent && d.cur >= 0 && d.keyColumn >= 0)
+        key = KeyOf(d, *d.rows[static_cast<std::size_t>(d.cur)]);
+    d.load(key.isValid() ? 0 : -1, key);
+    d.notify(DataEvent::DataChanged);
+    d.afterMove(DataSet::Impl::Scroll::OntoRow);
+}
+
+} // namespace
+
 void DataSet::setFilter(const QString& expression)
 {
     Impl& d = *d_;
     std::shared_ptr<FilterNode> tree;
     if (active())
         tree = ParseFilter(*this, expression); // before open, the columns are not known yet
+    if (active() && d.filterOn && !d.checkBrowseMode())
+        return;
+    const QString oldText = d.filterText;
+    const std::shared_ptr<FilterNode> oldTree = d.filterTree;
     d.filterText = expression;
     d.filterTree = tree;
-    if (active() && d.filterOn) {
-        if (!d.checkBrowseMode())
-            return;
-        const rows::RowPtr keep = d.cur >= 0 ? d.rows[static_cast<std::size_t>(d.cur)] : nullptr;
-        d.rebuildView();
-        d.applyView(keep);
+    if (!active() || !d.filterOn)
+        return;
+    if (d.filterNeedsRereading()) {
+        try {
+            rereadForFilter(d, !tree);
+        } catch (...) {
+            d.filterText = oldText;
+            d.filterTree = oldTree;
+            throw;
+        }
+        return;
     }
+    const rows::RowPtr keep = d.cur >= 0 ? d.rows[static_cast<std::size_t>(d.cur)] : nullptr;
+    d.rebuildView();
+    d.applyView(keep);
 }
 
 const QString& DataSet::filter() const
@@ -420,6 +440,15 @@ void DataSet::setFiltered(bool on)
     if (active() && !d.checkBrowseMode())
         return;
     d.filterOn = on;
+    if (active() && (d.streamFiltered || (d.pending && d.filterTree))) {
+        try {
+            rereadForFilter(d, !on);
+        } catch (...) {
+            d.filterOn = !on;
+            throw;
+        }
+        return;
+    }
     if (active()) {
         const rows::RowPtr keep = d.cur >= 0 ? d.rows[static_cast<std::size_t>(d.cur)] : nullptr;
         d.rebuildView();

@@ -86,8 +86,14 @@ struct ValuesSeen {
     std::vector<int> firstTag;
 };
 
+// Key of a row for finding it again after the rows are read anew (null without a key).
+QVariant KeyOf(const DataSet::Impl& d, const rows::Row& row);
+
 // Steps a statement for up to `limit` more rows appended to `out` (dataset_reading.cpp).
+// Under a stream filter only the rows it lets through are appended, and at most
+// kFilterLookFactor * limit rows are looked at in one call.
 enum class StepResult { More, Done, Failed };
+constexpr std::size_t kFilterLookFactor = 32;
 StepResult StepRows(DataSet::Impl& d, sqlite3_stmt* st, ValuesSeen& seen, std::vector<rows::RowPtr>& out,
                     std::size_t limit);
 // Whether the rows read so far settle the type of every column typed from its values:
@@ -142,13 +148,18 @@ struct DataSet::Impl {
     quint64 generation = 0; // bumps whenever the rows are read again or dropped
     quint64 version = 0;    // bumps on every change of row content
     // The statement of rows not read yet (rows holds the first ones, in statement order or
-    // in the order of the sort put into SQL, and no filter is on); a background read that
-    // failed keeps its error here.
+    // in the order of the sort put into SQL, those the filter lets through when streamFilter
+    // is set); a background read that failed keeps its error here.
     std::unique_ptr<PendingRows, PendingRowsDeleter> pending;
     std::optional<DbError> readError;
     // The rows came from the statement ordered by the sort (see sqlOrderBy): they are in
     // the sort's order, not in the statement's own.
     bool sqlSorted = false;
+    // The filter of a list not read whole, applied to the rows as they are read: rows holds
+    // only those it lets through (the others were never kept), so taking the filter off or
+    // changing it reads the statement again.
+    std::shared_ptr<FilterNode> streamFilter;
+    bool streamFiltered = false;
 
     // Cell offsets of one row, cached while it is current.
     const rows::Row* offRow = nullptr;
@@ -241,6 +252,8 @@ struct DataSet::Impl {
     // dataset_sort.cpp
     QString sqlOrderBy() const;
     bool sortNeedsRereading() const;
+    bool filterNeedsRereading() const { return streamFiltered || pending; }
+    bool passesStreamFilter(const rows::Row& row);
 
     // dataset_reading.cpp
     void keepReading(sqlite3_stmt* st, ValuesSeen seen);

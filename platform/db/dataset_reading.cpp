@@ -89,13 +89,20 @@ StepResult StepRows(DataSet::Impl& d, sqlite3_stmt* st, ValuesSeen& seen, std::v
     const int n = static_cast<int>(d.cols.size());
     rows::Builder b;
     const std::size_t stop = limit > SIZE_MAX - out.size() ? SIZE_MAX : out.size() + limit;
+    // A filter that lets few rows through must not turn a slice of reading into a walk of
+    // the whole statement: the rows looked at are bounded too.
+    const bool filtering = d.streamFilter != nullptr;
+    const std::size_t lookCap = filtering && limit <= SIZE_MAX / kFilterLookFactor ? limit * kFilterLookFactor : SIZE_MAX;
+    std::size_t looked = 0;
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         b.clear();
         for (int i = 0; i < n; ++i)
             appendCell(b, st, i, d.cols[static_cast<std::size_t>(i)], seen);
-        out.push_back(b.finish());
-        if (out.size() >= stop)
+        rows::RowPtr row = b.finish();
+        if (!filtering || d.passesStreamFilter(*row))
+            out.push_back(std::move(row));
+        if (out.size() >= stop || ++looked >= lookCap)
             return StepResult::More;
     }
     return rc == SQLITE_DONE ? StepResult::Done : StepResult::Failed;

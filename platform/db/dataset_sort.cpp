@@ -225,8 +225,6 @@ bool DataSet::Impl::sortNeedsRereading() const
 {
     if (sortKeys.empty())
         return sqlSorted;
-    if (filterOn && filterTree)
-        return false; // a filter needs every row anyway
     return pending && !sqlOrderBy().isEmpty();
 }
 

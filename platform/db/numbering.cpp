@@ -79,8 +79,10 @@ void PrepareSeriesQuery(Command& q, const NumberedColumn& n, const NumberSeries&
     const QString purpose = PurposeOf(n.purpose);
     const QString& column = Identifier(n.column, purpose);
     QStringList terms;
+    // The year as a range of the stored ISO dates, so that an index on the date column
+    // finds the year's rows instead of the whole table being read.
     if (!n.dateColumn.isEmpty())
-        terms << QStringLiteral("year(%1) = :year").arg(Identifier(n.dateColumn, purpose));
+        terms << QStringLiteral("%1 >= :yearStart AND %1 < :nextYearStart").arg(Identifier(n.dateColumn, purpose));
     if (!n.seriesColumn.isEmpty())
         terms << QStringLiteral("%1 IS :series").arg(Identifier(n.seriesColumn, purpose));
     if (!term.isEmpty())
@@ -90,8 +92,10 @@ void PrepareSeriesQuery(Command& q, const NumberedColumn& n, const NumberSeries&
         sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
     q.setSql(sql);
     q.setPurpose(purpose);
-    if (!n.dateColumn.isEmpty())
-        q.bind(QStringLiteral("year"), series.year);
+    if (!n.dateColumn.isEmpty()) {
+        q.bind(QStringLiteral("yearStart"), QStringLiteral("%1-01-01").arg(series.year, 4, 10, QLatin1Char('0')));
+        q.bind(QStringLiteral("nextYearStart"), QStringLiteral("%1-01-01").arg(series.year + 1, 4, 10, QLatin1Char('0')));
+    }
     if (!n.seriesColumn.isEmpty())
         q.bind(QStringLiteral("series"), series.series);
 }

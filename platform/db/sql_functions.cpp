@@ -103,6 +103,28 @@ void rocontainsFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, UnifiedCedillas(argText(argv[0])).contains(*part, Qt::CaseInsensitive) ? 1 : 0);
 }
 
+void deleteRegex(void* p)
+{
+    delete static_cast<QRegularExpression*>(p);
+}
+
+// Like rocontains, the pattern is compiled once per statement.
+void rowildcardFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto* re = static_cast<const QRegularExpression*>(sqlite3_get_auxdata(ctx, 1));
+    QRegularExpression fresh;
+    if (!re) {
+        fresh = WildcardRegex(argText(argv[1]));
+        sqlite3_set_auxdata(ctx, 1, new QRegularExpression(fresh), deleteRegex);
+        re = &fresh;
+    }
+    sqlite3_result_int(ctx, re->match(argText(argv[0])).hasMatch() ? 1 : 0);
+}
+
 // Decodes UTF-8 like QString::fromUtf8 (which drops a byte-order mark only at the start of
 // a text), into a buffer on the stack for names of usual length.
 using TextBuffer = QVarLengthArray<QChar, 256>;
@@ -182,6 +204,23 @@ int rocase(void*, int n1, const void* s1, int n2, const void* s2)
 
 } // namespace
 
+QRegularExpression WildcardRegex(const QString& pattern)
+{
+    QString re;
+    bool afterWildcard = false;
+    for (QChar c : pattern) {
+        const bool wildcard = c == QLatin1Char('%') || c == QLatin1Char('*');
+        // "%%%" means what "%" means; as ".*.*.*" it would try every split of the text.
+        if (!wildcard)
+            re += QRegularExpression::escape(QString(c));
+        else if (!afterWildcard)
+            re += QStringLiteral(".*");
+        afterWildcard = wildcard;
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(re),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+}
+
 void RegisterSqlFunctions(sqlite3* h)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -192,6 +231,7 @@ void RegisterSqlFunctions(sqlite3* h)
     sqlite3_create_function_v2(h, "upper", 1, flags, nullptr, caseFn<true>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "lower", 1, flags, nullptr, caseFn<false>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "rocontains", 2, flags, nullptr, rocontainsFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "rowildcard", 2, flags, nullptr, rowildcardFn, nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(h, "ROCASE", SQLITE_UTF8, nullptr, rocase, nullptr);
 }
 

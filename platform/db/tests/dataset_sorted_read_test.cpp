@@ -221,3 +221,87 @@ TEST_F(SortedRead, ActionsOnASortedListNotReadWhole)
 }
 
 } // namespace
+
+// A filter on a list not read whole is applied as the rows are read: the first rows it
+// lets through show at once, the rest follow, and the list is the one a filter on the
+// rows read whole gives, in the same order, sorted or not.
+TEST_F(SortedRead, AFilterOnAListNotReadWholeShowsItsFirstMatchesWithoutReadingTheRest)
+{
+    struct Case {
+        const char* filter;
+        const char* sort;
+    } cases[] = {
+        {"[Nr] >= 0", ""},               // most rows
+        {"[Nr] >= 0", "[Nume] DESC"},
+        {"[Nume] = 'ala'", ""},          // one row in twenty
+        {"[Nume] like 'ş%' or [Nume] = 'Zeta'", "[Suma] ASC"},
+        {"not ([Nr] > 0) and [Curs] <> 5", "[Data] DESC"},
+        {"[Nota] is null and [Achitat] = true", ""},
+        {"[Nume] = 'nimeni'", "[Nume] ASC"}, // nothing
+    };
+    auto whole = query("adoLista", "select * from Lista");
+    whole->open();
+    ASSERT_EQ(whole->recordCount(), rowCount);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " / " + c.sort);
+        whole->setFiltered(false);
+        whole->setSort(c.sort);
+        whole->setFilter(c.filter);
+        whole->setFiltered(true);
+        const std::vector<qint64> want = ids(*whole);
+
+        // Put on after the open, and on at the open.
+        auto later = openPart(c.sort);
+        later->setFilter(c.filter);
+        later->setFiltered(true);
+        auto atOpen = query("adoLista", "select * from Lista");
+        atOpen->setSort(c.sort);
+        atOpen->setFilter(c.filter);
+        atOpen->setFiltered(true);
+        atOpen->open();
+        for (db::DataSet* ds : {later.get(), atOpen.get()}) {
+            if (want.size() > 300) {
+                EXPECT_TRUE(ds->moreToRead());
+                EXPECT_LT(ds->rowsRead(), static_cast<int>(want.size()));
+            }
+            EXPECT_EQ(ds->recNo(), want.empty() ? 0 : 1);
+            EXPECT_EQ(ids(*ds), want);
+        }
+    }
+}
+
+TEST_F(SortedRead, TakingOffOrChangingAFilterReadAsTheRowsCameBringsBackTheOthers)
+{
+    auto ds = openPart();
+    ds->setFilter("[Nr] >= 0");
+    ds->setFiltered(true);
+    ASSERT_TRUE(ds->moreToRead());
+    ds->setRecNo(30);
+    const qint64 id = ds->fieldByName("id").asInteger();
+
+    // Changed: the new filter's rows, from the first.
+    ds->setFilter("[Nr] = 17");
+    EXPECT_EQ(ds->recNo(), 1);
+    EXPECT_EQ(ds->recordCount(), scalar("select count(*) from Lista where Nr = 17").toInt());
+
+    // Back, then off: every row again, on the row that was current.
+    ds->setFilter("[Nr] >= 0");
+    ASSERT_TRUE(ds->locate("id", {id}));
+    ds->setFiltered(false);
+    EXPECT_EQ(ds->fieldByName("id").asInteger(), id);
+    EXPECT_EQ(ds->recordCount(), rowCount);
+
+    // An edit that takes a row out of the filter keeps it in view until the list is read
+    // again, as with a filter on rows read whole.
+    ds->setFilter("[Nr] >= 0");
+    ds->setFiltered(true);
+    ds->first();
+    const qint64 edited = ds->fieldByName("id").asInteger();
+    ds->edit();
+    ds->fieldByName("Nr").setAsInteger(-100);
+    ds->post();
+    EXPECT_EQ(ds->fieldByName("id").asInteger(), edited);
+    ds->requery();
+    EXPECT_FALSE(ds->locate("id", {edited}));
+    EXPECT_EQ(ds->recordCount(), scalar("select count(*) from Lista where Nr >= 0").toInt());
+}
