@@ -218,13 +218,10 @@ void StockReports::PrintStockCard(bool period, const QDate& from, const QDate& t
     }
 
     std::vector<CardPriceRow> rows;
-    if (card.active()) {
-        const db::Bookmark here = card.bookmark();
+    if (card.active())
         for (card.first(); !card.eof(); card.next())
             rows.push_back({card.fieldByName(S("Act")).asString(), card.fieldByName(S("Pret")).value(),
                             card.fieldByName(S("PRETVALORIC")).value()});
-        card.gotoBookmark(here);
-    }
     prices_ = StockCardPriceLists(rows, dm_.fs);
     if (rows.empty()) {
         sys::Dialogs().message(NoCardRowsText());

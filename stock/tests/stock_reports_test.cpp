@@ -310,7 +310,7 @@ TEST_F(StockReportsTest, EachStarterTemplatePrintsItsTextsAndFigures)
          {"BON DE CONSUM", "Nr. 1 din 03.03.2024", "Magazia: Magazie centrala", "Client: Atelier", "Nr crt", "14,28",
           "23,80", "61,88", "Predat,", "Primit,"}},
         {"facturi", [&] { reports->PreviewInvoicedExits(QDate(2024, 3, 1), QDate(2024, 3, 31)); },
-         {"IESIRI DE MARFA PE FACTURA", "Banda", "ROLA", "77", "11.03.2024 Raft", "12,35", "72,35", "TOTAL"}},
+         {"IESIRI DE MARFA PE FACTURA", "Banda", "ROLA", "77", "11.03.2024", "Raft", "Magazie centrala", "12,35", "72,35", "TOTAL"}},
     };
     for (const Case& c : cases) {
         const int before = previews;
