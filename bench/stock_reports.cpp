@@ -78,12 +78,11 @@ void RawInventory(sqlite3* h, bool readBack)
     sqlite3_exec(h, "DELETE FROM Tmp_Stocuri", nullptr, nullptr, nullptr);
     const char* fill =
         "INSERT INTO Tmp_Stocuri (Material, StocCant, StocValoric, Magaz, Furn, Data) "
-        "SELECT Material, StocCant, StocValoric, Magaz, Furn, Data FROM (SELECT dep_Mat.Denumire AS Material, "
-        "dep_Furn.Denumire AS Furn, CPS.Denumire AS Magaz, t.StocCant, t.StocValoric, t.id_Produs_in AS produs, "
-        "t.Data, row_number() OVER (PARTITION BY t.id_Produs_in ORDER BY t.Data DESC, t.id DESC) AS recent "
-        "FROM ((TestProduse t JOIN dep_Mat ON t.id_Produs_in = dep_Mat.CODM) JOIN dep_Furn ON dep_Mat.CODF = "
-        "dep_Furn.CODF) JOIN CPS ON dep_Mat.CAPSP = CPS.cod WHERE t.Data < '2031-01-01') "
-        "WHERE recent = 1 AND StocValoric > 0.00002 ORDER BY Magaz COLLATE ROCASE, Material COLLATE ROCASE, produs";
+        "SELECT dep_Mat.Denumire, t.StocCant, t.StocValoric, CPS.Denumire, dep_Furn.Denumire, t.Data "
+        "FROM ((dep_Mat JOIN dep_Furn ON dep_Mat.CODF = dep_Furn.CODF) JOIN CPS ON dep_Mat.CAPSP = CPS.cod) "
+        "JOIN TestProduse t ON t.id = (SELECT l.id FROM TestProduse l WHERE l.id_Produs_in = dep_Mat.CODM "
+        "AND l.Data < '2031-01-01' ORDER BY l.Data DESC, l.id DESC LIMIT 1) WHERE t.StocValoric > 0.00002 "
+        "ORDER BY CPS.Denumire COLLATE ROCASE, dep_Mat.Denumire COLLATE ROCASE, dep_Mat.CODM";
     if (sqlite3_exec(h, fill, nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(h));
         std::abort();

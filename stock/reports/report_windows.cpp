@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <limits>
@@ -44,6 +45,14 @@ template <typename W>
 W* named(W* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// Calendars name their months and days in Romanian, as the rest of the program does.
+template <typename W>
+W* romanian(W* w)
+{
+    w->setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
     return w;
 }
 
@@ -104,8 +113,8 @@ TfrmRapFact::TfrmRapFact(StockReports& reports, QWidget* parent) : QDialog(paren
     setObjectName(QStringLiteral("frmRapFact"));
     setWindowTitle(QStringLiteral("Raportare iesiri pe factura"));
     auto* layout = new QGridLayout(this);
-    dt1 = named(new widgets::MonthCalendar(this), "dt1");
-    dt2 = named(new widgets::MonthCalendar(this), "dt2");
+    dt1 = romanian(named(new widgets::MonthCalendar(this), "dt1"));
+    dt2 = romanian(named(new widgets::MonthCalendar(this), "dt2"));
     layout->addWidget(new QLabel(QStringLiteral("De la data"), this), 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("Pana la data"), this), 0, 1);
     layout->addWidget(dt1, 1, 0);
@@ -127,8 +136,8 @@ TfrmFisaMag::TfrmFisaMag(StockReports& reports, QWidget* parent) : QDialog(paren
     rg1->setItems({QStringLiteral("Tot istoricul"), QStringLiteral("Istoricul pe perioada")});
     rg1->setItemIndex(0);
     layout->addWidget(rg1);
-    dt1 = named(new widgets::DateTimePicker(this), "dt1");
-    dt2 = named(new widgets::DateTimePicker(this), "dt2");
+    dt1 = romanian(named(new widgets::DateTimePicker(this), "dt1"));
+    dt2 = romanian(named(new widgets::DateTimePicker(this), "dt2"));
     const QDate today = QDate::currentDate();
     dt1->setDate(QDate(today.year(), 1, 1));
     dt2->setDate(today);

@@ -26,26 +26,25 @@ QString DayText(const QDate& day)
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// Each product's latest movement before `:pto` (latest by date, then by entry), kept when
-// the value column leaves more than the threshold in stock. Products that share a name
-// stay apart: the product id orders them after the names.
+// Each product's latest movement before `:pto` (latest by date, then by entry, found
+// through the product-and-date index), kept when the value column leaves more than the
+// threshold in stock. Products that share a name stay apart: the product id orders them
+// after the names.
 QString InventoryStatement(bool withExpiry)
 {
     const QString value = withExpiry ? S("t.StocValoricTVAi") : S("t.StocValoric");
     const QString threshold = withExpiry ? S("0.00001") : S("0.00002");
-    const QString columns = withExpiry ? S("Material, StocCant, StocValoric, Magaz, Furn, Data, dataexp")
-                                       : S("Material, StocCant, StocValoric, Magaz, Furn, Data");
-    return S("Insert into Tmp_Stocuri (") + columns + S(") Select ") + columns +
-           S(" from (Select dep_Mat.Denumire As Material, dep_Furn.Denumire As Furn, CPS.Denumire as Magaz, "
-             "t.StocCant as StocCant, ") +
-           value +
-           S(" as StocValoric, t.id_Produs_in as produs, t.Data as Data, t.DataExp as dataexp, "
-             "row_number() over (partition by t.id_Produs_in order by t.Data desc, t.id desc) as recent "
-             "from ((TestProduse t INNER JOIN dep_Mat ON t.id_Produs_in = dep_Mat.CODM) "
-             "INNER JOIN dep_Furn ON dep_Mat.CODF = dep_Furn.CODF) INNER JOIN CPS ON dep_Mat.CAPSP = CPS.cod "
-             "Where t.Data < :pto) "
-             "Where recent = 1 and StocValoric > ") +
-           threshold + S(" Order by Magaz COLLATE ROCASE, Material COLLATE ROCASE, produs");
+    return S("Insert into Tmp_Stocuri (Material, StocCant, StocValoric, Magaz, Furn, Data") +
+           (withExpiry ? S(", dataexp") : QString()) +
+           S(") Select dep_Mat.Denumire, t.StocCant, ") + value +
+           S(", CPS.Denumire, dep_Furn.Denumire, t.Data") + (withExpiry ? S(", t.DataExp") : QString()) +
+           S(" from ((dep_Mat INNER JOIN dep_Furn ON dep_Mat.CODF = dep_Furn.CODF) "
+             "INNER JOIN CPS ON dep_Mat.CAPSP = CPS.cod) "
+             "INNER JOIN TestProduse t ON t.id = (Select l.id from TestProduse l "
+             "where l.id_Produs_in = dep_Mat.CODM and l.Data < :pto Order by l.Data desc, l.id desc Limit 1) "
+             "Where ") +
+           value + S(" > ") + threshold +
+           S(" Order by CPS.Denumire COLLATE ROCASE, dep_Mat.Denumire COLLATE ROCASE, dep_Mat.CODM");
 }
 
 bool IsEmptyValue(const QVariant& v)
