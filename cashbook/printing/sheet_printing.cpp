@@ -2,7 +2,7 @@
 
 #include "cashbook/data/data_module.h"
 #include "platform/reports/report.h"
-#include "platform/reports/report_designer.h"
+#include "platform/reports/program_templates.h"
 #include "platform/reports/report_template.h"
 #include "platform/system/dialogs.h"
 
@@ -76,7 +76,8 @@ QList<QPair<QString, QString>> DailySheetVariables(const Tdm& dm)
 
 SheetPrinting::SheetPrinting(Tdm& dm, QString programFolder, QWidget* owner)
     : dm_(dm), folder_(std::move(programFolder)), owner_(owner), prReport1_(std::make_unique<reports::Report>()),
-      prReport2_(std::make_unique<reports::Report>())
+      prReport2_(std::make_unique<reports::Report>()),
+      templates_(std::make_unique<reports::ProgramTemplates>(folder_, dm_.registry, dm_.fs, owner_))
 {
     InitStoredLayouts();
     for (reports::Report* r : {prReport1_.get(), prReport2_.get()}) {
@@ -87,19 +88,14 @@ SheetPrinting::SheetPrinting(Tdm& dm, QString programFolder, QWidget* owner)
     LoadStoredLayout(*prReport2_, QStringLiteral(":/cashbook/layouts/fisalunara.prt"));
     show = [this](reports::Report& r) { r.preview(owner_, /*modal=*/true); };
     print = [](reports::Report& r) { r.printToDefaultPrinter(); };
-    design = [this](const QString& path) { reports::EditReportTemplate(path, owner_, &dm_.registry); };
+    design = [this](const QString& path) { templates_->design(path); };
 }
 
 SheetPrinting::~SheetPrinting() = default;
 
 QString SheetPrinting::TemplateFile(const QString& relative) const
 {
-    QString root = folder_;
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
-    QString path = relative;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return root + path;
+    return templates_->TemplateFile(relative);
 }
 
 void SheetPrinting::prepareSheet()

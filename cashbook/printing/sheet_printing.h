@@ -16,8 +16,9 @@
 class QWidget;
 
 namespace reports {
+class ProgramTemplates;
 class Report;
-}
+} // namespace reports
 
 namespace cashbook {
 
@@ -67,6 +68,7 @@ private:
     QWidget* owner_;
     std::unique_ptr<reports::Report> prReport1_;
     std::unique_ptr<reports::Report> prReport2_;
+    std::unique_ptr<reports::ProgramTemplates> templates_; // the suite's template routines
 };
 
 inline constexpr char NoSheetsInPeriod[] = "Nu aveti fise pentru aceasta perioada a anului in curs!";

@@ -29,6 +29,19 @@ struct StartStopped {};
 
 } // namespace
 
+QString Tdm::StockCardStatement(bool period)
+{
+    QString sql = QStringLiteral(
+        "Select Act, Pret, cod, nr_nbc as NR, format(data, 'dd.mm.yyyy') as DATA, StocCant, Cantit_In, Cantit_Out, "
+        "StocCant_Real, dataexp, id, pacient, PRETUTVA AS PRETVALORIC, "
+        "iif(act = 'NIR', VALOARECUTVA, 0) AS PRETTOTALTVA, STOCVALORICTVAI, tva, cotatva, id as keyin, id_nir, "
+        "id_produs_in, iif(act <> 'NIR', iesirivalorice, 0) as PRETIESIRETVA, tvacumulat, iesirivaloricetva, "
+        "prettotal, STOCVALORIC, iesirivalorice from TestProduse Where id_produs_in = :pin ");
+    if (period)
+        sql += QStringLiteral("and data >= :pd1 and data < :pd2 ");
+    return sql + QStringLiteral("Order By id");
+}
+
 Tdm::Tdm()
 {
     declareDataSets();
@@ -63,6 +76,7 @@ void Tdm::declareDataSets()
         {&adoSTOCA, "adoSTOCA", &cnc},       {&adoSA, "adoSA", &cnc},
         {&adoBCPscos, "adoBCPscos", &cnc},   {&adoTMPSTOC, "adoTMPSTOC", &cnc},
         {&adoCMDTMP, "adoCMDTMP", &cnc},     {&setari, "setari", &cncs},
+        {&adoBC, "adoBC", &cnc},             {&adoFacturi, "adoFacturi", &cnc},
     };
     for (const Entry& e : entries) {
         e.ds->setName(QString::fromUtf8(e.name));
@@ -83,12 +97,7 @@ void Tdm::declareDataSets()
                            QStringLiteral("pret"), QStringLiteral("pretiesire")});
     // Every movement of the product in id order (its index): the value with VAT on receipt
     // rows only, the exit value without VAT on exit rows only.
-    Sql(adoFisa,
-        "Select Act, Pret, cod, nr_nbc as NR, format(data, 'dd.mm.yyyy') as DATA, StocCant, Cantit_In, Cantit_Out, "
-        "StocCant_Real, dataexp, id, pacient, PRETUTVA AS PRETVALORIC, "
-        "iif(act = 'NIR', VALOARECUTVA, 0) AS PRETTOTALTVA, STOCVALORICTVAI, tva, cotatva, id as keyin, id_nir, "
-        "id_produs_in, iif(act <> 'NIR', iesirivalorice, 0) as PRETIESIRETVA, tvacumulat, iesirivaloricetva, "
-        "prettotal, STOCVALORIC, iesirivalorice from TestProduse Where id_produs_in = :pin Order By id");
+    adoFisa.setSql(StockCardStatement(false));
     // What "Modifica" lets the user change on a movement; the computed columns stay as read.
     adoFisa.setUpdateTable(QStringLiteral("TestProduse"), QStringLiteral("id"),
                            {QStringLiteral("Act"), QStringLiteral("Pret"), QStringLiteral("cod"),
@@ -135,6 +144,16 @@ void Tdm::declareDataSets()
         "order by dep_mat.denumire");
     Sql(adoTMPSTOC, "Select * from Tmp_Stocuri");
     Sql(adoCMDTMP, "Select max(codm) from dep_mat");
+    // A period is whole days: from the start of `pd1` to the end of the day before `pd2`
+    // (the caller gives the day after the last one), read through the date index.
+    Sql(adoFacturi,
+        "Select TestProduse.cod, dep_Mat.Denumire, dep_Mat.Um, TestProduse.cantit_out, "
+        "round(TestProduse.pret, 2) as Pret, round(TestProduse.pret, 2) * TestProduse.cantit_out as Valoare, "
+        "TestProduse.nr_nbc, TestProduse.data, CPS.Denumire as Magazie "
+        "from (TestProduse INNER JOIN dep_Mat ON TestProduse.id_Produs_in = dep_Mat.CODM) "
+        "INNER JOIN CPS ON dep_Mat.CAPSP = CPS.cod "
+        "Where TestProduse.act in ('FF', 'BF') and TestProduse.data >= :pd1 and TestProduse.data < :pd2 "
+        "Order By TestProduse.data, TestProduse.nr_nbc, TestProduse.id");
     setari.setTableName(QStringLiteral("Setari"));
 
     MarkDates(adoMat, {"dataexp"});
@@ -144,6 +163,9 @@ void Tdm::declareDataSets()
     MarkDates(adoPrpeNIR, {"Data", "DataExp"});
     MarkDates(adoSTOCA, {"dataexp"});
     MarkDates(adoSA, {"data", "dataexp"});
+    MarkDates(adoBC, {"data"});
+    MarkDates(adoFacturi, {"data"});
+    MarkDates(adoTMPSTOC, {"Data", "dataexp"});
 
     for (const char* f : {"Pret", "prettotal", "STOCVALORIC"})
         adoFisa.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");

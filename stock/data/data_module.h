@@ -45,6 +45,10 @@ public:
     // the main window exists, and shows them once it does.
     void ShowStockCardFooters();
 
+    // The stock card's statement: every movement of the product `:pin` in id order, or
+    // those dated from `:pd1` up to before `:pd2` (the printed card of a period).
+    static QString StockCardStatement(bool period);
+
     // Number text of the stock program (the system's separators).
     suite::FormatSettings fs = suite::FormatSettings::system();
 
@@ -70,6 +74,8 @@ public:
     db::DataSet adoBCPscos;  // products in stock, for goods out
     db::DataSet adoTMPSTOC;  // rows of the stock inventory report
     db::DataSet adoCMDTMP;   // the largest product id
+    db::DataSet adoBC;       // the lines of one printed voucher, statement set by the report
+    db::DataSet adoFacturi;  // exits on invoice of a period
     // Dataset on cncs: the invoicing program's settings row, for the report templates.
     db::DataSet setari;
 

@@ -107,6 +107,8 @@ CREATE TABLE TestProduse (
     id_factura         INTEGER
 );
 CREATE INDEX TestProduse_produs ON TestProduse (id_Produs_in, id);
+-- The stock inventory reads each product's latest movement up to a day.
+CREATE INDEX TestProduse_produs_data ON TestProduse (id_Produs_in, Data, id);
 -- The month totals of the stock program's main window read one month of movements.
 CREATE INDEX TestProduse_data ON TestProduse (Data);
 

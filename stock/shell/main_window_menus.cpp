@@ -130,7 +130,12 @@ void TfrmStocuri::buildMainMenu()
             {{"Fisa magazie", "BitBtn3Click"},
              {"Inventar stocuri", "BitBtn6Click"},
              {"NIR-uri", "BitBtn5Click"},
-             {"BC-uri", "BitBtn4Click"}});
+             {"BC-uri", "BitBtn4Click"},
+             {"Inventar stocuri cu data expirarii", "Inventarstocuricudataexpirarii1Click"},
+             {"Facturi", "Facturi1Click"}});
+
+    QMenu* settings = bar->addMenu(QStringLiteral("Setari"));
+    entries(settings, QStringLiteral("Setari > "), {{"Stoc actual", "Aratastocactual1Click"}});
 
     QAction* about = bar->addAction(QStringLiteral("Despre"));
     about->setObjectName(QStringLiteral("Despre"));

@@ -1,0 +1,164 @@
+// The stock inventory ("Stoc", "Inventar stocuri") on the busy firm: 5,000 products whose
+// 150,000 movements left 50,000 layers. Measured through the stock program's own code:
+// Tmp_Stocuri filled, the report prepared from "Rapoarte\stocuri.prt", and the same with
+// its pages exported to PDF; against the statements it needs run straight through sqlite3
+// in the same run. Run build/bin/bench_stock_reports; the ratios follow the table.
+#include "bench/busy_firm.h"
+#include "platform/db/connection.h"
+#include "platform/reports/report.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/scripted_dialogs.h"
+#include "stock/data/data_module.h"
+#include "stock/reports/stock_reports.h"
+
+#include "ratio_reporter.h"
+#include "raw_sql.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace stock;
+
+namespace {
+
+// The day the inventory is taken at: after every generated movement.
+const QDate kDay(2030, 12, 31);
+
+struct Program {
+    QTemporaryDir dir;
+    QString root;
+    sys::ScriptedDialogs dialogs;
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<StockReports> reports;
+    db::Connection raw{QStringLiteral("raw")};
+    int pages = 0;
+    qint64 pdfBytes = 0;
+
+    QString exeFolder() const { return QDir(root).filePath(QStringLiteral("Kestova")); }
+};
+
+Program& program()
+{
+    static Program* p = [] {
+        auto* pr = new Program;
+        pr->root = pr->dir.path();
+        bench::CreateSuiteDatabases(QStringLiteral(SUITE_SOURCE_DIR), pr->root);
+        bench::FillSuiteFolder(pr->root, bench::FirmSize{});
+        const QDir source(QStringLiteral(SUITE_SOURCE_DIR "/stock/templates"));
+        const QString target = QDir(pr->exeFolder()).filePath(QStringLiteral("Rapoarte/"));
+        QDir().mkpath(target);
+        for (const QString& f : source.entryList(QDir::Files))
+            QFile::copy(source.filePath(f), target + f);
+        pr->dialogs.setUnansweredHandler([](const QString&) {});
+        sys::SetDialogs(&pr->dialogs);
+        pr->raw.open(QDir(pr->root).filePath(QStringLiteral("Kestova/db/baza.db")));
+        pr->dm = std::make_unique<Tdm>();
+        dm = pr->dm.get();
+        pr->dm->DataModuleCreate(pr->exeFolder());
+        pr->reports = std::make_unique<StockReports>(*pr->dm, pr->exeFolder());
+        pr->reports->workingDate = [] { return kDay; };
+        return pr;
+    }();
+    return *p;
+}
+
+// What the inventory needs at the least: the table emptied and refilled in one write
+// transaction with each product's latest movement, then its rows read back.
+void RawInventory(sqlite3* h, bool readBack)
+{
+    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_exec(h, "DELETE FROM Tmp_Stocuri", nullptr, nullptr, nullptr);
+    const char* fill =
+        "INSERT INTO Tmp_Stocuri (Material, StocCant, StocValoric, Magaz, Furn, Data) "
+        "SELECT dep_Mat.Denumire, t.StocCant, t.StocValoric, CPS.Denumire, dep_Furn.Denumire, t.Data "
+        "FROM ((dep_Mat JOIN dep_Furn ON dep_Mat.CODF = dep_Furn.CODF) JOIN CPS ON dep_Mat.CAPSP = CPS.cod) "
+        "JOIN TestProduse t ON t.id = (SELECT l.id FROM TestProduse l WHERE l.id_Produs_in = dep_Mat.CODM "
+        "AND l.Data < '2031-01-01' ORDER BY l.Data DESC, l.id DESC LIMIT 1) WHERE t.StocValoric > 0.00002 "
+        "ORDER BY CPS.Denumire COLLATE ROCASE, dep_Mat.Denumire COLLATE ROCASE, dep_Mat.CODM";
+    if (sqlite3_exec(h, fill, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(h));
+        std::abort();
+    }
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    if (readBack)
+        benchmark::DoNotOptimize(bench::Walk(h, "SELECT * FROM Tmp_Stocuri"));
+}
+
+void BM_InventoryFill(benchmark::State& state)
+{
+    Program& p = program();
+    int rows = 0;
+    for (auto _ : state)
+        rows = p.reports->BuildStockInventory(kDay);
+    state.counters["rows"] = rows;
+}
+
+void BM_RawInventoryFill(benchmark::State& state)
+{
+    for (auto _ : state)
+        RawInventory(program().raw.handle(), false);
+}
+
+// "Stoc": the table filled, read back and the report prepared.
+void BM_InventoryPrepared(benchmark::State& state)
+{
+    Program& p = program();
+    p.reports->templates().show = [&p](reports::Report& r) { p.pages = r.prepared().pageCount(); };
+    for (auto _ : state)
+        p.reports->PrintInventory();
+    state.counters["pages"] = p.pages;
+}
+
+// The same, and its pages written to a PDF file.
+void BM_InventoryToPdf(benchmark::State& state)
+{
+    Program& p = program();
+    const QString pdf = p.dir.filePath(QStringLiteral("stocuri.pdf"));
+    p.reports->templates().show = [&](reports::Report& r) {
+        r.exportPdf(pdf);
+        p.pages = r.prepared().pageCount();
+    };
+    for (auto _ : state)
+        p.reports->PrintInventory();
+    state.counters["pages"] = p.pages;
+    state.counters["pdf_kB"] = double(QFile(pdf).size()) / 1024;
+}
+
+void BM_RawInventoryRead(benchmark::State& state)
+{
+    for (auto _ : state)
+        RawInventory(program().raw.handle(), true);
+}
+
+} // namespace
+
+#define ACTION(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+ACTION(BM_InventoryFill);
+ACTION(BM_RawInventoryFill);
+ACTION(BM_InventoryPrepared)->Iterations(3);
+ACTION(BM_InventoryToPdf)->Iterations(2);
+ACTION(BM_RawInventoryRead);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    program(); // the firm is generated before any timing
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRatios of CPU time (the program's action / the raw SQL it needs, same run; medians):\n");
+    reporter.ratio("BM_InventoryFill", "BM_RawInventoryFill");
+    reporter.ratio("BM_InventoryPrepared", "BM_RawInventoryRead");
+    std::fflush(stdout);
+    std::_Exit(0);
+}

@@ -1,0 +1,326 @@
+// The stock reports on a small firm: the inventories, the stock card's price lists and
+// its print, the voucher print, the exits on invoice, and each starter template of
+// Kestova/Rapoarte rendered to PDF.
+#include "stock_firm.h"
+
+#include "platform/reports/report.h"
+#include "platform/reports/report_error.h"
+#include "stock/reports/stock_reports.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace stock::testing {
+namespace {
+
+// Warehouse 1 holds two products named "Surub" (ids 10 and 11, different suppliers) whose
+// movements interleave by date, "Vechi" with stock since 2005 and "Consumat", used up in
+// February. Warehouse 2 holds "Banda", received on 10 March in the afternoon and partly
+// issued the day after, and "Rest", worth a hundredth of a thousandth of a leu.
+const char* kReportsFirm = R"(
+INSERT INTO CPS (cod, Denumire) VALUES (1, 'Magazie centrala'), (2, 'Raft');
+INSERT INTO dep_Furn (CODF, Denumire) VALUES (1, 'ALFA'), (2, 'BETA');
+INSERT INTO dep_Mat (CODM, Denumire, COD, UM, CODF, CAPSP, pret, pretiesire) VALUES
+  (10, 'Surub', 'S1', 'BUC', 1, 1, 10, 12), (11, 'Surub', 'S2', 'BUC', 2, 1, 12, 15),
+  (12, 'Vechi', 'V', 'KG', 1, 1, 10, 10), (13, 'Consumat', 'C', 'BUC', 1, 1, 10, 10),
+  (14, 'Banda', 'B', 'ROLA', 2, 2, 10, 10), (15, 'Rest', 'R', 'BUC', 2, 2, 1, 1);
+INSERT INTO TestProduse (id, id_Produs_in, ACT, NR_NBC, Data, cod, Cantit_in, Cantit_out, Pret, PretUTVA,
+                         ValoarecuTVA, IesiriValorice, IesiriValoriceTVA, StocCant, StocValoric, StocValoricTVAi,
+                         DataExp, Pacient) VALUES
+  (1, 10, 'NIR', 1, '2024-03-01 00:00:00', 'S1', 10, NULL, 10, 11.9, 119, NULL, NULL, 10, 100, 119, '2025-01-31 00:00:00', NULL),
+  (2, 11, 'NIR', 2, '2024-03-02 00:00:00', 'S2', 5, NULL, 12, 14.28, 71.4, NULL, NULL, 5, 60, 71.4, '2026-06-30 00:00:00', NULL),
+  (3, 10, 'BC', 1, '2024-03-03 00:00:00', 'S1', NULL, 2, 10, 11.9, NULL, 20, 23.8, 8, 80, 95.2, NULL, 'Atelier'),
+  (4, 11, 'BC', 1, '2024-03-04 00:00:00', 'S2', NULL, 1, 12, 14.28, NULL, 12, 14.28, 4, 48, 57.12, NULL, 'Atelier'),
+  (5, 12, 'NIR', 1, '2005-06-01 00:00:00', 'V', 3, NULL, 10, 11.9, 35.7, NULL, NULL, 3, 30, 35.7, NULL, NULL),
+  (6, 13, 'NIR', 3, '2024-01-10 00:00:00', 'C', 2, NULL, 10, 11.9, 23.8, NULL, NULL, 2, 20, 23.8, NULL, NULL),
+  (7, 13, 'BC', 2, '2024-02-10 00:00:00', 'C', NULL, 2, 10, 11.9, NULL, 20, 23.8, 0, 0, 0, NULL, NULL),
+  (8, 14, 'NIR', 4, '2024-03-10 15:30:00', 'B', 7, NULL, 10, 11.9, 83.3, NULL, NULL, 7, 70, 83.3, '2024-12-01 00:00:00', NULL),
+  (9, 14, 'FF', 77, '2024-03-11 00:00:00', 'B', NULL, 6, 10, 11.9, NULL, 60, 71.4, 1, 10, 11.9, NULL, 'CLIENT SRL'),
+  (10, 10, 'BC', 1, '2024-03-03 00:00:00', 'S1', NULL, 2, 10, 11.9, NULL, 20, 23.8, 6, 60, 71.4, NULL, 'Atelier'),
+  (11, 15, 'NIR', 5, '2024-01-05 00:00:00', 'R', 1, NULL, 0.000015, 0.000015, 0.000015, NULL, NULL, 1, 0.000015, 0.000015, NULL, NULL),
+  (12, 10, 'NIR', 6, '2024-03-20 00:00:00', 'S1', 5, NULL, 12, 14.28, 71.4, NULL, NULL, 11, 120, 142.8, NULL, NULL),
+  (13, 10, 'BF', 78, '2024-03-31 00:00:00', 'S1', NULL, 1, 12.346, 14.69, NULL, 12.35, 14.69, 10, 107.65, 128.11, NULL, 'ALT CLIENT'),
+  (14, 10, 'BC', 2, '2024-12-31 23:59:59', 'S1', NULL, 1, 12, 14.28, NULL, 12, 14.28, 9, 95.65, 113.83, NULL, NULL),
+  (15, 10, 'BC', 1, '2025-01-02 00:00:00', 'S1', NULL, 1, 12, 14.28, NULL, 12, 14.28, 8, 83.65, 99.55, NULL, NULL);
+)";
+
+QString RunTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The texts of the items named `name`, page after page, from a dump of the pages.
+QStringList ItemTexts(const QString& dump, const QString& name)
+{
+    QStringList out;
+    const QRegularExpression line(QStringLiteral("^  text ") + QRegularExpression::escape(name) +
+                                  QStringLiteral(" \\S+ \\S+ \"(.*)\"$"));
+    for (const QString& l : dump.split(QLatin1Char('\n')))
+        if (const auto m = line.match(l); m.hasMatch())
+            out << m.captured(1);
+    return out;
+}
+
+class StockReportsTest : public StockDataModuleTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(start(kReportsFirm));
+        db::Connection produse;
+        produse.open(suite->path(QStringLiteral("Belmisk/db/produse.db")));
+        produse.executeScript(QStringLiteral("UPDATE Setari SET NumeFirma = 'KESTOVA TEST SRL'"));
+        dm->setari.close();
+        dm->setari.open();
+
+        const QDir source(QStringLiteral(SUITE_SOURCE_DIR "/stock/templates"));
+        const QString target = suite->path(QStringLiteral("Kestova/Rapoarte/"));
+        QDir().mkpath(target);
+        for (const QString& f : source.entryList(QDir::Files))
+            QFile::copy(source.filePath(f), target + f);
+
+        reports = std::make_unique<StockReports>(*dm, suite->exeFolder());
+        reports->workingDate = [] { return QDate(2024, 3, 10); };
+        reports->templates().show = [this](reports::Report& r) {
+            shown = r.prepared().dump();
+            ++previews;
+            if (exportPdf) {
+                pdf = pdfDir.path() + QStringLiteral("/%1.pdf").arg(previews);
+                r.exportPdf(pdf);
+                if (const QByteArray keep = qgetenv("STOCK_PDF_DIR"); !keep.isEmpty())
+                    QFile::copy(pdf, QString::fromLocal8Bit(keep) + "/" + QFileInfo(r.fileName()).baseName() + ".pdf");
+            }
+        };
+    }
+    void TearDown() override { reports.reset(); }
+
+    // Tmp_Stocuri as "material|furn|magaz|StocCant|StocValoric|data[|dataexp]" rows.
+    QStringList inventoryRows(bool withExpiry) const
+    {
+        db::Connection c;
+        c.open(suite->bazaPath());
+        db::Command q(c, QStringLiteral("select Material, Furn, Magaz, StocCant, StocValoric, substr(Data, 1, 10), "
+                                        "substr(dataexp, 1, 10) from Tmp_Stocuri"));
+        QStringList rows;
+        while (q.step()) {
+            QStringList r;
+            for (int i = 0; i < (withExpiry ? 7 : 6); ++i)
+                r << q.column(i).toString();
+            rows << r.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    std::unique_ptr<StockReports> reports;
+    QTemporaryDir pdfDir;
+    bool exportPdf = false;
+    QString shown, pdf;
+    int previews = 0;
+};
+
+TEST_F(StockReportsTest, TheInventoryHoldsEachProductsLatestMovementUpToTheEndOfTheDay)
+{
+    struct Case {
+        QDate day;
+        QStringList rows;
+    } cases[] = {
+        // Before Banda came in (it came on the 10th in the afternoon).
+        {QDate(2024, 3, 9),
+         {"Surub|ALFA|Magazie centrala|6|60|2024-03-03", "Surub|BETA|Magazie centrala|4|48|2024-03-04",
+          "Vechi|ALFA|Magazie centrala|3|30|2005-06-01"}},
+        // The whole chosen day counts; two movements of one day: the later entry wins.
+        {QDate(2024, 3, 10),
+         {"Surub|ALFA|Magazie centrala|6|60|2024-03-03", "Surub|BETA|Magazie centrala|4|48|2024-03-04",
+          "Vechi|ALFA|Magazie centrala|3|30|2005-06-01", "Banda|BETA|Raft|7|70|2024-03-10"}},
+        {QDate(2024, 3, 11),
+         {"Surub|ALFA|Magazie centrala|6|60|2024-03-03", "Surub|BETA|Magazie centrala|4|48|2024-03-04",
+          "Vechi|ALFA|Magazie centrala|3|30|2005-06-01", "Banda|BETA|Raft|1|10|2024-03-11"}},
+        // Only the stock of 2005 existed; "Consumat" never shows: used up, or not yet there.
+        {QDate(2008, 12, 31), {"Vechi|ALFA|Magazie centrala|3|30|2005-06-01"}},
+        {QDate(2004, 1, 1), {}},
+    };
+    for (const Case& c : cases) {
+        const int written = reports->BuildStockInventory(c.day);
+        EXPECT_EQ(inventoryRows(false), c.rows) << c.day.toString().toStdString();
+        EXPECT_EQ(written, c.rows.size());
+    }
+}
+
+TEST_F(StockReportsTest, TheExpiryInventoryIsWorthItsValueWithVatAndCarriesTheExpiryDate)
+{
+    reports->BuildStockInventoryExp(QDate(2024, 3, 10));
+    const QStringList expected = {
+        "Surub|ALFA|Magazie centrala|6|71.4|2024-03-03|", "Surub|BETA|Magazie centrala|4|57.12|2024-03-04|",
+        "Vechi|ALFA|Magazie centrala|3|35.7|2005-06-01|", "Banda|BETA|Raft|7|83.3|2024-03-10|2024-12-01",
+        "Rest|BETA|Raft|1|1.5e-05|2024-01-05|", // above its threshold of 0.00001; the plain one asks for 0.00002
+    };
+    EXPECT_EQ(inventoryRows(true), expected);
+}
+
+TEST_F(StockReportsTest, TheInventoriesPreviewTheirTemplatesAndAMissingOneStopsThePreviewOnly)
+{
+    reports->PrintInventory();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(dm->adoTMPSTOC.recordCount(), 4);
+    EXPECT_EQ(ItemTexts(shown, "L0"), QStringList({"Surub", "Surub", "Vechi", "Banda"}));
+
+    QFile::remove(suite->path("Kestova/Rapoarte/StocuricuDataExp.prt"));
+    EXPECT_THROW(reports->PrintInventoryExp(), reports::ReportError);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(suite->count("Tmp_Stocuri"), 5) << "the table keeps the inventory just built";
+}
+
+TEST(StockCardPriceLists, ListEachChangeOfTheReceiptPrices)
+{
+    const suite::FormatSettings fs;
+    const auto nir = [](QVariant pret, QVariant withVat) { return CardPriceRow{"NIR", pret, withVat}; };
+    struct Case {
+        const char* name;
+        std::vector<CardPriceRow> rows;
+        QString withVat, withoutVat;
+    } cases[] = {
+        {"a price that comes back is listed again",
+         {nir(10, 11.9), nir(10, 11.9), nir(12, 14.28), nir(10, 11.9)}, "11,9; 14,28; 11,9", "10; 12; 10"},
+        {"exits first: the lists start at the first receipt",
+         {{"BC", 9, 10.71}, {"FF", 9, 10.71}, nir(10, 10), nir(12, 12)}, "10; 12", "10; 12"},
+        {"rows without a price are not receipts of a price", {nir(QVariant(), 5), nir(7, 8.33)}, "8,33", "7"},
+        {"prices with VAT compare as rounded to cents",
+         {nir(10, 11.904), nir(10.0001, 11.9)}, "11,9", "10; 10,0001"},
+        {"no receipt, no list", {{"BC", 9, 10.71}}, "", ""},
+    };
+    for (const Case& c : cases) {
+        const CardPriceLists lists = StockCardPriceLists(c.rows, fs);
+        EXPECT_EQ(lists.withVat, c.withVat) << c.name;
+        EXPECT_EQ(lists.withoutVat, c.withoutVat) << c.name;
+    }
+}
+
+TEST_F(StockReportsTest, TheStockCardOfAPeriodPrintsItsPricesAndTheCardShowsTheWholeHistoryAgain)
+{
+    goToWarehouse(1);
+    goToProduct(10);
+    const int wholeHistory = dm->adoFisa.recordCount();
+    ASSERT_EQ(wholeHistory, 7);
+
+    reports->PrintStockCard(false, {}, {});
+    EXPECT_EQ(reports->priceLists().withoutVat, "10; 12");
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(ItemTexts(shown, "Preturi"), QStringList({"Preturi de intrare cu TVA: 11,9; 14,28"}));
+
+    // The 3rd to the 20th, both whole: the receipt of the 20th is in.
+    reports->PrintStockCard(true, QDate(2024, 3, 3), QDate(2024, 3, 20));
+    EXPECT_EQ(previews, 2);
+    EXPECT_EQ(ItemTexts(shown, "L0"), QStringList({"BC", "BC", "NIR"}));
+    EXPECT_EQ(reports->priceLists().withVat, "14,28");
+    EXPECT_EQ(dm->adoFisa.recordCount(), wholeHistory);
+
+    // A period without movements: told so, nothing shown, the lists emptied.
+    reports->PrintStockCard(true, QDate(2023, 1, 1), QDate(2023, 12, 31));
+    EXPECT_EQ(dialogs.texts(), QStringList({NoCardRowsText()}));
+    EXPECT_EQ(previews, 2);
+    EXPECT_EQ(reports->priceLists().withVat, "");
+    EXPECT_EQ(dm->adoFisa.recordCount(), wholeHistory);
+}
+
+TEST_F(StockReportsTest, AVoucherIsFoundByItsNumberInItsYearAndItsLinesAreNumbered)
+{
+    struct Case {
+        qint64 number;
+        int year;
+        QStringList names; // empty: not found
+    } cases[] = {
+        {1, 2024, {"Surub", "Surub", "Surub"}},
+        {2, 2024, {"Consumat", "Surub"}}, // the last second of the year is in it
+        {1, 2025, {"Surub"}},
+        {3, 2024, {}},
+        {2, 2025, {}},
+        {77, 2024, {}}, // an exit on invoice is not a voucher
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        const int before = previews;
+        reports->PrintVoucher(c.number, c.year);
+        if (c.names.isEmpty()) {
+            EXPECT_EQ(dialogs.texts(), QStringList({NoVoucherText()})) << c.number << "/" << c.year;
+            EXPECT_EQ(previews, before);
+            continue;
+        }
+        ASSERT_EQ(previews, before + 1) << c.number << "/" << c.year;
+        EXPECT_EQ(ItemTexts(shown, "L2"), c.names);
+        QStringList numbers;
+        for (int i = 1; i <= c.names.size(); ++i)
+            numbers << QString::number(i);
+        EXPECT_EQ(ItemTexts(shown, "L0"), numbers) << "numbered from 1 on every print";
+    }
+}
+
+TEST_F(StockReportsTest, TheExitsOnInvoiceOfAPeriodAreItsWholeDays)
+{
+    struct Case {
+        QDate from, to;
+        QStringList numbers; // of the exits listed
+    } cases[] = {
+        {QDate(2024, 3, 1), QDate(2024, 3, 31), {"77", "78"}},
+        {QDate(2024, 3, 11), QDate(2024, 3, 11), {"77"}},
+        {QDate(2024, 3, 12), QDate(2024, 3, 30), {}},
+    };
+    for (const Case& c : cases) {
+        reports->PreviewInvoicedExits(c.from, c.to);
+        EXPECT_EQ(ItemTexts(shown, "L6"), c.numbers) << c.from.toString().toStdString();
+    }
+    EXPECT_EQ(previews, 3);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(StockReportsTest, TheExitsOnInvoiceStopAtADatabaseError)
+{
+    suite->exec("ALTER TABLE CPS RENAME TO CPS_vechi");
+    reports->PreviewInvoicedExits(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    EXPECT_EQ(dialogs.texts(), QStringList({InvoicedExitsErrorText()}));
+    EXPECT_EQ(previews, 0);
+    EXPECT_FALSE(dm->adoFacturi.active());
+}
+
+TEST_F(StockReportsTest, EachStarterTemplatePrintsItsTextsAndFigures)
+{
+    exportPdf = true;
+    goToWarehouse(1);
+    goToProduct(10);
+    struct Case {
+        const char* name;
+        std::function<void()> print;
+        QStringList texts;
+    } cases[] = {
+        {"stocuri", [&] { reports->PrintInventory(); },
+         {"KESTOVA TEST SRL", "INVENTAR STOCURI", "la data de 10.03.2024", "Magazia: Magazie centrala", "Surub", "BETA",
+          "60,00", "48,00", "Total magazie", "138,00", "Magazia: Raft", "70,00", "TOTAL GENERAL", "208,00",
+          "03.03.2024", "Pagina 1 din 1"}},
+        {"StocuricuDataExp", [&] { reports->PrintInventoryExp(); },
+         {"INVENTAR STOCURI CU DATA EXPIRARII", "Valoare cu TVA", "71,40", "83,30", "01.12.2024", "247,52"}},
+        {"fismag", [&] { reports->PrintStockCard(false, {}, {}); },
+         {"FISA DE MAGAZIE", "Produs: Surub", "Cod: S1", "Magazia: Magazie centrala", "Furnizor: ALFA",
+          "Preturi de intrare cu TVA: 11,9; 14,28", "Preturi de intrare fara TVA: 10; 12", "Atelier", "ALT CLIENT",
+          "20.03.2024", "Total intrari / iesiri"}},
+        {"bc", [&] { reports->PrintVoucher(1, 2024); },
+         {"BON DE CONSUM", "Nr. 1 din 03.03.2024", "Magazia: Magazie centrala", "Client: Atelier", "Nr crt", "14,28",
+          "23,80", "61,88", "Predat,", "Primit,"}},
+        {"facturi", [&] { reports->PreviewInvoicedExits(QDate(2024, 3, 1), QDate(2024, 3, 31)); },
+         {"IESIRI DE MARFA PE FACTURA", "Banda", "ROLA", "77", "11.03.2024", "Raft", "Magazie centrala", "12,35", "72,35", "TOTAL"}},
+    };
+    for (const Case& c : cases) {
+        const int before = previews;
+        c.print();
+        ASSERT_EQ(previews, before + 1) << c.name;
+        const QString text = RunTool("pdftotext", {"-layout", pdf, "-"});
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << c.name << ": " << t.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+} // namespace
+} // namespace stock::testing
