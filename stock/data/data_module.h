@@ -70,6 +70,9 @@ public:
     db::DataSet adoBCPscos;  // products in stock, for goods out
     db::DataSet adoTMPSTOC;  // rows of the stock inventory report
     db::DataSet adoCMDTMP;   // the largest product id
+    db::DataSet adoNIR;      // rows of the goods-receipt print, statement set before each print
+    db::DataSet adoPrpeBC;   // lines of one consumption voucher by number and year
+    db::DataSet ADODataSet2; // that voucher's total with VAT
     // Dataset on cncs: the invoicing program's settings row, for the report templates.
     db::DataSet setari;
 

@@ -158,18 +158,17 @@ TEST_F(MainWindowTest, ModificaMakesTheCardEditableAndTheNavigatorsCancelEndsIt)
 TEST_F(MainWindowTest, EntriesOfWindowsStillToComeSayTheyAreNotAvailable)
 {
     const QStringList paths = {"Program > Editare > Raport Stocuri", "Program > Editare > Raport Facturi",
-                               "Operatii > NIR-uri si BC-uri emise",
-                               "Listare > Fisa magazie", "Listare > Inventar stocuri", "Listare > NIR-uri",
+                               "Listare > Fisa magazie", "Listare > Inventar stocuri",
                                "Listare > BC-uri"};
     for (const QString& path : paths) {
         QAction* entry = frm->menuAction(path);
         ASSERT_NE(entry, nullptr) << path.toStdString();
         entry->trigger();
     }
-    for (const char* button : {"BitBtn3", "BitBtn6", "BitBtn5", "BitBtn4"})
+    for (const char* button : {"BitBtn3", "BitBtn6", "BitBtn4"})
         QTest::mouseClick(frm->toolbarButton(QString::fromUtf8(button)), Qt::LeftButton);
     sys::ChooseMenuEntry(sys::RightClickRow(frm->wwDBGrid3, 0), "Arata stoc actual");
-    EXPECT_EQ(dialogs.texts(), QStringList(paths.size() + 5, TfrmStocuri::NotAvailableText()));
+    EXPECT_EQ(dialogs.texts(), QStringList(paths.size() + 4, TfrmStocuri::NotAvailableText()));
 }
 
 TEST_F(MainWindowTest, TheWipeFromTheMenuEmptiesTheCardAndTheMonthTotals)
