@@ -189,3 +189,29 @@ TEST_F(ReceiptPrintTest, TheListTotalsLeaveOutAdjustmentsAndFindVouchersByTheirY
 
 } // namespace
 } // namespace stock::testing
+
+namespace stock::testing {
+namespace {
+
+// What the listing and the print read is found through indexes: a busy firm's movements
+// are never read whole when a receipt is moved to or printed.
+TEST_F(ReceiptPrintTest, TheListingAndThePrintReadMovementsThroughIndexes)
+{
+    print->OpenNIRByNumber(1, 2025);
+    const QString byNumber = dm->adoNIR.sql();
+    print->OpenNIRByPeriod({2025, 1, 1}, {2025, 1, 31});
+    const QString byPeriod = dm->adoNIR.sql();
+    for (const QString& sql : {byNumber, byPeriod, dm->adoPrpeNIR.sql(), dm->adoPrpeBC.sql(), dm->ADODataSet2.sql()}) {
+        db::Command plan(dm->cnc, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QStringList steps;
+        while (plan.step())
+            steps << plan.column(3).toString();
+        for (const QString& step : steps)
+            EXPECT_FALSE(step.startsWith("SCAN TestProduse", Qt::CaseInsensitive) ||
+                         step.startsWith("SCAN NIR", Qt::CaseInsensitive))
+                << steps.join("; ").toStdString() << "\n" << sql.toStdString();
+    }
+}
+
+} // namespace
+} // namespace stock::testing
