@@ -21,8 +21,9 @@ constexpr char PrintRows[] =
     "Inner Join dep_Mat ON TestProduse.id_Produs_in = dep_Mat.CODM) "
     "INNER JOIN CPS ON dep_Mat.CAPSP = CPS.cod) "
     "Inner Join Dep_Furn On DEp_Furn.codf = NIR.id_furn ";
-// The template groups by receipt: a receipt's lines come together, in the order written.
-constexpr char PrintOrder[] = " Order By id_nir, TestProduse.id";
+// The template groups by receipt: a receipt's lines come together, in the order written
+// (ordered by the receipt's key, so that the date index still finds the receipts).
+constexpr char PrintOrder[] = " Order By NIR.id, TestProduse.id";
 
 // A day as the day part of the stored "YYYY-MM-DD HH:MM:SS" text: every stored value of
 // that day, with or without a time, sorts at or after it.

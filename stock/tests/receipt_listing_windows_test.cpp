@@ -91,7 +91,8 @@ TEST_F(ReceiptListingWindowsTest, TheToolbarPrintsReceiptsByNumberOrByPeriod)
         retype(filt->edNR, "doi");
         click(filt->BitBtn1);
 
-        click(filt->rg->findChildren<QRadioButton*>().at(1)); // "Dupa perioada"
+        QRadioButton* byPeriod = filt->rg->findChildren<QRadioButton*>().at(1);
+        QTest::mouseClick(byPeriod, Qt::LeftButton, {}, QPoint(8, byPeriod->height() / 2)); // on its circle
         EXPECT_TRUE(filt->edNR->isHidden());
         EXPECT_FALSE(filt->wwPer->isHidden());
         EXPECT_FALSE(filt->wwData->isHidden());
@@ -101,8 +102,10 @@ TEST_F(ReceiptListingWindowsTest, TheToolbarPrintsReceiptsByNumberOrByPeriod)
         click(filt->BitBtn2);
     });
     click(frm->toolbarButton(QStringLiteral("BitBtn5")));
-    EXPECT_EQ(dialogs.texts(), QStringList({NoReceiptInInterval, "'doi' nu este un numar de NIR valid."}));
-    EXPECT_EQ(previewedProducts(), QStringList({"Adeziv, cablu utp", "Surub M6, AJUSTARE, Adeziv, cablu utp"}));
+    EXPECT_EQ(dialogs.texts(), QStringList({NoReceiptInInterval, "'doi' nu este un numar de NIR valid."}))
+        << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(previewedProducts(), QStringList({"Adeziv, cablu utp", "Surub M6, AJUSTARE, Adeziv, cablu utp"}))
+        << previewedProducts().join('\n').toStdString();
 
     // Opened again from the menu, it starts on "Dupa nr" and the current year again.
     modals.onNextModal([&](QDialog&) {
