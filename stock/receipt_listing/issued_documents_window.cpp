@@ -32,14 +32,20 @@ QPushButton* Button(QWidget* owner, const char* name, const QString& caption, st
     return b;
 }
 
+struct Column {
+    const char* field;
+    const char* title;
+    int width; // characters
+};
+
 widgets::DBGrid* Grid(QWidget* owner, const char* name, widgets::DataSource* source,
-                      std::initializer_list<std::pair<const char*, const char*>> columns)
+                      std::initializer_list<Column> columns)
 {
     auto* g = new widgets::DBGrid(owner);
     g->setObjectName(QString::fromLatin1(name));
     g->setDataSource(source);
-    for (const auto& [field, title] : columns)
-        g->addColumn(QString::fromUtf8(field), QString::fromUtf8(title));
+    for (const Column& c : columns)
+        g->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
     return g;
 }
 
@@ -116,14 +122,14 @@ QWidget* TfrmNIRemise::buildReceiptsPage()
 {
     auto* page = new QWidget(this);
     wwDBGrid1 = Grid(page, "wwDBGrid1", dsNIRemis_,
-                     {{"id", "id"},
-                      {"nr", "NR"},
-                      {"data", "Data"},
-                      {"factNr", "NrF"},
-                      {"factSerie", "SerieF"},
-                      {"datafact", "DataF"},
-                      {"id_furn", "id_furn"},
-                      {"id_magazie", "id_magazie"}});
+                     {{"id", "id", 6},
+                      {"nr", "NR", 6},
+                      {"data", "Data", 17},
+                      {"factNr", "NrF", 14},
+                      {"factSerie", "SerieF", 8},
+                      {"datafact", "DataF", 17},
+                      {"id_furn", "id_furn", 7},
+                      {"id_magazie", "id_magazie", 9}});
     wwDBGrid1->setRowSelect(true);
     wwDBGrid1->onTitleButtonClick = [this](const QString& field) { wwDBGrid1TitleButtonClick(field); };
     wwDBNavigator1 = Navigator(page, "wwDBNavigator1", dsNIRemis_,
@@ -137,16 +143,16 @@ QWidget* TfrmNIRemise::buildReceiptsPage()
 
     auto* linesLabel = new QLabel(QStringLiteral("Jurnal produse NIR"), page);
     wwDBGrid2 = Grid(page, "wwDBGrid2", dsadoPrpeNIR_,
-                     {{"denumire", "denumire"},
-                      {"Cantit_in", "Intrari"},
-                      {"PretUTVA", "Pret"},
-                      {"ValoarecuTVA", "Valoare"},
-                      {"StocValoricTVAi", "StocValoricTVAi"},
-                      {"NR_NBC", "NR"},
-                      {"Data", "Data"},
-                      {"tva", "tva"},
-                      {"cotatva", "cotaTVA"},
-                      {"ACT", "ACT"}});
+                     {{"denumire", "denumire", 28},
+                      {"Cantit_in", "Intrari", 8},
+                      {"PretUTVA", "Pret", 9},
+                      {"ValoarecuTVA", "Valoare", 10},
+                      {"StocValoricTVAi", "StocValoricTVAi", 14},
+                      {"NR_NBC", "NR", 6},
+                      {"Data", "Data", 17},
+                      {"tva", "tva", 8},
+                      {"cotatva", "cotaTVA", 7},
+                      {"ACT", "ACT", 5}});
     wwDBGrid2->setStretchColumn(QStringLiteral("denumire"));
     wwDBNavigator2 = Navigator(page, "wwDBNavigator2", dsadoPrpeNIR_,
                                {NavButton::Prior, NavButton::Next, NavButton::Last, NavButton::Delete, NavButton::Edit,
@@ -191,17 +197,16 @@ QWidget* TfrmNIRemise::buildVouchersPage()
     connect(adAnBC, &QSpinBox::valueChanged, this, [this] { widgets::RunGuarded([this] { VoucherChange(); }); });
 
     wwDBGrid3 = Grid(page, "wwDBGrid3", dsadoPrpeBC_,
-                     {{"ACT", "ACT"},
-                      {"denumire", "denumire"},
-                      {"Cantit_out", "Cantit"},
-                      {"Cod", "Cod"},
-                      {"Data", "Data"},
-                      {"IesiriValorice", "IesiriValorice"},
-                      {"iesirivaloricetva", "Iesiri tva"},
-                      {"Pretutva", "Pret"},
-                      {"ValoarecuTVA", "Valoare"},
-                      {"StocValorictvai", "StocValorictvai"}});
-    wwDBGrid3->setStretchColumn(QStringLiteral("denumire"));
+                     {{"ACT", "ACT", 5},
+                      {"denumire", "denumire", 28},
+                      {"Cantit_out", "Cantit", 8},
+                      {"Cod", "Cod", 10},
+                      {"Data", "Data", 17},
+                      {"IesiriValorice", "IesiriValorice", 12},
+                      {"iesirivaloricetva", "Iesiri tva", 10},
+                      {"Pretutva", "Pret", 9},
+                      {"ValoarecuTVA", "Valoare", 10},
+                      {"StocValorictvai", "StocValorictvai", 14}});
     wwDBNavigator3 = Navigator(page, "wwDBNavigator3", dsadoPrpeBC_,
                                {NavButton::First, NavButton::Prior, NavButton::Next, NavButton::Last,
                                 NavButton::Delete, NavButton::Edit, NavButton::Post, NavButton::Cancel});

@@ -67,7 +67,8 @@ TfrmFilt::TfrmFilt(QWidget* parent) : QDialog(parent)
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
 
     auto* boxes = new QGridLayout;
-    boxes->addWidget(new QLabel(QStringLiteral("Nr NIR"), this), 0, 0);
+    lbNR = new QLabel(QStringLiteral("Nr NIR"), this);
+    boxes->addWidget(lbNR, 0, 0);
     auto* number = new QHBoxLayout;
     number->addWidget(edNR);
     number->addWidget(UpDown1);
@@ -101,7 +102,7 @@ TfrmFilt::TfrmFilt(QWidget* parent) : QDialog(parent)
 
 void TfrmFilt::HideCriterionControls()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{edNR, UpDown1, wwPer})
+    for (QWidget* w : std::initializer_list<QWidget*>{lbNR, edNR, UpDown1, wwPer})
         w->hide();
 }
 
@@ -109,6 +110,7 @@ void TfrmFilt::rgClick()
 {
     HideCriterionControls();
     if (rg->itemIndex() == ByNumber) {
+        lbNR->show();
         edNR->show();
         UpDown1->show();
     } else {
@@ -120,6 +122,7 @@ void TfrmFilt::rgClick()
 void TfrmFilt::ShowFromMainWindow(const QDate& now)
 {
     HideCriterionControls();
+    lbNR->show();
     edNR->show();
     UpDown1->show();
     wwData->setDate(now);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -41,6 +42,7 @@ public:
     std::function<QDate()> today = [] { return QDate::currentDate(); };
 
     widgets::RadioGroup* rg = nullptr; // "Criteriu"
+    QLabel* lbNR = nullptr; // goes with the number box
     QLineEdit* edNR = nullptr;
     widgets::UpDown* UpDown1 = nullptr;
     QLineEdit* edYear = nullptr;
