@@ -11,6 +11,7 @@
 #include "stock/data/data_module.h"
 #include "stock/receipt_listing/issued_totals.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,6 +254,10 @@ void TfrmNIRemise::ShowFromMenu()
 void TfrmNIRemise::ShowToContinue()
 {
     picksReceipt_ = true;
+    // Over a new-receipt window that waits (the toolbar's road) the panel must take the
+    // clicks itself, or it would stay blocked behind that window until it closes.
+    if (!isVisible())
+        setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal);
     sys::Windows().showModeless(*this);
     openHeaders();
 }
