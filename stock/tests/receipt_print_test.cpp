@@ -187,12 +187,6 @@ TEST_F(ReceiptPrintTest, TheListTotalsLeaveOutAdjustmentsAndFindVouchersByTheirY
     EXPECT_EQ(VoucherTotalText(dm->ADODataSet2, 1, 2023, dm->fs), "");
 }
 
-} // namespace
-} // namespace stock::testing
-
-namespace stock::testing {
-namespace {
-
 // What the listing and the print read is found through indexes: a busy firm's movements
 // are never read whole when a receipt is moved to or printed.
 TEST_F(ReceiptPrintTest, TheListingAndThePrintReadMovementsThroughIndexes)
