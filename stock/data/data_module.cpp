@@ -77,6 +77,8 @@ void Tdm::declareDataSets()
         {&adoBCPscos, "adoBCPscos", &cnc},   {&adoTMPSTOC, "adoTMPSTOC", &cnc},
         {&adoCMDTMP, "adoCMDTMP", &cnc},     {&setari, "setari", &cncs},
         {&adoBC, "adoBC", &cnc},             {&adoFacturi, "adoFacturi", &cnc},
+        {&adoNIR, "adoNIR", &cnc},           {&adoPrpeBC, "adoPrpeBC", &cnc},
+        {&ADODataSet2, "ADODataSet2", &cnc},
     };
     for (const Entry& e : entries) {
         e.ds->setName(QString::fromUtf8(e.name));
@@ -142,6 +144,20 @@ void Tdm::declareDataSets()
         "from StareActuala Inner Join dep_mat On StareActuala.id_produs_in = dep_mat.codm "
         "Group By dep_mat.denumire, StareActuala.Cod, dep_mat.Cod, id_produs_in, dep_mat.capsp "
         "order by dep_mat.denumire");
+    // The lines of a receipt are corrected or deleted one movement at a time: what is
+    // written are the movement's own columns, never the product's name.
+    adoPrpeNIR.setUpdateTable(QStringLiteral("TestProduse"), QStringLiteral("id"));
+    // A voucher is its number within a year: the year is a range of whole days bound as
+    // dates, so the date index finds the year's movements.
+    Sql(adoPrpeBC,
+        "Select ACT, Cantit_in, Cantit_out, TestProduse.Cod, Data, IesiriValorice, NR_NBC, TestProduse.Pretutva, "
+        "ValoarecuTVA, PretTotal, StocCant, StocValorictvai, dep_mat.denumire, iesirivaloricetva, testproduse.id "
+        "from TestProduse INNER JOIN dep_Mat ON TestProduse.id_Produs_in = dep_Mat.CODM "
+        "where nr_nbc = :idn and ACT = 'BC' and data >= :pfrom and data < :pto");
+    adoPrpeBC.setUpdateTable(QStringLiteral("TestProduse"), QStringLiteral("id"));
+    Sql(ADODataSet2,
+        "Select Sum(IesiriValorice + tva) from TestProduse "
+        "where nr_nbc = :idn and ACT = 'BC' and data >= :pfrom and data < :pto");
     Sql(adoTMPSTOC, "Select * from Tmp_Stocuri");
     Sql(adoCMDTMP, "Select max(codm) from dep_mat");
     // A period is whole days: from the start of `pd1` to the end of the day before `pd2`
@@ -166,6 +182,8 @@ void Tdm::declareDataSets()
     MarkDates(adoBC, {"data"});
     MarkDates(adoFacturi, {"data"});
     MarkDates(adoTMPSTOC, {"Data", "dataexp"});
+    MarkDates(adoPrpeBC, {"Data"});
+    MarkDates(adoNIR, {"data", "datafact"});
 
     for (const char* f : {"Pret", "prettotal", "STOCVALORIC"})
         adoFisa.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");

@@ -76,6 +76,9 @@ public:
     db::DataSet adoCMDTMP;   // the largest product id
     db::DataSet adoBC;       // the lines of one printed voucher, statement set by the report
     db::DataSet adoFacturi;  // exits on invoice of a period
+    db::DataSet adoNIR;      // rows of the goods-receipt print, statement set before each print
+    db::DataSet adoPrpeBC;   // lines of one consumption voucher by number and year
+    db::DataSet ADODataSet2; // that voucher's total with VAT
     // Dataset on cncs: the invoicing program's settings row, for the report templates.
     db::DataSet setari;
 

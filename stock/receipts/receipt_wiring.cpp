@@ -23,11 +23,6 @@ namespace stock {
 
 namespace {
 
-void NotAvailable()
-{
-    sys::Dialogs().message(TfrmStocuri::NotAvailableText());
-}
-
 // The road from the header to the confirmation and back.
 class ReceiptRoad {
 public:
@@ -36,7 +31,6 @@ public:
           confirmation_(new TfrmNIR(dm, &main))
     {
         header_->onOk = [this] { headerOk(); };
-        header_->onContinueIssued = [] { NotAvailable(); }; // the issued receipts window comes later
         header_->onLinesEmptied = [this] { linesEmptied(); };
         editor_->onOk = [this] { editorOk(); };
         editor_->onNewProduct = [this] { newProduct(); };
@@ -46,7 +40,6 @@ public:
         };
         confirmation_->onBack = [this] { sys::Windows().showModeless(*editor_); };
         confirmation_->onConfirmed = [this](const ConfirmedReceipt& done) { confirmed(done); };
-        confirmation_->onPreview = [](qint64, int) { NotAvailable(); }; // the receipt print comes later
     }
 
     TfrmNomAllProd* editor() const { return editor_; }

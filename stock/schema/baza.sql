@@ -111,6 +111,8 @@ CREATE INDEX TestProduse_produs ON TestProduse (id_Produs_in, id);
 CREATE INDEX TestProduse_produs_data ON TestProduse (id_Produs_in, Data, id);
 -- The month totals of the stock program's main window read one month of movements.
 CREATE INDEX TestProduse_data ON TestProduse (Data);
+-- The issued receipts list and the receipt print read the lines of one receipt.
+CREATE INDEX TestProduse_nir ON TestProduse (id_nir, id);
 
 -- Stock layers: what is left of each receipt line.
 CREATE TABLE StareActuala (

@@ -215,7 +215,19 @@ void TfrmStocuri::runAction(const QString& handler)
 
 std::function<void()> TfrmStocuri::plug(const char* handler)
 {
-    return [this, h = QString::fromUtf8(handler)] { runAction(h); };
+    const QString h = QString::fromUtf8(handler);
+    if (!entryHandlers_.contains(h))
+        entryHandlers_ << h;
+    return [this, h] { runAction(h); };
+}
+
+QStringList TfrmStocuri::unpluggedHandlers() const
+{
+    QStringList out;
+    for (const QString& h : entryHandlers_)
+        if (!actions_.has(h))
+            out << h;
+    return out;
 }
 
 // ---- Working date and month totals --------------------------------------------------------

@@ -51,6 +51,8 @@ public:
 
     // Plug-in points: `handler` is the event handler's name ("ToolButton6Click").
     void setAction(const QString& handler, std::function<void()> action);
+    // The handlers of entries that nothing is plugged into yet.
+    QStringList unpluggedHandlers() const;
     void runAction(const QString& handler);
     static QString NotAvailableText();
     // The clock (tests set a fixed one).
@@ -107,6 +109,7 @@ private:
     Tdm* dm_ = nullptr;
     std::unique_ptr<ProductTypeAhead> typeAhead_;
     widgets::PluggedActions actions_;
+    QStringList entryHandlers_; // every handler an entry runs, in the order of the entries
     QMap<QString, QAction*> menuEntries_;
     QMap<QString, QToolButton*> toolButtons_;
     QMap<QString, widgets::DataSource*> sources_;

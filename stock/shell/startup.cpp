@@ -4,6 +4,7 @@
 #include "stock/data/data_module.h"
 #include "stock/goods_out/goods_out_windows.h"
 #include "stock/nomenclatures/nomenclatures_wiring.h"
+#include "stock/receipt_listing/receipt_listing_wiring.h"
 #include "stock/receipts/receipt_wiring.h"
 #include "stock/reports/reports_wiring.h"
 #include "stock/shell/main_window.h"
@@ -31,6 +32,7 @@ StockStartup::StockStartup(const QString& exeFolder)
     InstallNomenclatures(*frmStocuri_, *dm_);
     InstallReceiptActions(*frmStocuri_, *dm_, windows_);
     InstallStockReports(*frmStocuri_, *dm_, exeFolder);
+    InstallReceiptListing(*frmStocuri_, *dm_, exeFolder); // the print and "!" of the receipt road too
     // The goods-out road, behind "Iesire marfa" and "Adauga BC".
     goodsOut_ = std::make_unique<GoodsOut>(*dm_);
     frmStocuri_->setAction(QStringLiteral("BitBtn1Click"), [g = goodsOut_.get()] { g->BitBtn1Click(); });

@@ -155,17 +155,9 @@ TEST_F(MainWindowTest, ModificaMakesTheCardEditableAndTheNavigatorsCancelEndsIt)
     EXPECT_FALSE(frm->wwDBNavigator1->isVisible());
 }
 
-TEST_F(MainWindowTest, EntriesOfWindowsStillToComeSayTheyAreNotAvailable)
+TEST_F(MainWindowTest, EveryEntryOfTheMainWindowOpensItsWindow)
 {
-    const QStringList paths = {"Operatii > NIR-uri si BC-uri emise", "Listare > NIR-uri"};
-    for (const QString& path : paths) {
-        QAction* entry = frm->menuAction(path);
-        ASSERT_NE(entry, nullptr) << path.toStdString();
-        entry->trigger();
-    }
-    for (const char* button : {"BitBtn5"})
-        QTest::mouseClick(frm->toolbarButton(QString::fromUtf8(button)), Qt::LeftButton);
-    EXPECT_EQ(dialogs.texts(), QStringList(paths.size() + 1, TfrmStocuri::NotAvailableText()));
+    EXPECT_EQ(frm->unpluggedHandlers(), QStringList());
 }
 
 TEST_F(MainWindowTest, TheWipeFromTheMenuEmptiesTheCardAndTheMonthTotals)

@@ -1,7 +1,9 @@
 // The goods-receipt road driven through real input: the toolbar's question, the header
 // window, the line editor's lists and boxes, the confirmation window's buttons.
+#include "receipt_listing_firm.h"
 #include "stock_firm.h"
 
+#include "platform/reports/report_preview.h"
 #include "platform/testing/test_windows.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_grid.h"
@@ -155,9 +157,19 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
     EXPECT_TRUE(confirmation->BitBtn5->isEnabled());
     EXPECT_EQ(header->edNR->text(), "3") << "the next receipt is proposed";
 
+    // "Preview" prints the receipt just confirmed, by its number and year.
     dialogs.clear();
+    ASSERT_NO_FATAL_FAILURE(CopyReceiptTemplate(*suite));
     click(confirmation->BitBtn5);
-    EXPECT_EQ(dialogs.texts(), QStringList{TfrmStocuri::NotAvailableText()});
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+    const auto previews = frm->findChildren<reports::ReportPreview*>();
+    ASSERT_EQ(previews.size(), 1);
+    QStringList printed;
+    for (const reports::PreparedItem& item : previews.first()->pages().pages.at(0).items)
+        if (item.name == "L0" || item.name == "L2" || item.name == "NrData")
+            printed << item.lines.join(' ');
+    EXPECT_EQ(printed, QStringList({"Nr. 2 din " + QDate::currentDate().toString("dd.MM.yyyy"), "1", "Adeziv", "2",
+                                    "Surub M6", "3", "cablu utp"}));
     click(confirmation->BitBtn4);
     EXPECT_FALSE(confirmation->isVisible());
 }
