@@ -1,5 +1,6 @@
 #include "invoicing/reports/delivery_note_print_window.h"
 
+#include "common/format.h"
 #include "invoicing/data/data_module.h"
 #include "invoicing/reports/report_host.h"
 #include "platform/db/dataset_helpers.h"

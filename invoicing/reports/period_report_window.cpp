@@ -1,5 +1,6 @@
 #include "invoicing/reports/period_report_window.h"
 
+#include "common/format.h"
 #include "invoicing/data/data_module.h"
 #include "invoicing/reports/period_reports.h"
 #include "invoicing/reports/report_host.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>

@@ -60,8 +60,9 @@ protected:
         reports.reset();
         printing.reset();
         settings.reset();
-        clientHost.reset();
         MainWindowFixture::TearDown();
+        clientHost.reset(); // after the filter window the main window owned
+
     }
 
     void plugIn() override
@@ -370,7 +371,7 @@ TEST_F(PeriodReportsTest, DeliveryNotePrintUsesTheChosenModelOnTheCurrentNote)
         "<band kind='masterData' name='L' height='6' dataset='dm.adoPrProforma'><text name='D' width='100' height='5'>"
         "[dm.adoPrProforma.Denumire]</text></band></report>");
     writeTemplate("AVIZE/acustom2.prt", variables);
-    writeTemplate("Avize/acustom1.prt", "<report kind='graphic'><page width='210' height='297'/><variables/>"
+    writeTemplate("AVIZE/acustom1.prt", "<report kind='graphic'><page width='210' height='297'/><variables/>"
                                         "<band kind='title' name='T' height='10'/></report>");
     QFile::remove(suite->path("Belmisk/Rapoarte/AVIZE/acustom3.prt"));
     goToClient("ALFA SRL");
