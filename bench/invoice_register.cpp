@@ -4,6 +4,7 @@
 // exported to PDF, against the raw sqlite3 statement in the same run. The firm's 2025 is
 // topped up to 12,000 valid RON invoices before any timing.
 #include "bench/busy_firm.h"
+#include "invoicing/data/data_module.h"
 #include "invoicing/reports/report_wiring.h"
 #include "invoicing/reports/semester_report_window.h"
 #include "invoicing/shell/startup.h"

@@ -24,7 +24,7 @@ namespace invoicing {
 
 PeriodReports::PeriodReports(Tdm& dm, const QString& exeFolder, ReportPrinting& printing, TNomenclatoare& settings,
                              TfrmMain& main)
-    : host_{dm, suite::WithTrailingSlash(exeFolder), &main}, printing_(printing), settings_(settings), main_(main),
+    : host_{dm, suite::WithTrailingSlash(exeFolder), &main, {}}, printing_(printing), settings_(settings), main_(main),
       frxReport3_(std::make_unique<reports::Report>())
 {
     // The client list and the period report share the settings window's report, whose

@@ -15,7 +15,9 @@
 #include "invoicing/shell/startup.h"
 #include "platform/reports/report.h"
 #include "platform/reports/report_designer.h"
+#include "platform/widgets/db_navigator.h"
 #include "platform/widgets/month_calendar.h"
+#include "platform/widgets/page_control.h"
 #include "platform/widgets/radio_group.h"
 
 #include <QCheckBox>
