@@ -442,10 +442,11 @@ protected:
     {
         QString relative = templateName;
         relative.replace('\\', '/');
-        QDirIterator it(suite->exeFolder(), QDir::Files, QDirIterator::Subdirectories);
+        const QDir exe(suite->exeFolder());
+        QDirIterator it(exe.path(), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString f = it.next();
-            if (f.mid(suite->exeFolder().size() + 1).compare(relative, Qt::CaseInsensitive) == 0)
+            if (exe.relativeFilePath(f).compare(relative, Qt::CaseInsensitive) == 0)
                 return f;
         }
         return {};
