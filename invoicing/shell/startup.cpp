@@ -12,6 +12,7 @@
 #include "invoicing/invoices/new_invoice.h"
 #include "invoicing/settings/nomenclatoare.h"
 #include "invoicing/receipts/receipt_wiring.h"
+#include "invoicing/reports/report_wiring.h"
 #include "platform/system/dialogs.h"
 
 #include <QEvent>
@@ -61,6 +62,10 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     //    "Sterge clientul curent".
     InstallClientRegister(*frmMain_, *dm_, *frmPswd_);
 
+    // The period and register reports and the template designers.
+    periodReports_ = std::make_unique<PeriodReports>(*dm_, exeFolder, printing_->printing(), *nomenclatoare_, *frmMain_);
+    periodReports_->install(*frmMain_);
+
     // 6. The new-invoice road behind the main window's invoice buttons.
     newInvoice_ = std::make_unique<NewInvoiceFlow>(*dm_, frmMain_.get());
     newInvoice_->install(*frmMain_);
@@ -73,6 +78,7 @@ InvoicingStartup::~InvoicingStartup()
 {
     if (frmPswd == frmPswd_.get())
         frmPswd = nullptr;
+    periodReports_.reset();
     newInvoice_.reset();
     frmPswd_.reset();
     windows_.setWindow(Window::Settings, nullptr);

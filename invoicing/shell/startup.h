@@ -14,6 +14,7 @@ namespace invoicing {
 
 class NewInvoiceFlow;
 class InvoicePrinting;
+class PeriodReports;
 class TForm8;
 class TfrmMain;
 class TfrmPswd;
@@ -41,6 +42,7 @@ public:
     Tdm& dataModule() const { return *dm_; }
     NewInvoiceFlow& newInvoice() const { return *newInvoice_; }
     InvoicePrinting& printing() const { return *printing_; }
+    PeriodReports& periodReports() const { return *periodReports_; }
 
 private:
     std::unique_ptr<TForm8> form8_;
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<NewInvoiceFlow> newInvoice_; // "Factura noua" and the invoice line buttons
     std::unique_ptr<TNomenclatoare> nomenclatoare_;
     std::unique_ptr<InvoicePrinting> printing_; // previews and the template window
+    std::unique_ptr<PeriodReports> periodReports_; // period and register reports, template designers
 };
 
 } // namespace invoicing

@@ -350,8 +350,19 @@ struct Report::Impl : ExprContext {
                 node->groupFooters.assign(pendingHeaders.size(), nullptr);
                 pendingHeaders.clear();
                 p->defaultDataBand = b.name;
-                if (b.kind == BandKind::DetailData && lastMaster)
-                    lastMaster->details.push_back(node.get());
+                DataNode* owner = lastMaster;
+                if (b.kind == BandKind::DetailData && !b.master.isEmpty()) {
+                    // A detail of a detail: it runs under the data band it names.
+                    owner = nullptr;
+                    for (const auto& n : nodes)
+                        if (n->band->band->name.compare(b.master, Qt::CaseInsensitive) == 0)
+                            owner = n.get();
+                    if (!owner)
+                        throw ReportError(QStringLiteral("Banda \"%1\" urmeaza banda \"%2\", care nu este o banda de date "
+                                                         "de deasupra ei").arg(b.name, b.master));
+                }
+                if (b.kind == BandKind::DetailData && owner)
+                    owner->details.push_back(node.get());
                 else {
                     masters.push_back(node.get());
                     lastMaster = node.get();

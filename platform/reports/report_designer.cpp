@@ -1078,6 +1078,8 @@ void ReportDesigner::open()
     if (!keepOrDropWork())
         return;
     QString path = fileNameHandler_ ? fileNameHandler_() : QString();
+    if (path.isEmpty() && openProposal_)
+        path = QFileInfo(openProposal_()).fileName(); // proposed in the dialog, never opened unasked
     if (path.isEmpty() || !QFileInfo(path).isAbsolute() || !QFileInfo::exists(path)) {
         // The dialog proposes the name the program keeps, if any.
         QString start = dialogFolder();

@@ -48,6 +48,8 @@ public:
     // Where the Save and Open commands take their file name from, when the program
     // keeps one (an empty answer, or a file of another kind, makes them ask the user).
     void setFileNameHandler(std::function<QString()> handler) { fileNameHandler_ = std::move(handler); }
+    // The file name the Open dialog proposes when no handler names a file to open.
+    void setOpenProposal(std::function<QString()> proposal) { openProposal_ = std::move(proposal); }
 
     // Binds a report to the program's data as its print commands do; a template opened in
     // the designer, other than the report's own, previews and lists fields through it.
@@ -122,6 +124,7 @@ private:
     QString templateFolder_;
     QUndoStack* undo_ = nullptr;
     std::function<QString()> fileNameHandler_;
+    std::function<QString()> openProposal_;
     int band_ = -1;
     int object_ = -1;
     std::vector<int> others_;  // further selected objects of band_

@@ -176,6 +176,7 @@ private:
         b.name = attr(QStringLiteral("name"));
         b.height = number(QStringLiteral("height"), b.height, 0, 5000);
         b.dataSet = attr(QStringLiteral("dataset"));
+        b.master = attr(QStringLiteral("master"));
         b.stretch = flag(QStringLiteral("stretch"));
         b.condition = attr(QStringLiteral("condition"));
         b.newPage = flag(QStringLiteral("new-page"));
@@ -436,6 +437,8 @@ QByteArray SerializeTemplate(const ReportTemplate& t)
         w.writeAttribute(QStringLiteral("height"), num(b.height));
         if (!b.dataSet.isEmpty())
             w.writeAttribute(QStringLiteral("dataset"), b.dataSet);
+        if (!b.master.isEmpty())
+            w.writeAttribute(QStringLiteral("master"), b.master);
         if (b.stretch)
             w.writeAttribute(QStringLiteral("stretch"), QStringLiteral("true"));
         if (!b.condition.isEmpty())

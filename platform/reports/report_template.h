@@ -90,6 +90,7 @@ struct Band {
     QString name;
     double height = 10;       // mm or cells
     QString dataSet;          // data bands: the dataset name the band walks
+    QString master;           // detail band: the data band it runs under (default: the master above)
     bool stretch = false;     // grows to hold its stretched objects
     QString condition;        // group header: expression whose change starts a group
     bool newPage = false;     // group header: each group (but the first) starts a page

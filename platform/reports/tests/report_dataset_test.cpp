@@ -136,3 +136,39 @@ TEST_F(ReportDataSets, FailedPreparationRestoresThePosition)
     EXPECT_EQ(fise.recNo(), 3);
     EXPECT_EQ(oper.recordCount(), 0); // the third sheet has no operations
 }
+
+// A detail band may run under another detail band it names: categories, their
+// assortments, each assortment's products. A name that is no data band above it is refused.
+TEST(ReportNestedDetails, DetailOfADetailRunsUnderTheBandItNames)
+{
+    const auto source = [](const char* field, std::initializer_list<const char*> values) {
+        std::vector<QVariantList> rows;
+        for (const char* v : values)
+            rows.push_back({QString::fromUtf8(v)});
+        return std::make_shared<MemorySource>(QStringList{QString::fromUtf8(field)}, rows);
+    };
+    const QString bands = R"(
+  <band kind='masterData' name='Cat' height='5' dataset='C'><text name='C' width='80' height='5'>[C."n"]</text></band>
+  <band kind='detailData' name='Sort' height='5' dataset='S'><text name='S' width='80' height='5'>[S."n"]</text></band>
+  <band kind='detailData' name='Prod' height='5' dataset='P' master='%1'><text name='P' width='80' height='5'>[P."n"]</text></band>)";
+    Report r;
+    r.setLayout(Xml(bands.arg("sort")));
+    r.bindSource("C", source("n", {"Echipamente", "Servicii"}));
+    r.bindSource("S", source("n", {"Routere", "Cabluri"}));
+    r.bindSource("P", source("n", {"Router"}));
+    EXPECT_EQ(Texts(r.prepare()).toStdString(),
+              "page 1\nC Echipamente\nS Routere\nP Router\nS Cabluri\nP Router\n"
+              "C Servicii\nS Routere\nP Router\nS Cabluri\nP Router\n");
+
+    Report wrong;
+    wrong.setLayout(Xml(bands.arg("Lipsa")));
+    wrong.bindSource("C", source("n", {"Echipamente"}));
+    wrong.bindSource("S", source("n", {"Routere"}));
+    wrong.bindSource("P", source("n", {"Router"}));
+    try {
+        wrong.prepare();
+        ADD_FAILURE() << "prepared";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text().contains("\"Lipsa\"")) << e.text().toStdString();
+    }
+}

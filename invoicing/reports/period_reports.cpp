@@ -1,0 +1,92 @@
+#include "invoicing/reports/period_reports.h"
+
+#include <QDateTime>
+
+namespace invoicing {
+
+namespace {
+
+const QString PeriodColumns = QStringLiteral("Select nf, data, Valoare, ValoareTVA, Total, moneda from Facturi ");
+
+} // namespace
+
+ReportStatement PeriodInvoicesStatement(const QDate& from, const QDate& to, const QString& moneda, bool cancelled,
+                                        std::optional<qint64> clientId)
+{
+    ReportStatement s;
+    s.sql = PeriodColumns + QStringLiteral("Where data between :pd1 and :pd2 and moneda = :pm");
+    if (clientId) {
+        s.sql += QStringLiteral(" and id_cump = :pic");
+        s.params.insert(QStringLiteral("pic"), *clientId);
+    }
+    s.sql += cancelled ? QStringLiteral(" and bifat = 1") : QStringLiteral(" and (bifat = 0 or bifat is null) and nf <> 0");
+    s.sql += QStringLiteral(" Order by nf");
+    // The last day counts to its last second: an invoice made at 23:59:30 belongs to it.
+    s.params.insert(QStringLiteral("pd1"), QDateTime(from, QTime(0, 0)));
+    s.params.insert(QStringLiteral("pd2"), QDateTime(to, QTime(23, 59, 59)));
+    s.params.insert(QStringLiteral("pm"), moneda);
+    return s;
+}
+
+std::optional<MonthSpan> ChosenMonths(const std::array<bool, 12>& ticked)
+{
+    MonthSpan span;
+    for (int m = 0; m < 12; ++m) {
+        if (!ticked[m])
+            continue;
+        if (span.start == 0) {
+            span.start = m + 1;
+        } else {
+            span.stop = m + 1;
+            return span;
+        }
+    }
+    return std::nullopt;
+}
+
+ReportStatement SemesterInvoicesStatement(const MonthSpan& months, int year, const QString& moneda, bool cancelled)
+{
+    ReportStatement s;
+    // A date range instead of month() and year() of every invoice: the same rows, read
+    // through the date index.
+    s.sql = QStringLiteral(
+        "Select F.nf, F.data, F.Valoare, F.ValoareTVA, F.Total, F.moneda, C.Cumparator, C.CUI "
+        "from Facturi F Inner Join Clienti C On C.id = F.id_cump "
+        "Where F.data >= :pd1 and F.data < :pd2");
+    s.sql += cancelled ? QStringLiteral(" and F.bifat = 1") : QStringLiteral(" and (F.bifat = 0 or F.bifat is null)");
+    s.sql += QStringLiteral(" and F.nf <> 0 and F.moneda = :pm Order By F.data");
+    const QDate first(year, months.start, 1);
+    const QDate afterLast = QDate(year, months.stop, 1).addMonths(1);
+    s.params.insert(QStringLiteral("pd1"), QDateTime(first, QTime(0, 0)));
+    s.params.insert(QStringLiteral("pd2"), QDateTime(afterLast, QTime(0, 0)));
+    s.params.insert(QStringLiteral("pm"), moneda);
+    return s;
+}
+
+QString SemesterPeriodText(const MonthSpan& months, const QString& yearText)
+{
+    return QStringLiteral("Luna a %1 - %2a. An: %3").arg(months.start).arg(months.stop).arg(yearText);
+}
+
+QString UnpaidInvoicesSql()
+{
+    return QStringLiteral(
+        "Select F.nf, F.data, F.Valoare, F.ValoareTVA, F.Total, C.Cumparator, C.CUI "
+        "from Facturi F Inner Join Clienti C On C.id = F.id_cump "
+        "Where F.Achitata = 0 and F.bifat = 0 and F.nf <> 0 Order By F.data");
+}
+
+QString UnpaidProformasSql()
+{
+    return QStringLiteral(
+        "Select F.nf, F.data, F.Valoare, F.ValoareTVA, F.Total, C.Cumparator, C.CUI "
+        "from Facturi F Inner Join Clienti C On C.id = F.id_cump "
+        "Where F.Achitata = 0 and F.bifat = 0 and F.nf = 0 Order By F.data");
+}
+
+QString ClientListFilterText(const QString& caption, int position, const QString& serviceCode)
+{
+    return position >= 8 ? caption + serviceCode : caption;
+}
+
+} // namespace invoicing

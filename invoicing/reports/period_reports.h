@@ -1,0 +1,46 @@
+#pragma once
+// The statements and texts of the period and register reports: the invoices of a period
+// (for all clients or one), the invoices between two months of a year, the unpaid lists,
+// and the filter line of the client list. Every value a user chose is a bound parameter.
+#include <QDate>
+#include <QString>
+#include <QVariantMap>
+#include <array>
+#include <optional>
+
+namespace invoicing {
+
+struct ReportStatement {
+    QString sql;
+    QVariantMap params;
+};
+
+// Invoices dated from `from` to `to` (both days whole) in `moneda`; `clientId` set: that
+// client's only. The cancelled list takes every number, proformas included; the other
+// leaves number 0 out.
+ReportStatement PeriodInvoicesStatement(const QDate& from, const QDate& to, const QString& moneda, bool cancelled,
+                                        std::optional<qint64> clientId = std::nullopt);
+
+// The months ticked, January first: the first tick starts the period, the next one after it
+// ends it, further ticks do not count. Without both there is no period.
+struct MonthSpan {
+    int start = 0; // 1..12
+    int stop = 0;
+};
+std::optional<MonthSpan> ChosenMonths(const std::array<bool, 12>& ticked);
+
+// Invoices of `year` from the first day of the start month to the last of the stop month, in
+// `moneda`, with clients, by date; never number 0.
+ReportStatement SemesterInvoicesStatement(const MonthSpan& months, int year, const QString& moneda, bool cancelled);
+// "Luna a 3 - 6a. An: 2024", the year as typed.
+QString SemesterPeriodText(const MonthSpan& months, const QString& yearText);
+
+// Unpaid, not cancelled invoices (or proformas) of every client and currency, by date.
+QString UnpaidInvoicesSql();
+QString UnpaidProformasSql();
+
+// The client list's filter line: the caption of the quick filter chosen, followed by the
+// service code typed for the choices that take one (position 8 and after).
+QString ClientListFilterText(const QString& caption, int position, const QString& serviceCode);
+
+} // namespace invoicing
