@@ -1,5 +1,6 @@
 // Delivery notes, orders and guarantees reached through the main window's own controls:
 // navigator buttons, context menus and the dialogs they open, headless.
+// With SUITE_SCREENSHOT set to a file name prefix, pictures of the pages and dialogs are saved.
 #include "main_window_fixture.h"
 
 #include "invoicing/delivery_notes/delivery_note_dialogs.h"
@@ -9,7 +10,9 @@
 #include "invoicing/orders/order_dialogs.h"
 #include "invoicing/orders/order_wiring.h"
 #include "invoicing/printing/report_preview.h"
+#include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_navigator.h"
+#include "platform/widgets/month_calendar.h"
 #include "platform/widgets/page_control.h"
 
 #include <QAbstractButton>
@@ -22,6 +25,14 @@ using namespace invoicing;
 using namespace invoicing::testing;
 
 namespace {
+
+void Screenshot(QWidget& w, const QString& name)
+{
+    const QString prefix = qEnvironmentVariable("SUITE_SCREENSHOT");
+    if (prefix.isEmpty())
+        return;
+    EXPECT_TRUE(w.grab().save(prefix + QLatin1Char('-') + name + QStringLiteral(".png")));
+}
 
 class DocumentsWindowTest : public MainWindowFixture {
 protected:
@@ -176,6 +187,34 @@ TEST_F(DocumentsWindowTest, GuaranteeProductsTakeTwelveMonthsAndClosingDropsOnly
     EXPECT_EQ(suite->count("ProdusePeGarantie", "id_garantie = 1"), 3); // Router, IMEI-1, Antena
     EXPECT_EQ(suite->count("ProdusePeGarantie", guarantee), 1);
     EXPECT_EQ(dm->ProdusepeGarantii.state(), db::DataSetState::Browse);
+}
+
+TEST_F(DocumentsWindowTest, PagesAndDialogsAtTheCommonScreenSizes)
+{
+    if (qEnvironmentVariable("SUITE_SCREENSHOT").isEmpty())
+        GTEST_SKIP() << "pictures only on request";
+    for (const QSize size : {QSize(1280, 800), QSize(1024, 768)}) {
+        frmMain->resize(size);
+        for (const auto& [page, name] : {std::pair{3, "garantii"}, std::pair{4, "comenzi"}, std::pair{5, "avize"}}) {
+            frmMain->AdvPageControl1->setActivePageIndex(page);
+            QTest::qWait(20);
+            Screenshot(*frmMain, QStringLiteral("%1-%2").arg(QString::fromUtf8(name)).arg(size.width()));
+        }
+    }
+    auto shot = [](QDialog& d, const char* name) {
+        d.show();
+        d.adjustSize();
+        QTest::qWait(20);
+        Screenshot(d, QString::fromUtf8(name));
+        d.hide();
+    };
+    shot(notes->frmProfNoua(), "aviz-nou");
+    shot(notes->frmDetaliiAviz(), "detalii-aviz");
+    orders->frmComandaNoua().prepare(frmMain->now());
+    shot(orders->frmComandaNoua(), "comanda-noua");
+    shot(orders->frmDetaliiCom(), "detalii-comanda");
+    shot(orders->frmComenzi(), "totalizator-comenzi");
+    shot(guarantees->frmProdFactura(), "produse-pe-factura");
 }
 
 } // namespace
