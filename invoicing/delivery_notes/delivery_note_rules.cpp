@@ -72,6 +72,13 @@ void MakeCurrent(db::DataSet& list, const QVariant& id)
         list.first();
 }
 
+void ShowDeliveryNote(Tdm& dm, const QVariant& client, const QVariant& id)
+{
+    db::Reopen(dm.adoNrProf, QStringLiteral("pic"), client);
+    if (!dm.adoNrProf.locate(QStringLiteral("id"), {id}))
+        dm.adoNrProf.first();
+}
+
 QVariant InsertDeliveryNote(Tdm& dm, const QDateTime& data, const QString& moneda)
 {
     const QVariant client = IdOf(dm.adoClienti);
@@ -80,7 +87,7 @@ QVariant InsertDeliveryNote(Tdm& dm, const QDateTime& data, const QString& moned
     db::Transaction tx(dm.cnc);
     const qint64 id = WriteDeliveryNote(dm.cnc, {client, data, moneda, {}, {}, {}, {}, {}});
     tx.commit();
-    MakeCurrent(dm.adoNrProf, id);
+    ShowDeliveryNote(dm, client, id);
     dm.adoNrProfAfterPost();
     return id;
 }
@@ -112,7 +119,7 @@ bool CopyInvoiceToDeliveryNote(Tdm& dm, LineBuffer& buffer)
     const qint64 id = WriteDeliveryNote(dm.cnc, note);
     WriteLineBuffer(dm.cnc, LineTable::DeliveryNote, id, buffer);
     tx.commit();
-    MakeCurrent(dm.adoNrProf, id);
+    ShowDeliveryNote(dm, note.client, id);
     return true;
 }
 

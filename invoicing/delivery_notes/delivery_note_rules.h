@@ -39,6 +39,10 @@ qint64 WriteDeliveryNote(db::Connection& cnc, const NewDeliveryNote& note);
 // Requeries `list` and makes the row with `id` current (the first row when it is gone).
 void MakeCurrent(db::DataSet& list, const QVariant& id);
 
+// The client's delivery notes read again (the list follows the client only while its page
+// is shown), with the note `id` current.
+void ShowDeliveryNote(Tdm& dm, const QVariant& client, const QVariant& id);
+
 // TfrmProfNoua's OK: a note for the current client. Returns its id (null when there is
 // no client).
 QVariant InsertDeliveryNote(Tdm& dm, const QDateTime& data, const QString& moneda);

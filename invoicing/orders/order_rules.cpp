@@ -205,7 +205,7 @@ bool OrderToDeliveryNote(Tdm& dm, LineBuffer& buffer)
     const qint64 id = WriteDeliveryNote(dm.cnc, note);
     WriteLineBuffer(dm.cnc, LineTable::DeliveryNote, id, buffer);
     tx.commit();
-    MakeCurrent(dm.adoNrProf, id);
+    ShowDeliveryNote(dm, note.client, id);
     sys::Dialogs().message(QStringLiteral("Aviz adaugat."));
     return true;
 }

@@ -29,6 +29,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(start());
         suite->exec(QString::fromUtf8(kLines));
+        windows.page = ctl::DeliveryNotePage; // the notes follow the client on their page
     }
     QVariant note(qint64 id, const char* column)
     {
