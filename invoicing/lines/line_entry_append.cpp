@@ -254,12 +254,15 @@ int NextLineNumber(db::Connection& cnc, const QVariant& invoiceId)
 // Makes `orderId` the current order again, with its client; false when it is gone.
 bool ReturnToOrder(Tdm& dm, const QVariant& orderId)
 {
-    if (HasRows(dm.adoComenzi) && ValueOf(dm.adoComenzi, QStringLiteral("id")).toLongLong() == orderId.toLongLong())
-        return true;
+    // Asked of the database: the list on screen may still show an order deleted meanwhile.
     db::Command q(dm.cnc, QStringLiteral("select id_cump from Comenzi where id = :id"), QStringLiteral("Comanda"));
     q.bind(QStringLiteral("id"), orderId);
     const QVariant client = q.scalar();
-    if (client.isNull() || !dm.adoClienti.locate(QStringLiteral("id"), {client}))
+    if (client.isNull())
+        return false;
+    if (HasRows(dm.adoComenzi) && ValueOf(dm.adoComenzi, QStringLiteral("id")).toLongLong() == orderId.toLongLong())
+        return true;
+    if (!dm.adoClienti.locate(QStringLiteral("id"), {client}))
         return false;
     if (!dm.adoComenzi.active())
         Reopen(dm.adoComenzi, QStringLiteral("idc"), client);

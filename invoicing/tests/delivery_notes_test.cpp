@@ -17,7 +17,7 @@ using sys::Answer;
 const char* kLines = R"(
 INSERT INTO ServCumparate (id, id_fact, NC, Denumire, UM, Cantitate, PretUnitar, Valoare, ValoareTVA, categorie, Serie,
                            id_magazie) VALUES
-  (6, 2, 3, '', 'buc', 1, 5, 5, 0.95, 'Servicii', 'X'),
+  (6, 2, 3, '', 'buc', 1, 5, 5, 0.95, 'Servicii', 'X', NULL),
   (7, 2, 4, 'Cablu', 'kg', 2.5, 10, 25, 4.75, 'Echipamente', 'C1', 2);
 INSERT INTO ProdusePeProforma (id, id_fact, NC, Denumire, UM, Cantitate, PretUnitar, Valoare, ValoareTVA) VALUES
   (4, 1, 3, 'Discount', '%', 1, 10, 10, 1.9);

@@ -166,10 +166,15 @@ TEST_F(DocumentsWindowTest, GuaranteeProductsTakeTwelveMonthsAndClosingDropsOnly
     ASSERT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.windowTitle(), "Produse de pe factura: 00000/20.03.2024");
 
-    clickRow(dialog.wwDBGrid1, 1); // "Cablu"
+    // The current line as it is; the hidden code box follows the line the grid stands on.
     QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
     const QString guarantee = "id_garantie = (select id from Garantii where NrGarantie = 5)";
-    EXPECT_EQ(suite->count("ProdusePeGarantie", guarantee + " and DenProdus = 'Cablu' and Garantie = 12 and Cod = 'edC'"),
+    EXPECT_EQ(suite->count("ProdusePeGarantie", guarantee + " and DenProdus = 'Router' and Garantie = 12 and Cod = 'R1'"),
+              1);
+    // A line picked in the grid brings its code along.
+    clickRow(dialog.wwDBGrid1, 1); // "Cablu"
+    QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(suite->count("ProdusePeGarantie", guarantee + " and DenProdus = 'Cablu' and Garantie = 12 and Cod = 'C1'"),
               1);
 
     // Months that are not a whole number: the message, nothing written.
@@ -177,7 +182,7 @@ TEST_F(DocumentsWindowTest, GuaranteeProductsTakeTwelveMonthsAndClosingDropsOnly
     QTest::keyClicks(dialog.edG, "doi");
     QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
     EXPECT_FALSE(dialogs.lastText().isEmpty());
-    EXPECT_EQ(suite->count("ProdusePeGarantie", guarantee), 1);
+    EXPECT_EQ(suite->count("ProdusePeGarantie", guarantee), 2);
 
     // Rows left empty on any certificate go when the dialog closes; a name or a code keeps one.
     suite->exec("INSERT INTO ProdusePeGarantie (id_garantie, DenProdus, Cod) VALUES (1, NULL, NULL), (1, '', ''), "
@@ -185,7 +190,7 @@ TEST_F(DocumentsWindowTest, GuaranteeProductsTakeTwelveMonthsAndClosingDropsOnly
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(suite->count("ProdusePeGarantie", "id_garantie = 1"), 3); // Router, IMEI-1, Antena
-    EXPECT_EQ(suite->count("ProdusePeGarantie", guarantee), 1);
+    EXPECT_EQ(suite->count("ProdusePeGarantie", guarantee), 2);
     EXPECT_EQ(dm->ProdusepeGarantii.state(), db::DataSetState::Browse);
 }
 

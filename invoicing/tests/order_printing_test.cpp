@@ -25,6 +25,7 @@ UPDATE Comenzi SET Cumparator = 'ALFA SRL', SediulCumparator = 'Str. Unirii 1', 
 UPDATE ServiciiComandate SET Serie = 'P1', UM = 'buc', Cumparator = 'Dan' WHERE id = 1;
 INSERT INTO ServiciiComandate (id, id_fact, NC, Denumire, UM, Cantitate, PretUnitar, Valoare, ValoareTVA, Serie, Cumparator)
   VALUES (4, 1, 2, 'Supa de legume', 'portie', 2.5, 15, 37.5, 3.38, 'S1', 'Ana');
+UPDATE Comenzi SET Cumparator = 'BETA SRL', SediulCumparator = 'Str. Lunga 2' WHERE id = 2;
 INSERT INTO Comenzi (id, data, id_cump, Cumparator, SediulCumparator, moneda, Total) VALUES
   (3, '2024-03-08 11:00:00', 1, 'ALFA SRL', 'Str. Unirii 1', 'RON', 32.7);
 INSERT INTO ServiciiComandate (id, id_fact, NC, Denumire, UM, Cantitate, PretUnitar, Valoare, ValoareTVA, Serie)
@@ -37,6 +38,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(start());
         suite->exec(QString::fromUtf8(kOrders));
+        dm->adoSetari.requery();
         copyTemplates(QStringLiteral(SUITE_SOURCE_DIR "/invoicing/templates"), suite->path("Belmisk/Rapoarte"));
         printing = std::make_unique<ReportPrinting>(*dm, suite->exeFolder());
         // Set DOCS_PDF_DIR to keep the PDFs for a look.
