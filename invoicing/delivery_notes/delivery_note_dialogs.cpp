@@ -49,6 +49,7 @@ TfrmProfNoua::TfrmProfNoua(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     wwdata = new widgets::MonthCalendar(this);
     wwdata->setObjectName(QStringLiteral("wwdata"));
     wwdata->setMinimumDate(QDate(2010, 1, 1));
+    wwdata->setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
     wwDBEdit1 = new widgets::DBEdit(this);
     wwDBEdit1->setObjectName(QStringLiteral("wwDBEdit1"));
     wwDBEdit1->setDataSource(new widgets::DataSource(&dm.adoClienti, this));
@@ -164,6 +165,8 @@ TfrmDetaliiAviz::TfrmDetaliiAviz(Tdm& dm, QWidget* parent) : QDialog(parent), dm
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addLayout(bottom);
+    details->setMinimumWidth(330);
+    setMinimumSize(820, 440);
     resize(900, 480);
 }
 

@@ -42,6 +42,7 @@ TfrmComandaNoua::TfrmComandaNoua(QWidget* parent) : QDialog(parent)
     data->setObjectName(QStringLiteral("data"));
     data->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     data->setCalendarPopup(true);
+    data->setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
     Comentariu = new QLineEdit(this);
     Comentariu->setObjectName(QStringLiteral("Comentariu"));
     Comentariu->setMaxLength(240);
@@ -108,6 +109,7 @@ TfrmDetaliiCom::TfrmDetaliiCom(Tdm& dm, QWidget* parent) : QDialog(parent)
     layout->addWidget(navigator);
     layout->addWidget(details, 1);
     layout->addLayout(buttons);
+    setMinimumSize(420, 360);
     resize(520, 420);
 }
 
@@ -121,6 +123,8 @@ TfrmComenzi::TfrmComenzi(QWidget* parent) : QDialog(parent)
     dt1->setObjectName(QStringLiteral("dt1"));
     dt2 = new widgets::MonthCalendar(this);
     dt2->setObjectName(QStringLiteral("dt2"));
+    for (widgets::MonthCalendar* c : {dt1, dt2})
+        c->setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
     BitBtn12 = Button(this, "BitBtn12", QStringLiteral("Previzualizare raport"), [this] {
         if (BitBtn12Click)
             BitBtn12Click();
