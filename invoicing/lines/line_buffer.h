@@ -12,7 +12,7 @@ namespace invoicing {
 
 struct LineBufferSlot {
     QString Denumire;            // empty: a free slot
-    int Cantitate = 0;           // whole number
+    double Cantitate = 0;        // as on the document it came from (2.5 kg stays 2.5)
     QString UM;                  // at most 10 characters
     suite::Currency PretUnitar;
     suite::Currency Valoare;

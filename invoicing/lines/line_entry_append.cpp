@@ -251,8 +251,30 @@ int NextLineNumber(db::Connection& cnc, const QVariant& invoiceId)
     return max.isNull() ? 1 : max.toInt() + 1;
 }
 
-bool AppendPriceListLine(Tdm& dm, LineEntryMode mode, const PriceListEntry& entry)
+// Makes `orderId` the current order again, with its client; false when it is gone.
+bool ReturnToOrder(Tdm& dm, const QVariant& orderId)
 {
+    // Asked of the database: the list on screen may still show an order deleted meanwhile.
+    db::Command q(dm.cnc, QStringLiteral("select id_cump from Comenzi where id = :id"), QStringLiteral("Comanda"));
+    q.bind(QStringLiteral("id"), orderId);
+    const QVariant client = q.scalar();
+    if (client.isNull())
+        return false;
+    if (HasRows(dm.adoComenzi) && ValueOf(dm.adoComenzi, QStringLiteral("id")).toLongLong() == orderId.toLongLong())
+        return true;
+    if (!dm.adoClienti.locate(QStringLiteral("id"), {client}))
+        return false;
+    if (!dm.adoComenzi.active())
+        Reopen(dm.adoComenzi, QStringLiteral("idc"), client);
+    return dm.adoComenzi.locate(QStringLiteral("id"), {orderId});
+}
+
+bool AppendPriceListLine(Tdm& dm, LineEntryMode mode, const PriceListEntry& entry, const QVariant& orderId)
+{
+    if (mode == LineEntryMode::Order && orderId.isValid() && !ReturnToOrder(dm, orderId)) {
+        Refuse(kNoOrder);
+        return false;
+    }
     db::DataSet& document = mode == LineEntryMode::Invoice        ? dm.adoNrFAct
                             : mode == LineEntryMode::DeliveryNote ? dm.adoNrProf
                                                                   : dm.adoComenzi;

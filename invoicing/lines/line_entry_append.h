@@ -40,7 +40,10 @@ struct StockEntry {
 
 // The current product of the price list (adoProdSort) onto the document chosen by
 // `mode`. Shows "Serviciu adaugat" once the line is saved. Returns whether it was added.
-bool AppendPriceListLine(Tdm& dm, LineEntryMode mode, const PriceListEntry& entry);
+// `orderId`: the order the window was opened for, when it stays open beside the main
+// window; that order (and its client) is made current again first, so the line never
+// lands on another order the user moved to meanwhile.
+bool AppendPriceListLine(Tdm& dm, LineEntryMode mode, const PriceListEntry& entry, const QVariant& orderId = {});
 
 // The current stock layer (adoMat) onto the current invoice or delivery note. Returns
 // whether it was added (no message then).

@@ -383,7 +383,8 @@ void TfrmAdauga::btAdaugaClick()
 {
     AppendPriceListLine(dm_, LineEntryMode,
                         {edCantitS->text(), rgDisc->currentText(), wwLuna->currentText(), wwAn->currentText(),
-                         Edit1->text()});
+                         Edit1->text()},
+                        OrderId);
 }
 
 void TfrmAdauga::btAdaugaStocClick()

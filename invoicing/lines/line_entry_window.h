@@ -39,6 +39,9 @@ public:
 
     // The document that receives the lines (set by the caller before showing).
     invoicing::LineEntryMode LineEntryMode = invoicing::LineEntryMode::Invoice;
+    // Set when the window stays open beside the main window for a new order: the order
+    // its lines go to (invalid: the current document).
+    QVariant OrderId;
     // The clock (tests set a fixed one).
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 

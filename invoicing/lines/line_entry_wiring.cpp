@@ -24,8 +24,17 @@ QString Number(const db::DataSet& ds, const char* field)
 void OpenLineEntry(TfrmAdauga& frm, LineEntryMode mode, const QString& caption)
 {
     frm.LineEntryMode = mode;
+    frm.OrderId = QVariant();
     frm.setWindowTitle(caption);
     sys::Windows().showModal(frm);
+}
+
+void OpenOrderLineEntry(TfrmAdauga& frm, const QVariant& orderId, const QString& caption)
+{
+    frm.LineEntryMode = LineEntryMode::Order;
+    frm.OrderId = orderId;
+    frm.setWindowTitle(caption);
+    sys::Windows().showModeless(frm);
 }
 
 void ConnectLineEntryCallers(TfrmMain& frmMain, TfrmAdauga& frmAdauga, Tdm& dm)

@@ -19,4 +19,8 @@ void ConnectLineEntryCallers(TfrmMain& frmMain, TfrmAdauga& frmAdauga, Tdm& dm);
 // Shows the line-entry window modally for one document kind, under `caption`.
 void OpenLineEntry(TfrmAdauga& frm, LineEntryMode mode, const QString& caption);
 
+// Shows the line-entry window beside the main window, without waiting, for the order
+// `orderId` (a new order): its lines go to that order whatever the main window shows.
+void OpenOrderLineEntry(TfrmAdauga& frm, const QVariant& orderId, const QString& caption);
+
 } // namespace invoicing

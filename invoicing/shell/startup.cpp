@@ -14,6 +14,10 @@
 #include "invoicing/receipts/receipt_wiring.h"
 #include "invoicing/reports/report_wiring.h"
 #include "platform/system/dialogs.h"
+#include "invoicing/delivery_notes/delivery_note_wiring.h"
+#include "invoicing/orders/order_wiring.h"
+#include "invoicing/guarantees/guarantee_wiring.h"
+#include "invoicing/guarantees/guarantee_products_dialog.h"
 
 #include <QEvent>
 #include <QMainWindow>
@@ -72,6 +76,21 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     newInvoice_->connections.ShowLineEntry = [this](int mode, const QString& caption) {
         OpenLineEntry(*frmAdauga_, static_cast<LineEntryMode>(mode), caption);
     };
+
+    // 7. Delivery notes, orders and guarantee certificates, through the same line buffer.
+    deliveryNotes_ = std::make_unique<DeliveryNotes>(*dm_, newInvoice_->lineBuffer, frmMain_.get());
+    deliveryNotes_->install(*frmMain_);
+    deliveryNotes_->showLineEntry = [this](int mode, const QString& caption) {
+        OpenLineEntry(*frmAdauga_, static_cast<LineEntryMode>(mode), caption);
+    };
+    orders_ = std::make_unique<Orders>(*dm_, newInvoice_->lineBuffer, printing_->printing(), frmMain_.get());
+    orders_->install(*frmMain_);
+    orders_->showOrderLineEntry = [this](const QVariant& orderId, const QString& caption) {
+        OpenOrderLineEntry(*frmAdauga_, orderId, caption);
+    };
+    guarantees_ = std::make_unique<Guarantees>(*dm_, printing_->printing(), frmMain_.get());
+    guarantees_->install(*frmMain_);
+    windows_.setWindow(Window::GuaranteeProducts, &guarantees_->frmProdFactura());
 }
 
 InvoicingStartup::~InvoicingStartup()
@@ -79,6 +98,10 @@ InvoicingStartup::~InvoicingStartup()
     if (frmPswd == frmPswd_.get())
         frmPswd = nullptr;
     periodReports_.reset();
+    windows_.setWindow(Window::GuaranteeProducts, nullptr);
+    guarantees_.reset();
+    orders_.reset();
+    deliveryNotes_.reset();
     newInvoice_.reset();
     frmPswd_.reset();
     windows_.setWindow(Window::Settings, nullptr);

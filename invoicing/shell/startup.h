@@ -21,6 +21,9 @@ class TfrmPswd;
 class TNomenclatoare;
 class TfrmAdauga;
 class Tdm;
+class DeliveryNotes;
+class Orders;
+class Guarantees;
 
 class InvoicingStartup {
 public:
@@ -43,6 +46,9 @@ public:
     NewInvoiceFlow& newInvoice() const { return *newInvoice_; }
     InvoicePrinting& printing() const { return *printing_; }
     PeriodReports& periodReports() const { return *periodReports_; }
+    DeliveryNotes& deliveryNotes() const { return *deliveryNotes_; }
+    Orders& orders() const { return *orders_; }
+    Guarantees& guarantees() const { return *guarantees_; }
 
 private:
     std::unique_ptr<TForm8> form8_;
@@ -55,6 +61,9 @@ private:
     std::unique_ptr<TNomenclatoare> nomenclatoare_;
     std::unique_ptr<InvoicePrinting> printing_; // previews and the template window
     std::unique_ptr<PeriodReports> periodReports_; // period and register reports, template designers
+    std::unique_ptr<DeliveryNotes> deliveryNotes_; // page "Avize de insotire"
+    std::unique_ptr<Orders> orders_;               // page "Comenzi"
+    std::unique_ptr<Guarantees> guarantees_;       // page "Garantii"
 };
 
 } // namespace invoicing
