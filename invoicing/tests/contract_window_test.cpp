@@ -164,6 +164,7 @@ TEST_F(ContractWindowTest, ADisconnectedClientOrAFreeMonthRowWithoutAContractIsR
 
 TEST_F(ContractWindowTest, TheClientMenusMassRunBillsTickedClientsAsProformasAfterTheAccessCode)
 {
+    showContracts();
     click(frmMain->rbFactura); // the mass run always issues proformas
     windows.onNextModal([this](QDialog&) {
         QTest::keyClicks(pswd->edParola, QString::fromUtf8(DefaultAccessCode));
