@@ -264,6 +264,8 @@ void ContractActions::Adaugasablonullatotiaclientiiselectati1Click()
         dm_.adoNrFAct.requery();
         dm_.adoNrFAct.last();
     });
+    if (!report.billed.isEmpty())
+        dm_.windows().setEnabled(Window::Main, ctl::PreviewInvoice, true);
     ConfirmPerClient = false;
     BillingPeriodText.clear();
     sys::Dialogs().message(report.text(),
