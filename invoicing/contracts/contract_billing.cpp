@@ -352,6 +352,7 @@ MassRunReport RunMassBilling(Tdm& dm, const QList<MassRunClient>& clients, const
         try {
             db::Transaction t(dm.cnc, db::Transaction::Mode::Write);
             BillingRequest r = request;
+            r.oneClient = false;
             r.clientId = c.id;
             r.contractId = biller.currentContractOf(c.id);
             const BillingResult result = r.contractId.isNull()

@@ -52,12 +52,15 @@ TfrmContractNou::TfrmContractNou(Tdm& dm, QWidget* parent) : QDialog(parent), dm
     wwMOneda->addItems(ContractCurrencies());
     wwdata = new widgets::MonthCalendar(this);
     wwdata->setObjectName(QStringLiteral("wwdata"));
+    wwdata->setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
     wwDataStart = new widgets::DateTimePicker(this);
     wwDataStart->setObjectName(QStringLiteral("wwDataStart"));
     wwDataStart->setAllowNull(false);
+    wwDataStart->setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
     wwDatAsTOP = new widgets::DateTimePicker(this);
     wwDatAsTOP->setObjectName(QStringLiteral("wwDatAsTOP"));
     wwDatAsTOP->setAllowNull(false);
+    wwDatAsTOP->setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
 
     BitBtn1 = Button(QStringLiteral("BitBtn1"), QStringLiteral("OK"), this);
     BitBtn1->setDefault(true);

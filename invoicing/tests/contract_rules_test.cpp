@@ -351,7 +351,7 @@ CREATE TRIGGER refuse_boom BEFORE INSERT ON ServCumparate WHEN NEW.Denumire LIKE
     EXPECT_EQ(suite->count("Facturi", "id_cump = 2"), 1);
     EXPECT_EQ(suite->scalar("select Denumire from ServCumparate order by id desc limit 1").toString(),
               "Televiziune pe Mai/2024");
-    EXPECT_EQ(suite->scalar("select Transport from Facturi order by id desc limit 1"), QVariant());
+    EXPECT_TRUE(suite->scalar("select Transport from Facturi order by id desc limit 1").isNull());
 }
 
 TEST_F(ContractBillingTest, ANewContractIsCurrentWhereverItsDateSortsIt)

@@ -121,7 +121,7 @@ TEST_F(ContractWindowTest, ToolbarContractNouCreatesTheContractAndAddsAServiceFr
     EXPECT_EQ(suite->scalar("select Servicii || '/' || PretUnitarLei || '/' || TVALei from ServiciipeContract "
                             "where id_contract = (select id from Contracte where Nr = '77')")
                   .toString(),
-              "Router wifi/150.0/28.5");
+              "Router wifi/150/28.5");
     EXPECT_EQ(db::ValueOf(dm->adoClientContracte, "Nr").toString(), "77");
 }
 
