@@ -113,6 +113,13 @@ qint64 LastInvoice(db::Connection& c)
     return q.scalar().toLongLong();
 }
 
+qint64 InvoicesAfter(db::Connection& c, qint64 id)
+{
+    db::Command q(c, QStringLiteral("SELECT count(*) FROM Facturi WHERE id > :id"));
+    q.bind(QStringLiteral("id"), id);
+    return q.scalar().toLongLong();
+}
+
 void DeleteAfter(db::Connection& c, qint64 id)
 {
     db::Command lines(c, QStringLiteral("DELETE FROM ServCumparate WHERE id_fact > :id"));
@@ -133,8 +140,8 @@ void BM_MassRun2000Clients(benchmark::State& state)
         f.dialogs->answer(sys::Answer::Ok);
         f.actions->Adaugaproformadincontracttuturoractivilorlazi1Click();
         state.PauseTiming();
-        if (LastInvoice(f.dm->cnc) - before != kContractClients) {
-            std::fprintf(stderr, "billed %lld clients\n", LastInvoice(f.dm->cnc) - before);
+        if (const qint64 billed = InvoicesAfter(f.dm->cnc, before); billed != kContractClients) {
+            std::fprintf(stderr, "billed %lld clients\n", billed);
             std::exit(1);
         }
         DeleteAfter(f.dm->cnc, before);
