@@ -4,6 +4,8 @@
 #include "dm_fixture.h"
 
 #include "invoicing/clients/client_states.h"
+#include "invoicing/contracts/contract_actions.h"
+#include "invoicing/receipts/receipt_actions.h"
 #include "invoicing/contracts/contract_amounts.h"
 #include "invoicing/contracts/contract_billing.h"
 #include "invoicing/contracts/contract_store.h"
@@ -428,6 +430,56 @@ INSERT INTO Clienti (id, Cumparator, Stare, UltimaIncasare, UltimaFactura) VALUE
                                    "paid, disconnected, 32 days: 0", "paid, suspended, 32 days: 0",
                                    "never paid, invoiced 31 days ago: 1", "never paid, invoiced 32 days ago: 0",
                                    "never invoiced: 1"}));
+}
+
+} // namespace
+} // namespace invoicing::testing
+
+namespace invoicing::testing {
+namespace {
+
+// The one-client road as the contracts page runs it: the month asked, the invoice issued
+// and numbered, the receipt offered and saved; the client has then paid until the last
+// moment of the month billed, and the fiscal receipt is numbered and named on the invoice.
+TEST_F(ContractBillingTest, AnInvoicesReceiptMarksTheClientPaidUntilTheEndOfTheMonthBilled)
+{
+    suite->exec("UPDATE Setari SET Nrdechitanta = 41, SeriaChit = 'BCH'");
+    dm->adoSetari.refresh();
+    int previews = 0;
+    ContractActions* self = nullptr;
+    ContractWindows w;
+    w.askMonth = [] { return std::optional<PaidUntilChoice>(PaidUntilChoice{5, "Mai", 2024, 0}); };
+    w.pressButton4 = [&self] { self->Button4Click(); };
+    w.showDocumentPage = [](int) {};
+    w.selectedKind = [] { return BilledKind::Factura; };
+    w.showReceiptDialog = [this](const QString& title) {
+        EXPECT_EQ(title.toStdString(), "Chitanta  facturii cu nr: 8 din 02.05.2024 11:20:00");
+        PrepareReceipt(*dm, "CHITANTA FISCALA", now);
+        EXPECT_TRUE(SaveReceipt(*dm));
+    };
+    w.previewInvoice = [&previews] { ++previews; };
+    w.now = [this] { return now; };
+    ContractActions actions(*dm, std::move(w));
+    self = &actions;
+
+    dialogs.answer(sys::Answer::Yes); // "Adaugati Factura de contract acestui client? "
+    dialogs.answer(sys::Answer::Yes); // "Doriti sa emiteti si chitanta?"
+    actions.wwDBNavigator10Button1Click();
+
+    const qint64 invoiceId = dm->adoNrFAct.fieldByName("id").asInteger();
+    EXPECT_EQ(dm->adoNrFAct.fieldByName("nf").asInteger(), 8);
+    EXPECT_EQ(suite->scalar("select Ultimaluna || ' ' || AnulUltimeiLuni || ' ' || Aplatitpanape from Clienti "
+                            "where id = 1")
+                  .toString(),
+              "Mai 2024 2024-05-31 23:59:59");
+    EXPECT_EQ(suite->scalar(QStringLiteral("select Seria || ' ' || NrChit || ' ' || Suma from Incasari where id_act = %1")
+                                .arg(invoiceId))
+                  .toString(),
+              "BCH 41 71.41");
+    EXPECT_EQ(suite->scalar("select Nrdechitanta from Setari").toInt(), 42);
+    EXPECT_TRUE(invoice(invoiceId, "Comentariu").toString().contains("BCH 41"))
+        << invoice(invoiceId, "Comentariu").toString().toStdString();
+    EXPECT_EQ(previews, 1);
 }
 
 } // namespace
