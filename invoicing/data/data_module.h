@@ -63,7 +63,10 @@ public:
 
     // The client balance ("Sold"): invoiced minus paid, stored in Clienti.Sold.
     void RecalcClientBalance();                 // the current client
-    void RecalcClientBalance(qint64 clientId);  // any client
+    // Any client. Later: the client list is not read again for a client other than the
+    // current one (a run over many clients reads it once at its end).
+    enum class ClientListRefresh { Now, Later };
+    void RecalcClientBalance(qint64 clientId, ClientListRefresh refresh = ClientListRefresh::Now);
 
     // The current warehouse's stock layers (adoMat), read when a window shows them rather
     // than at start-up: a busy firm's warehouse holds tens of thousands. Reads them unless

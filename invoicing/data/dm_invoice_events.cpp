@@ -207,7 +207,7 @@ void Tdm::RecalcClientBalance()
         RecalcClientBalance(adoClienti.fieldByName(QStringLiteral("id")).asInteger());
 }
 
-void Tdm::RecalcClientBalance(qint64 clientId)
+void Tdm::RecalcClientBalance(qint64 clientId, ClientListRefresh refresh)
 {
     Reopen(soldClient, QStringLiteral("pc"), clientId);
     const suite::Currency invoiced = soldClient.isEmpty() ? suite::Currency{} : soldClient.field(0).asCurrency();
@@ -236,7 +236,7 @@ void Tdm::RecalcClientBalance(qint64 clientId)
         cmd.bind(QStringLiteral("sold"), db::CurrencyVariant(sold));
         cmd.bind(QStringLiteral("id"), clientId);
         cmd.execute();
-        if (adoClienti.active() && adoClienti.state() == db::DataSetState::Browse)
+        if (refresh == ClientListRefresh::Now && adoClienti.active() && adoClienti.state() == db::DataSetState::Browse)
             adoClienti.refresh();
     }
 }

@@ -15,6 +15,20 @@
 
 namespace invoicing {
 
+db::CounterColumn InvoiceCounter(const QVariant& settingsId)
+{
+    return {QStringLiteral("Setari"), QStringLiteral("NrdeFactura"), QStringLiteral("ID"), settingsId,
+            QStringLiteral("Alocarea numarului de factura")};
+}
+
+const db::NumberedColumn& InvoiceNumbers()
+{
+    // Invoice numbers run over all invoices, whatever their year or series.
+    static const db::NumberedColumn numbers{QStringLiteral("Facturi"), QStringLiteral("nf"), {}, {},
+                                            QStringLiteral("Alocarea numarului de factura")};
+    return numbers;
+}
+
 using db::EnsureEditing;
 using db::FieldOf;
 using db::HasRows;
@@ -45,13 +59,10 @@ const QString kChangedMeanwhile =
 // The counter the number dialog shows, in the settings row the data module holds.
 db::CounterColumn InvoiceCounter(Tdm& dm)
 {
-    return {QStringLiteral("Setari"), QStringLiteral("NrdeFactura"), QStringLiteral("ID"),
-            ValueOf(dm.adoSetari, QStringLiteral("ID")), QStringLiteral("Alocarea numarului de factura")};
+    return invoicing::InvoiceCounter(ValueOf(dm.adoSetari, QStringLiteral("ID")));
 }
 
-// Invoice numbers run over all invoices, whatever their year or series.
-const db::NumberedColumn kInvoiceNumbers{QStringLiteral("Facturi"), QStringLiteral("nf"), {}, {},
-                                         QStringLiteral("Alocarea numarului de factura")};
+const db::NumberedColumn& kInvoiceNumbers = InvoiceNumbers();
 
 // The settings row read again, so the number dialog shows the counter as the database
 // holds it now (another workstation may have moved it) and not as it stood at start.
@@ -189,7 +200,8 @@ void NameReceiptOnInvoice(Tdm& dm, qint64 number)
 }
 
 // "Doriti sa emiteti si chitanta?" answered Yes.
-void IssueReceipt(Tdm& dm, const InvoiceValidationHooks& hooks)
+void IssueReceipt(Tdm& dm, const InvoiceValidationHooks& hooks,
+                  const std::function<void(db::DataSet& clients)>& alsoOnClient = {})
 {
     const QSet<qint64> before = ReceiptIds(dm);
     if (hooks.showReceiptDialog)
@@ -208,6 +220,8 @@ void IssueReceipt(Tdm& dm, const InvoiceValidationHooks& hooks)
         EnsureEditing(dm.adoClienti);
         FieldOf(dm.adoClienti, "Ultimaplata").setAsString(FieldOf(rec, "Datachitantei").asString());
         FieldOf(dm.adoClienti, "UltimaIncasare").setValue(FieldOf(rec, "Datachitantei").value());
+        if (alsoOnClient)
+            alsoOnClient(dm.adoClienti);
         dm.adoClienti.post();
     }
     dm.windows().setEnabled(Window::Main, ctl::ValidateReceipt, false);
@@ -224,6 +238,12 @@ void IssueReceipt(Tdm& dm, const InvoiceValidationHooks& hooks)
 }
 
 } // namespace
+
+void IssueInvoiceReceipt(Tdm& dm, const InvoiceValidationHooks& hooks,
+                         const std::function<void(db::DataSet& clients)>& alsoOnClient)
+{
+    IssueReceipt(dm, hooks, alsoOnClient);
+}
 
 bool PaymentModeOffersReceipt(const QString& comentariu)
 {

@@ -7,13 +7,25 @@
 //
 // The windows the validation opens (number dialog, receipt dialog, preview) are reached
 // through InvoiceValidationHooks, so the rule runs headless in tests.
+#include "platform/db/numbering.h"
+
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <functional>
+
+namespace db {
+class DataSet;
+}
 
 namespace invoicing {
 
 class Tdm;
+
+// The invoice counter (Setari.NrdeFactura of the settings row `settingsId`) and the
+// numbers it has given, for every road that numbers an invoice.
+db::CounterColumn InvoiceCounter(const QVariant& settingsId);
+const db::NumberedColumn& InvoiceNumbers();
 
 struct InvoiceValidationHooks {
     // The number dialog TfrmNr, modal, on Setari.NrdeFactura.
@@ -28,6 +40,13 @@ struct InvoiceValidationHooks {
 
 // The invoice navigator's "Valideaza" on dm.adoNrFAct's current invoice.
 void ValidateInvoice(Tdm& dm, const InvoiceValidationHooks& hooks);
+
+// The receipt offered with an invoice ("Doriti sa emiteti si chitanta?" answered Yes) for
+// dm.adoNrFAct's current invoice: the receipt dialog; once it saved a receipt, the client's
+// last payment (and what `alsoOnClient` adds to the client's row before it is saved), a
+// fiscal receipt numbered and named on the invoice, and the invoice's preview.
+void IssueInvoiceReceipt(Tdm& dm, const InvoiceValidationHooks& hooks,
+                         const std::function<void(db::DataSet& clients)>& alsoOnClient = {});
 
 // Whether a payment mode asks for a receipt after validation ("Chitanta FISCALA" does,
 // "Bon FISCAL" and "OP" do not).

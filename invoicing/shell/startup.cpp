@@ -2,6 +2,7 @@
 
 #include "invoicing/shell/access_code_dialog.h"
 #include "invoicing/clients/client_wiring.h"
+#include "invoicing/contracts/contract_wiring.h"
 #include "invoicing/data/data_module.h"
 #include "invoicing/printing/invoice_printing.h"
 #include "invoicing/lines/line_entry_wiring.h"
@@ -61,6 +62,7 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     printing_ = std::make_unique<InvoicePrinting>(*dm_, exeFolder, frmMain_.get());
     printing_->install(*frmMain_);
     InstallReceiptActions(*frmMain_, *dm_); // with the month dialog frmLuna
+    InstallContracts(*frmMain_, *dm_, printing_->printing()); // contracts and their billing
 
     // 5. The client register behind the window's "&Client Nou", "Filtrare clienti" and
     //    "Sterge clientul curent".

@@ -480,8 +480,6 @@ TEST_F(MainWindowTest, ControlsOfWindowsNotYetBuiltSayWhatTheyAreAndPluggedActio
         {[this] { frmMain->BitBtn1->click(); }, "Adaugaclient1Click"},
         {[this] { frmMain->BitBtn5->click(); }, "BitBtn5Click"},
         {[this] { frmMain->wwDBNavigator3->pressButton("wwDBNavigator3Button3"); }, "wwDBNavigator3Button3Click"},
-        {[this] { frmMain->menuAction("Clienti > Decablari")->trigger(); },
-         "rececainactivtoticlientiicarenuauplatit1Click"},
         {[this] { frmMain->menuAction("Utile > Lista tarife")->trigger(); }, "Listatarife1Click"},
         {[this] { frmMain->menuAction("Setari")->trigger(); }, "Nomenclatoare1Click"},
     };
@@ -579,6 +577,12 @@ TEST(MainWindowStartup, LoginOpensTheMainWindowWithTheChosenOperatorAndTheClient
     EXPECT_EQ(frmMain.StatusBar1->panelText(2), "Client curent: ALFA SRL");
     EXPECT_TRUE(frmMain.StatusBar1->panelText(3).startsWith("Factura: "));
     EXPECT_EQ(frmMain.windowTitle(), "-- BELMISK-- program de facturari si evidenta clienti");
+    // The contracts and their billing are part of the program.
+    for (const char* handler : {"Button1Click", "wwNavButton10Click", "wwNavButton22Click", "wwDBNavigator13ButtonClick",
+                                "wwDBNavigator10ButtonClick", "wwDBNavigator10Button1Click", "Button4Click",
+                                "Adaugaproformadincontracttuturoractivilorlazi1Click",
+                                "rececainactivtoticlientiicarenuauplatit1Click"})
+        EXPECT_TRUE(frmMain.hasAction(QString::fromUtf8(handler))) << handler;
     frmMain.hide();
 }
 
