@@ -55,6 +55,13 @@ public:
     // A due-list row was posted with a new paid mark: its supplier's balance is recomputed.
     void InvoiceTicked(qint64 supplierId);
 
+    // Writes what the current supplier and invoice show in the main window (status panels,
+    // invoice sum, payments caption): the window is made after the lists opened.
+    void ShowCurrentRows();
+
+    // Totals per category of all suppliers' invoices dated in [from, to], paid (1) or not (0).
+    void OpenCategoryTotals(const QDate& from, const QDate& to, int paid);
+
     suite::FormatSettings fs = suite::FormatSettings::system();
 
     db::Connection cnc{QStringLiteral("cnc")};     // produse.db: Setari for report templates
@@ -66,6 +73,7 @@ public:
     db::DataSet adoNrFactIN; // the current supplier's invoices, newest first
     db::DataSet adoPlatiIN;  // the current invoice's payments, newest first
     db::DataSet CatFactIn;   // invoice categories
+    db::DataSet ADOTotal;    // totals per category (CategorieFacturi, Total)
 
     db::DataSetRegistry registry;
 

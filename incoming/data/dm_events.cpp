@@ -11,6 +11,8 @@
 #include "platform/system/dialogs.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 
 namespace incoming {
 
@@ -85,8 +87,18 @@ void Tdm::adoNrFactINAfterPost()
 
 void Tdm::adoClientiBeforeDelete()
 {
-    if (!SupplierCanBeDeleted(CNCF, CurrentSupplierId()))
+    // Checked under the write lock, so that no invoice, product or receipt takes the supplier
+    // between the check and the delete; the dataset's own delete then finds the row gone.
+    const qint64 supplier = CurrentSupplierId();
+    db::Transaction t(CNCF);
+    if (!SupplierCanBeDeleted(CNCF, supplier)) {
+        t.rollback();
         db::Abort();
+    }
+    db::Command d(CNCF, QStringLiteral("DELETE FROM dep_Furn WHERE CODF = ?"));
+    d.bind(0, supplier);
+    d.execute();
+    t.commit();
 }
 
 void Tdm::adoClientiAfterDelete()
@@ -146,6 +158,24 @@ void Tdm::InvoiceTicked(qint64 supplierId)
     StoreSupplierBalance(CNCF, supplierId);
     t.commit();
     reloadKeeping(CurrentSupplierId(), CurrentInvoiceId());
+}
+
+void Tdm::ShowCurrentRows()
+{
+    if (!adoClienti.active())
+        return;
+    adoClientiAfterScroll();
+    adoNrFactINAfterScroll();
+}
+
+void Tdm::OpenCategoryTotals(const QDate& from, const QDate& to, int paid)
+{
+    // Whole days: an invoice's date may carry a time of day.
+    ADOTotal.close();
+    ADOTotal.setParam(QStringLiteral("pd1"), QDateTime(from, QTime(0, 0, 0)));
+    ADOTotal.setParam(QStringLiteral("pd2"), QDateTime(to, QTime(23, 59, 59)));
+    ADOTotal.setParam(QStringLiteral("pd3"), paid);
+    ADOTotal.open();
 }
 
 void Tdm::reloadKeeping(qint64 supplierId, qint64 invoiceId)

@@ -217,13 +217,23 @@ void SetInvoicePaid(db::Connection& baza, qint64 invoiceId, bool paid)
 
 bool SupplierCanBeDeleted(db::Connection& baza, qint64 supplierId)
 {
-    db::Command q(baza, QStringLiteral("SELECT 1 FROM FacturiIntrate WHERE id_cump = ? LIMIT 1"));
-    q.bind(0, supplierId);
-    if (!q.step())
-        return true;
-    sys::Dialogs().message(QStringLiteral("Acest client are inregistrate facturi. Nu il puteti sterge"),
-                           sys::MessageKind::Warning);
-    return false;
+    const auto uses = [&](const char* sql) {
+        db::Command q(baza, QString::fromUtf8(sql));
+        q.bind(0, supplierId);
+        return q.step();
+    };
+    if (uses("SELECT 1 FROM FacturiIntrate WHERE id_cump = ? LIMIT 1")) {
+        sys::Dialogs().message(QStringLiteral("Acest client are inregistrate facturi. Nu il puteti sterge"),
+                               sys::MessageKind::Warning);
+        return false;
+    }
+    // The stock program's products and goods receipts name their supplier too.
+    if (uses("SELECT 1 FROM dep_Mat WHERE CODF = ? LIMIT 1") || uses("SELECT 1 FROM NIR WHERE id_furn = ? LIMIT 1")) {
+        sys::Dialogs().message(QStringLiteral("Acest furnizor are produse sau NIR-uri in gestiune. Nu il puteti sterge"),
+                               sys::MessageKind::Warning);
+        return false;
+    }
+    return true;
 }
 
 } // namespace incoming
