@@ -63,6 +63,8 @@ void Tdm::declareDataSets()
         adoNrFactIN.fieldDefaults(QString::fromUtf8(f)).setDataType(db::FieldType::DateTime);
     adoPlatiIN.fieldDefaults(QStringLiteral("data")).setDataType(db::FieldType::DateTime);
     adoPlatiIN.fieldDefaults(QStringLiteral("sumaplatita")).displayFormat = QStringLiteral("0.00");
+    adoNrFactIN.fieldDefaults(QStringLiteral("SumaTotala")).displayFormat = QStringLiteral("#,##0.00");
+    adoClienti.fieldDefaults(QStringLiteral("Sold")).displayFormat = QStringLiteral("#,##0.00");
 }
 
 bool Tdm::DataModuleCreate(const QString& exeFolder)

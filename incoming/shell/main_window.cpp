@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace incoming {
@@ -512,6 +513,17 @@ void TfrmMain::closeSettingsConnection()
 void TfrmMain::Iesire1Click()
 {
     close();
+}
+
+void TfrmMain::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // The current rows were chosen before the lists had a size: bring them into sight.
+    QTimer::singleShot(0, this, [this] {
+        for (widgets::DBGrid* g : {wwDBGrid3, wwDBGrid15, wwDBGrid16})
+            if (g->currentIndex().isValid())
+                g->scrollTo(g->currentIndex());
+    });
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e)
