@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -128,7 +129,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     design = [this](const QString& path) {
         reports::EditReportTemplate(path, this, dm_ ? &dm_->registry : nullptr);
     };
-    resize(1100, 720);
+    // Its natural size, within the screen's.
+    resize(QSize(1100, 720).boundedTo(screen()->availableGeometry().size()));
 }
 
 TfrmMain::~TfrmMain() = default;
