@@ -55,6 +55,10 @@ public:
     // A due-list row was posted with a new paid mark: its supplier's balance is recomputed.
     void InvoiceTicked(qint64 supplierId);
 
+    // Reads the suppliers again (a balance may have moved one) and puts the cursor back on the
+    // supplier and invoice (0: the first supplier, the list's own invoice).
+    void reloadKeeping(qint64 supplierId, qint64 invoiceId);
+
     suite::FormatSettings fs = suite::FormatSettings::system();
 
     db::Connection cnc{QStringLiteral("cnc")};     // produse.db: Setari for report templates
@@ -82,8 +86,6 @@ private:
     void adoPlatiINsumaplatitaChange();
     void adoPlatiINAfterPost();
     void openPayments(qint64 invoiceId);
-    // Reads the suppliers again and puts the cursor back on the supplier and invoice.
-    void reloadKeeping(qint64 supplierId, qint64 invoiceId);
 
     NoWindows noWindows_;
     WindowsPort* windows_ = &noWindows_;
