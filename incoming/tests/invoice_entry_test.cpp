@@ -88,11 +88,16 @@ TEST_F(InvoiceEntryTest, StoresTheInvoiceForTheChosenSupplierAndCategory)
     for (const QString& total : {QStringLiteral("2345.50"), QStringLiteral("2345,50")}) {
         enter({March1, March31, QStringLiteral("1a7"), QStringLiteral("ab"), total, QStringLiteral("martie")},
               [](TfrmINOUT& f) {
-                  // Beta is the second supplier (Alfa owes more); Servicii the second category.
-                  for (widgets::DBGrid* g : {f.wwDBGrid1, f.wwDBGrid2}) {
-                      const QRect r = g->visualRect(g->model()->index(1, 0));
+                  // Beta (whose place in the list follows its balance) and Servicii, clicked.
+                  const auto clickRow = [](widgets::DBGrid* g, int row) {
+                      const QRect r = g->visualRect(g->model()->index(row, 0));
                       QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+                  };
+                  for (int row = 0; row < f.wwDBGrid1->model()->rowCount(); ++row) {
+                      if (f.wwDBGrid1->cellText(row, QStringLiteral("Denumire")) == QLatin1String("Beta"))
+                          clickRow(f.wwDBGrid1, row);
                   }
+                  clickRow(f.wwDBGrid2, 1);
               });
         EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
         const qint64 id = baza(QStringLiteral("SELECT max(id) FROM FacturiIntrate")).toLongLong();

@@ -72,8 +72,9 @@ TEST_F(PaymentDialogTest, CashPaymentOfWhatIsDueIsStoredMarkedAndBooked)
         type(f.wwDBEdit1, QStringLiteral("CH 9"));
         click(f.BitBtn2);
     });
-    EXPECT_EQ(dialogs.texts(),
-              (QStringList{QStringLiteral("Plata efectuata cu succes"), QStringLiteral("Registrul  de casa s-a actualizat")}));
+    const QString openingBalance = QStringLiteral("Introduceti soldul initial (de ex: 1000)");
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Plata efectuata cu succes"), openingBalance,
+                                            QStringLiteral("Registrul  de casa s-a actualizat")}));
     EXPECT_FALSE(frmPlata->isVisible());
     EXPECT_EQ(payments(), 2);
     EXPECT_DOUBLE_EQ(payment("sumaplatita").toDouble(), 600);
@@ -174,8 +175,9 @@ TEST_F(PaymentDialogTest, UpdateRcBooksASavedCashPaymentOnce)
         click(f.Button1);
         EXPECT_FALSE(f.Button1->isEnabled());
     });
-    EXPECT_EQ(dialogs.texts(),
-              (QStringList{QStringLiteral("Plata efectuata cu succes"), QStringLiteral("Registrul  de casa s-a actualizat")}));
+    const QString openingBalance = QStringLiteral("Introduceti soldul initial (de ex: 1000)");
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Plata efectuata cu succes"), openingBalance, openingBalance,
+                                            QStringLiteral("Registrul  de casa s-a actualizat")}));
     EXPECT_EQ(payments(), 2);
     EXPECT_EQ(cashOperations(), 1);
     EXPECT_DOUBLE_EQ(rc(QStringLiteral("SELECT Total FROM FiseRC")).toDouble(), -100);
