@@ -57,6 +57,7 @@ TfrmINOUT::TfrmINOUT(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     wwDBGrid1->addColumn(QStringLiteral("Denumire"), QStringLiteral("Denumire"), 30);
     wwDBGrid1->setReadOnly(true);
     wwDBGrid1->setRowSelect(true);
+    wwDBGrid1->setStretchColumn(QStringLiteral("Denumire"));
     body->addWidget(wwDBGrid1, 1);
 
     auto* form = new QFormLayout;
@@ -83,6 +84,7 @@ TfrmINOUT::TfrmINOUT(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     wwDBGrid2->setObjectName(QStringLiteral("wwDBGrid2"));
     wwDBGrid2->setDataSource(widgets::SharedSource(*this, dm.CatFactIn));
     wwDBGrid2->addColumn(QStringLiteral("CategorieFacturi"), QStringLiteral("Categorie"), 30);
+    wwDBGrid2->setStretchColumn(QStringLiteral("CategorieFacturi"));
     form->addRow(QStringLiteral("Categorie"), wwDBGrid2);
     body->addLayout(form, 2);
     layout->addLayout(body, 1);

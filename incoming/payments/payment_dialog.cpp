@@ -54,6 +54,8 @@ TfrmPlata::TfrmPlata(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     wwDBComboBox2->setEditable(true);
     wwDBComboBox2->addItems({CashPaymentType, QStringLiteral("Chitanta Card"), QStringLiteral("OP")});
     wwDBComboBox2->lineEdit()->setMaxLength(50);
+    // Wide enough for the cash book's explanation when its controls appear.
+    wwDBComboBox2->setMinimumWidth(wwDBComboBox2->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 45);
     wwDBEdit1 = TextEdit(this, "wwDBEdit1", 50);
     wwDBDateTimePicker1 = new widgets::DateTimePicker(this);
     wwDBDateTimePicker1->setObjectName(QStringLiteral("wwDBDateTimePicker1"));
@@ -75,7 +77,6 @@ TfrmPlata::TfrmPlata(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     grid->addWidget(heading, row++, 0, 1, 2);
     edNrAnexa = TextEdit(this, "edNrAnexa", 100);
     edExplicatii = TextEdit(this, "edExplicatii", 100);
-    edExplicatii->setMinimumWidth(edExplicatii->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 45);
     wwcat = new QComboBox(this);
     wwcat->setObjectName(QStringLiteral("wwcat"));
     cashControls_ << heading;

@@ -47,6 +47,7 @@ TfrmClientNou::TfrmClientNou(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromUtf8(e.name));
         edit->setMaxLength(e.maxLength);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 28);
         *e.edit = edit;
         edits_ << edit;
         // Two columns of label and edit.
@@ -56,7 +57,8 @@ TfrmClientNou::TfrmClientNou(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
         ++i;
     }
     edCumparator->setToolTip(QStringLiteral("Nume"));
-    edCumparator->setMinimumWidth(edCumparator->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 30);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     layout->addLayout(grid);
 
     auto* buttons = new QHBoxLayout;
