@@ -127,6 +127,7 @@ bool TfrmPlata::FormShow()
     saved_ = 0;
     wwDBEdit1->clear();
     wwDBComboBox2->setCurrentIndex(0);
+    wwDBComboBox2->setEditText(CashPaymentType); // a type typed last time is not kept
     wwDBComboBox2->setFocus();
     wwDBDateTimePicker1->setDate(today());
 
