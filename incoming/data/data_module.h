@@ -62,6 +62,10 @@ public:
     // Totals per category of all suppliers' invoices dated in [from, to], paid (1) or not (0).
     void OpenCategoryTotals(const QDate& from, const QDate& to, int paid);
 
+    // Reads the suppliers again (a balance may have moved one) and puts the cursor back on the
+    // supplier and invoice (0: the first supplier, the list's own invoice).
+    void reloadKeeping(qint64 supplierId, qint64 invoiceId);
+
     suite::FormatSettings fs = suite::FormatSettings::system();
 
     db::Connection cnc{QStringLiteral("cnc")};     // produse.db: Setari for report templates
@@ -90,8 +94,6 @@ private:
     void adoPlatiINsumaplatitaChange();
     void adoPlatiINAfterPost();
     void openPayments(qint64 invoiceId);
-    // Reads the suppliers again and puts the cursor back on the supplier and invoice.
-    void reloadKeeping(qint64 supplierId, qint64 invoiceId);
 
     NoWindows noWindows_;
     WindowsPort* windows_ = &noWindows_;

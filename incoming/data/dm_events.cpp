@@ -5,6 +5,7 @@
 #include "incoming/data/data_module.h"
 #include "incoming/data/payment_records.h"
 #include "incoming/data/supplier_balance.h"
+#include "ledgers/stock/supplier_references.h"
 #include "platform/db/command.h"
 #include "platform/db/transaction.h"
 #include "platform/db/value.h"
@@ -87,12 +88,16 @@ void Tdm::adoNrFactINAfterPost()
 
 void Tdm::adoClientiBeforeDelete()
 {
-    // Checked under the write lock, so that no invoice, product or receipt takes the supplier
-    // between the check and the delete; the dataset's own delete then finds the row gone.
     const qint64 supplier = CurrentSupplierId();
+    if (!SupplierCanBeDeleted(CNCF, supplier))
+        db::Abort();
+    // Checked again under the write lock (the refusal is shown after it is let go): nothing can
+    // take the supplier between the check and the delete. The dataset's own delete then finds
+    // the row gone.
     db::Transaction t(CNCF);
-    if (!SupplierCanBeDeleted(CNCF, supplier)) {
+    if (!stock::SupplierReferences(CNCF, supplier).isEmpty()) {
         t.rollback();
+        SupplierCanBeDeleted(CNCF, supplier);
         db::Abort();
     }
     db::Command d(CNCF, QStringLiteral("DELETE FROM dep_Furn WHERE CODF = ?"));

@@ -254,8 +254,8 @@ TEST_F(MainWindowTest, SupplierDeletionFromThePopupMenu)
         const char* refusal; // empty: deleted
     } cases[] = {
         {0, "Alfa", false, "Trebuie sa stergeti facturile si chitantele"},
-        {3, "Delta", true, "Acest furnizor are produse sau NIR-uri in gestiune. Nu il puteti sterge"},
-        {4, "Epsilon", true, "Acest furnizor are produse sau NIR-uri in gestiune. Nu il puteti sterge"},
+        {3, "Delta", true, "Acest furnizor nu poate fi sters: il folosesc 1 produs."},
+        {4, "Epsilon", true, "Acest furnizor nu poate fi sters: il folosesc 1 NIR."},
         {2, "Gama", true, ""},
     };
     for (const Case& c : cases) {
