@@ -47,8 +47,11 @@ ReportData::ReportData(Tdm& dm) : dm(dm)
 
 ReportData::~ReportData()
 {
-    for (db::DataSet* ds : {&adoRaportare, &adoREGBANCA, &adoAchitariRaportare})
+    // An edit left open is dropped, not posted, as the program ends.
+    for (db::DataSet* ds : {&adoRaportare, &adoREGBANCA, &adoAchitariRaportare}) {
+        ds->cancel();
         ds->close();
+    }
 }
 
 void ReportData::adoRaportareBeforePost()
