@@ -73,12 +73,12 @@ TEST_F(Queries, TheDebtReportListsTheChosenMonthsOfTheYear)
         {{2}, 2024, false, true, {3}},    // the paid list always goes by the invoice date
     };
     for (const auto& c : cases) {
-        OpenDebtReport(reports->data.adoRaportare, {c.months, c.year, c.unpaid, c.byDueDate});
-        EXPECT_EQ(Numbers(reports->data.adoRaportare), c.listed)
+        OpenDebtReport(reportWindows->data.adoRaportare, {c.months, c.year, c.unpaid, c.byDueDate});
+        EXPECT_EQ(Numbers(reportWindows->data.adoRaportare), c.listed)
             << MonthsText(c.months).toStdString() << " " << c.year << (c.unpaid ? " unpaid" : " paid")
             << (c.byDueDate ? " by due date" : "");
     }
-    EXPECT_EQ(reports->data.adoRaportare.fieldByName(QStringLiteral("Denumire")).asString(), QStringLiteral("Alfa"));
+    EXPECT_EQ(reportWindows->data.adoRaportare.fieldByName(QStringLiteral("Denumire")).asString(), QStringLiteral("Alfa"));
 }
 
 // The period's invoices by due date, then the overdue ones; an invoice due on the first day
@@ -97,13 +97,13 @@ TEST_F(Queries, TheDueListShowsThePeriodThenTheOverdueInvoicesOnce)
     ASSERT_NO_FATAL_FAILURE(start());
 
     const QDate start(2024, 3, 1), end(2024, 3, 31);
-    OpenDueList(reports->data.adoRaportare, start, end);
-    EXPECT_EQ(Numbers(reports->data.adoRaportare), (QList<int>{11, 10, 12, 14, 13}));
+    OpenDueList(reportWindows->data.adoRaportare, start, end);
+    EXPECT_EQ(Numbers(reportWindows->data.adoRaportare), (QList<int>{11, 10, 12, 14, 13}));
     EXPECT_EQ(DueListTotal(dm->CNCF, start, end), suite::Currency::fromValue(327.75L));
 
     // A period that ends before it starts holds only the overdue part.
-    OpenDueList(reports->data.adoRaportare, start, QDate(2024, 2, 1));
-    EXPECT_EQ(Numbers(reports->data.adoRaportare), (QList<int>{14, 13}));
+    OpenDueList(reportWindows->data.adoRaportare, start, QDate(2024, 2, 1));
+    EXPECT_EQ(Numbers(reportWindows->data.adoRaportare), (QList<int>{14, 13}));
     EXPECT_EQ(DueListTotal(dm->CNCF, start, QDate(2024, 2, 1)), suite::Currency::fromValue(27.5L));
 }
 
@@ -120,7 +120,7 @@ TEST_F(Queries, TheBankRegisterHoldsTheBankOrdersOfWholeDaysNewestFirst)
     addPayment(f, 60, QStringLiteral("2024-03-05 11:00:00"), QStringLiteral("Chitanta Card"), QStringLiteral("C2"));
     ASSERT_NO_FATAL_FAILURE(start());
 
-    db::DataSet& reg = reports->data.adoREGBANCA;
+    db::DataSet& reg = reportWindows->data.adoREGBANCA;
     const struct {
         QDate from, to;
         QStringList docs;

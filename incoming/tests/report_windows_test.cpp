@@ -34,6 +34,7 @@ protected:
     {
         d.Edit1->setFocus();
         d.Edit1->selectAll();
+        QTest::keyClick(d.Edit1, Qt::Key_Backspace);
         QTest::keyClicks(d.Edit1, year);
     }
     static void clickRow(widgets::DBGrid* grid, int row, const QString& field)
@@ -158,7 +159,7 @@ TEST_F(ReportWindowsTest, TheDueListListsAnInvoiceDueOnTheStartDayOnce)
         screenshot(w, "scadenta");
 
         // Printed with the report dialog's report and year.
-        reports->frmDatori->Edit1->setText(QStringLiteral("2024"));
+        reportWindows->frmDatori->Edit1->setText(QStringLiteral("2024"));
         QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
     });
     ASSERT_EQ(previews, 1);
@@ -206,7 +207,7 @@ TEST_F(ReportWindowsTest, ATickInTheDueListMarksItsInvoiceAndTheBalanceFollows)
         QTest::keyClick(w.wwDBGrid1->viewport(), Qt::Key_Return);
         EXPECT_TRUE(dialogs.lastText().contains(QString::fromUtf8(InvoiceGoneMessage))) << dialogs.lastText().toStdString();
         EXPECT_DOUBLE_EQ(storedSold(s), -380);
-        reports->data.adoRaportare.cancel();
+        reportWindows->data.adoRaportare.cancel();
     });
 }
 

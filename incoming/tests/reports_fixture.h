@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace incoming::testing {
@@ -50,8 +51,8 @@ protected:
         dm = std::make_unique<Tdm>();
         ASSERT_TRUE(dm->DataModuleCreate(suite->path(QStringLiteral("Ostrela"))));
         owner = std::make_unique<QWidget>();
-        reports = &InstallReportActions(actions, *dm, owner.get(), suite->path(QStringLiteral("Ostrela")));
-        reports->printing.show = [this](reports::Report& r, bool modal) {
+        reportWindows = &InstallReportActions(actions, *dm, owner.get(), suite->path(QStringLiteral("Ostrela")));
+        reportWindows->printing.show = [this](reports::Report& r, bool modal) {
             shown = r.prepared().dump();
             ++previews;
             lastModal = modal;
@@ -118,7 +119,7 @@ protected:
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<QWidget> owner; // the main window: goes before the data module
     widgets::PluggedActions actions;
-    ReportWindows* reports = nullptr;
+    ReportWindows* reportWindows = nullptr;
     QString shown;
     int previews = 0;
     bool lastModal = false;
