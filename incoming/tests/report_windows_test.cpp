@@ -37,6 +37,11 @@ protected:
         QTest::keyClick(d.Edit1, Qt::Key_Backspace);
         QTest::keyClicks(d.Edit1, year);
     }
+    // A click on a check box's square (its widget may be wider than its text).
+    static void clickBox(QCheckBox* box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+    }
     static void clickRow(widgets::DBGrid* grid, int row, const QString& field)
     {
         const QRect r = grid->visualRect(grid->model()->index(row, grid->columnIndex(field)));
@@ -83,7 +88,7 @@ TEST_F(ReportWindowsTest, TheReportDialogPreviewsTheTickedMonthsOfTheTypedYear)
         tickMonth(d, 3);
         EXPECT_EQ(d.tickedMonths(), (QList<int>{2, 3}));
         typeYear(d, QStringLiteral("2024"));
-        QTest::mouseClick(d.cb1, Qt::LeftButton);
+        clickBox(d.cb1);
         screenshot(d, "datori");
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
     });
@@ -104,7 +109,7 @@ TEST_F(ReportWindowsTest, TheReportDialogPreviewsTheTickedMonthsOfTheTypedYear)
         EXPECT_EQ(d.Edit1->text(), QStringLiteral("2023"));
         d.UpDown1->stepUp();
         EXPECT_EQ(d.Edit1->text(), QStringLiteral("2024"));
-        QTest::mouseClick(d.cb1, Qt::LeftButton);
+        clickBox(d.cb1);
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
     });
     ASSERT_EQ(previews, 2);
@@ -128,9 +133,9 @@ TEST_F(ReportWindowsTest, TheReportDialogRefusesNoMonthAndAYearThatIsNotANumber)
             EXPECT_TRUE(d.BitBtn1->isEnabled());
         }
         // "Scadente" brings "Facturi intrate neachitate" along; unticking it leaves it.
-        QTest::mouseClick(d.cbS, Qt::LeftButton);
+        clickBox(d.cbS);
         EXPECT_TRUE(d.cb1->isChecked());
-        QTest::mouseClick(d.cbS, Qt::LeftButton);
+        clickBox(d.cbS);
         EXPECT_TRUE(d.cb1->isChecked());
     });
     EXPECT_EQ(previews, 0);
