@@ -9,6 +9,7 @@
 #include "platform/widgets/month_calendar.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,8 +27,10 @@ TfrmRegBanca::TfrmRegBanca(ReportData& data, ReportPrinting& printing, QWidget* 
     dt1->setObjectName(QStringLiteral("dt1"));
     dt2 = new widgets::MonthCalendar(this);
     dt2->setObjectName(QStringLiteral("dt2"));
-    top->addWidget(dt1);
-    top->addWidget(dt2);
+    for (widgets::MonthCalendar* c : {dt1, dt2}) {
+        c->setLocale(QLocale(QLocale::Romanian, QLocale::Romania)); // month and day names
+        top->addWidget(c);
+    }
     top->addStretch();
     BitBtn1 = new QPushButton(QStringLiteral("Preview Registru de Banca"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -53,13 +56,13 @@ TfrmRegBanca::TfrmRegBanca(ReportData& data, ReportPrinting& printing, QWidget* 
     };
     column("nrdoc", "OP", 8);
     column("data", "Data OP", 10, "dd.mm.yyyy");
-    column("Coments", "Comentarii", 22);
+    column("Coments", "Comentarii", 16);
     column("Denumire", "Furnizor", 22);
     column("sumaplatita", "Suma OP", 11);
     column("SumaTotala", "Suma facturata", 12);
     column("DataFactura", "Data factura", 10, "dd.mm.yyyy");
-    column("RestPlata", "RestPlata", 9);
-    column("NF", "NF", 8);
+    column("RestPlata", "RestPlata", 8);
+    column("NF", "NF", 6);
     column("SerieFact", "Serie", 6);
     wwDBGrid1->setColumns(columns);
     wwDBGrid1->setStretchColumn(QStringLiteral("Denumire"));

@@ -15,6 +15,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,7 @@ widgets::MonthCalendar* Calendar(QWidget* parent, const char* name)
     auto* c = new widgets::MonthCalendar(parent);
     c->setObjectName(QString::fromUtf8(name));
     c->setGridVisible(false);
+    c->setLocale(QLocale(QLocale::Romanian, QLocale::Romania)); // month and day names
     return c;
 }
 

@@ -21,15 +21,23 @@ ReportData::ReportData(Tdm& dm) : dm(dm)
     }
     // Dates are stored as text and amounts as currency: the columns say so whatever the
     // statement's shape.
-    for (const char* f : {"Data", "datascad"})
-        adoRaportare.fieldDefaults(QString::fromUtf8(f)).setDataType(db::FieldType::DateTime);
+    // Invoices and payments carry days, not times of day.
+    const QString day = QStringLiteral("dd.mm.yyyy");
+    for (const char* f : {"Data", "datascad"}) {
+        db::Field& date = adoRaportare.fieldDefaults(QString::fromUtf8(f));
+        date.setDataType(db::FieldType::DateTime);
+        date.displayFormat = day;
+    }
     for (const char* f : {"SumaTotala", "TVA", "ValoareNeta"}) {
         db::Field& money = adoRaportare.fieldDefaults(QString::fromUtf8(f));
         money.setDataType(db::FieldType::Currency);
         money.displayFormat = QStringLiteral("0.00");
     }
-    for (const char* f : {"data", "DataFactura"})
-        adoREGBANCA.fieldDefaults(QString::fromUtf8(f)).setDataType(db::FieldType::DateTime);
+    for (const char* f : {"data", "DataFactura"}) {
+        db::Field& date = adoREGBANCA.fieldDefaults(QString::fromUtf8(f));
+        date.setDataType(db::FieldType::DateTime);
+        date.displayFormat = day;
+    }
     for (const char* f : {"sumaplatita", "SumaTotala"}) {
         db::Field& money = adoREGBANCA.fieldDefaults(QString::fromUtf8(f));
         money.setDataType(db::FieldType::Currency);

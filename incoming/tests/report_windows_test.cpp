@@ -97,7 +97,7 @@ TEST_F(ReportWindowsTest, TheReportDialogPreviewsTheTickedMonthsOfTheTypedYear)
     EXPECT_EQ(variables["perioada"], QStringLiteral("2,3 din 2024"));
     EXPECT_EQ(variables["tip"], QStringLiteral("facturi neachitate"));
     for (const char* text : {"FACTURI FURNIZORI", "facturi neachitate: 2,3 din 2024", "Alfa Distributie SRL",
-                             "FZ 101", "FZ 102", "1.190,50", "2 facturi, total", "1.428,50", "Firma Test SRL"})
+                             "FZ 101", "FZ 102", "Marfa", "1.190,50", "2 facturi, total", "1.428,50", "Firma Test SRL"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << "\n" << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("FZ 103")));
     EXPECT_FALSE(shown.contains(QStringLiteral("FZ 104")));

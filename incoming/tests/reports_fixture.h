@@ -39,6 +39,7 @@ protected:
             QDir().mkpath(QFileInfo(to).path());
             QFile::copy(file, to);
         }
+        rows.exec(QStringLiteral("INSERT INTO CatFactIn (CategorieFacturi) VALUES ('Marfa')"));
         db::Connection produse;
         produse.open(suite->path(QStringLiteral("Belmisk/db/produse.db")));
         db::Command(produse, QStringLiteral("UPDATE Setari SET NumeFirma = 'Firma Test SRL'")).execute();
