@@ -83,6 +83,9 @@ void TfrmRegBanca::dt1Change()
 
 void TfrmRegBanca::BitBtn1Click()
 {
+    // Before any day was chosen the register is that of the days the calendars show.
+    if (!data_.adoREGBANCA.active())
+        dt1Change();
     printing_.PreviewBankRegister(dt1->date(), dt2->date());
 }
 

@@ -154,6 +154,9 @@ void TfrmScadenta::wwDBGrid1DblClick()
 
 void TfrmScadenta::BitBtn2Click()
 {
+    // Nothing listed yet at all: the list of the days the calendars show.
+    if (!data_.adoRaportare.active())
+        dt1Change();
     const suite::FormatSettings& fs = data_.dm.fs;
     printing_.PreviewInvoices(suite::DateToStr(dt1->date(), fs) + QStringLiteral("--") + suite::DateToStr(dt2->date(), fs) +
                                   QStringLiteral(" din ") + datori_.Edit1->text(),

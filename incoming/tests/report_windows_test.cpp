@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace incoming::testing {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(ReportWindowsTest, TheReportDialogPreviewsTheTickedMonthsOfTheTypedYear)
         d.today = [] { return QDate(2023, 6, 1); };
         sys::Activate(&d);
         EXPECT_EQ(d.Edit1->text(), QStringLiteral("2023"));
-        d.UpDown1->stepUp();
+        QTest::mouseClick(d.UpDown1->findChildren<QToolButton*>().first(), Qt::LeftButton); // the up arrow
         EXPECT_EQ(d.Edit1->text(), QStringLiteral("2024"));
         clickBox(d.cb1);
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
@@ -259,6 +260,12 @@ TEST_F(ReportWindowsTest, TheBankRegisterPreviewsTheDaysBankOrders)
     addPayment(f, 100, QStringLiteral("2024-03-05 12:00:00"), QStringLiteral("Chitanta Fiscala"), QStringLiteral("CH 3"));
     ASSERT_NO_FATAL_FAILURE(start());
 
+    // Before any day is clicked: the days the calendars show (today, without bank orders).
+    inModal<TfrmRegBanca>("AdvToolButton5Click", [&](TfrmRegBanca& w) { QTest::mouseClick(w.BitBtn1, Qt::LeftButton); });
+    ASSERT_EQ(previews, 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("0 ordine de plata, total"))) << shown.toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList());
+
     inModal<TfrmRegBanca>("AdvToolButton5Click", [&](TfrmRegBanca& w) {
         w.dt1->clickDate(QDate(2024, 3, 5));
         w.dt2->clickDate(QDate(2024, 3, 5));
@@ -267,7 +274,7 @@ TEST_F(ReportWindowsTest, TheBankRegisterPreviewsTheDaysBankOrders)
         screenshot(w, "regbanca");
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
     });
-    ASSERT_EQ(previews, 1);
+    ASSERT_EQ(previews, 2);
     EXPECT_EQ(variables["perioada"], QStringLiteral("05.03.2024 - 05.03.2024"));
     for (const char* text : {"REGISTRU DE BANCA", "Perioada: 05.03.2024 - 05.03.2024", "Gama Trans SRL", "OP 17",
                              "OP 18", "1.500,00", "2 ordine de plata, total", "1.200,00"})
@@ -302,6 +309,25 @@ TEST_F(ReportWindowsTest, TheSupplierListAndHistoryComeFromTheirTemplates)
     EXPECT_FALSE(shown.contains(QStringLiteral("Beta Prod SRL")));
     EXPECT_EQ(dm->CurrentInvoiceId(), invoiceBefore); // the report gives the row back
     EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+// The template the menu opens in the designer lists the current supplier's invoices from the
+// data module's datasets, as its preview there does.
+TEST_F(ReportWindowsTest, TheSupplierInvoicesTemplateListsTheCurrentSuppliersInvoices)
+{
+    const qint64 a = addSupplier(QStringLiteral("Alfa Distributie SRL"));
+    addInvoice(a, 401, QStringLiteral("2024-05-02"), QStringLiteral("2024-06-01"), 1234.56);
+    addInvoice(a, 402, QStringLiteral("2024-05-20"), QStringLiteral("2024-06-19"), 100);
+    ASSERT_NO_FATAL_FAILURE(start());
+    reports::Report r;
+    r.setFormatSettings(dm->fs);
+    r.load(rapoarte() + QStringLiteral("facturi_pe_FURN/factFURN.prt")); // as the menu spells it
+    r.bindRegistry(dm->registry);
+    r.prepare();
+    reportWindows->printing.show(r, true);
+    for (const char* text : {"FACTURI FURNIZOR", "Alfa Distributie SRL", "FZ 401", "FZ 402", "02.05.2024",
+                             "01.06.2024", "1.234,56", "1.334,56", "Firma Test SRL"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << "\n" << shown.toStdString();
 }
 
 // A missing invoice template previews an empty report without a word; the other missing
