@@ -97,15 +97,15 @@ QDate DueListFloor()
 
 void OpenDueList(db::DataSet& adoRaportare, const QDate& start, const QDate& end)
 {
-    // Two parts, each in its own order: the first column keeps them apart. The overdue part
+    // Two lists, each in its own order: the first column keeps them apart. The overdue list
     // stops before the start day, so that an invoice due that day is listed once.
-    const QString part = QStringLiteral("SELECT %1 AS parte, ") + QString::fromUtf8(InvoiceColumns).mid(7) +
+    const QString half = QStringLiteral("SELECT %1 AS parte, ") + QString::fromUtf8(InvoiceColumns).mid(7) +
                          QString::fromUtf8(InvoiceJoin) +
                          QStringLiteral(" WHERE FacturiIntrate.Bifat = 0 AND FacturiIntrate.DataScad >= :%2 AND "
                                         "FacturiIntrate.DataScad < :%3");
-    const QString sql = part.arg(QStringLiteral("0"), QStringLiteral("pd1"), QStringLiteral("pd2")) +
+    const QString sql = half.arg(QStringLiteral("0"), QStringLiteral("pd1"), QStringLiteral("pd2")) +
                         QStringLiteral(" UNION ALL ") +
-                        part.arg(QStringLiteral("1"), QStringLiteral("pd11"), QStringLiteral("pd22")) +
+                        half.arg(QStringLiteral("1"), QStringLiteral("pd11"), QStringLiteral("pd22")) +
                         QStringLiteral(" ORDER BY parte, datascad, tipfact, Denumire, ID");
     Reopen(adoRaportare, sql);
     adoRaportare.setParam(QStringLiteral("pd1"), start);

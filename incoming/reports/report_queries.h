@@ -44,11 +44,11 @@ struct DebtReportChoice {
 // same date column (the due date with "Scadente"), the paid one from the invoice date.
 void OpenDebtReport(db::DataSet& adoRaportare, const DebtReportChoice& choice);
 
-// The first day the overdue part of the due list looks back to.
+// The first day the due list looks back to for overdue invoices.
 QDate DueListFloor();
 
 // Reopens `adoRaportare` on the due list: the unpaid invoices due from `start` to `end`,
-// then those due from DueListFloor() up to the day before `start`, each part by due date,
+// then those due from DueListFloor() up to the day before `start`, each by due date,
 // category and supplier. An invoice is listed once.
 void OpenDueList(db::DataSet& adoRaportare, const QDate& start, const QDate& end);
 // The sum of the totals the due list shows.

@@ -101,7 +101,7 @@ TEST_F(Queries, TheDueListShowsThePeriodThenTheOverdueInvoicesOnce)
     EXPECT_EQ(Numbers(reportWindows->data.adoRaportare), (QList<int>{11, 10, 12, 14, 13}));
     EXPECT_EQ(DueListTotal(dm->CNCF, start, end), suite::Currency::fromValue(327.75L));
 
-    // A period that ends before it starts holds only the overdue part.
+    // A period that ends before it starts holds only the overdue invoices.
     OpenDueList(reportWindows->data.adoRaportare, start, QDate(2024, 2, 1));
     EXPECT_EQ(Numbers(reportWindows->data.adoRaportare), (QList<int>{14, 13}));
     EXPECT_EQ(DueListTotal(dm->CNCF, start, QDate(2024, 2, 1)), suite::Currency::fromValue(27.5L));
