@@ -1,9 +1,12 @@
 #include "incoming/shell/startup.h"
 
 #include "incoming/data/data_module.h"
+#include "incoming/invoices/invoice_entry_wiring.h"
+#include "incoming/payments/payment_wiring.h"
+#include "incoming/reports/reports_wiring.h"
 #include "incoming/shell/main_window.h"
+#include "incoming/suppliers/supplier_wiring.h"
 #include "platform/system/dialogs.h"
-#include "platform/widgets/plugged_actions.h"
 
 namespace incoming {
 
@@ -22,9 +25,11 @@ IncomingStartup::IncomingStartup(const QString& exeFolder)
     frmMain_->setDataModule(*dm_, exeFolder);
     dm_->ShowCurrentRows();
 
-    // 3. The windows behind the main window's entries. Until the payment dialog is
-    //    installed a new payment says so.
-    dm_->showPaymentDialog = [] { widgets::PluggedActions().run(QStringLiteral("TfrmPlata")); };
+    // 3. The windows behind the main window's entries, windows of the main window.
+    InstallNewSupplier(frmMain_->actions(), *dm_, frmMain_.get());
+    InstallInvoiceEntry(frmMain_->actions(), *dm_, frmMain_.get());
+    InstallPaymentDialog(*dm_, frmMain_.get());
+    InstallReportActions(frmMain_->actions(), *dm_, frmMain_.get(), exeFolder);
 }
 
 IncomingStartup::~IncomingStartup()

@@ -213,14 +213,15 @@ TEST_F(MainWindowTest, ReadingModeKeepsPaymentsFromBeingAddedOrDeleted)
     EXPECT_EQ(rows.count("Achitari"), 2);
 
     // Allowed, a payment on a paid invoice is refused; on an unpaid one the payment dialog
-    // opens (still to come here).
+    // opens, and closed without Save it stores nothing.
     allowChanges();
     clickRow(frm->wwDBGrid3, 0); // Alfa: A 18 paid, current
     QTest::mouseClick(frm->wwDBNavigator3->button(widgets::NavButton::Insert), Qt::LeftButton);
     clickRow(frm->wwDBGrid15, 0); // A 17
+    modals.onNextModal([](QDialog& d) { d.reject(); });
     QTest::mouseClick(frm->wwDBNavigator3->button(widgets::NavButton::Insert), Qt::LeftButton);
-    EXPECT_EQ(dialogs.texts(), QStringList({"Nu aveti selectata o factura sau e bifata ca achitata",
-                                            TfrmMain::NotAvailableText()}));
+    EXPECT_EQ(modals.shownTitles().back(), "Plata facturii");
+    EXPECT_EQ(dialogs.texts(), QStringList({"Nu aveti selectata o factura sau e bifata ca achitata"}));
     EXPECT_EQ(rows.count("Achitari"), 2);
     EXPECT_EQ(dm->adoPlatiIN.state(), db::DataSetState::Browse);
 }
@@ -341,20 +342,20 @@ TEST_F(MainWindowTest, AMissingTemplateGoesToTheErrorBox)
     EXPECT_TRUE(dialogs.lastText().contains("istoric.fr3")) << dialogs.lastText().toStdString();
 }
 
-TEST_F(MainWindowTest, EntriesOfWindowsStillToComeSayTheyAreNotAvailable)
+TEST_F(MainWindowTest, TheToolButtonsAndThePopupOpenTheirWindows)
 {
-    const QStringList entries = {"Utile > Lista furnizori", "Utile > Raportare"};
-    for (const QString& path : entries)
-        frm->menuAction(path)->trigger();
+    // Every window the entries open is plugged in: none says it is still to come.
     const QStringList buttons = {"AdvToolButton1", "AdvToolButton2", "AdvToolButton3", "AdvToolButton4",
                                  "AdvToolButton5"};
+    for (int i = 0; i < buttons.size() + 1; ++i)
+        modals.onNextModal([](QDialog& d) { d.reject(); });
     for (const QString& b : buttons)
         clickButton(frm->toolbarButton(b));
-    const QStringList popup = {"Adauga client nou", "Listare istoric"};
-    for (const QString& p : popup)
-        sys::ChooseMenuEntry(sys::RightClickRow(frm->wwDBGrid3, 0), p);
-    EXPECT_EQ(dialogs.texts(),
-              QStringList(entries.size() + buttons.size() + popup.size(), TfrmMain::NotAvailableText()));
+    sys::ChooseMenuEntry(sys::RightClickRow(frm->wwDBGrid3, 0), "Adauga client nou");
+    EXPECT_EQ(QStringList(modals.shownTitles().begin(), modals.shownTitles().end()),
+              QStringList({"Client nou", "Date intrare", "Scadenta facturi", "Raportare", "Registrul de Banca",
+                           "Client nou"}));
+    EXPECT_FALSE(dialogs.texts().contains(TfrmMain::NotAvailableText()));
 }
 
 TEST_F(MainWindowTest, TheAboutBoxNamesTheProgramAndExitClosesTheSettingsConnection)
