@@ -893,6 +893,73 @@ FirmFacts FillSuiteFolder(const QString& root, const FirmSize& size)
                         r.filePath(QStringLiteral("Kestova/db/baza.db")), size);
 }
 
+void FillIncomingInvoices(const QString& bazaPath, int invoices)
+{
+    db::Connection baza;
+    baza.open(bazaPath);
+    sqlite3* h = baza.handle();
+    sqlite3_stmt* probe = nullptr;
+    const bool hasTables = sqlite3_prepare_v2(h, "select 1 from FacturiIntrate", -1, &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (!hasTables || Count(h, "FacturiIntrate") > 0 || Count(h, "dep_Furn") == 0)
+        return;
+    const int suppliers = static_cast<int>(Count(h, "dep_Furn"));
+    const std::array<const char*, 5> categories = {"Marfa", "Utilitati", "Chirie", "Servicii", "Transport"};
+    const std::array<const char*, 5> texts = {"marfa", "energie electrica", "chirie spatiu", "mentenanta",
+                                              "transport marfa"};
+    Rng rng(3101);
+    Exec(h, "BEGIN IMMEDIATE");
+    try {
+        Stmt cat(h, "INSERT INTO CatFactIn (CategorieFacturi) VALUES (?)");
+        for (const char* c : categories)
+            cat(c).run();
+        Stmt inv(h, "INSERT INTO FacturiIntrate (id, id_cump, NF, SerieFact, Data, DataScad, SumaTotala, Bifat, "
+                    "tipFact, Comentariu) VALUES (?,?,?,?,?,?,?,?,?,?)");
+        Stmt pay(h, "INSERT INTO Achitari (id_factura, id_client, sumaplatita, data, modplata, nrdoc, RestPlata, "
+                    "Coments, tipfact) VALUES (?,?,?,?,?,?,?,?,?)");
+        const Seconds span = kEnd - kStart;
+        for (int i = 0; i < invoices; ++i) {
+            // In date order, so that the ids follow the dates as the users enter them.
+            const Seconds at = kStart + span / invoices * i;
+            const Seconds day = at - at % kDay;
+            const int supplier = 1 + Pick(rng, suppliers);
+            const int category = 1 + Pick(rng, static_cast<int>(categories.size()));
+            const long long cents = 5000 + static_cast<long long>(rng() % 1500000);
+            const Seconds due = day + (15 + Pick(rng, 45)) * kDay;
+            // What came in the last two months is still (partly) to pay.
+            const bool recent = kEnd - day < 60 * kDay;
+            const long long paidCents = recent ? (Pick(rng, 3) == 0 ? cents / 2 : 0) : cents;
+            const std::string series = std::string("F") + std::to_string(supplier);
+            const long long nf = 1000 + i;
+            inv(static_cast<long long>(i + 1))(static_cast<long long>(supplier))(static_cast<double>(nf))(series)(
+                Stamp(day))(Stamp(due))(Money(cents))(paidCents == cents ? 1 : 0)(category)(
+                texts[static_cast<std::size_t>(category - 1)])
+                .run();
+            if (paidCents == 0)
+                continue;
+            const Seconds paidAt = std::min(kEnd - kEnd % kDay, day + (5 + Pick(rng, 30)) * kDay);
+            char rest[32];
+            std::snprintf(rest, sizeof rest, "%.2f", Money(cents - paidCents));
+            std::string restText = rest;
+            std::replace(restText.begin(), restText.end(), '.', ',');
+            pay(static_cast<long long>(i + 1))(static_cast<long long>(supplier))(Money(paidCents))(Stamp(paidAt))(
+                Pick(rng, 5) == 0 ? "Chitanta Card" : "OP")(std::to_string(200 + i))(restText)(
+                "contraval factura " + series + " " + std::to_string(nf))(std::to_string(category))
+                .run();
+        }
+        // Each supplier's balance: payments on its unpaid invoices minus their totals.
+        Exec(h, "UPDATE dep_Furn SET Sold = "
+                "(SELECT COALESCE(SUM(a.sumaplatita), 0) FROM FacturiIntrate f JOIN Achitari a ON a.id_factura = f.id "
+                " WHERE f.id_cump = dep_Furn.CODF AND f.Bifat = 0) - "
+                "(SELECT COALESCE(SUM(SumaTotala), 0) FROM FacturiIntrate WHERE id_cump = dep_Furn.CODF AND Bifat = 0)");
+        Exec(h, "COMMIT");
+    } catch (...) {
+        Exec(h, "ROLLBACK");
+        throw;
+    }
+    baza.refreshPlannerStatistics();
+}
+
 void FillCashBook(const QString& rcPath, int sheets, int operationsPerSheet)
 {
     // Direct inserts in one transaction: the sheets' figures are left as a re-chaining

@@ -47,6 +47,12 @@ FirmFacts FillBusyFirm(const QString& produsePath, const QString& bazaPath, cons
 // The same for a laid-out suite folder.
 FirmFacts FillSuiteFolder(const QString& root, const FirmSize& size = {});
 
+// Writes the supplier invoices of the incoming-invoices program into a filled stock database
+// (its 40 suppliers): categories, `invoices` invoices over the ten years, the older ones paid
+// by bank order or card, and each supplier's balance. Does nothing when the database has no
+// such tables or already holds supplier invoices. One transaction.
+void FillIncomingInvoices(const QString& bazaPath, int invoices = 4000);
+
 // Writes a cash book into an rc.db without sheets: `sheets` days in a row from 4 January
 // 2016, each with `operationsPerSheet` operations (receipts and payments), the first
 // sheet opening with 5000. One transaction.

@@ -1,7 +1,7 @@
 // suite-demo-firm SUITE: fills the fresh databases of a laid-out suite folder
 // (scripts/layout-suite.sh) with a busy firm, so the programs can be tried on ten
-// years of invoices, receipts and stock. Databases that already hold a firm's data
-// are refused, never mixed with generated rows.
+// years of invoices, receipts, stock and supplier invoices. Databases that already
+// hold a firm's data are refused, never mixed with generated rows.
 #include "busy_firm.h"
 
 #include <QCoreApplication>
@@ -30,6 +30,7 @@ int main(int argc, char** argv)
         clock.start();
         const bench::FirmSize size;
         const bench::FirmFacts facts = bench::FillSuiteFolder(root.path(), size);
+        bench::FillIncomingInvoices(root.filePath(QStringLiteral("Kestova/db/baza.db")));
         std::printf("%d clients, %d invoices with %d lines, %d receipts, %d products with %d stock layers and %d "
                     "movements written in %.1f s.\nBusiest client: %s (%d invoices).\n",
                     size.clients, size.invoices, size.lines, size.receipts, size.products, size.layers,

@@ -35,6 +35,7 @@ void Tdm::declareDataSets()
     const Entry entries[] = {
         {&adoSetari, "adoSetari", &cnc},    {&adoClienti, "adoClienti", &CNCF}, {&adoNrFactIN, "adoNrFactIN", &CNCF},
         {&adoPlatiIN, "adoPlatiIN", &CNCF}, {&CatFactIn, "CatFactIn", &CNCF},
+        {&ADOTotal, "ADOTotal", &CNCF},
     };
     for (const Entry& e : entries) {
         e.ds->setName(QString::fromUtf8(e.name));
@@ -50,12 +51,20 @@ void Tdm::declareDataSets()
     adoPlatiIN.setSql(QStringLiteral("select * from Achitari\nWhere id_factura "
                                      "=:pnf\nOrder By data DESC, id DESC\n"));
     CatFactIn.setTableName(QStringLiteral("CatFactIn"));
+    ADOTotal.setSql(QStringLiteral("select  CatFactIn.CategorieFacturi, Sum(FacturiIntrate.SumaTotala) as Total  from "
+                                   "CatFactIn\nInner Join  FacturiIntrate On FacturiIntrate.tipFact=CatFactIn.id\nWhere "
+                                   "FacturiIntrate.data  between :pd1 and :pd2\nAnd bifat=:pd3\nGroup by "
+                                   "CatFactIn.CategorieFacturi\n"));
+    ADOTotal.fieldDefaults(QStringLiteral("Total")).setDataType(db::FieldType::Currency);
+    ADOTotal.fieldDefaults(QStringLiteral("Total")).displayFormat = QStringLiteral("#,##0.00");
 
     // Dates are stored as text: each dataset is told which columns hold them.
     for (const char* f : {"Data", "DataScad"})
         adoNrFactIN.fieldDefaults(QString::fromUtf8(f)).setDataType(db::FieldType::DateTime);
     adoPlatiIN.fieldDefaults(QStringLiteral("data")).setDataType(db::FieldType::DateTime);
     adoPlatiIN.fieldDefaults(QStringLiteral("sumaplatita")).displayFormat = QStringLiteral("0.00");
+    adoNrFactIN.fieldDefaults(QStringLiteral("SumaTotala")).displayFormat = QStringLiteral("#,##0.00");
+    adoClienti.fieldDefaults(QStringLiteral("Sold")).displayFormat = QStringLiteral("#,##0.00");
 }
 
 bool Tdm::DataModuleCreate(const QString& exeFolder)

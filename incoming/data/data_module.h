@@ -55,6 +55,17 @@ public:
     // A due-list row was posted with a new paid mark: its supplier's balance is recomputed.
     void InvoiceTicked(qint64 supplierId);
 
+    // Writes what the current supplier and invoice show in the main window (status panels,
+    // invoice sum, payments caption): the window is made after the lists opened.
+    void ShowCurrentRows();
+
+    // Totals per category of all suppliers' invoices dated in [from, to], paid (1) or not (0).
+    void OpenCategoryTotals(const QDate& from, const QDate& to, int paid);
+
+    // Reads the suppliers again (a balance may have moved one) and puts the cursor back on the
+    // supplier and invoice (0: the first supplier, the list's own invoice).
+    void reloadKeeping(qint64 supplierId, qint64 invoiceId);
+
     suite::FormatSettings fs = suite::FormatSettings::system();
 
     db::Connection cnc{QStringLiteral("cnc")};     // produse.db: Setari for report templates
@@ -66,6 +77,7 @@ public:
     db::DataSet adoNrFactIN; // the current supplier's invoices, newest first
     db::DataSet adoPlatiIN;  // the current invoice's payments, newest first
     db::DataSet CatFactIn;   // invoice categories
+    db::DataSet ADOTotal;    // totals per category (CategorieFacturi, Total)
 
     db::DataSetRegistry registry;
 
@@ -82,8 +94,6 @@ private:
     void adoPlatiINsumaplatitaChange();
     void adoPlatiINAfterPost();
     void openPayments(qint64 invoiceId);
-    // Reads the suppliers again and puts the cursor back on the supplier and invoice.
-    void reloadKeeping(qint64 supplierId, qint64 invoiceId);
 
     NoWindows noWindows_;
     WindowsPort* windows_ = &noWindows_;

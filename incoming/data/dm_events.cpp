@@ -5,12 +5,15 @@
 #include "incoming/data/data_module.h"
 #include "incoming/data/payment_records.h"
 #include "incoming/data/supplier_balance.h"
+#include "ledgers/stock/supplier_references.h"
 #include "platform/db/command.h"
 #include "platform/db/transaction.h"
 #include "platform/db/value.h"
 #include "platform/system/dialogs.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 
 namespace incoming {
 
@@ -85,8 +88,22 @@ void Tdm::adoNrFactINAfterPost()
 
 void Tdm::adoClientiBeforeDelete()
 {
-    if (!SupplierCanBeDeleted(CNCF, CurrentSupplierId()))
+    const qint64 supplier = CurrentSupplierId();
+    if (!SupplierCanBeDeleted(CNCF, supplier))
         db::Abort();
+    // Checked again under the write lock (the refusal is shown after it is let go): nothing can
+    // take the supplier between the check and the delete. The dataset's own delete then finds
+    // the row gone.
+    db::Transaction t(CNCF);
+    if (!stock::SupplierReferences(CNCF, supplier).isEmpty()) {
+        t.rollback();
+        SupplierCanBeDeleted(CNCF, supplier);
+        db::Abort();
+    }
+    db::Command d(CNCF, QStringLiteral("DELETE FROM dep_Furn WHERE CODF = ?"));
+    d.bind(0, supplier);
+    d.execute();
+    t.commit();
 }
 
 void Tdm::adoClientiAfterDelete()
@@ -146,6 +163,24 @@ void Tdm::InvoiceTicked(qint64 supplierId)
     StoreSupplierBalance(CNCF, supplierId);
     t.commit();
     reloadKeeping(CurrentSupplierId(), CurrentInvoiceId());
+}
+
+void Tdm::ShowCurrentRows()
+{
+    if (!adoClienti.active())
+        return;
+    adoClientiAfterScroll();
+    adoNrFactINAfterScroll();
+}
+
+void Tdm::OpenCategoryTotals(const QDate& from, const QDate& to, int paid)
+{
+    // Whole days: an invoice's date may carry a time of day.
+    ADOTotal.close();
+    ADOTotal.setParam(QStringLiteral("pd1"), QDateTime(from, QTime(0, 0, 0)));
+    ADOTotal.setParam(QStringLiteral("pd2"), QDateTime(to, QTime(23, 59, 59)));
+    ADOTotal.setParam(QStringLiteral("pd3"), paid);
+    ADOTotal.open();
 }
 
 void Tdm::reloadKeeping(qint64 supplierId, qint64 invoiceId)

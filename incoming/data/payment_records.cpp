@@ -2,6 +2,7 @@
 
 #include "incoming/data/cash_posting.h"
 #include "incoming/data/supplier_balance.h"
+#include "ledgers/stock/supplier_references.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -217,11 +218,16 @@ void SetInvoicePaid(db::Connection& baza, qint64 invoiceId, bool paid)
 
 bool SupplierCanBeDeleted(db::Connection& baza, qint64 supplierId)
 {
+    // The stock program's products and goods receipts name the supplier too: without it they
+    // would point at nothing.
+    const QString references = stock::SupplierReferences(baza, supplierId);
+    if (references.isEmpty())
+        return true;
     db::Command q(baza, QStringLiteral("SELECT 1 FROM FacturiIntrate WHERE id_cump = ? LIMIT 1"));
     q.bind(0, supplierId);
-    if (!q.step())
-        return true;
-    sys::Dialogs().message(QStringLiteral("Acest client are inregistrate facturi. Nu il puteti sterge"),
+    sys::Dialogs().message(q.step() ? QStringLiteral("Acest client are inregistrate facturi. Nu il puteti sterge")
+                                    : QStringLiteral("Acest furnizor nu poate fi sters: il folosesc ") + references +
+                               QLatin1Char('.'),
                            sys::MessageKind::Warning);
     return false;
 }

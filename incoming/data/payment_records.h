@@ -60,7 +60,8 @@ bool DeleteInvoice(db::Connection& baza, db::Connection& rc, qint64 invoiceId);
 // Ticks (paid) or unticks an invoice in the due list and stores the supplier's balance.
 void SetInvoicePaid(db::Connection& baza, qint64 invoiceId, bool paid);
 
-// A supplier that has invoices cannot be deleted; shows the refusal and returns false.
+// A supplier that has invoices, products or goods receipts cannot be deleted; shows the refusal
+// and returns false.
 bool SupplierCanBeDeleted(db::Connection& baza, qint64 supplierId);
 
 } // namespace incoming

@@ -11,7 +11,7 @@ enum class Window {
 
 // Controls named by the windows' designer names.
 namespace ctl {
-inline constexpr char InvoicesGrid[] = "wwDBGrid2"; // the current supplier's invoices
+inline constexpr char InvoicesGrid[] = "wwDBGrid15"; // the current supplier's invoices
 inline constexpr char PaymentsCaption[] = "Label8"; // above the payments grid
 } // namespace ctl
 

@@ -27,6 +27,9 @@ CREATE TABLE FacturiIntrate (
 );
 -- A supplier's invoices newest first, and its unpaid ones for the balance.
 CREATE INDEX FacturiIntrate_furn ON FacturiIntrate (id_cump, Bifat, Data);
+-- The due list (unpaid invoices by due date) and the reports by month.
+CREATE INDEX FacturiIntrate_scadenta ON FacturiIntrate (Bifat, DataScad);
+CREATE INDEX FacturiIntrate_data ON FacturiIntrate (Data);
 
 -- Payments of the invoices. A cash payment's id is also the id_incasare_Ostrel of the
 -- cash operation it booked in rc.db.
@@ -46,6 +49,8 @@ CREATE TABLE Achitari (
 -- An invoice's payments newest first; a supplier's payments for its history.
 CREATE INDEX Achitari_factura ON Achitari (id_factura, data);
 CREATE INDEX Achitari_client ON Achitari (id_client);
+-- The bank register by day.
+CREATE INDEX Achitari_data ON Achitari (data);
 
 -- Invoice categories; their ids run 1, 2, 3 ... in table order (never deleted).
 CREATE TABLE CatFactIn (

@@ -366,5 +366,39 @@ TEST_F(CashPosting, BothProgramsWritingAtOnceLoseNoOperation)
     EXPECT_DOUBLE_EQ(last.column(0).toDouble(), 1000 + Each * 5 - Each * 10);
 }
 
+// Two workstations of this program book cash payments at once on days that have no sheet yet:
+// each day gets one sheet, no operation is lost and the book is chained.
+TEST_F(CashPosting, TwoWorkstationsBookingAtOnceMakeOneSheetPerDay)
+{
+    cashDb.addSheet(Day(1), 1000, 1);
+    const QString path = cashDb.path();
+    constexpr int Each = 20;
+    std::atomic<int> failures{0};
+    auto workstation = [&](qint64 firstId) {
+        db::Connection own(QStringLiteral("cncRC"));
+        own.open(path);
+        for (int i = 0; i < Each; ++i) {
+            try {
+                PostPaymentToCashBook(own, Cash(firstId + i, 10, Day(2 + i % 6)), [] { return std::nullopt; });
+            } catch (...) {
+                ++failures;
+            }
+        }
+    };
+    std::thread a(workstation, 1), b(workstation, 1001);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(cashDb.count(QStringLiteral("FISE_OPER")), 2 * Each);
+    EXPECT_EQ(cashDb.count(QStringLiteral("FiseRC")), 7);
+    EXPECT_EQ(cashDb.scalar(QStringLiteral("SELECT count(*) FROM (SELECT Data FROM FiseRC GROUP BY Data HAVING "
+                                           "count(*) > 1)"))
+                  .toInt(),
+              0);
+    db::Command last(rc, QStringLiteral("SELECT Total FROM FiseRC ORDER BY Data DESC, idFisa DESC LIMIT 1"));
+    ASSERT_TRUE(last.step());
+    EXPECT_DOUBLE_EQ(last.column(0).toDouble(), 1000 - 2 * Each * 10);
+}
+
 } // namespace
 } // namespace incoming

@@ -114,5 +114,23 @@ TEST_F(DataModule, RefusalsLeaveTheRowsAsTheyWere)
     EXPECT_NE(dm->adoSetari.state(), db::DataSetState::Insert);
 }
 
+// A supplier goes from the list only when nothing names it: a product of the stock program
+// keeps it as an invoice does.
+TEST_F(DataModule, SupplierListDeletesOnlyAFreeSupplier)
+{
+    const qint64 used = rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Alfa', -1)"));
+    const qint64 free = rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Beta', 0)"));
+    rows.exec(QStringLiteral("INSERT INTO dep_Mat (CODF) VALUES (?)"), {used});
+    start();
+    ASSERT_EQ(dm->CurrentSupplierId(), used);
+    dm->adoClienti.deleteRecord();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Acest furnizor nu poate fi sters: il folosesc 1 produs."));
+    dm->adoClienti.locate(QStringLiteral("codf"), {free});
+    dm->adoClienti.deleteRecord();
+    EXPECT_EQ(rows.scalar(QStringLiteral("SELECT group_concat(CODF) FROM dep_Furn")).toLongLong(), used);
+    EXPECT_EQ(dm->adoClienti.recordCount(), 1);
+    EXPECT_EQ(windows.panels[0], QStringLiteral("Clienti: 1"));
+}
+
 } // namespace
 } // namespace incoming

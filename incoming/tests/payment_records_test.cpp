@@ -161,6 +161,30 @@ TEST_F(PaymentRecords, SupplierWithInvoicesIsNotDeleted)
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Acest client are inregistrate facturi. Nu il puteti sterge"));
 }
 
+// The stock program's products and goods receipts hold a supplier as much as its invoices do.
+TEST_F(PaymentRecords, SupplierNamedByProductsOrReceiptsIsNotDeleted)
+{
+    struct Case {
+        const char* reference; // a row naming the supplier, ? for its CODF
+        QString message;
+    } cases[] = {
+        {nullptr, {}},
+        {"INSERT INTO FacturiIntrate (id_cump, SumaTotala) VALUES (?, 1)",
+         QStringLiteral("Acest client are inregistrate facturi. Nu il puteti sterge")},
+        {"INSERT INTO dep_Mat (CODF) VALUES (?)",
+         QStringLiteral("Acest furnizor nu poate fi sters: il folosesc 1 produs.")},
+        {"INSERT INTO NIR (id_furn, nr) VALUES (?, 1)", QStringLiteral("Acest furnizor nu poate fi sters: il folosesc 1 NIR.")},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        const qint64 supplier = addSupplier();
+        if (c.reference)
+            rows.exec(QString::fromUtf8(c.reference), {supplier});
+        EXPECT_EQ(SupplierCanBeDeleted(baza, supplier), c.message.isEmpty()) << c.message.toStdString();
+        EXPECT_EQ(dialogs.lastText(), c.message);
+    }
+}
+
 // Random payments, deletions and due-list ticks over several suppliers: after each step every
 // supplier's stored Sold is what its unpaid invoices say, counted here in cents.
 TEST_F(PaymentRecords, StoredBalanceFollowsEveryChange)

@@ -32,25 +32,29 @@ bool HoldsTables(const QString& dbPath)
     return tables;
 }
 
-// The indexes the schema script declares, as (name, table, statement), read by running
-// the script on an empty in-memory database rather than by parsing its text.
-struct SchemaIndex {
-    QByteArray name, table, sql;
+// The tables and indexes the schema script declares, as (type, name, table, statement) in
+// the script's order, read by running the script on an empty in-memory database rather
+// than by parsing its text.
+struct SchemaObject {
+    QByteArray type, name, table, sql;
 };
 
-std::vector<SchemaIndex> IndexesOf(const QByteArray& schemaSql)
+std::vector<SchemaObject> ObjectsOf(const QByteArray& schemaSql)
 {
-    std::vector<SchemaIndex> out;
+    std::vector<SchemaObject> out;
     sqlite3* h = nullptr;
     if (sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
         (RegisterSqlFunctions(h), true) && sqlite3_exec(h, schemaSql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL",
+        if (sqlite3_prepare_v2(h,
+                               "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN ('table', 'index') "
+                               "AND sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid",
                                -1, &st, nullptr) == SQLITE_OK)
             while (sqlite3_step(st) == SQLITE_ROW)
                 out.push_back({reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                                reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                               reinterpret_cast<const char*>(sqlite3_column_text(st, 2))});
+                               reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                               reinterpret_cast<const char*>(sqlite3_column_text(st, 3))});
         sqlite3_finalize(st);
     }
     sqlite3_close_v2(h);
@@ -71,12 +75,14 @@ bool Exists(sqlite3* h, const char* type, const QByteArray& name)
     return found;
 }
 
-// An existing database made by an older schema lacks the indexes added since: they are
-// what keeps the lists of a firm with years of data fast. Only indexes (and the planner's
-// statistics) are added; tables and rows are never touched. One write transaction.
-int BringIndexesUpToDate(const QByteArray& schemaSql, const QString& dbPath, const QString& purpose)
+// An existing database made by an older schema lacks the tables and indexes added since
+// (a program's tables added to another program's database, indexes that keep the lists of
+// a firm with years of data fast). Only missing tables, missing indexes and the planner's
+// statistics are added; existing tables and their rows are never touched. One write
+// transaction: a failure leaves the file as it was.
+int BringSchemaUpToDate(const QByteArray& schemaSql, const QString& dbPath, const QString& purpose)
 {
-    const auto wanted = IndexesOf(schemaSql);
+    const auto wanted = ObjectsOf(schemaSql);
     if (wanted.empty())
         return 0;
     sqlite3* h = nullptr;
@@ -93,12 +99,14 @@ int BringIndexesUpToDate(const QByteArray& schemaSql, const QString& dbPath, con
     int added = 0;
     char* err = nullptr;
     int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, &err);
-    for (const auto& index : wanted) {
+    // Tables come before their indexes in the script's order.
+    for (const auto& object : wanted) {
         if (rc != SQLITE_OK)
             break;
-        if (!Exists(h, "table", index.table) || Exists(h, "index", index.name))
+        if (Exists(h, object.type.constData(), object.name) ||
+            (object.type == "index" && !Exists(h, "table", object.table)))
             continue;
-        rc = sqlite3_exec(h, index.sql.constData(), nullptr, nullptr, &err);
+        rc = sqlite3_exec(h, object.sql.constData(), nullptr, nullptr, &err);
         added += rc == SQLITE_OK;
     }
     // Statistics for the planner, so that new indexes are also used (bounded: milliseconds).
@@ -126,7 +134,7 @@ bool CreateDatabaseIfMissing(const QString& schemaPath, const QString& dbPath)
         throw DbError(purpose, QStringLiteral("Schema '%1' nu poate fi citita.").arg(schemaPath));
     const QByteArray sql = schema.readAll();
     if (QFileInfo::exists(dbPath) && HoldsTables(dbPath)) {
-        BringIndexesUpToDate(sql, dbPath, QStringLiteral("Actualizarea indecsilor bazei de date %1").arg(dbPath));
+        BringSchemaUpToDate(sql, dbPath, QStringLiteral("Actualizarea bazei de date %1").arg(dbPath));
         return false;
     }
 

@@ -265,36 +265,61 @@ TEST(CreateDatabase, ReplacesOnlyAnEmptyPlaceholder)
     EXPECT_EQ(db::Command(c, "SELECT count(*) FROM Clienti").scalar().toInt(), 1);
 }
 
-// A firm's database made by an older schema gets the indexes added since at the next
-// layout: its rows stay, an index it has (under any letter case) is not made twice, and an
-// index of a table the file does not hold yet is skipped.
-TEST(CreateDatabase, AddsTheSchemasMissingIndexesToAnExistingDatabase)
+// A firm's database made by an older schema gets the tables and indexes added since at the
+// next layout (a stock database made before the incoming invoices' tables existed): its rows
+// stay, a table or index it has (under any letter case, whatever its columns) is not made
+// again, and a second layout changes nothing.
+TEST(CreateDatabase, AddsTheSchemasMissingTablesAndIndexesToAnExistingDatabase)
 {
     QTemporaryDir tmp;
     const QString path = tmp.path() + "/t.db";
-    ASSERT_TRUE(db::CreateDatabaseIfMissing(writeSchema(tmp, QString(kSchema) + "CREATE INDEX ix_sold ON Clienti (Sold);"), path));
+    ASSERT_TRUE(db::CreateDatabaseIfMissing(
+        writeSchema(tmp, QString(kSchema) + "CREATE INDEX ix_sold ON Clienti (Sold);\n"
+                                            "CREATE TABLE veche (id INTEGER PRIMARY KEY, a TEXT);"),
+        path));
     {
         db::Connection c;
         c.open(path);
         db::Command(c, "INSERT INTO Clienti (Cumparator) VALUES ('pastrat')").execute();
+        db::Command(c, "INSERT INTO veche (a) VALUES ('x')").execute();
     }
     const QString newer = QString(kSchema) +
                           "CREATE INDEX IX_SOLD ON Clienti (Sold);\n"
                           "CREATE INDEX ix_nume ON Clienti (Cumparator);\n"
-                          "CREATE TABLE Noua (id INTEGER PRIMARY KEY, v TEXT);\n"
+                          "CREATE TABLE Veche (id INTEGER PRIMARY KEY, alta REAL);\n"
+                          "CREATE TABLE Noua (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT NOT NULL DEFAULT 'n');\n"
                           "CREATE INDEX ix_noua ON Noua (v);\n";
     for (int run = 0; run < 2; ++run)
         EXPECT_FALSE(db::CreateDatabaseIfMissing(writeSchema(tmp, newer), path));
     db::Connection c;
     c.open(path);
     EXPECT_EQ(db::Command(c, "SELECT count(*) FROM Clienti").scalar().toInt(), 1);
+    EXPECT_EQ(db::Command(c, "SELECT a FROM veche").scalar().toString(), "x") << "an existing table keeps its columns";
     EXPECT_EQ(db::Command(c, "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
                              "WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)")
                   .scalar()
                   .toString(),
-              "ix_nume,ix_sold");
-    EXPECT_EQ(db::Command(c, "SELECT count(*) FROM sqlite_master WHERE name = 'Noua'").scalar().toInt(), 0)
-        << "tables are never added to an existing database";
+              "ix_noua,ix_nume,ix_sold");
+    // The new table is the schema's own: its default and its AutoNumber work.
+    db::Command(c, "INSERT INTO Noua DEFAULT VALUES").execute();
+    EXPECT_EQ(db::Command(c, "SELECT id || v FROM Noua").scalar().toString(), "1n");
+}
+
+// A schema whose additions cannot all be made leaves the existing database as it was: no
+// table is added without the rest.
+TEST(CreateDatabase, AddsAllMissingObjectsOrNone)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/t.db";
+    ASSERT_TRUE(db::CreateDatabaseIfMissing(writeSchema(tmp, kSchema), path));
+    // The older file's Clienti lacks the column the newer index needs.
+    const QString newer = "CREATE TABLE Clienti (id INTEGER PRIMARY KEY, Cumparator TEXT, Oras TEXT);\n"
+                          "CREATE TABLE Noua (id INTEGER PRIMARY KEY, v TEXT);\n"
+                          "CREATE INDEX ix_oras ON Clienti (Oras);\n";
+    EXPECT_THROW(db::CreateDatabaseIfMissing(writeSchema(tmp, newer), path), db::DbError);
+    db::Connection c;
+    c.open(path);
+    EXPECT_EQ(db::Command(c, "SELECT count(*) FROM sqlite_master WHERE name IN ('Noua', 'ix_oras')").scalar().toInt(), 0);
 }
 
 TEST(Connection, ErrorsNameWhatFailed)
