@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <algorithm>
 #include <vector>
 
 namespace db {
@@ -110,7 +111,9 @@ int BringSchemaUpToDate(const QByteArray& schemaSql, const QString& dbPath, cons
         added += rc == SQLITE_OK;
     }
     // Statistics for the planner, so that new indexes are also used (bounded: milliseconds).
-    if (rc == SQLITE_OK)
+    // A schema without indexes that added nothing leaves the file as it was.
+    const bool indexed = std::any_of(wanted.begin(), wanted.end(), [](const SchemaObject& o) { return o.type == "index"; });
+    if (rc == SQLITE_OK && (added > 0 || indexed))
         rc = sqlite3_exec(h, "PRAGMA analysis_limit=400; ANALYZE;", nullptr, nullptr, &err);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(h, "COMMIT", nullptr, nullptr, &err);
