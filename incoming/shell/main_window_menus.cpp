@@ -6,6 +6,7 @@
 #include "incoming/data/data_module.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/guarded.h"
+#include "platform/widgets/guarded_controls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,24 +21,14 @@ namespace incoming {
 QToolButton* TfrmMain::addToolButton(const QString& name, const QString& caption, const QString& hint,
                                      std::function<void()> onClick)
 {
-    auto* b = new QToolButton(this);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setFocusPolicy(Qt::TabFocus);
-    connect(b, &QToolButton::clicked, this, [handler = std::move(onClick)] { widgets::RunGuarded(handler); });
+    auto* b = widgets::GuardedToolButton(this, name, caption, hint, std::move(onClick));
     toolButtons_.insert(name, b);
     return b;
 }
 
 void TfrmMain::buildToolbar()
 {
-    auto* bar = new QToolBar(QStringLiteral("Bara de unelte"), this);
-    bar->setObjectName(QStringLiteral("AdvToolPanel1"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 6px; padding: 3px; }"));
+    QToolBar* bar = widgets::MainToolBar(this, QStringLiteral("AdvToolPanel1"));
 
     bar->addWidget(addToolButton(QStringLiteral("AdvToolButton1"), QStringLiteral("Furnizor nou"),
                                  QStringLiteral("Adauga furnizor"), plug("Adaugaclient1Click")));
@@ -73,9 +64,7 @@ void TfrmMain::buildToolbar()
 
 QAction* TfrmMain::addEntry(QMenu* menu, const QString& path, const QString& caption, std::function<void()> onClick)
 {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(path);
-    connect(a, &QAction::triggered, this, [handler = std::move(onClick)] { widgets::RunGuarded(handler); });
+    QAction* a = widgets::GuardedMenuEntry(menu, path, caption, std::move(onClick));
     menuEntries_.insert(path, a);
     return a;
 }

@@ -7,6 +7,7 @@
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/guarded.h"
+#include "platform/widgets/guarded_controls.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -124,11 +125,7 @@ QPushButton* TfrmMain::toolButton(const QString& name, const QString& caption, c
 
 void TfrmMain::buildToolbar()
 {
-    auto* bar = new QToolBar(QStringLiteral("Bara de unelte"), this);
-    bar->setObjectName(QStringLiteral("toolbar"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 6px; padding: 3px; }"));
+    QToolBar* bar = widgets::MainToolBar(this, QStringLiteral("toolbar"));
 
     bar->addWidget(new QLabel(QStringLiteral(" Cauta client "), bar));
     edSearch = new QLineEdit(this);
@@ -191,9 +188,7 @@ void TfrmMain::buildToolbar()
 
 QAction* TfrmMain::addEntry(QMenu* menu, const QString& path, const QString& caption, std::function<void()> onClick)
 {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(path);
-    connect(a, &QAction::triggered, this, [handler = std::move(onClick)] { widgets::RunGuarded(handler); });
+    QAction* a = widgets::GuardedMenuEntry(menu, path, caption, std::move(onClick));
     menuEntries_.insert(path, a);
     return a;
 }

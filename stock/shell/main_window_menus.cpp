@@ -5,6 +5,7 @@
 
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/guarded.h"
+#include "platform/widgets/guarded_controls.h"
 
 #include <QAction>
 #include <QDateTimeEdit>
@@ -21,24 +22,14 @@ namespace stock {
 QToolButton* TfrmStocuri::addToolButton(const QString& name, const QString& caption, const QString& hint,
                                         std::function<void()> onClick)
 {
-    auto* b = new QToolButton(this);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setFocusPolicy(Qt::TabFocus);
-    connect(b, &QToolButton::clicked, this, [handler = std::move(onClick)] { widgets::RunGuarded(handler); });
+    auto* b = widgets::GuardedToolButton(this, name, caption, hint, std::move(onClick));
     toolButtons_.insert(name, b);
     return b;
 }
 
 void TfrmStocuri::buildToolbar()
 {
-    auto* bar = new QToolBar(QStringLiteral("Bara de unelte"), this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 6px; padding: 3px; }"));
+    QToolBar* bar = widgets::MainToolBar(this, QStringLiteral("ToolBar1"));
 
     bar->addWidget(addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("Produs nou"),
                                  QStringLiteral("Introduce produs nou"), plug("Produsnou1Click")));
@@ -84,9 +75,7 @@ void TfrmStocuri::buildToolbar()
 
 QAction* TfrmStocuri::addEntry(QMenu* menu, const QString& path, const QString& caption, std::function<void()> onClick)
 {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(path);
-    connect(a, &QAction::triggered, this, [handler = std::move(onClick)] { widgets::RunGuarded(handler); });
+    QAction* a = widgets::GuardedMenuEntry(menu, path, caption, std::move(onClick));
     menuEntries_.insert(path, a);
     return a;
 }
