@@ -16,9 +16,7 @@ Tdm::Tdm()
 
 Tdm::~Tdm()
 {
-    // Datasets close before their connections go.
-    for (db::DataSet* ds : registry.all())
-        ds->close();
+    registry.closeAll();
 }
 
 void Tdm::setWindows(WindowsPort* windows)
@@ -38,12 +36,8 @@ void Tdm::declareDataSets()
         {&Categ, "Categ", &cncF},      {&FiseLunare, "FiseLunare", &cnc},
         {&testquery, "testquery", &cnc},
     };
-    for (const Entry& e : entries) {
-        e.ds->setName(QString::fromUtf8(e.name));
-        e.ds->setConnection(e.connection);
-        e.ds->setFormatSettings(fs);
-        registry.add(*e.ds);
-    }
+    for (const Entry& e : entries)
+        registry.declare(*e.ds, e.name, *e.connection, &fs);
 
     // Operations with equal numbers (typed by hand) keep the order they were added in,
     // which the sheet recalculation turns into 1..n.

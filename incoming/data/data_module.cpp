@@ -15,9 +15,7 @@ Tdm::Tdm()
 
 Tdm::~Tdm()
 {
-    // Datasets close before their connections go.
-    for (db::DataSet* ds : registry.all())
-        ds->close();
+    registry.closeAll();
 }
 
 void Tdm::setWindows(WindowsPort* windows)
@@ -37,12 +35,8 @@ void Tdm::declareDataSets()
         {&adoPlatiIN, "adoPlatiIN", &CNCF}, {&CatFactIn, "CatFactIn", &CNCF},
         {&ADOTotal, "ADOTotal", &CNCF},
     };
-    for (const Entry& e : entries) {
-        e.ds->setName(QString::fromUtf8(e.name));
-        e.ds->setConnection(e.connection);
-        e.ds->setFormatSettings(fs);
-        registry.add(*e.ds);
-    }
+    for (const Entry& e : entries)
+        registry.declare(*e.ds, e.name, *e.connection, &fs);
     adoSetari.setTableName(QStringLiteral("Setari"));
     // Equal balances and equal dates keep the order the rows were made in.
     adoClienti.setSql(QStringLiteral("select *, codf as ID from dep_Furn\nOrder By Sold  asc, codf\n"));

@@ -75,9 +75,7 @@ Tdm::Tdm()
 
 Tdm::~Tdm()
 {
-    // Datasets close before their connections go.
-    for (db::DataSet* ds : registry.all())
-        ds->close();
+    registry.closeAll();
     // Years of invoices change what the best way to read a list is: the statistics
     // follow the data at each close (a few milliseconds).
     cnc.refreshPlannerStatistics();
@@ -149,11 +147,8 @@ void Tdm::declareDataSets()
         {&adoKeyNIR, "adoKeyNIR", &cncst},
         {&adoNIRSTORNO, "adoNIRSTORNO", &cncst},
     };
-    for (const Entry& e : entries) {
-        e.ds->setName(QString::fromUtf8(e.name));
-        e.ds->setConnection(e.connection);
-        registry.add(*e.ds);
-    }
+    for (const Entry& e : entries)
+        registry.declare(*e.ds, e.name, *e.connection);
 
     // The invoicing database.
     adoSetari.setTableName(QStringLiteral("Setari"));

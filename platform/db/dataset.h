@@ -334,6 +334,12 @@ private:
 class DataSetRegistry {
 public:
     void add(DataSet& ds, const QString& module = QStringLiteral("dm"));
+    // A data module's dataset: named, put on its connection (with the module's formats
+    // when it has its own) and added.
+    void declare(DataSet& ds, const char* name, Connection& connection,
+                 const suite::FormatSettings* formats = nullptr);
+    // Every dataset closed, as a data module ends: before their connections go.
+    void closeAll() const;
     DataSet* find(const QString& name) const;
     QList<DataSet*> all() const;
 

@@ -221,6 +221,22 @@ void DataSetRegistry::add(DataSet& ds, const QString& module)
     entries_.append({module.isEmpty() ? ds.name() : module + QLatin1Char('.') + ds.name(), &ds});
 }
 
+void DataSetRegistry::declare(DataSet& ds, const char* name, Connection& connection,
+                              const suite::FormatSettings* formats)
+{
+    ds.setName(QString::fromUtf8(name));
+    ds.setConnection(&connection);
+    if (formats)
+        ds.setFormatSettings(*formats);
+    add(ds);
+}
+
+void DataSetRegistry::closeAll() const
+{
+    for (const auto& e : entries_)
+        e.second->close();
+}
+
 DataSet* DataSetRegistry::find(const QString& name) const
 {
     for (const auto& e : entries_)

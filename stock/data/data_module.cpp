@@ -50,9 +50,7 @@ Tdm::Tdm()
 
 Tdm::~Tdm()
 {
-    // Datasets close before their connections go.
-    for (db::DataSet* ds : registry.all())
-        ds->close();
+    registry.closeAll();
 }
 
 void Tdm::setWindows(WindowsPort* windows)
@@ -80,12 +78,8 @@ void Tdm::declareDataSets()
         {&adoNIR, "adoNIR", &cnc},           {&adoPrpeBC, "adoPrpeBC", &cnc},
         {&ADODataSet2, "ADODataSet2", &cnc},
     };
-    for (const Entry& e : entries) {
-        e.ds->setName(QString::fromUtf8(e.name));
-        e.ds->setConnection(e.connection);
-        e.ds->setFormatSettings(fs);
-        registry.add(*e.ds);
-    }
+    for (const Entry& e : entries)
+        registry.declare(*e.ds, e.name, *e.connection, &fs);
 
     Sql(adoSort, "select * from CPS");
     // Names sort as the users read them, whatever their letter case.
