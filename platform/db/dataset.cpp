@@ -178,6 +178,7 @@ void DataSet::Impl::finalizeCache()
     stmtCache.clear();
 }
 
+// Key of a row for finding it again after the rows are read anew.
 QVariant KeyOf(const DataSet::Impl& d, const rows::Row& row)
 {
     if (d.keyColumn < 0)
@@ -192,10 +193,6 @@ struct Stmt {
     ~Stmt() { sqlite3_finalize(st); }
 };
 
-QVariant keyOf(DataSet::Impl& d, const rows::Row& row)
-{
-    return KeyOf(d, row);
-}
 
 // A detail query follows its master through the parameter named after the detail field.
 void linkDetailParam(DataSet::Impl& d)
@@ -365,7 +362,7 @@ int keptPosition(DataSet::Impl& d, std::vector<rows::RowPtr>& loaded, StepResult
         std::size_t i = 0;
         do {
             for (; i < loaded.size(); ++i)
-                if (CompareValues(keyOf(d, *loaded[i]), keepKey, FieldType::Unknown, false) == 0)
+                if (CompareValues(KeyOf(d, *loaded[i]), keepKey, FieldType::Unknown, false) == 0)
                     return static_cast<int>(i);
         } while (readOn());
     }
@@ -805,7 +802,7 @@ void DataSet::requery()
     d.requireActive(QStringLiteral("Reincarcarea"));
     if (!d.checkBrowseMode())
         return;
-    const QVariant key = d.cur >= 0 ? keyOf(d, *d.rows[static_cast<std::size_t>(d.cur)]) : QVariant();
+    const QVariant key = d.cur >= 0 ? KeyOf(d, *d.rows[static_cast<std::size_t>(d.cur)]) : QVariant();
     d.load(std::max(d.cur, 0), key);
     d.notify(DataEvent::DataChanged);
     d.afterMove(Scroll::Always);
@@ -817,7 +814,7 @@ void DataSet::refresh()
     d.requireActive(QStringLiteral("Reimprospatarea"));
     if (!d.checkBrowseMode())
         return;
-    const QVariant key = d.cur >= 0 ? keyOf(d, *d.rows[static_cast<std::size_t>(d.cur)]) : QVariant();
+    const QVariant key = d.cur >= 0 ? KeyOf(d, *d.rows[static_cast<std::size_t>(d.cur)]) : QVariant();
     d.load(std::max(d.cur, 0), key);
     d.bof = d.eof = d.rows.empty();
     d.notify(DataEvent::DataChanged);
@@ -1212,15 +1209,15 @@ void DataSet::deleteRecord()
     // A handler may have read the rows again: delete the same row, found by its key.
     auto it = std::find(d.rows.begin(), d.rows.end(), target);
     if (it == d.rows.end()) {
-        const QVariant key = keyOf(d, *target);
+        const QVariant key = KeyOf(d, *target);
         it = std::find_if(d.rows.begin(), d.rows.end(), [&](const rows::RowPtr& r) {
-            return CompareValues(keyOf(d, *r), key, FieldType::Unknown, false) == 0;
+            return CompareValues(KeyOf(d, *r), key, FieldType::Unknown, false) == 0;
         });
         if (it == d.rows.end())
             return;
         target = *it;
     }
-    const QVariant key = keyOf(d, *target);
+    const QVariant key = KeyOf(d, *target);
     connection()->finishPendingReads();
     sqlite3_stmt* st = d.cached(QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?").arg(d.updateTable, d.keyColumnName));
     BindVariant(st, 1, key);
