@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace incoming {
 
@@ -85,15 +86,22 @@ private:
     void declareDataSets();
     void bindEvents();
     void adoClientiAfterScroll();
+    void adoClientiAfterPost();
     void adoClientiBeforeDelete();
     void adoClientiAfterDelete();
     void adoNrFactINAfterOpen();
     void adoNrFactINAfterScroll();
+    void adoNrFactINBeforePost();
     void adoNrFactINAfterPost();
     void adoPlatiINNewRecord();
     void adoPlatiINsumaplatitaChange();
+    void adoPlatiINBeforePost();
     void adoPlatiINAfterPost();
     void openPayments(qint64 invoiceId);
+
+    // What the row being posted held in the database before the edit (an invoice's total, a
+    // payment's amount): whether the edit leaves more to pay decides the paid mark.
+    std::optional<suite::Currency> storedBeforePost_;
 
     NoWindows noWindows_;
     WindowsPort* windows_ = &noWindows_;

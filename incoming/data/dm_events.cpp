@@ -20,12 +20,15 @@ namespace incoming {
 void Tdm::bindEvents()
 {
     adoClienti.afterScroll = [this](db::DataSet&) { adoClientiAfterScroll(); };
+    adoClienti.afterPost = [this](db::DataSet&) { adoClientiAfterPost(); };
     adoClienti.beforeDelete = [this](db::DataSet&) { adoClientiBeforeDelete(); };
     adoClienti.afterDelete = [this](db::DataSet&) { adoClientiAfterDelete(); };
     adoNrFactIN.afterOpen = [this](db::DataSet&) { adoNrFactINAfterOpen(); };
     adoNrFactIN.afterScroll = [this](db::DataSet&) { adoNrFactINAfterScroll(); };
+    adoNrFactIN.beforePost = [this](db::DataSet&) { adoNrFactINBeforePost(); };
     adoNrFactIN.afterPost = [this](db::DataSet&) { adoNrFactINAfterPost(); };
     adoPlatiIN.onNewRecord = [this](db::DataSet&) { adoPlatiINNewRecord(); };
+    adoPlatiIN.beforePost = [this](db::DataSet&) { adoPlatiINBeforePost(); };
     adoPlatiIN.afterPost = [this](db::DataSet&) { adoPlatiINAfterPost(); };
     adoPlatiIN.fieldDefaults(QStringLiteral("sumaplatita")).onChange = [this](db::Field&) {
         adoPlatiINsumaplatitaChange();
@@ -81,8 +84,43 @@ void Tdm::adoNrFactINAfterScroll()
                               adoNrFactIN.fieldByName(QStringLiteral("NF")).asString());
 }
 
+namespace {
+
+// The amount a stored row holds now (nullopt: the row is not stored).
+std::optional<suite::Currency> StoredAmount(db::Connection& c, const QString& sql, qint64 id)
+{
+    db::Command q(c, sql);
+    q.bind(0, id);
+    if (!q.step())
+        return std::nullopt;
+    return db::VariantToCurrency(q.column(0));
+}
+
+} // namespace
+
+void Tdm::adoClientiAfterPost()
+{
+    // The list is ordered by balance: an edited supplier is found again where it now stands.
+    reloadKeeping(CurrentSupplierId(), CurrentInvoiceId());
+}
+
+void Tdm::adoNrFactINBeforePost()
+{
+    storedBeforePost_ = StoredAmount(CNCF, QStringLiteral("SELECT SumaTotala FROM FacturiIntrate WHERE id = ?"),
+                                     CurrentInvoiceId());
+}
+
 void Tdm::adoNrFactINAfterPost()
 {
+    // A changed total decides the paid mark again from the payments; otherwise the user's own
+    // tick stands and only the balance follows.
+    const qint64 invoice = CurrentInvoiceId();
+    const suite::Currency total = adoNrFactIN.fieldByName(QStringLiteral("SumaTotala")).asCurrency();
+    if (storedBeforePost_ && storedBeforePost_->count != total.count) {
+        RecomputePaidMark(CNCF, invoice, total.count > storedBeforePost_->count);
+        reloadKeeping(CurrentSupplierId(), invoice);
+        return;
+    }
     btSoldClick();
 }
 
@@ -144,10 +182,17 @@ void Tdm::adoPlatiINsumaplatitaChange()
                                    adoPlatiIN.fieldByName(QStringLiteral("sumaplatita")).asCurrency()));
 }
 
+void Tdm::adoPlatiINBeforePost()
+{
+    storedBeforePost_ = StoredAmount(CNCF, QStringLiteral("SELECT sumaplatita FROM Achitari WHERE id = ?"),
+                                     CurrentPaymentId());
+}
+
 void Tdm::adoPlatiINAfterPost()
 {
     const qint64 invoice = adoPlatiIN.fieldByName(QStringLiteral("id_factura")).asInteger();
-    PaymentChanged(CNCF, invoice);
+    const suite::Currency amount = adoPlatiIN.fieldByName(QStringLiteral("sumaplatita")).asCurrency();
+    RecomputePaidMark(CNCF, invoice, storedBeforePost_ && amount.count < storedBeforePost_->count);
     reloadKeeping(CurrentSupplierId(), invoice);
 }
 

@@ -1,5 +1,6 @@
 #include "incoming/data/payment_records.h"
 
+#include "common/format.h"
 #include "incoming/data/cash_posting.h"
 #include "incoming/data/supplier_balance.h"
 #include "ledgers/stock/supplier_references.h"
@@ -9,7 +10,6 @@
 #include "platform/db/value.h"
 #include "platform/system/dialogs.h"
 
-#include <QLocale>
 #include <stdexcept>
 
 namespace incoming {
@@ -94,7 +94,7 @@ qint64 InsertPayment(db::Connection& baza, const NewPayment& p, const InvoiceRow
     i.bind(3, db::ToIsoText(p.day));
     i.bind(4, p.type);
     i.bind(5, p.documentNumber);
-    i.bind(6, RestPlataText(invoice.total, others, p.amount));
+    i.bind(6, SavedRestPlataText(invoice.total, others, p.amount));
     i.bind(7, p.description);
     i.bind(8, invoice.category.isNull() ? QVariant() : QVariant(invoice.category.toString()));
     i.execute();
@@ -136,9 +136,13 @@ QString CheckPayment(const NewPayment& p)
 
 QString RestPlataText(suite::Currency total, suite::Currency others, suite::Currency amount)
 {
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(static_cast<double>((total - others - amount).value()), 'f', 2);
+    return suite::FormatFloat(QStringLiteral("0.00"), (total - others - amount).value(),
+                              suite::FormatSettings::system());
+}
+
+QString SavedRestPlataText(suite::Currency total, suite::Currency others, suite::Currency amount)
+{
+    return suite::CurrToStr((total - others - amount).count, suite::FormatSettings::system());
 }
 
 qint64 StorePayment(db::Connection& baza, const NewPayment& payment)
@@ -236,17 +240,18 @@ bool SupplierCanBeDeleted(db::Connection& baza, qint64 supplierId)
 
 namespace incoming {
 
-void PaymentChanged(db::Connection& baza, qint64 invoiceId)
+void RecomputePaidMark(db::Connection& baza, qint64 invoiceId, bool moreLeftToPay)
 {
     db::Transaction t(baza);
     const InvoiceRow invoice = ReadInvoice(baza, invoiceId);
     if (!invoice.found)
         return;
-    if (CountsAsPaid(invoice.total, PaidOnInvoice(baza, invoiceId))) {
-        db::Command u(baza, QStringLiteral("UPDATE FacturiIntrate SET Bifat = 1 WHERE id = ?"));
-        u.bind(0, invoiceId);
-        u.execute();
-    }
+    const bool paid = CountsAsPaid(invoice.total, PaidOnInvoice(baza, invoiceId)) ||
+                      (invoice.paid.toInt() == 1 && !moreLeftToPay);
+    db::Command u(baza, QStringLiteral("UPDATE FacturiIntrate SET Bifat = ? WHERE id = ?"));
+    u.bind(0, paid ? 1 : 0);
+    u.bind(1, invoiceId);
+    u.execute();
     StoreSupplierBalance(baza, invoice.supplierId);
     t.commit();
 }

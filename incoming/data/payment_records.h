@@ -37,9 +37,11 @@ bool AcceptsPayment(db::Connection& baza, qint64 invoiceId);
 // The message that refuses the payment's values, empty when they can be stored.
 QString CheckPayment(const NewPayment& payment);
 
-// What is left to pay after `amount`, written as the payment row keeps it: two decimals, the
-// system's decimal separator, no thousands separator.
+// What is left to pay after `amount` (total - others - amount), as a payment edited in the grid
+// keeps it: two fixed decimals, the system's decimal separator, no thousands separator.
 QString RestPlataText(suite::Currency total, suite::Currency others, suite::Currency amount);
+// The same as the payment dialog stores it: the general number text ("500", "253,35").
+QString SavedRestPlataText(suite::Currency total, suite::Currency others, suite::Currency amount);
 
 // Stores the payment (category and supplier taken from its invoice, the day without time of day),
 // marks the invoice paid when it is, stores the supplier's balance. Returns the payment's id; 0
@@ -68,9 +70,11 @@ bool SupplierCanBeDeleted(db::Connection& baza, qint64 supplierId);
 
 namespace incoming {
 
-// A payment was changed in the payments grid: the invoice is marked paid once its payments cover it
-// (an edit never reopens it) and the supplier's balance is stored.
-void PaymentChanged(db::Connection& baza, qint64 invoiceId);
+// A payment or an invoice was edited in its grid: the invoice's paid mark follows its payments
+// (paid once they cover it; a tick of the user's stays unless the edit leaves more to pay than
+// before: a payment lowered, a total raised) and the supplier's balance is stored. One write
+// transaction.
+void RecomputePaidMark(db::Connection& baza, qint64 invoiceId, bool moreLeftToPay);
 
 } // namespace incoming
 

@@ -28,6 +28,10 @@ std::variant<QString, NewInvoice> CheckInvoiceEntry(const InvoiceEntry& e)
         return QStringLiteral("Numarul facturii trebuie sa contina doar cifre.");
     if (e.supplierId == 0)
         return QStringLiteral("Alegeti intai furnizorul facturii.");
+    // Without a category the payment's "Tip" list is empty and the totals per category leave the
+    // invoice out.
+    if (e.categoryId.isNull())
+        return QStringLiteral("Factura trebuie sa aiba o categorie: adaugati o categorie in lista si alegeti-o.");
     return NewInvoice{e.supplierId, e.categoryId, e.day, e.dueDay, number, e.series.trimmed().toUpper(), *amount,
                       e.comment};
 }

@@ -140,7 +140,9 @@ bool TfrmPlata::FormShow()
         return false;
     }
     edExplicatii->setText(prefill.explanation);
-    showCashControls(false);
+    // The cash book's values are shown with the type that books them, so that Save never books
+    // values the user did not see.
+    wwDBComboBox2Exit();
     BitBtn2->setEnabled(true);
     Button1->setEnabled(false); // until a cash payment is saved and still to be booked
     fillCategories(invoice.categoryId);

@@ -75,6 +75,7 @@ TfrmScadenta::TfrmScadenta(ReportData& data, ReportPrinting& printing, TfrmDator
     column("Data", "Data", 10)->displayFormat = QStringLiteral("dd.mm.yyyy");
     column("Comentariu", "Comentariu", 22);
     column("SumaTotala", "Total", 11);
+    column("Rest", "Rest de plata", 11);
     wwDBGrid1->setColumns(columns);
     wwDBGrid1->setStretchColumn(QStringLiteral("Denumire"));
     layout->addWidget(wwDBGrid1, 1);
@@ -120,7 +121,7 @@ TfrmScadenta::TfrmScadenta(ReportData& data, ReportPrinting& printing, TfrmDator
 void TfrmScadenta::dt1Change()
 {
     OpenDueList(data_.adoRaportare, dt1->date(), dt2->date());
-    const suite::Currency total = DueListTotal(data_.dm.CNCF, dt1->date(), dt2->date());
+    const suite::Currency total = DueListOwed(data_.dm.CNCF, dt1->date(), dt2->date());
     Edit1->setText(suite::CurrToStr(total.count, data_.dm.fs));
     listed_ = true;
 }

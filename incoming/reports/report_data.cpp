@@ -28,7 +28,7 @@ ReportData::ReportData(Tdm& dm) : dm(dm)
         date.setDataType(db::FieldType::DateTime);
         date.displayFormat = day;
     }
-    for (const char* f : {"SumaTotala", "TVA", "ValoareNeta"}) {
+    for (const char* f : {"SumaTotala", "TVA", "ValoareNeta", "Achitat", "Rest"}) {
         db::Field& money = adoRaportare.fieldDefaults(QString::fromUtf8(f));
         money.setDataType(db::FieldType::Currency);
         money.displayFormat = QStringLiteral("0.00");

@@ -15,7 +15,12 @@ const char InvoiceColumns[] =
     "FacturiIntrate.Data AS Data, FacturiIntrate.Comentariu AS Comentariu, FacturiIntrate.SumaTotala AS SumaTotala, "
     "FacturiIntrate.TVA AS TVA, FacturiIntrate.ValoareNeta AS ValoareNeta, FacturiIntrate.tipFact AS tipfact, "
     "dep_Furn.Denumire AS Denumire, FacturiIntrate.DataScad AS datascad, FacturiIntrate.Bifat AS bifat, "
-    "dep_Furn.codf AS codf, CatFactIn.CategorieFacturi AS Categorie";
+    "dep_Furn.codf AS codf, CatFactIn.CategorieFacturi AS Categorie, "
+    // What its payments covered and what is still owed: a debt report shows the rest.
+    "ROUND(COALESCE((SELECT SUM(Achitari.sumaplatita) FROM Achitari WHERE Achitari.id_factura = "
+    "FacturiIntrate.id), 0), 4) AS Achitat, "
+    "ROUND(FacturiIntrate.SumaTotala - COALESCE((SELECT SUM(Achitari.sumaplatita) FROM Achitari WHERE "
+    "Achitari.id_factura = FacturiIntrate.id), 0), 4) AS Rest";
 const char InvoiceJoin[] = " FROM FacturiIntrate INNER JOIN dep_Furn ON dep_Furn.codf = FacturiIntrate.id_cump"
                            " LEFT JOIN CatFactIn ON CatFactIn.id = FacturiIntrate.tipFact";
 
@@ -115,16 +120,20 @@ void OpenDueList(db::DataSet& adoRaportare, const QDate& start, const QDate& end
     adoRaportare.open();
 }
 
-suite::Currency DueListTotal(db::Connection& baza, const QDate& start, const QDate& end)
+suite::Currency DueListOwed(db::Connection& baza, const QDate& start, const QDate& end)
 {
-    db::Command q(baza, QStringLiteral("SELECT SumaTotala FROM FacturiIntrate WHERE Bifat = 0 AND "
-                                       "((DataScad >= :pd1 AND DataScad < :pd2) OR (DataScad >= :pd11 AND DataScad < "
-                                       ":pd22)) AND id_cump IN (SELECT codf FROM dep_Furn)"));
+    db::Command q(baza, QStringLiteral("SELECT f.SumaTotala FROM FacturiIntrate f WHERE f.Bifat = 0 AND "
+                                       "((f.DataScad >= :pd1 AND f.DataScad < :pd2) OR (f.DataScad >= :pd11 AND "
+                                       "f.DataScad < :pd22)) AND f.id_cump IN (SELECT codf FROM dep_Furn) "
+                                       "UNION ALL SELECT -a.sumaplatita FROM FacturiIntrate f JOIN Achitari a ON "
+                                       "a.id_factura = f.id WHERE f.Bifat = 0 AND "
+                                       "((f.DataScad >= :pd1 AND f.DataScad < :pd2) OR (f.DataScad >= :pd11 AND "
+                                       "f.DataScad < :pd22)) AND f.id_cump IN (SELECT codf FROM dep_Furn)"));
     q.bind(QStringLiteral("pd1"), start);
     q.bind(QStringLiteral("pd2"), end.addDays(1));
     q.bind(QStringLiteral("pd11"), DueListFloor());
     q.bind(QStringLiteral("pd22"), start);
-    // Added exactly, each total taken to 4 decimals.
+    // The totals less their payments, added exactly, each amount taken to 4 decimals.
     suite::Currency sum;
     while (q.step())
         sum = sum + db::VariantToCurrency(q.column(0));

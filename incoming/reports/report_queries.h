@@ -51,8 +51,8 @@ QDate DueListFloor();
 // then those due from DueListFloor() up to the day before `start`, each by due date,
 // category and supplier. An invoice is listed once.
 void OpenDueList(db::DataSet& adoRaportare, const QDate& start, const QDate& end);
-// The sum of the totals the due list shows.
-suite::Currency DueListTotal(db::Connection& baza, const QDate& start, const QDate& end);
+// What is still owed on the invoices the due list shows: their totals less their payments.
+suite::Currency DueListOwed(db::Connection& baza, const QDate& start, const QDate& end);
 
 // Reopens `adoREGBANCA` on the "OP" payments made from `start` to `end` (whole days),
 // newest first, with their supplier and invoice.

@@ -121,6 +121,26 @@ TEST_F(InvoiceEntryTest, StoresTheInvoiceForTheChosenSupplierAndCategory)
     EXPECT_DOUBLE_EQ(baza(QStringLiteral("SELECT Sold FROM dep_Furn WHERE CODF = ?"), {beta}).toDouble(), -4691.0);
 }
 
+// A firm without any category: the invoice is refused with what to do, so that its payment
+// has a type and the totals per category count it; once a category exists it is taken.
+TEST_F(InvoiceEntryTest, AnInvoiceNeedsACategory)
+{
+    addSupplier(QStringLiteral("Alfa"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const Typed typed{March1, March31, QStringLiteral("17"), {}, QStringLiteral("100"), {}};
+    enter(typed);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Factura trebuie sa aiba o categorie: adaugati o categorie in lista si alegeti-o.")});
+    EXPECT_EQ(invoices(), 0);
+
+    dialogs.clear();
+    const qint64 marfa = addCategory(QStringLiteral("Marfa"));
+    dm->CatFactIn.requery();
+    enter(typed);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(baza(QStringLiteral("SELECT tipFact FROM FacturiIntrate")).toLongLong(), marfa);
+}
+
 TEST_F(InvoiceEntryTest, EveryOpeningStartsEmptyAndCancelStoresNothing)
 {
     addSupplier(QStringLiteral("Alfa"));

@@ -50,6 +50,19 @@ protected:
         ASSERT_NE(b, nullptr);
         QTest::mouseClick(b, Qt::LeftButton);
     }
+    // A new value typed over a cell (the first key opens its editor), then Enter, which posts.
+    static void typeIntoCell(widgets::DBGrid* grid, int row, const char* field, const QString& text)
+    {
+        const QPoint cell = grid->visualRect(grid->model()->index(row, grid->columnIndex(QString::fromUtf8(field)))).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+        QTest::keyClicks(grid->viewport(), text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
 };
 
 TEST_F(MainWindowTest, StartsInReadingModeOnTheLargestDebtWithItsOldestInvoice)
@@ -289,6 +302,84 @@ TEST_F(MainWindowTest, AnInvoiceTickedPaidFromThePopupMenuLeavesTheBalance)
     EXPECT_EQ(dm->CurrentInvoiceId(), b5);
     EXPECT_EQ(dm->adoNrFactIN.fieldByName("Bifat").asInteger(), 1);
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// An edit in the grids decides the paid mark again and the balance follows it: a payment
+// lowered below what the invoice asks reopens it, raised back closes it; a total raised
+// reopens a paid invoice, lowered to what was paid closes it. Edits that leave no more to pay
+// keep the user's own tick.
+TEST_F(MainWindowTest, EditedPaymentsAndTotalsDecideThePaidMarkAndTheBalance)
+{
+    // A 17 of 1000 paid 300 + 700 (newest first in the grid: the 700).
+    addPayment(a17, 300, "OP", "2024-03-02");
+    addPayment(a17, 700, "OP", "2024-03-03");
+    rows.exec(QStringLiteral("UPDATE FacturiIntrate SET Bifat = 1 WHERE id = ?"), {a17});
+    allowChanges();
+    clickRow(frm->wwDBGrid3, 1); // Beta, then back to Alfa: the lists read again
+    clickRow(frm->wwDBGrid3, 0);
+    ASSERT_EQ(currentSupplier(), "Alfa");
+    const int a17Row = dm->adoNrFactIN.fieldByName("id").asInteger() == a17 ? dm->adoNrFactIN.recNo() - 1 : 0;
+    clickRow(frm->wwDBGrid15, a17Row);
+    ASSERT_EQ(dm->CurrentInvoiceId(), a17);
+    ASSERT_EQ(column(frm->wwDBGrid16, "sumaplatita"), QStringList({"700,00", "300,00"}));
+
+    const struct {
+        const char* grid; // "payment" (the first payment row) or "invoice" (A 17's total)
+        const char* typed;
+        int paid;
+        double sold; // Alfa's: A 18 is paid, so only A 17 counts while it is unpaid
+    } steps[] = {
+        {"payment", "70", 0, 370 - 1000},   // 630 still owed
+        {"payment", "700", 1, 0},           // covered again
+        {"invoice", "1200", 0, 1000 - 1200}, // raised: 200 owed
+        {"invoice", "1000", 1, 0},          // lowered to what was paid
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.grid) + " " + step.typed);
+        if (std::string(step.grid) == "payment") {
+            typeIntoCell(frm->wwDBGrid16, 0, "sumaplatita", QString::fromUtf8(step.typed));
+        } else {
+            const int row = dm->adoNrFactIN.recNo() - 1;
+            typeIntoCell(frm->wwDBGrid15, row, "SumaTotala", QString::fromUtf8(step.typed));
+        }
+        EXPECT_EQ(bifat(a17), step.paid);
+        EXPECT_DOUBLE_EQ(sold(alfa), step.sold);
+        EXPECT_EQ(dm->CurrentInvoiceId(), a17);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    }
+
+    // Beta's B 5 (400, 100 paid) ticked paid by the user: a changed comment or a lowered total
+    // leave the tick; a payment raised too. (Beta's -300 now heads the list.)
+    clickRow(frm->wwDBGrid3, column(frm->wwDBGrid3, "Denumire").indexOf("Beta"));
+    ASSERT_EQ(currentSupplier(), "Beta");
+    sys::ChooseMenuEntry(sys::RightClickRow(frm->wwDBGrid15, 0), "Bifeaza aceasta factura ca achitata");
+    ASSERT_EQ(bifat(b5), 1);
+    typeIntoCell(frm->wwDBGrid15, 0, "Comentariu", QStringLiteral("platita in numerar"));
+    typeIntoCell(frm->wwDBGrid15, 0, "SumaTotala", QStringLiteral("350"));
+    typeIntoCell(frm->wwDBGrid16, 0, "sumaplatita", QStringLiteral("150"));
+    EXPECT_EQ(bifat(b5), 1);
+    EXPECT_DOUBLE_EQ(sold(beta), 0);
+    // ... a payment lowered reopens it: 350 - 50 = 300 owed.
+    typeIntoCell(frm->wwDBGrid16, 0, "sumaplatita", QStringLiteral("50"));
+    EXPECT_EQ(bifat(b5), 0);
+    EXPECT_DOUBLE_EQ(sold(beta), -300);
+    EXPECT_EQ(rows.scalar(QStringLiteral("SELECT RestPlata FROM Achitari WHERE id_factura = ?"), {b5}).toString(),
+              QStringLiteral("300,00"));
+}
+
+// Rule of the supplier list: it is ordered by balance, and a supplier edited in the grid is
+// found again where its balance puts it, with its invoice.
+TEST_F(MainWindowTest, AnEditedSupplierStaysCurrentWithItsInvoice)
+{
+    allowChanges();
+    clickRow(frm->wwDBGrid3, 1); // Beta (-300), after Alfa (-1000)
+    ASSERT_EQ(currentSupplier(), "Beta");
+    rows.exec(QStringLiteral("UPDATE dep_Furn SET Sold = -5000 WHERE CODF = ?"), {beta}); // another desk's balance
+    typeIntoCell(frm->wwDBGrid3, 1, "PersContact", QStringLiteral("Ion"));
+    EXPECT_EQ(column(frm->wwDBGrid3, "Denumire").first(), "Beta");
+    EXPECT_EQ(currentSupplier(), "Beta");
+    EXPECT_EQ(dm->CurrentInvoiceId(), b5);
+    EXPECT_EQ(rows.scalar(QStringLiteral("SELECT PersContact FROM dep_Furn WHERE CODF = ?"), {beta}).toString(), "Ion");
 }
 
 TEST_F(MainWindowTest, TotalsPerCategoryFollowThePeriodAndTheKind)

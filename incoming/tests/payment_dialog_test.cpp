@@ -62,7 +62,9 @@ TEST_F(PaymentDialogTest, CashPaymentOfWhatIsDueIsStoredMarkedAndBooked)
         EXPECT_EQ(f.wwcat->currentText(), QStringLiteral("Servicii"));
         EXPECT_EQ(f.wwDBComboBox2->currentText(), QStringLiteral("Chitanta Fiscala"));
         EXPECT_TRUE(f.wwDBEdit1->text().isEmpty());
-        EXPECT_FALSE(f.edNrAnexa->isVisible()); // until the type is chosen or left
+        // The cash book's values show with the cash type, before anything is chosen or left.
+        for (QWidget* w : std::initializer_list<QWidget*>{f.edNrAnexa, f.edExplicatii, f.wwcat, f.Button1})
+            EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
         chooseType(f, QStringLiteral("Chitanta Fiscala"));
         EXPECT_TRUE(f.edNrAnexa->isVisible());
         EXPECT_TRUE(f.Button1->isVisible());
@@ -82,9 +84,7 @@ TEST_F(PaymentDialogTest, CashPaymentOfWhatIsDueIsStoredMarkedAndBooked)
     EXPECT_EQ(payment("nrdoc").toString(), QStringLiteral("CH 9"));
     EXPECT_EQ(payment("data").toString(), QStringLiteral("2024-03-05 00:00:00"));
     EXPECT_EQ(payment("Coments").toString(), QStringLiteral("Alfa - contraval factura A 17 din martie"));
-    EXPECT_EQ(payment("RestPlata").toString(),
-              RestPlataText(suite::Currency::fromValue(1000), suite::Currency::fromValue(400),
-                            suite::Currency::fromValue(600)));
+    EXPECT_EQ(payment("RestPlata").toString(), QStringLiteral("0")); // 1000 - 400 - 600
     EXPECT_EQ(baza(QStringLiteral("SELECT Bifat FROM FacturiIntrate WHERE id = ?"), {invoice}).toInt(), 1);
     EXPECT_DOUBLE_EQ(baza(QStringLiteral("SELECT Sold FROM dep_Furn WHERE CODF = ?"), {supplier}).toDouble(), 0);
 
@@ -116,12 +116,32 @@ TEST_F(PaymentDialogTest, PartialBankOrderPaymentBooksNothing)
     });
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Plata efectuata cu succes")});
     EXPECT_DOUBLE_EQ(payment("sumaplatita").toDouble(), 100.5);
-    EXPECT_EQ(payment("RestPlata").toString(),
-              RestPlataText(suite::Currency::fromValue(1000), suite::Currency::fromValue(400),
-                            suite::Currency::fromValue(100.5L)));
+    EXPECT_EQ(payment("RestPlata").toString(), QStringLiteral("499,5")); // 1000 - 400 - 100.5
     EXPECT_EQ(baza(QStringLiteral("SELECT Bifat FROM FacturiIntrate WHERE id = ?"), {invoice}).toInt(), 0);
     EXPECT_DOUBLE_EQ(baza(QStringLiteral("SELECT Sold FROM dep_Furn WHERE CODF = ?"), {supplier}).toDouble(), -499.5);
     EXPECT_EQ(cashOperations(), 0);
+}
+
+// What is left to pay counts the earlier payments: 400 paid on 1000, then 100 more leaves 500,
+// kept as a plain number; then the whole rest leaves 0 and the invoice paid.
+TEST_F(PaymentDialogTest, TheRestToPayCountsEarlierPayments)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const struct {
+        const char* typed;
+        const char* rest;
+        int paid;
+    } steps[] = {{"100", "500", 0}, {"499,99", "0,01", 1}};
+    for (const auto& step : steps) {
+        addPayment([&](TfrmPlata& f) {
+            chooseType(f, QStringLiteral("OP"));
+            type(f.wwDBEdit1, QStringLiteral("OP 4"));
+            type(f.edSuma, QString::fromUtf8(step.typed));
+            click(f.BitBtn2);
+        });
+        EXPECT_EQ(payment("RestPlata").toString(), QString::fromUtf8(step.rest)) << step.typed;
+        EXPECT_EQ(baza(QStringLiteral("SELECT Bifat FROM FacturiIntrate WHERE id = ?"), {invoice}).toInt(), step.paid);
+    }
 }
 
 // Values that cannot be stored are refused with the dialog left open; closing it without

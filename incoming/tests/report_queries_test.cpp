@@ -99,12 +99,12 @@ TEST_F(Queries, TheDueListShowsThePeriodThenTheOverdueInvoicesOnce)
     const QDate start(2024, 3, 1), end(2024, 3, 31);
     OpenDueList(reportWindows->data.adoRaportare, start, end);
     EXPECT_EQ(Numbers(reportWindows->data.adoRaportare), (QList<int>{11, 10, 12, 14, 13}));
-    EXPECT_EQ(DueListTotal(dm->CNCF, start, end), suite::Currency::fromValue(327.75L));
+    EXPECT_EQ(DueListOwed(dm->CNCF, start, end), suite::Currency::fromValue(327.75L));
 
     // A period that ends before it starts holds only the overdue invoices.
     OpenDueList(reportWindows->data.adoRaportare, start, QDate(2024, 2, 1));
     EXPECT_EQ(Numbers(reportWindows->data.adoRaportare), (QList<int>{14, 13}));
-    EXPECT_EQ(DueListTotal(dm->CNCF, start, QDate(2024, 2, 1)), suite::Currency::fromValue(27.5L));
+    EXPECT_EQ(DueListOwed(dm->CNCF, start, QDate(2024, 2, 1)), suite::Currency::fromValue(27.5L));
 }
 
 // Whole days: a payment at 23:59:30 is the day's; other kinds of payment never show.

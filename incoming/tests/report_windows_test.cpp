@@ -176,6 +176,41 @@ TEST_F(ReportWindowsTest, TheDueListListsAnInvoiceDueOnTheStartDayOnce)
     EXPECT_TRUE(shown.contains(QStringLiteral("390,50")));
 }
 
+// A debt is what is still owed: 300 of 553,35 paid leaves 253,35 in the report dialog's
+// unpaid list, in the due list's column and total, and in both printouts, beside the total.
+TEST_F(ReportWindowsTest, DebtListsShowWhatIsStillOwedBesideTheTotal)
+{
+    const qint64 s = addSupplier(QStringLiteral("Alfa"));
+    const qint64 f = addInvoice(s, 1, QStringLiteral("2024-03-01"), QStringLiteral("2024-03-20"), 553.35);
+    addPayment(f, 200, QStringLiteral("2024-03-05 00:00:00"), QStringLiteral("OP"), QStringLiteral("OP1"));
+    addPayment(f, 100, QStringLiteral("2024-03-06 00:00:00"), QStringLiteral("Chitanta Fiscala"), QStringLiteral("C1"));
+    addInvoice(s, 2, QStringLiteral("2024-03-02"), QStringLiteral("2024-03-25"), 46.65);
+    ASSERT_NO_FATAL_FAILURE(start());
+
+    inModal<TfrmDatori>("AdvToolButton4Click", [&](TfrmDatori& d) {
+        tickMonth(d, 3);
+        typeYear(d, QStringLiteral("2024"));
+        clickBox(d.cb1); // the unpaid ones
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    });
+    ASSERT_EQ(previews, 1);
+    // Totals 553,35 + 46,65 = 600,00; still owed 253,35 + 46,65 = 300,00.
+    for (const char* text : {"Rest de plata", "553,35", "253,35", "46,65", "600,00", "300,00"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << "\n" << shown.toStdString();
+
+    inModal<TfrmScadenta>("AdvToolButton3Click", [&](TfrmScadenta& w) {
+        w.dt2->clickDate(QDate(2024, 3, 31));
+        w.dt1->clickDate(QDate(2024, 3, 1));
+        EXPECT_EQ(gridColumn(w.wwDBGrid1, QStringLiteral("SumaTotala")), (QStringList{"553,35", "46,65"}));
+        EXPECT_EQ(gridColumn(w.wwDBGrid1, QStringLiteral("Rest")), (QStringList{"253,35", "46,65"}));
+        EXPECT_EQ(w.Edit1->text(), QStringLiteral("300"));
+        QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    });
+    ASSERT_EQ(previews, 2);
+    EXPECT_TRUE(shown.contains(QStringLiteral("253,35"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("300,00"))) << shown.toStdString();
+}
+
 // The tick reaches the row's own invoice (by its id), the supplier's balance follows, and
 // nothing else changes; an invoice gone meanwhile is reported and nothing is written.
 TEST_F(ReportWindowsTest, ATickInTheDueListMarksItsInvoiceAndTheBalanceFollows)
