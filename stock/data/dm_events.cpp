@@ -34,6 +34,11 @@ void Tdm::bindEvents()
     adoTMP.afterPost = adoTMP.afterDelete = adoTMP.onNewRecord = [this](db::DataSet&) { adoTMPTotals(); };
     adoSTOCA.onNewRecord = [this](db::DataSet&) { adoSTOCANewRecord(); };
     ADODepFurn.beforeDelete = [this](db::DataSet&) { ADODepFurnBeforeDelete(); };
+    ADODepFurn.beforePost = [this](db::DataSet&) { ADODepFurnBeforePost(); };
+    adoNIRemise.beforeDelete = [this](db::DataSet&) { adoNIRemiseBeforeDelete(); };
+    // A warehouse just added (the first of a new shop, too) is followed by its products
+    // once it is stored, as when the user moves onto it.
+    adoSort.afterPost = [this](db::DataSet&) { adoSortAfterScroll(); };
 }
 
 void Tdm::adoSortAfterScroll()
