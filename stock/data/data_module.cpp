@@ -182,10 +182,12 @@ void Tdm::declareDataSets()
     MarkDates(adoPrpeBC, {"Data"});
     MarkDates(adoNIR, {"data", "datafact"});
 
-    for (const char* f : {"Pret", "prettotal", "STOCVALORIC"})
+    // Unit prices keep four decimals (0,0125 a piece); values show cents.
+    adoFisa.fieldDefaults(QStringLiteral("Pret")).displayFormat = QStringLiteral("0.00##");
+    for (const char* f : {"prettotal", "STOCVALORIC"})
         adoFisa.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");
     for (const char* f : {"Pret", "pretiesire"})
-        adoToateMat.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");
+        adoToateMat.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00##");
 }
 
 void Tdm::conectare(const QString& exeFolder)
