@@ -71,18 +71,24 @@ Program& program()
 }
 
 // What the inventory needs at the least: the table emptied and refilled in one write
-// transaction with each product's latest movement, then its rows read back.
+// transaction with each product's stock at the end of the day (its latest running totals
+// less what was dated after the day), then its rows read back.
 void RawInventory(sqlite3* h, bool readBack)
 {
     sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_exec(h, "DELETE FROM Tmp_Stocuri", nullptr, nullptr, nullptr);
     const char* fill =
-        "INSERT INTO Tmp_Stocuri (Material, StocCant, StocValoric, Magaz, Furn, Data) "
-        "SELECT dep_Mat.Denumire, t.StocCant, t.StocValoric, CPS.Denumire, dep_Furn.Denumire, t.Data "
-        "FROM ((dep_Mat JOIN dep_Furn ON dep_Mat.CODF = dep_Furn.CODF) JOIN CPS ON dep_Mat.CAPSP = CPS.cod) "
-        "JOIN TestProduse t ON t.id = (SELECT l.id FROM TestProduse l WHERE l.id_Produs_in = dep_Mat.CODM "
-        "AND l.Data < '2031-01-01' ORDER BY l.Data DESC, l.id DESC LIMIT 1) WHERE t.StocValoric > 0.00002 "
-        "ORDER BY CPS.Denumire COLLATE ROCASE, dep_Mat.Denumire COLLATE ROCASE, dep_Mat.CODM";
+        "INSERT INTO Tmp_Stocuri (Material, StocCant, StocValoric, Magaz, Furn, Data, id_mat) "
+        "WITH later AS (SELECT id_Produs_in AS p, sum(ifnull(Cantit_in, 0) - ifnull(Cantit_out, 0)) AS q, "
+        "sum(CASE WHEN ACT = 'NIR' THEN ifnull(PretTotal, 0) ELSE -coalesce(IesiriValorice, PretTotal, 0) END) AS v "
+        "FROM TestProduse WHERE Data >= '2031-01-01' GROUP BY id_Produs_in) "
+        "SELECT m.Denumire, round(ifnull(t.StocCant, 0) - ifnull(later.q, 0), 3) AS cant, "
+        "round(ifnull(t.StocValoric, 0) - ifnull(later.v, 0), 6) AS val, CPS.Denumire, dep_Furn.Denumire, "
+        "(SELECT max(l.Data) FROM TestProduse l WHERE l.id_Produs_in = m.CODM AND l.Data < '2031-01-01'), m.CODM "
+        "FROM ((dep_Mat m JOIN dep_Furn ON m.CODF = dep_Furn.CODF) JOIN CPS ON m.CAPSP = CPS.cod) "
+        "LEFT JOIN TestProduse t ON t.id = (SELECT l.id FROM TestProduse l WHERE l.id_Produs_in = m.CODM "
+        "ORDER BY l.id DESC LIMIT 1) LEFT JOIN later ON later.p = m.CODM WHERE val > 0.00002 "
+        "ORDER BY CPS.Denumire COLLATE ROCASE, m.Denumire COLLATE ROCASE, m.CODM";
     if (sqlite3_exec(h, fill, nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(h));
         std::abort();

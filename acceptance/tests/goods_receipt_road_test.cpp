@@ -76,7 +76,7 @@ TEST_F(GoodsReceiptRoad, AnInvoiceTakesTheGoodsOutOfTheLayersTheReceiptWrote)
     addLine(stockDm, 22, 5, 40);
     addLine(stockDm, 23, 10, 20);
     const auto receipt = stock::ConfirmReceipt(
-        stockDm.cnc, {"1", QDate(2024, 5, 2), "F-900", "DD", "", QDate(2024, 5, 2)});
+        stockDm.cnc, {"1", QDate(2024, 5, 2), "900", "DD", "", QDate(2024, 5, 2)});
     ASSERT_TRUE(receipt) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(receipt->lines, 3);
 

@@ -145,7 +145,7 @@ TEST_F(ExitFixture, ExitMovementCarriesTheInvoiceAndTheLayer)
     EXPECT_EQ(split.stocCant, 7.5);
     EXPECT_DOUBLE_EQ(split.stocValoric, 200);
     EXPECT_EQ(split.tvaCumulat, Money(39.9 - 1.9)) << "R2(11.40 x 0.5 / 3)";
-    EXPECT_EQ(split.stocValoricTvai, Money(234.28)) << "R2((273.70 - 23.80) x 7.5 / 8)";
+    EXPECT_EQ(split.stocValoricTvai, Money(238)) << "273.70 - 23.80 - the piece's share of its layer, R2(71.40 / 6)";
 
     // The split layer's remainder carries the product's exit price; the layer the exit did
     // not reach stays as it was received.

@@ -11,25 +11,25 @@ long double Q(Milli m)
     return static_cast<long double>(FromMilli(m));
 }
 
-// What is left of a split layer: `quantity`, `value` and `valueWithVat`, under its own id.
-StockLayer remainderOf(const StockLayer& from, Milli quantity, long double value, long double valueWithVat,
-                       const ExitPolicy& policy, suite::Currency productExitPrice)
+// What is left of a split layer once `piece` was taken from it, under its own id. Its
+// unit prices stay as they were (four decimals), and its values are what the layer held
+// less what the piece took, so that the exits of a layer add up to its value to the cent.
+StockLayer remainderOf(const StockLayer& from, Milli quantity, const ExitPiece& piece, const ExitPolicy& policy,
+                       suite::Currency productExitPrice)
 {
     StockLayer l = from;
     l.cantitIn = FromMilli(quantity);
-    if (policy.roundToCents) {
-        l.pret = ToCurrency(R2(from.pret.value()));
-        l.prettotal = ToCurrency(R2(value));
-        l.prettotaltva = ToCurrency(R2(valueWithVat));
-        l.prettva = ToCurrency(R2(from.prettva.value()));
-        l.tva = ToCurrency(R2(from.cotatva * l.prettotal.value() / 100));
-    } else {
-        l.prettotal = ToCurrency(value);
-        l.prettotaltva = ToCurrency(valueWithVat);
-        l.tva = ToCurrency(R2(l.prettotal.value() * from.cotatva / 100));
-    }
+    l.prettotal = from.prettotal - ToCurrency(piece.value);
+    l.prettotaltva = from.prettotaltva - ToCurrency(piece.valueWithVat);
+    l.tva = from.tva - ToCurrency(piece.vat);
     l.pretiesire = ToCurrency(R2(policy.layerExitPriceFromProduct ? productExitPrice.value() : from.pretiesire.value()));
     return l;
+}
+
+// The share of a layer's value that `taken` of its `inLayer` carries, to the cent.
+long double shareOf(suite::Currency value, Milli taken, Milli inLayer)
+{
+    return R2(value.countAsExtended() * taken / inLayer / suite::Currency::Scale);
 }
 
 } // namespace
@@ -38,7 +38,6 @@ ExitPolicy ExitPolicy::invoice()
 {
     ExitPolicy p;
     p.zeroLayerMessage = QStringLiteral("cantitate 0 in fisa");
-    p.proportionalSplit = true;
     p.wholeLayerVatValueFromUnitPrice = true;
     p.roundToCents = false;
     p.layerExitPriceFromProduct = true;
@@ -52,7 +51,6 @@ ExitPolicy ExitPolicy::voucher()
 {
     ExitPolicy p;
     p.zeroLayerMessage = QStringLiteral("Cantitate 0 in fisa");
-    p.proportionalSplit = false;
     p.wholeLayerVatValueFromUnitPrice = false;
     p.roundToCents = true;
     p.layerExitPriceFromProduct = false;
@@ -86,6 +84,7 @@ WalkResult WalkLayers(const std::vector<StockLayer>& layers, Milli wanted, const
             piece.value = layer.prettotal.value();
             piece.valueWithVat = policy.wholeLayerVatValueFromUnitPrice ? Times(Q(inLayer), layer.prettva)
                                                                          : layer.prettotaltva.value();
+            piece.vat = layer.tva.value();
             stocCant -= inLayer;
             t.stocValoric -= layer.prettotal.value();
             t.stocValoricTvai -= layer.prettotaltva.value();
@@ -96,30 +95,19 @@ WalkResult WalkLayers(const std::vector<StockLayer>& layers, Milli wanted, const
             rest -= inLayer;
             r.usedUpLayerIds.push_back(layer.id);
         } else {
-            // The layer holds more than is still wanted: take `rest`, the layer keeps the remainder.
+            // The layer holds more than is still wanted: take `rest`, the layer keeps the
+            // remainder. The piece carries its share of the layer's values, to the cent.
             const Milli taken = rest;
-            const long double q = Q(taken);
             piece.quantity = taken;
-            if (policy.proportionalSplit) {
-                piece.value = R2(Times(q, layer.pret));
-                t.stocValoric -= piece.value;
-                t.stocValoricTvai = stocCant != 0 ? t.stocValoricTvai * (Q(stocCant) - q) / Q(stocCant) : 0;
-                t.tvaCumulat -= R2(layer.tva.value() * q / Q(inLayer));
-            } else {
-                piece.value = Times(q, layer.pret);
-                t.stocValoric -= piece.value;
-                t.stocValoricTvai = stocCant != 0 ? t.stocValoricTvai - Times(q, layer.prettva) : 0;
-                t.tvaCumulat -= layer.tva.value() * q / Q(inLayer);
-            }
-            piece.valueWithVat = Times(q, layer.prettva);
+            piece.value = shareOf(layer.prettotal, taken, inLayer);
+            piece.valueWithVat = shareOf(layer.prettotaltva, taken, inLayer);
+            piece.vat = shareOf(layer.tva, taken, inLayer);
+            t.stocValoric -= piece.value;
+            t.stocValoricTvai -= piece.valueWithVat;
+            t.tvaCumulat -= piece.vat;
             stocCant -= taken;
             rest = 0;
-
-            const Milli remainder = inLayer - taken;
-            const long double remainderValue = policy.proportionalSplit ? R2(Times(Q(remainder), layer.pret))
-                                                                        : Times(Q(remainder), layer.pret);
-            r.remainder = remainderOf(layer, remainder, remainderValue, Times(Q(remainder), layer.prettva), policy,
-                                      productExitPrice);
+            r.remainder = remainderOf(layer, inLayer - taken, piece, policy, productExitPrice);
         }
         t.stocCant = Q(stocCant);
         piece.after = t;
@@ -146,7 +134,7 @@ StockMovement ExitMovementFor(const ExitPiece& piece, qint64 productId, const Ex
         m.cantitIn = 0.0;
     m.cantitOut = FromMilli(piece.quantity);
     m.cotatva = layer.cotatva;
-    m.prettotal = ToCurrency(R2(Times(q, layer.pret)));
+    m.prettotal = ToCurrency(R2(piece.value));
     m.pretUtva = ToCurrency(R2(layer.prettva.value()));
     m.valoareCuTva = ToCurrency(R2(piece.valueWithVat));
     m.iesiriValorice = static_cast<double>(piece.value);
@@ -155,18 +143,16 @@ StockMovement ExitMovementFor(const ExitPiece& piece, qint64 productId, const Ex
     m.tvaCumulat = ToCurrency(piece.after.tvaCumulat);
     m.dataExp = layer.dataexp;
     m.pacient = doc.client;
+    m.pret = layer.pret;
+    m.tva = ToCurrency(R2(layer.cotatva * q * layer.pret.countAsExtended() / suite::Currency::Scale / 100));
     if (policy.roundToCents) {
-        m.pret = ToCurrency(R2(layer.pret.value()));
-        m.tva = ToCurrency(R2(layer.pret.countAsExtended() * layer.cotatva * q / suite::Currency::Scale / 100));
         m.stocValoric = static_cast<double>(R2(piece.after.stocValoric));
         m.iesiriValoriceTva = ToCurrency(R2(piece.valueWithVat));
     } else {
-        m.pret = layer.pret;
-        m.tva = ToCurrency(R2(layer.cotatva * q * layer.pret.countAsExtended() / suite::Currency::Scale / 100));
         m.stocValoric = static_cast<double>(piece.after.stocValoric);
         m.iesiriValoriceTva = ToCurrency(piece.valueWithVat);
     }
-    m.pretIesire = doc.movementExitPrice ? *doc.movementExitPrice : ToCurrency(R2(layer.pret.value()));
+    m.pretIesire = doc.movementExitPrice ? *doc.movementExitPrice : layer.pret;
     return m;
 }
 

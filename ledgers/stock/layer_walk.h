@@ -5,7 +5,10 @@
 // layer is used up or split (it keeps the rest of its quantity, with its values for that
 // rest), and every later layer stays as it was: an exit touches only the rows it draws
 // from. Each consumed piece gives one exit movement carrying the product's running
-// totals forward. The two programs that issue goods (the stock
+// totals forward. A piece of a split layer takes its share of the layer's value, value
+// with VAT and VAT, each to the cent; the layer keeps the rest of each and its unit prices,
+// so that the pieces of a layer add up to what it held and the running totals of the card
+// stay equal to the sum of the layers. The two programs that issue goods (the stock
 // program's vouchers and the invoicing program's invoices) differ in a few details of
 // the values; ExitPolicy names each of them.
 #include "ledgers/stock/quantity.h"
@@ -24,15 +27,11 @@ namespace stock {
 struct ExitPolicy {
     // Shown (after the exit) for a consumed layer whose quantity is 0.
     QString zeroLayerMessage;
-    // Invoice: a split layer takes R2(taken x pret) out of StocValoric and
-    // R2(tva x taken / cantit_in) out of Tvacumulat, and lowers StocValoricTVAi in
-    // proportion to the quantity. Voucher: unit price times quantity, not rounded.
-    bool proportionalSplit = false;
-    // Invoice: a whole layer's value with VAT is its quantity times prettva.
-    // Voucher: the layer's prettotaltva.
+    // Invoice: the movement of a whole layer is worth, with VAT, its quantity times
+    // prettva. Voucher: the layer's prettotaltva. (The running value with VAT loses the
+    // layer's prettotaltva under both.)
     bool wholeLayerVatValueFromUnitPrice = false;
-    // Voucher: prices and values of the rest of a split layer, the movement's Pret,
-    // PretIesire, StocValoric and IesiriValoriceTVA are rounded to 2 decimals.
+    // Voucher: the movement's StocValoric and IesiriValoriceTVA are rounded to 2 decimals.
     bool roundToCents = false;
     // Invoice: the rest of a split layer carries R2(the product's exit price) as pretiesire.
     // Voucher: it keeps R2(its own pretiesire).
@@ -67,6 +66,7 @@ struct ExitPiece {
     Milli quantity = 0;
     long double value = 0;  // without VAT
     long double valueWithVat = 0;
+    long double vat = 0;    // what leaves the running VAT
     StockTotals after;      // the product's totals after this piece
 };
 

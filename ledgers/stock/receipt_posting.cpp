@@ -25,14 +25,14 @@ ReceiptPolicy ReceiptPolicy::goodsReturn()
 StockTotals TotalsAfterReceipt(const StockTotals& previous, const StockTotals& cameIn, const ReceiptPolicy& policy)
 {
     StockTotals t;
+    // Quantities are kept to the thousandth, as the exits keep them.
+    t.stocCant = FromMilli(ToMilli(previous.stocCant) + ToMilli(cameIn.stocCant));
     if (policy.roundEachTerm) {
-        t.stocCant = R2(previous.stocCant) + R2(cameIn.stocCant);
         t.stocValoric = R2(previous.stocValoric) + R2(cameIn.stocValoric);
         t.stocValoricTvai = R2(previous.stocValoricTvai) + R2(cameIn.stocValoricTvai);
         t.tvaCumulat = R2(previous.tvaCumulat) + R2(cameIn.tvaCumulat);
         return t;
     }
-    t.stocCant = FromMilli(ToMilli(previous.stocCant) + ToMilli(cameIn.stocCant));
     t.stocValoric = previous.stocValoric + cameIn.stocValoric;
     t.stocValoricTvai = R2(previous.stocValoricTvai + cameIn.stocValoricTvai);
     t.tvaCumulat = R2(previous.tvaCumulat) + cameIn.tvaCumulat;

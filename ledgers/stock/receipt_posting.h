@@ -17,10 +17,10 @@ class Connection;
 namespace stock {
 
 struct ReceiptPolicy {
-    // Stock receipt: every running total is R2(previous) + R2(what came in), the sum not
-    // rounded again. Return: the quantity is summed in thousandths, the value without VAT
-    // is carried unrounded, the value with VAT is rounded after the sum and the VAT is
-    // R2(previous) + the line's VAT.
+    // The quantity is summed in thousandths under both. Stock receipt: every running
+    // value is R2(previous) + R2(what came in), the sum not rounded again. Return: the
+    // value without VAT is carried unrounded, the value with VAT is rounded after the sum
+    // and the VAT is R2(previous) + the line's VAT.
     bool roundEachTerm = true;
     // Return: the latest movement is read among movements dated before the year 3000.
     bool latestMovementBefore3000 = false;

@@ -29,9 +29,10 @@ void MoneyEdit::setFormatSettings(const suite::FormatSettings& fs)
         QRegularExpression(QStringLiteral("-?[0-9]*(%1[0-9]*)?").arg(sep)), this));
 }
 
-void MoneyEdit::setDecimals(int decimals)
+void MoneyEdit::setDecimals(int decimals, int optionalDecimals)
 {
     decimals_ = decimals;
+    optionalDecimals_ = optionalDecimals;
     reformat();
 }
 
@@ -49,7 +50,9 @@ suite::Currency MoneyEdit::currency() const
 
 void MoneyEdit::setValue(long double v)
 {
-    const QString t = suite::FormatFloat(QStringLiteral("0.") + QString(decimals_, QLatin1Char('0')), v, fs_);
+    const QString t = suite::FormatFloat(QStringLiteral("0.") + QString(decimals_, QLatin1Char('0')) +
+                                             QString(optionalDecimals_, QLatin1Char('#')),
+                                         v, fs_);
     if (t != text()) {
         setText(t);
         emit valueChanged();

@@ -18,7 +18,9 @@ public:
     explicit MoneyEdit(QWidget* parent = nullptr);
 
     void setFormatSettings(const suite::FormatSettings& fs);
-    void setDecimals(int decimals);
+    // Shown with `decimals` decimals and up to `optionalDecimals` more when the amount
+    // has them (2 and 2: "10,50", "0,0125").
+    void setDecimals(int decimals, int optionalDecimals = 0);
     int decimals() const { return decimals_; }
 
     // The typed amount; nullopt while the box is empty or not a number.
@@ -43,6 +45,7 @@ private:
     void reformat();
     suite::FormatSettings fs_;
     int decimals_ = 2;
+    int optionalDecimals_ = 0;
     CalculatorPopup* calculator_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "common/suite_paths.h"
 #include "platform/db/startup.h"
 #include "platform/system/dialogs.h"
+#include "stock/data/work_tables.h"
 
 namespace stock {
 
@@ -29,14 +30,16 @@ struct StartStopped {};
 
 } // namespace
 
-QString Tdm::StockCardStatement(bool period)
+QString Tdm::StockCardStatement(bool period, bool printed)
 {
+    // The screen shows an exit's value without VAT, the printed card its value with VAT.
+    const QString exitValue = printed ? QStringLiteral("valoarecutva") : QStringLiteral("iesirivalorice");
     QString sql = QStringLiteral(
         "Select Act, Pret, cod, nr_nbc as NR, format(data, 'dd.mm.yyyy') as DATA, StocCant, Cantit_In, Cantit_Out, "
         "StocCant_Real, dataexp, id, pacient, PRETUTVA AS PRETVALORIC, "
         "iif(act = 'NIR', VALOARECUTVA, 0) AS PRETTOTALTVA, STOCVALORICTVAI, tva, cotatva, id as keyin, id_nir, "
-        "id_produs_in, iif(act <> 'NIR', iesirivalorice, 0) as PRETIESIRETVA, tvacumulat, iesirivaloricetva, "
-        "prettotal, STOCVALORIC, iesirivalorice from TestProduse Where id_produs_in = :pin ");
+        "id_produs_in, iif(act <> 'NIR', %1, 0) as PRETIESIRETVA, tvacumulat, iesirivaloricetva, "
+        "prettotal, STOCVALORIC, iesirivalorice from TestProduse Where id_produs_in = :pin ").arg(exitValue);
     if (period)
         sql += QStringLiteral("and data >= :pd1 and data < :pd2 ");
     return sql + QStringLiteral("Order By id");
@@ -179,10 +182,12 @@ void Tdm::declareDataSets()
     MarkDates(adoPrpeBC, {"Data"});
     MarkDates(adoNIR, {"data", "datafact"});
 
-    for (const char* f : {"Pret", "prettotal", "STOCVALORIC"})
+    // Unit prices keep four decimals (0,0125 a piece); values show cents.
+    adoFisa.fieldDefaults(QStringLiteral("Pret")).displayFormat = QStringLiteral("0.00##");
+    for (const char* f : {"prettotal", "STOCVALORIC"})
         adoFisa.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");
     for (const char* f : {"Pret", "pretiesire"})
-        adoToateMat.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");
+        adoToateMat.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00##");
 }
 
 void Tdm::conectare(const QString& exeFolder)
@@ -194,6 +199,7 @@ void Tdm::conectare(const QString& exeFolder)
         steps.append({connections[i], targets[i].connectionString});
     if (!db::OpenConnectionsInOrder(steps, [](const QString& text) { sys::Dialogs().error(text); }))
         throw StartStopped{};
+    KeepWorkTablesPerDesk(cnc);
     setari.open();
 }
 

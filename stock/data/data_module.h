@@ -46,8 +46,9 @@ public:
     void ShowStockCardFooters();
 
     // The stock card's statement: every movement of the product `:pin` in id order, or
-    // those dated from `:pd1` up to before `:pd2` (the printed card of a period).
-    static QString StockCardStatement(bool period);
+    // those dated from `:pd1` up to before `:pd2` (the printed card of a period). An exit
+    // row's PRETIESIRETVA is its value without VAT on the screen, with VAT on the print.
+    static QString StockCardStatement(bool period, bool printed = false);
 
     // Number text of the stock program (the system's separators).
     suite::FormatSettings fs = suite::FormatSettings::system();
@@ -95,6 +96,12 @@ public:
     // user is told what refers to it. Otherwise the row goes in a write transaction that
     // checked those references under its lock.
     void ADODepFurnBeforeDelete();
+    // A supplier without a name is not stored ("Nu ati completat Denumirea!").
+    void ADODepFurnBeforePost();
+    // A receipt header whose goods are still in stock (layers of the receipt) is not
+    // deleted: the user is told why. Otherwise the header goes in a write transaction that
+    // checked the layers under its lock.
+    void adoNIRemiseBeforeDelete();
 
     // What still refers to the supplier `codf` ("2 produse, 1 NIR"); empty when nothing.
     QString SupplierReferences(qint64 codf);

@@ -3,9 +3,11 @@
 // both, and a stock layer added by hand is prefilled from the stock card.
 #include "stock/data/data_module.h"
 
+#include "ledgers/stock/quantity.h"
 #include "ledgers/stock/stock_ledger.h"
 #include "platform/db/dataset_helpers.h"
 #include "platform/db/value.h"
+#include "platform/system/dialogs.h"
 
 namespace stock {
 
@@ -34,6 +36,26 @@ void Tdm::bindEvents()
     adoTMP.afterPost = adoTMP.afterDelete = adoTMP.onNewRecord = [this](db::DataSet&) { adoTMPTotals(); };
     adoSTOCA.onNewRecord = [this](db::DataSet&) { adoSTOCANewRecord(); };
     ADODepFurn.beforeDelete = [this](db::DataSet&) { ADODepFurnBeforeDelete(); };
+    ADODepFurn.beforePost = [this](db::DataSet&) { ADODepFurnBeforePost(); };
+    adoNIRemise.beforeDelete = [this](db::DataSet&) { adoNIRemiseBeforeDelete(); };
+    // A stock quantity typed into a grid (a layer edited by hand, a card row, a line of an
+    // issued receipt or voucher) has at most three decimals, as the ledger keeps them.
+    const std::pair<db::DataSet*, const char*> quantities[] = {
+        {&adoSTOCA, "cantit_in"}, {&adoFisa, "Cantit_In"},   {&adoFisa, "Cantit_Out"},
+        {&adoFisa, "StocCant"},   {&adoPrpeNIR, "Cantit_in"}, {&adoPrpeBC, "Cantit_out"},
+    };
+    for (const auto& [ds, field] : quantities)
+        ds->fieldDefaults(S(field)).onValidate = [](db::Field& f) {
+            if (f.isNull())
+                return;
+            if (const QString refusal = QuantityRefusal(f.asFloat(), f.fieldName()); !refusal.isEmpty()) {
+                sys::Dialogs().message(refusal, sys::MessageKind::Warning);
+                db::Abort();
+            }
+        };
+    // A warehouse just added (the first of a new shop, too) is followed by its products
+    // once it is stored, as when the user moves onto it.
+    adoSort.afterPost = [this](db::DataSet&) { adoSortAfterScroll(); };
 }
 
 void Tdm::adoSortAfterScroll()

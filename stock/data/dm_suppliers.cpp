@@ -1,4 +1,4 @@
-// The supplier list's delete rule: a supplier goes only when nothing refers to it.
+// The supplier list's rules: a supplier has a name, and goes only when nothing refers to it.
 #include "stock/data/data_module.h"
 
 #include "ledgers/stock/supplier_references.h"
@@ -12,6 +12,14 @@ namespace stock {
 QString Tdm::SupplierReferences(qint64 codf)
 {
     return stock::SupplierReferences(cnc, codf);
+}
+
+void Tdm::ADODepFurnBeforePost()
+{
+    if (db::ValueOf(ADODepFurn, QStringLiteral("Denumire")).toString().trimmed().isEmpty()) {
+        sys::Dialogs().message(QStringLiteral("Nu ati completat Denumirea!"), sys::MessageKind::Warning);
+        db::Abort();
+    }
 }
 
 void Tdm::ADODepFurnBeforeDelete()

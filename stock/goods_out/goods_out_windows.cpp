@@ -1,5 +1,7 @@
 #include "stock/goods_out/goods_out_windows.h"
 
+#include "common/format.h"
+#include "ledgers/stock/quantity.h"
 #include "ledgers/stock/stock_ledger.h"
 #include "platform/db/dataset.h"
 #include "platform/system/dialogs.h"
@@ -111,7 +113,8 @@ void TfrmBCNou::start(const QDateTime& now, const QString& warehouse)
 
 void TfrmBCNou::proposeNumber()
 {
-    edNR->setText(QString::number(ProposedVoucherNumber(dm_.cnc, wwdata->selectedDate())));
+    proposed_ = ProposedVoucherNumber(dm_.cnc, wwdata->selectedDate());
+    edNR->setText(QString::number(proposed_));
     wwdata->setFocus();
 }
 
@@ -223,6 +226,11 @@ void TfrmBcALLPROD::BitBtn1Click()
         sys::Dialogs().message(QStringLiteral("'%1' nu este o cantitate valida.").arg(edCantit->text()),
                                sys::MessageKind::Error);
         break;
+    case AddLineOutcome::BadQuantity:
+        sys::Dialogs().message(QuantityRefusal(*suite::TryStrToFloat(edCantit->text(), dm_.fs),
+                                               QStringLiteral("Cantitate de scos")),
+                               sys::MessageKind::Error);
+        break;
     }
 }
 
@@ -241,7 +249,8 @@ TfrmBCFinal::TfrmBCFinal(Tdm& dm, QWidget* parent)
     setWindowTitle(QStringLiteral("Kestova-iesire marfa"));
     resize(720, 440);
     BCTMP_->setTableName(QStringLiteral("BC_TMP"));
-    // A quantity edited to 0 or less, or to no number, is refused where it is typed.
+    // A quantity edited to 0 or less, to no number, out of range or with more than three
+    // decimals is refused where it is typed.
     BCTMP_->beforePost = [](db::DataSet& ds) {
         bool ok = false;
         const QVariant q = ds.fieldByName(QStringLiteral("cant_sc")).value();
@@ -250,7 +259,14 @@ TfrmBCFinal::TfrmBCFinal(Tdm& dm, QWidget* parent)
             sys::Dialogs().message(LineQuantityText(), sys::MessageKind::Error);
             db::Abort();
         }
+        if (const QString refusal = QuantityRefusal(v, QStringLiteral("Cant")); !refusal.isEmpty()) {
+            sys::Dialogs().message(refusal, sys::MessageKind::Error);
+            db::Abort();
+        }
     };
+    // The product of a line is the one picked: another id would take another product's
+    // layers under this product's name.
+    BCTMP_->fieldDefaults(QStringLiteral("codmat")).readOnly = true;
 
     Label1 = new QLabel(QStringLiteral("NR BC "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -328,10 +344,14 @@ void TfrmBCFinal::BitBtn1Click()
     if (BCTMP_->state() != db::DataSetState::Browse)
         return; // refused: the user mends it first
     const QDateTime date(wwdata->date(), time);
-    const VoucherOutcome out = ConfirmVoucher(dm_.cnc, {edNR->text(), date, edPac->text()});
+    const VoucherOutcome out = ConfirmVoucher(dm_.cnc, {edNR->text(), date, edPac->text(), proposedNumber});
     if (!out.done) {
         sys::Dialogs().message(out.refusal, sys::MessageKind::Error);
         return;
+    }
+    if (out.proposedTaken) {
+        edNR->setText(QString::number(out.number));
+        sys::Dialogs().message(RenumberedText(*out.proposedTaken, out.number));
     }
     for (const QString& notice : out.notices)
         sys::Dialogs().message(notice);
@@ -392,6 +412,7 @@ void GoodsOut::BCNouOk()
 {
     ClearVoucherLines(dm_.cnc);
     frmBcALLPROD->edNR->setText(frmBCNou->edNR->text());
+    frmBcALLPROD->proposedNumber = frmBCNou->proposed();
     frmBcALLPROD->wwdata = QDateTime(frmBCNou->wwdata->selectedDate(), frmBCNou->time());
     sys::Windows().showModeless(*frmBcALLPROD);
 }
@@ -404,6 +425,7 @@ void GoodsOut::confirmClick()
         return;
     }
     frmBCFinal->edNR->setText(frmBcALLPROD->edNR->text());
+    frmBCFinal->proposedNumber = frmBcALLPROD->proposedNumber;
     frmBCFinal->wwdata->setDate(frmBcALLPROD->wwdata.date());
     frmBCFinal->time = frmBcALLPROD->wwdata.time();
     frmBCFinal->Label1->setText(QStringLiteral("NR BC "));

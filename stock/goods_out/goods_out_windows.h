@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -49,6 +50,7 @@ public:
     void start(const QDateTime& now, const QString& warehouse); // before it is shown
     void proposeNumber();                                        // FormShow, wwdataChange
     QTime time() const { return time_; }
+    qint64 proposed() const { return proposed_; } // the number last proposed
 
     QLabel* lbBC = nullptr;
     QLabel* lbMagazie = nullptr; // hidden: the current warehouse
@@ -60,6 +62,7 @@ public:
 private:
     Tdm& dm_;
     QTime time_;
+    qint64 proposed_ = 0;
 };
 
 // "Toate produsele": the products in stock of the current warehouse.
@@ -79,6 +82,7 @@ public:
     QPushButton* BitBtn2 = nullptr; // "Iesire"
     QLineEdit* edNR = nullptr;      // hidden: the number
     QDateTime wwdata;               // the date
+    std::optional<qint64> proposedNumber;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -110,6 +114,7 @@ public:
     QLineEdit* edPac = nullptr;
     widgets::DateTimePicker* wwdata = nullptr;
     QTime time; // of the date chosen when the voucher was started
+    std::optional<qint64> proposedNumber; // the number proposed when the voucher was started
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn3 = nullptr; // "<--Inapoi"
     QPushButton* BitBtn2 = nullptr; // "Iesire"

@@ -21,17 +21,42 @@ QString lineName(db::Connection& baza, const VoucherLine& line)
     return name.isEmpty() ? ReadProductName(baza, line.productId) : name;
 }
 
-// The line's quantity in thousandths, or nothing when it is not a number above 0.
+// The line's quantity in thousandths, or nothing when it is not a number above 0 that the
+// ledger can hold to the thousandth.
 std::optional<Milli> lineQuantity(const VoucherLine& line)
 {
     if (line.quantity.isNull())
         return std::nullopt;
     bool ok = false;
     const double q = line.quantity.toDouble(&ok);
-    if (!ok || !(q > 0) || q > 1e12)
+    if (!ok || !(q > 0) || !HasAtMostThreeDecimals(q))
         return std::nullopt;
     const Milli m = ToMilli(q);
     return m > 0 ? std::optional<Milli>(m) : std::nullopt;
+}
+
+// Why a line's quantity cannot be taken out: empty when it can.
+QString lineRefusal(db::Connection& baza, const VoucherLine& line)
+{
+    if (lineQuantity(line))
+        return {};
+    bool ok = false;
+    const double q = line.quantity.toDouble(&ok);
+    if (!line.quantity.isNull() && ok && q > 0)
+        return QStringLiteral("%1: %2").arg(lineName(baza, line), QuantityRefusal(q, QStringLiteral("Cant")));
+    return QStringLiteral("Cantitatea produsului %1 trebuie sa fie un numar mai mare decat 0.").arg(lineName(baza, line));
+}
+
+// Whether a consumption voucher numbered `number` was issued in `year`.
+bool voucherNumberUsed(db::Connection& baza, qint64 number, int year)
+{
+    db::Command q(baza, QStringLiteral("SELECT 1 FROM TestProduse WHERE ACT = :act AND NR_NBC = :nr "
+                                       "AND Data >= :from AND Data < :to LIMIT 1"));
+    q.bind(QStringLiteral("act"), kAct)
+        .bind(QStringLiteral("nr"), number)
+        .bind(QStringLiteral("from"), QStringLiteral("%1-01-01").arg(year, 4, 10, QLatin1Char('0')))
+        .bind(QStringLiteral("to"), QStringLiteral("%1-01-01").arg(year + 1, 4, 10, QLatin1Char('0')));
+    return q.scalar().isValid();
 }
 
 Milli layersHold(db::Connection& baza, qint64 productId)
@@ -59,8 +84,7 @@ std::optional<QString> refusalOf(db::Connection& baza, const std::vector<Voucher
     for (const VoucherLine& line : lines) {
         const auto q = lineQuantity(line);
         if (!q)
-            return QStringLiteral("Cantitatea produsului %1 trebuie sa fie un numar mai mare decat 0.")
-                .arg(lineName(baza, line));
+            return lineRefusal(baza, line);
         wanted[line.productId] += *q;
         names.emplace(line.productId, lineName(baza, line));
     }
@@ -95,6 +119,14 @@ QString LineQuantityText()
     return QStringLiteral("Cantitatea trebuie sa fie un numar mai mare decat 0.");
 }
 
+QString RenumberedText(qint64 proposed, qint64 number)
+{
+    return QStringLiteral("Numarul %1 a fost folosit intre timp de alt post de lucru. BC-ul a fost salvat cu "
+                          "numarul %2.")
+        .arg(proposed)
+        .arg(number);
+}
+
 qint64 ProposedVoucherNumber(db::Connection& baza, const QDate& date)
 {
     return NextVoucherNumber(baza, kAct, date.year());
@@ -113,6 +145,8 @@ AddLineOutcome AddVoucherLine(db::Connection& baza, const PickedProduct& product
     const std::optional<long double> q = suite::TryStrToFloat(quantityText, fs);
     if (!q)
         return AddLineOutcome::NotANumber;
+    if (!HasAtMostThreeDecimals(*q))
+        return AddLineOutcome::BadQuantity;
     const Milli wanted = ToMilli(*q);
     if (wanted <= 0 || wanted > ToMilli(product.available))
         return AddLineOutcome::Corrected;
@@ -146,6 +180,12 @@ VoucherOutcome ConfirmVoucher(db::Connection& baza, const VoucherHeader& header)
         out.refusal = QStringLiteral("Numarul BC-ului trebuie sa fie un numar intreg.");
         return out;
     }
+    // Numbers are whole numbers from 1 up, as the receipts' (a voucher -4 could be neither
+    // printed nor listed); NR_NBC holds 32 bits.
+    if (*number < 1 || *number > 2147483647) {
+        out.refusal = QStringLiteral("Numarul BC-ului trebuie sa fie un numar intreg mai mare decat 0.");
+        return out;
+    }
     if (!header.date.isValid()) {
         out.refusal = QStringLiteral("Data BC-ului nu este valida.");
         return out;
@@ -159,9 +199,22 @@ VoucherOutcome ConfirmVoucher(db::Connection& baza, const VoucherHeader& header)
         out.refusal = *refusal;
         return out;
     }
+    out.number = *number;
+    if (voucherNumberUsed(baza, out.number, header.date.date().year())) {
+        // The proposal taken by another desk since it was made: the next free number.
+        // A number the user typed that is in use is refused: no number serves twice.
+        if (header.proposedNumber != out.number) {
+            out.refusal = QStringLiteral("Numarul %1 este deja folosit de un BC din anul %2.")
+                              .arg(out.number)
+                              .arg(header.date.date().year());
+            return out;
+        }
+        out.proposedTaken = out.number;
+        out.number = NextVoucherNumber(baza, kAct, header.date.date().year());
+    }
     ExitDocument doc;
     doc.act = kAct;
-    doc.number = *number;
+    doc.number = out.number;
     doc.date = header.date;
     doc.client = header.client;
     const ExitPolicy policy = ExitPolicy::voucher();

@@ -44,10 +44,12 @@ enum class AddLineOutcome {
     Added,       // the line is in BC_TMP
     Corrected,   // above the stock or not above 0: nothing added, the stock is proposed
     NotANumber,  // nothing added
+    BadQuantity, // out of range or more than three decimals: nothing added
 };
 
 // Adds one line to BC_TMP with the quantity typed in `quantityText` (read with the
-// program's decimal separator) when it is above 0 and not above what is available.
+// program's decimal separator) when it is above 0, not above what is available and has
+// at most three decimals.
 AddLineOutcome AddVoucherLine(db::Connection& baza, const PickedProduct& product, const QString& quantityText,
                               const suite::FormatSettings& fs);
 
@@ -64,6 +66,9 @@ struct VoucherHeader {
     QString numberText; // as typed in the number box
     QDateTime date;
     QString client;
+    // The number proposed for the voucher; when the number box still holds it and another
+    // desk has used it meanwhile, the voucher takes the next free number.
+    std::optional<qint64> proposedNumber;
 };
 
 struct VoucherOutcome {
@@ -72,6 +77,8 @@ struct VoucherOutcome {
     QStringList notices;    // layer messages of the walk, shown after the exit
     qint64 lastProductId = 0;
     int movements = 0;
+    qint64 number = 0;                   // the voucher's number
+    std::optional<qint64> proposedTaken; // the proposed number another desk used meanwhile
 };
 
 // Texts shown by the road.
@@ -79,10 +86,13 @@ QString VoucherDoneText();        // "Produse scoase cu succes."
 QString NoVoucherLinesText();     // "Nu ati adaugat nici un produs in BC-ul temporar"
 QString QuantityCorrectedText();  // "Cantitatea de scos > StocExistent.Cantitatea a fost recorectata"
 QString LineQuantityText();       // a line's quantity not above 0
+// What the user is told when the proposed number was used meanwhile by another desk.
+QString RenumberedText(qint64 proposed, qint64 number);
 
 // Checks the voucher and, when it is sound, takes every line out of stock in one write
 // transaction (lines in id order; a product on two lines: the second starts where the
-// first left). Refused: nothing written and `refusal` says why.
+// first left). The number is a whole number from 1 up not yet used in its year (checked
+// under the write lock). Refused: nothing written and `refusal` says why.
 VoucherOutcome ConfirmVoucher(db::Connection& baza, const VoucherHeader& header);
 
 } // namespace stock

@@ -13,8 +13,11 @@ bool WipeStockDatabase(Tdm& dm)
     const bool products =
         sys::Dialogs().askYesNo(QStringLiteral("Doriti sa stergeti si produsele din nomenclator?")) == sys::Answer::Yes;
 
+    // The receipt lines being entered: this desk's own (TMPTable) and whatever the file's
+    // shared table still holds.
     QStringList tables = {QStringLiteral("StareActuala"), QStringLiteral("TestProduse"), QStringLiteral("TMPTable"),
-                          QStringLiteral("tmpFact"), QStringLiteral("Tmp_Stocuri"), QStringLiteral("NIR")};
+                          QStringLiteral("main.TMPTable"), QStringLiteral("tmpFact"), QStringLiteral("Tmp_Stocuri"),
+                          QStringLiteral("NIR")};
     if (products)
         tables << QStringLiteral("dep_Mat");
     {

@@ -113,6 +113,17 @@ qint64 Store(Tdm& dm, const NewProductEntry& e, const NewProduct& p, const QVari
     return id;
 }
 
+// Whether the warehouse already holds a product of that name (letter case and blanks
+// around it aside).
+bool NameInWarehouse(db::Connection& cnc, const QString& name, const QVariant& warehouse)
+{
+    db::Command q(cnc, QStringLiteral("SELECT count(*) FROM dep_Mat WHERE CAPSP = :w AND "
+                                      "trim(Denumire) = trim(:n) COLLATE NOCASE"),
+                  QStringLiteral("Produs nou"));
+    q.bind(QStringLiteral("w"), warehouse).bind(QStringLiteral("n"), name);
+    return q.scalar().toLongLong() > 0;
+}
+
 } // namespace
 
 std::optional<NewProduct> AddProduct(Tdm& dm, const NewProductEntry& entry)
@@ -121,11 +132,24 @@ std::optional<NewProduct> AddProduct(Tdm& dm, const NewProductEntry& entry)
     const QVariant warehouse = ValueOf(dm.adoSort, QStringLiteral("cod"));
     try {
         p = CheckedEntry(dm, entry);
+        // The same name twice in a warehouse is allowed (another supplier's product), but
+        // asked first: one Enter too many would otherwise store a duplicate.
+        if (NameInWarehouse(dm.cnc, entry.name, warehouse) &&
+            sys::Dialogs().askYesNo(QStringLiteral("Magazia are deja un produs cu denumirea \"%1\". Il adaugati "
+                                                   "totusi?")
+                                        .arg(entry.name.trimmed())) != sys::Answer::Yes)
+            return std::nullopt;
         p.id = Store(dm, entry, p, warehouse, ValueOf(dm.ADODepFurn, QStringLiteral("CODF")));
     } catch (const Refusal& r) {
         sys::Dialogs().message(r.text, sys::MessageKind::Warning);
         return std::nullopt;
     }
+    // The main window's and the nomenclatures' product list of the warehouse shows it too
+    // (the first products of a new shop as well).
+    if (dm.adoMat.active() && dm.adoMat.param(QStringLiteral("pc")) == warehouse)
+        dm.adoMat.requery();
+    else
+        db::Reopen(dm.adoMat, QStringLiteral("pc"), warehouse);
     // The line editor's list of the warehouse shows it, current by its id: another
     // product of the same name is not mistaken for it.
     db::Reopen(dm.adoToateMat, QStringLiteral("pc"), warehouse);

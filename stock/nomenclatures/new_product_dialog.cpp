@@ -149,6 +149,11 @@ void TfrmPrNou::showEvent(QShowEvent* e)
     if (e->spontaneous())
         return;
     added_.reset();
+    // Every opening starts a new product: nothing of the last one is left in the boxes.
+    for (QLineEdit* box : {edDen, edCOD, edPret, edpret_iesire})
+        box->clear();
+    edUM->setText(QStringLiteral("BUC"));
+    edDen->setFocus();
     // The current warehouse and supplier are what "Adauga" takes: they are shown, not
     // left out of sight further down the lists.
     for (widgets::DBGrid* grid : {wwDBGrid1, wwDBGrid2})

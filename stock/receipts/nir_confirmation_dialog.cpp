@@ -1,7 +1,9 @@
 #include "stock/receipts/nir_confirmation_dialog.h"
 
+#include "ledgers/stock/quantity.h"
 #include "platform/db/command.h"
 #include "platform/db/dataset.h"
+#include "platform/system/dialogs.h"
 #include "platform/widgets/data_source.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_edit.h"
@@ -11,6 +13,7 @@
 #include "stock/data/data_module.h"
 #include "stock/receipts/named_widget.h"
 #include "stock/receipts/receipt_confirmation.h"
+#include "stock/receipts/receipt_line_rules.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -136,6 +139,43 @@ TfrmNIR::TfrmNIR(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     layout->addWidget(wwDBGrid1, 1);
     layout->addLayout(buttons);
     resize(1000, 520);
+    bindLineRules();
+}
+
+// A line corrected in the grid is checked as the line editor checks it and its value, VAT,
+// total and unit price with VAT follow a new quantity, price or rate before it is posted.
+void TfrmNIR::bindLineRules()
+{
+    db::DataSet& lines = dm_.adoTMP;
+    const auto refuse = [](const QString& text) {
+        sys::Dialogs().message(text, sys::MessageKind::Warning);
+        db::Abort();
+    };
+    lines.fieldDefaults(QStringLiteral("Cantit")).onValidate = [refuse](db::Field& f) {
+        if (const QString refusal = QuantityRefusal(f.asFloat(), QStringLiteral("Cantit")); !refusal.isEmpty())
+            refuse(refusal);
+    };
+    lines.fieldDefaults(QStringLiteral("PretUn")).onValidate = [refuse](db::Field& f) {
+        if (!IsAmountInRange(f.asFloat()))
+            refuse(OutOfRangeText(QStringLiteral("P.U")));
+    };
+    lines.fieldDefaults(QStringLiteral("cotatva")).onValidate = [refuse](db::Field& f) {
+        if (!f.isNull() && (f.asInteger() < 0 || f.asInteger() > 99))
+            refuse(VatRateText());
+    };
+    for (const char* field : {"Cantit", "PretUn", "cotatva"})
+        lines.fieldDefaults(QString::fromLatin1(field)).onChange = [this](db::Field&) {
+            db::DataSet& ds = dm_.adoTMP;
+            if (ds.state() != db::DataSetState::Edit)
+                return; // the line editor writes a new line with the amounts it showed
+            const TempLineAmounts a = RecalcTempLine(ds.fieldByName(QStringLiteral("Cantit")).asFloat(),
+                                                     ds.fieldByName(QStringLiteral("PretUn")).asFloat(),
+                                                     static_cast<int>(ds.fieldByName(QStringLiteral("cotatva")).asInteger()));
+            ds.fieldByName(QStringLiteral("ValoareFTVA")).setValue(static_cast<double>(a.valoareFtva));
+            ds.fieldByName(QStringLiteral("TVA")).setValue(static_cast<double>(a.tva));
+            ds.fieldByName(QStringLiteral("Total")).setValue(static_cast<double>(a.total));
+            ds.fieldByName(QStringLiteral("PretUnTVA")).setValue(static_cast<double>(a.pretUnTva));
+        };
 }
 
 TfrmNIR::~TfrmNIR() = default;
@@ -192,8 +232,8 @@ void TfrmNIR::btUpdateClick()
     if (dm_.adoTMP.active() && dm_.adoTMP.state() != db::DataSetState::Browse)
         dm_.adoTMP.post();
     BitBtn1->hide();
-    const ReceiptHeaderBoxes boxes{edNR->text(),     wwdata->date(), edFactura->text(), edSerieFact->text(),
-                                   edAuto->text(),   wwdatafact->date()};
+    const ReceiptHeaderBoxes boxes{edNR->text(),   wwdata->date(),     edFactura->text(), edSerieFact->text(),
+                                   edAuto->text(), wwdatafact->date(), proposedNumber};
     const std::optional<ConfirmedReceipt> done = ConfirmReceipt(dm_.cnc, boxes);
     if (!done) {
         BitBtn1->show();

@@ -42,6 +42,8 @@ public:
     std::function<void()> onBack;
     std::function<void(const ConfirmedReceipt&)> onConfirmed;
     std::function<void(qint64 nr, int year)> onPreview;
+    // The number the header proposed for this new receipt (see ReceiptHeaderBoxes).
+    std::optional<QString> proposedNumber;
 
     widgets::DBEdit* wwDBEdit3 = nullptr; // supplier
     QLineEdit* edNR = nullptr;
@@ -65,6 +67,7 @@ protected:
 
 private:
     void emptyLines();
+    void bindLineRules();
 
     Tdm& dm_;
     widgets::DataSource* dsTMP_ = nullptr;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -87,11 +88,11 @@ TfrmNIRNOU::TfrmNIRNOU(Tdm& dm, QWidget* parent) : QDialog(parent, Qt::Tool), dm
     connect(wwdata, &widgets::MonthCalendar::changed, this, [this] {
         changedThisClick_ = true;
         QTimer::singleShot(0, this, [this] { changedThisClick_ = false; });
-        widgets::RunGuarded([this] { wwdataChange(); });
+        widgets::RunGuarded([this] { calendarTouched(); });
     });
     connect(wwdata, &widgets::MonthCalendar::dayClicked, this, [this] {
         if (!changedThisClick_)
-            widgets::RunGuarded([this] { wwdataChange(); });
+            widgets::RunGuarded([this] { calendarTouched(); });
         changedThisClick_ = false;
     });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { widgets::RunGuarded([this] { BitBtn1Click(); }); });
@@ -108,8 +109,23 @@ void TfrmNIRNOU::showEvent(QShowEvent* e)
     widgets::RunGuarded([this] { wwdataChange(); });
 }
 
+void TfrmNIRNOU::calendarTouched()
+{
+    // A new date prepares a new receipt, which empties the lines entered so far: the user
+    // is asked first, and on No keeps the lines and the date they were entered under.
+    if (lastDate_.isValid() && HasTemporaryLines(dm_.cnc) &&
+        sys::Dialogs().askYesNo(QStringLiteral("Produsele introduse deja in NIR-ul temporar se vor sterge. "
+                                               "Schimbati data NIR-ului?")) != sys::Answer::Yes) {
+        const QSignalBlocker quiet(wwdata);
+        wwdata->setDate(lastDate_);
+        return;
+    }
+    wwdataChange();
+}
+
 void TfrmNIRNOU::wwdataChange()
 {
+    lastDate_ = wwdata->date();
     wwdatafact->setDate(wwdata->date());
     ResetNewNIR();
     edFactura->setFocus();
@@ -121,7 +137,8 @@ void TfrmNIRNOU::ResetNewNIR()
     if (onLinesEmptied)
         onLinesEmptied();
     const QDate day = wwdata->date();
-    edNR->setText(ProposedReceiptNumber(dm_.cnc, day));
+    proposed_ = ProposedReceiptNumber(dm_.cnc, day);
+    edNR->setText(proposed_);
     if (const QString warning = EarlierDateWarning(dm_.cnc, day); !warning.isEmpty())
         sys::Dialogs().message(warning, sys::MessageKind::Warning);
     edAuto->clear();
@@ -134,6 +151,11 @@ void TfrmNIRNOU::BitBtn1Click()
     // Without the invoice number the window stays open for it.
     if (edFactura->text().trimmed().isEmpty()) {
         sys::Dialogs().message(QStringLiteral("Verificati Nr facturii"), sys::MessageKind::Warning);
+        edFactura->setFocus();
+        return;
+    }
+    if (!IsSupplierInvoiceNumber(edFactura->text())) {
+        sys::Dialogs().message(SupplierInvoiceNumberText(), sys::MessageKind::Warning);
         edFactura->setFocus();
         return;
     }

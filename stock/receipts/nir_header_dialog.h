@@ -3,7 +3,9 @@
 // month calendar (which proposes the next number of its year and warns about a date
 // before the latest movement), the supplier invoice's number, series and date, the
 // vehicle. OK passes to the line editor; "!" continues a receipt already issued.
+#include <QDate>
 #include <QDialog>
+#include <QString>
 #include <functional>
 
 class QLineEdit;
@@ -28,6 +30,10 @@ public:
     // vehicle and the invoice's number and series.
     void ResetNewNIR();
     void wwdataChange();
+    // The calendar changed or clicked by the user: asks before lines already entered go.
+    void calendarTouched();
+    // The number ResetNewNIR proposed for a new receipt.
+    const QString& proposedNumber() const { return proposed_; }
     void BitBtn1Click(); // OK
     void BitBtn5Click(); // "!"
     // Shows the window modally (the toolbar's road): it then closes after OK.
@@ -56,6 +62,8 @@ private:
     Tdm& dm_;
     bool changedThisClick_ = false;
     bool modal_ = false;
+    QDate lastDate_;
+    QString proposed_;
 };
 
 } // namespace stock

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +117,7 @@ QWidget* TfrmNomAllProd::buildBoxes()
     const auto money = [&](const char* name) {
         auto* m = Named(new widgets::MoneyEdit(box), name);
         m->setFormatSettings(fs());
+        m->setDecimals(2, 2); // prices keep four decimals: 0,0125 a piece
         return m;
     };
     numePR = Named(new widgets::IncrementalSearch(box), "numePR");
@@ -130,8 +132,14 @@ QWidget* TfrmNomAllProd::buildBoxes()
     edCantit = edit("edCantit", QStringLiteral("1"));
     edPretU = money("edPretU");
     Edit1 = edit("Edit1");
+    // The rates a firm uses, the invoicing settings' first; any whole rate can be typed.
     cotatva = Named(new QComboBox(box), "cotatva");
-    cotatva->addItems({QStringLiteral("24"), QStringLiteral("9"), QStringLiteral("0")});
+    cotatva->setEditable(true);
+    cotatva->setInsertPolicy(QComboBox::NoInsert);
+    cotatva->lineEdit()->setValidator(new QIntValidator(0, 99, cotatva));
+    cotatva->addItems(VatRates(dm_.setari.active() && !dm_.setari.isEmpty()
+                                   ? dm_.setari.fieldByName(QStringLiteral("cotaTVA")).value()
+                                   : QVariant()));
     edValFTVA = edit("edValFTVA", QStringLiteral("0"));
     edTotal4426 = edit("edTotal4426", QStringLiteral("0"));
     edTotal401 = edit("edTotal401", QStringLiteral("0"));
@@ -258,7 +266,7 @@ void TfrmNomAllProd::btInsertClick()
         set("id_furn", product("CODF"));
         set("id_magazie", product("CAPSP"));
         set("DataExp", dtDataExp->isNull() ? QVariant() : QVariant(QDateTime(dtDataExp->date(), QTime(0, 0))));
-        set("cotatva", static_cast<int>(suite::TryStrToInt(boxes.rate).value_or(0)));
+        set("cotatva", *ParseVatRate(boxes.rate));
         set("pretiesire", boxes.exitPrice.trimmed().isEmpty() ? 0.0 : number(boxes.exitPrice));
         set("PretUnTVA", total / quantity);
         lines.post();

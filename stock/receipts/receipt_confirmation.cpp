@@ -2,6 +2,7 @@
 
 #include "common/money.h"
 #include "ledgers/stock/ledger_math.h"
+#include "ledgers/stock/quantity.h"
 #include "ledgers/stock/receipt_posting.h"
 #include "ledgers/stock/stock_ledger.h"
 #include "platform/db/command.h"
@@ -10,6 +11,7 @@
 #include "platform/db/value.h"
 #include "platform/system/dialogs.h"
 
+#include <QRegularExpression>
 #include <vector>
 
 namespace stock {
@@ -17,6 +19,11 @@ namespace stock {
 QString ProposedReceiptNumber(db::Connection& baza, const QDate& day)
 {
     return QString::number(NextReceiptNumber(baza, day.year()));
+}
+
+bool HasTemporaryLines(db::Connection& baza)
+{
+    return db::Command(baza, QStringLiteral("SELECT 1 FROM TMPTable LIMIT 1")).scalar().isValid();
 }
 
 QString EarlierDateWarning(db::Connection& baza, const QDate& day)
@@ -37,11 +44,21 @@ QString EarlierDateWarning(db::Connection& baza, const QDate& day)
 
 std::optional<qint64> ParseReceiptNumber(const QString& text)
 {
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    if (!ok || n < 1)
+    // Digits only, blanks around them allowed: "1\0 5" or "1 5" is no number.
+    static const QRegularExpression digits(QStringLiteral("^[ \t]*([0-9]{1,10})[ \t]*$"));
+    const QRegularExpressionMatch m = digits.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const qint64 n = m.captured(1).toLongLong();
+    if (n < 1 || n > MaxReceiptNumber)
         return std::nullopt;
     return n;
+}
+
+bool IsSupplierInvoiceNumber(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return digits.match(text.trimmed()).hasMatch();
 }
 
 QString LowerReceiptNumber(const QString& text)
@@ -104,8 +121,10 @@ std::vector<TempLine> ReadTempLines(db::Connection& baza)
     return lines;
 }
 
-// PostNIRLine's values: prices and values rounded to cents as the receipt shows them, the
-// layer's unit price with VAT the line's total over its quantity.
+// PostNIRLine's values: values rounded to cents as the receipt shows them, the unit price
+// with the four decimals money keeps (a price below a cent is still a price, and the
+// exits of the layer add up to its value), the layer's unit price with VAT the line's
+// total over its quantity.
 ReceiptLine LedgerLine(const TempLine& t)
 {
     ReceiptLine line;
@@ -113,7 +132,7 @@ ReceiptLine LedgerLine(const TempLine& t)
     m.productId = t.product;
     m.cod = t.cod;
     m.cantitIn = static_cast<double>(t.cantit);
-    m.pret = ToCurrency(R2(t.pretUn));
+    m.pret = ToCurrency(t.pretUn);
     m.prettotal = ToCurrency(R2(t.valoareFtva));
     m.tva = ToCurrency(t.tva);
     m.cotatva = t.cotatva;
@@ -138,6 +157,15 @@ ReceiptLine LedgerLine(const TempLine& t)
     return line;
 }
 
+} // namespace
+
+QString SupplierInvoiceNumberText()
+{
+    return QStringLiteral("Numarul facturii trebuie sa contina doar cifre.");
+}
+
+namespace {
+
 void Refuse(const QString& text)
 {
     sys::Dialogs().message(text, sys::MessageKind::Warning);
@@ -152,6 +180,26 @@ QString CheckBoxes(const ReceiptHeaderBoxes& b)
         return QStringLiteral("Verificati data NIR-ului.");
     if (b.factNr.trimmed().isEmpty())
         return QStringLiteral("Verificati Nr facturii");
+    if (!IsSupplierInvoiceNumber(b.factNr))
+        return SupplierInvoiceNumberText();
+    return {};
+}
+
+// A line that cannot be posted as it stands (the grid or another desk left it so).
+QString CheckLine(const TempLine& t)
+{
+    if (const QString refusal = QuantityRefusal(t.cantit, QStringLiteral("Cantit")); !refusal.isEmpty())
+        return QStringLiteral("%1: %2").arg(t.name, refusal);
+    const struct {
+        long double value;
+        const char* caption;
+    } amounts[] = {{t.pretUn, "P.U"}, {t.valoareFtva, "Valoare"}, {t.tva, "TVA"}, {t.total, "Total"},
+                   {t.pretUnTva, "Pret unitar cu TVA"}, {t.pretiesire, "Pretiesire"}};
+    for (const auto& a : amounts)
+        if (!IsAmountInRange(a.value))
+            return QStringLiteral("%1: %2").arg(t.name, OutOfRangeText(QString::fromUtf8(a.caption)));
+    if (t.cotatva < 0 || t.cotatva > 99)
+        return QStringLiteral("%1: Cota de TVA trebuie sa fie un numar intreg intre 0 si 99.").arg(t.name);
     return {};
 }
 
@@ -173,13 +221,24 @@ std::optional<ConfirmedReceipt> ConfirmReceipt(db::Connection& baza, const Recei
         const std::vector<TempLine> lines = ReadTempLines(baza);
         if (lines.empty())
             refusal = QStringLiteral("Nici un produs de introdus");
-        for (const TempLine& t : lines)
+        for (const TempLine& t : lines) {
             if (refusal.isEmpty() && !FindProductName(baza, t.product))
                 refusal = QStringLiteral("Produsul \"%1\" nu mai exista in nomenclator. NIR-ul nu a fost salvat.")
                               .arg(t.name);
+            if (refusal.isEmpty())
+                refusal = CheckLine(t);
+        }
         if (refusal.isEmpty()) {
+            std::optional<qint64> existing = FindReceiptHeader(baza, done.nr, done.year);
+            // The number proposed for a new receipt, taken meanwhile by another desk: the
+            // receipt takes the next free one (it does not join the other desk's receipt).
+            if (existing && boxes.proposedNumber && ParseReceiptNumber(*boxes.proposedNumber) == done.nr) {
+                done.proposedTaken = done.nr;
+                done.nr = NextReceiptNumber(baza, done.year);
+                existing.reset();
+            }
             // Lines confirmed under the number of an existing receipt of the year join it.
-            if (const std::optional<qint64> existing = FindReceiptHeader(baza, done.nr, done.year)) {
+            if (existing) {
                 done.receiptId = *existing;
             } else {
                 ReceiptHeader h;
@@ -208,6 +267,11 @@ std::optional<ConfirmedReceipt> ConfirmReceipt(db::Connection& baza, const Recei
         Refuse(refusal);
         return std::nullopt;
     }
+    if (done.proposedTaken)
+        sys::Dialogs().message(QStringLiteral("Numarul %1 a fost folosit intre timp de alt post de lucru. NIR-ul a fost "
+                                              "salvat cu numarul %2.")
+                                   .arg(*done.proposedTaken)
+                                   .arg(done.nr));
     return done;
 }
 

@@ -21,11 +21,22 @@ namespace stock {
 // The next receipt number of the year, as the number box shows it.
 QString ProposedReceiptNumber(db::Connection& baza, const QDate& day);
 
+// Whether this desk has lines of a receipt being entered.
+bool HasTemporaryLines(db::Connection& baza);
+
 // The warning shown when `day` is before the day of the latest movement (empty otherwise).
 QString EarlierDateWarning(db::Connection& baza, const QDate& day);
 
-// The receipt number typed in a box: a whole number from 1 up, or nullopt.
+// The largest receipt number (NIR.nr is a 32-bit whole number).
+inline constexpr qint64 MaxReceiptNumber = 2147483647;
+
+// The receipt number typed in a box: digits only (blanks around them allowed), a whole
+// number from 1 up, or nullopt.
 std::optional<qint64> ParseReceiptNumber(const QString& text);
+
+// The supplier invoice's number, "Nr factura * (cifre)": digits only.
+bool IsSupplierInvoiceNumber(const QString& text);
+QString SupplierInvoiceNumberText();
 // "<" and ">": one lower (never below 1) or one higher; text that is no number stays.
 QString LowerReceiptNumber(const QString& text);
 QString RaiseReceiptNumber(const QString& text);
@@ -38,6 +49,9 @@ struct ReceiptHeaderBoxes {
     QString factSerie;
     QString autoText;
     QDate dataFact;
+    // The number the header proposed for a new receipt; when the number box still holds it
+    // and another desk has taken it meanwhile, the receipt takes the next free number.
+    std::optional<QString> proposedNumber;
 };
 
 struct ConfirmedReceipt {
@@ -47,6 +61,7 @@ struct ConfirmedReceipt {
     bool headerWritten = false; // false: the lines were added to an existing receipt
     int lines = 0;
     qint64 lastProduct = 0;
+    std::optional<qint64> proposedTaken; // the proposed number another desk took meanwhile
 };
 
 // EnsureNIRHeader, then ReadStockCardTotals and PostNIRLine for every temporary line.

@@ -85,6 +85,7 @@ private:
         c.edAuto->setText(header_->edAuto->text());
         c.wwdata->setDate(header_->wwdata->date());
         c.edNR->setText(header_->edNR->text());
+        c.proposedNumber = header_->proposedNumber();
         c.edSerieFact->setText(header_->edSerieFact->text());
 
         // The line editor opens on the main window's warehouse and near its product.

@@ -26,25 +26,56 @@ QString DayText(const QDate& day)
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// Each product's latest movement before `:pto` (latest by date, then by entry, found
-// through the product-and-date index), kept when the value column leaves more than the
-// threshold in stock. Products that share a name stay apart: the product id orders them
-// after the names.
-QString InventoryStatement(bool withExpiry)
+// What a movement dated after the inventory's day changed in its product's stock: what came
+// in less what went out, in quantity, value and value with VAT (an exit written by an
+// earlier version may lack its value: its rounded value stands in for it).
+const char* kLaterChange =
+    "Select id_Produs_in as p, DataExp as e, "
+    "ifnull(Cantit_in, 0) - ifnull(Cantit_out, 0) as q, "
+    "case when ACT = 'NIR' then ifnull(PretTotal, 0) else -coalesce(IesiriValorice, PretTotal, 0) end as v, "
+    "case when ACT = 'NIR' then ifnull(ValoarecuTVA, 0) else -coalesce(IesiriValoriceTVA, ValoarecuTVA, 0) end as vt "
+    "from TestProduse where Data >= :pto";
+
+// The stock of each product at the end of a day: what its card holds now (the running
+// totals of its latest movement, whatever order the documents were keyed in) less what the
+// movements dated after that day changed. Its date is that of the product's latest
+// movement up to the day. Products that share a name stay apart: the product id orders
+// them after the names.
+QString InventoryStatement()
 {
-    const QString value = withExpiry ? S("t.StocValoricTVAi") : S("t.StocValoric");
-    const QString threshold = withExpiry ? S("0.00001") : S("0.00002");
-    return S("Insert into Tmp_Stocuri (Material, StocCant, StocValoric, Magaz, Furn, Data") +
-           (withExpiry ? S(", dataexp") : QString()) +
-           S(") Select dep_Mat.Denumire, t.StocCant, ") + value +
-           S(", CPS.Denumire, dep_Furn.Denumire, t.Data") + (withExpiry ? S(", t.DataExp") : QString()) +
-           S(" from ((dep_Mat INNER JOIN dep_Furn ON dep_Mat.CODF = dep_Furn.CODF) "
-             "INNER JOIN CPS ON dep_Mat.CAPSP = CPS.cod) "
-             "INNER JOIN TestProduse t ON t.id = (Select l.id from TestProduse l "
-             "where l.id_Produs_in = dep_Mat.CODM and l.Data < :pto Order by l.Data desc, l.id desc Limit 1) "
-             "Where ") +
-           value + S(" > ") + threshold +
-           S(" Order by CPS.Denumire COLLATE ROCASE, dep_Mat.Denumire COLLATE ROCASE, dep_Mat.CODM");
+    return S("Insert into Tmp_Stocuri (Material, StocCant, StocValoric, Magaz, Furn, Data, id_mat) "
+             "With later as (Select p, sum(q) as q, sum(v) as v from (") +
+           S(kLaterChange) +
+           S(") Group by p) "
+             "Select m.Denumire, round(ifnull(t.StocCant, 0) - ifnull(later.q, 0), 3) as cant, "
+             "round(ifnull(t.StocValoric, 0) - ifnull(later.v, 0), 6) as val, CPS.Denumire, dep_Furn.Denumire, "
+             "(Select max(l.Data) from TestProduse l where l.id_Produs_in = m.CODM and l.Data < :pto), m.CODM "
+             "from ((dep_Mat m INNER JOIN dep_Furn ON m.CODF = dep_Furn.CODF) INNER JOIN CPS ON m.CAPSP = CPS.cod) "
+             "LEFT JOIN TestProduse t ON t.id = (Select l.id from TestProduse l where l.id_Produs_in = m.CODM "
+             "Order by l.id desc Limit 1) "
+             "LEFT JOIN later ON later.p = m.CODM "
+             "Where val > 0.00002 "
+             "Order by CPS.Denumire COLLATE ROCASE, m.Denumire COLLATE ROCASE, m.CODM");
+}
+
+// The goods on hand at the end of a day, one row per product and expiry date (a lot): the
+// stock layers held now less what the movements dated after that day changed, with the
+// lot's value with VAT.
+QString ExpiryInventoryStatement()
+{
+    return S("Insert into Tmp_Stocuri (Material, StocCant, StocValoric, Magaz, Furn, Data, dataexp, id_mat) "
+             "With lots as (Select p, e, round(sum(q), 3) as q, round(sum(vt), 6) as vt from ("
+             "Select id_produs_in as p, dataexp as e, cantit_in as q, prettotaltva as vt from StareActuala "
+             "Union all Select p, e, -q, -vt from (") +
+           S(kLaterChange) +
+           S(")) Group by p, e) "
+             "Select m.Denumire, lots.q, lots.vt, CPS.Denumire, dep_Furn.Denumire, "
+             "(Select max(l.Data) from TestProduse l where l.id_Produs_in = m.CODM and l.Data < :pto), lots.e, "
+             "m.CODM "
+             "from ((lots INNER JOIN dep_Mat m ON m.CODM = lots.p) INNER JOIN dep_Furn ON m.CODF = dep_Furn.CODF) "
+             "INNER JOIN CPS ON m.CAPSP = CPS.cod "
+             "Where lots.vt > 0.00001 "
+             "Order by CPS.Denumire COLLATE ROCASE, m.Denumire COLLATE ROCASE, m.CODM, lots.e");
 }
 
 bool IsEmptyValue(const QVariant& v)
@@ -137,7 +168,7 @@ int StockReports::BuildStockInventory(const QDate& day)
 {
     db::Transaction tx(dm_.cnc);
     db::Command(dm_.cnc, S("Delete from Tmp_Stocuri")).execute();
-    db::Command fill(dm_.cnc, InventoryStatement(false));
+    db::Command fill(dm_.cnc, InventoryStatement());
     fill.bind(S("pto"), DayText(day.addDays(1)));
     const int rows = fill.execute();
     tx.commit();
@@ -148,7 +179,7 @@ int StockReports::BuildStockInventoryExp(const QDate& day)
 {
     db::Transaction tx(dm_.cnc);
     db::Command(dm_.cnc, S("Delete from Tmp_Stocuri")).execute();
-    db::Command fill(dm_.cnc, InventoryStatement(true));
+    db::Command fill(dm_.cnc, ExpiryInventoryStatement());
     fill.bind(S("pto"), DayText(day.addDays(1)));
     const int rows = fill.execute();
     tx.commit();
@@ -186,29 +217,26 @@ void StockReports::PrintStockCard(bool period, const QDate& from, const QDate& t
     prices_ = {};
     db::DataSet& card = dm_.adoFisa;
     card.close();
-    card.setSql(Tdm::StockCardStatement(period));
+    card.setSql(Tdm::StockCardStatement(period, true));
     card.setParam(S("pin"), dm_.adoMat.active() && !dm_.adoMat.isEmpty() ? dm_.adoMat.fieldByName(S("CodM")).value()
                                                                            : QVariant());
     if (period) {
         card.setParam(S("pd1"), DayText(from));
         card.setParam(S("pd2"), DayText(to.addDays(1)));
     }
-    // The main window shows the same dataset: whatever happens, it gets the whole history
-    // back once the card has been printed.
+    // The main window shows the same dataset: whatever happens, it gets its own statement
+    // (the whole history) back once the card has been printed.
     struct Restore {
         StockReports* self;
-        bool period;
         ~Restore()
         {
-            if (!period)
-                return;
             try {
                 self->openWholeCard();
             } catch (const std::exception& e) {
                 sys::Dialogs().error(QString::fromUtf8(e.what()));
             }
         }
-    } restore{this, period};
+    } restore{this};
 
     try {
         card.open();

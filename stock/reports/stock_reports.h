@@ -66,9 +66,12 @@ public:
     // The designer on a template named as the menu names it ("Rapoarte\stocuri.prt").
     void EditReportTemplate(const QString& path);
 
-    // Fill Tmp_Stocuri with each product's latest movement up to the end of `day`, when
-    // that movement leaves a value in stock: without VAT, or with VAT and the expiry date.
-    // Rows in the order warehouse, product name, product id. Return the rows written.
+    // Fill Tmp_Stocuri with the stock at the end of `day`: what came in less what went out
+    // up to that day, whatever order the documents were keyed in (for today: the card's
+    // footer and the sum of the layers). The plain inventory has one row per product that
+    // holds a value without VAT; the expiry inventory one row per product and expiry date
+    // of the goods on hand, with its value with VAT. Rows in the order warehouse, product
+    // name, product id (and expiry). Return the rows written.
     int BuildStockInventory(const QDate& day);
     int BuildStockInventoryExp(const QDate& day);
     // "Inventar stocuri", "Inventar stocuri cu data expirarii": build at the working date,

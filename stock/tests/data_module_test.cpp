@@ -126,6 +126,12 @@ TEST_F(StockDataModuleTest, AnEditedStockLayerIsWrittenBackByItsKey)
     dm->adoSTOCA.fieldByName("cantit_in").setAsFloat(6);
     dm->adoSTOCA.post();
     EXPECT_EQ(suite->scalar("select cantit_in from StareActuala where id = 1").toDouble(), 6);
+
+    // A quantity the ledger cannot keep to the thousandth is refused where it is typed.
+    dm->adoSTOCA.edit();
+    EXPECT_THROW(dm->adoSTOCA.fieldByName("cantit_in").setAsString("6,1234"), db::AbortSilently);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Cantitatea din campul \"cantit_in\" poate avea cel mult 3 zecimale."});
+    EXPECT_EQ(dm->adoSTOCA.fieldByName("cantit_in").asFloat(), 6);
 }
 
 // A database missing at start: one error naming it, nothing created, the lists closed.

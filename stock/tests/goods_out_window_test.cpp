@@ -75,6 +75,13 @@ protected:
         QApplication::processEvents();
     }
 
+    // The voucher's lines are this desk's: read on the program's own connection.
+    int deskLines() { return db::Command(program->dataModule().cnc, QStringLiteral("select count(*) from BC_TMP")).scalar().toInt(); }
+    QString deskQuantity()
+    {
+        return db::Command(program->dataModule().cnc, QStringLiteral("select cant_sc from BC_TMP")).scalar().toString();
+    }
+
     static void type(QLineEdit* edit, const QString& text)
     {
         edit->setFocus();
@@ -96,7 +103,7 @@ TEST_F(GoodsOutWindowTest, AProductPickedAndConfirmedLeavesTheStock)
     TfrmBcALLPROD* picker = startVoucher(&proposed);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(proposed, QStringLiteral("1")) << "no voucher yet in the current year";
-    EXPECT_EQ(suite->count(QStringLiteral("BC_TMP")), 0) << "a new voucher starts empty";
+    EXPECT_EQ(deskLines(), 0) << "a new voucher starts empty";
     ASSERT_EQ(picker->wwDBGrid1->model()->rowCount(), 1);
     EXPECT_EQ(picker->wwDBGrid1->cellText(0, QStringLiteral("denumire")), QStringLiteral("Adeziv"));
 
@@ -139,6 +146,10 @@ TEST_F(GoodsOutWindowTest, QuantitiesThePickerAndTheReviewRefuse)
         {"8", "Cantitatea de scos > StocExistent.Cantitatea a fost recorectata", "7,5"},
         {"0", "Cantitatea de scos > StocExistent.Cantitatea a fost recorectata", "7,5"},
         {"doi", "'doi' nu este o cantitate valida.", "doi"},
+        {"0,1234", "Cantitatea din campul \"Cantitate de scos\" poate avea cel mult 3 zecimale.", "0,1234"},
+        {"1e308", "Valoarea din campul \"Cantitate de scos\" este in afara domeniului permis.", "1e308"},
+        {"9223372036854775808", "Valoarea din campul \"Cantitate de scos\" este in afara domeniului permis.",
+         "9223372036854775808"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -147,7 +158,7 @@ TEST_F(GoodsOutWindowTest, QuantitiesThePickerAndTheReviewRefuse)
         QTest::mouseClick(picker->BitBtn1, Qt::LeftButton);
         EXPECT_EQ(dialogs.texts(), QStringList{QString::fromLatin1(c.message)});
         EXPECT_EQ(picker->edCantit->text(), QString::fromLatin1(c.boxAfter));
-        EXPECT_EQ(suite->count(QStringLiteral("BC_TMP")), 0);
+        EXPECT_EQ(deskLines(), 0);
     }
 
     dialogs.clear();
@@ -169,6 +180,7 @@ TEST_F(GoodsOutWindowTest, QuantitiesThePickerAndTheReviewRefuse)
     } edits[] = {
         {"0", {notAboveZero}, "7"},
         {"9", {"Stoc insuficient pentru produsul Adeziv: se scot 9, in stoc sunt 7,5."}, "9"},
+
     };
     for (const auto& e : edits) {
         SCOPED_TRACE(e.typed);
@@ -176,14 +188,22 @@ TEST_F(GoodsOutWindowTest, QuantitiesThePickerAndTheReviewRefuse)
         editQuantity(review->wwDBGrid1, QString::fromLatin1(e.typed));
         QTest::mouseClick(review->BitBtn1, Qt::LeftButton);
         EXPECT_EQ(dialogs.texts(), e.messages) << dialogs.texts().join(QStringLiteral(" | ")).toStdString();
-        EXPECT_EQ(suite->scalar(QStringLiteral("select cant_sc from BC_TMP")).toString(), QString::fromLatin1(e.stored));
+        EXPECT_EQ(deskQuantity(), QString::fromLatin1(e.stored));
     }
     EXPECT_TRUE(review->isVisible());
     EXPECT_EQ(suite->scalar(QStringLiteral("select group_concat(cantit_in) from StareActuala")).toString(), layers);
 
+    // The line's product is the one picked: its id cannot be typed over.
+    widgets::DBGrid* grid = review->wwDBGrid1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, grid->columnIndex(QStringLiteral("codmat")))).center());
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(db::Command(program->dataModule().cnc, QStringLiteral("select codmat from BC_TMP")).scalar().toInt(), 3);
+
     // "Iesire" drops the voucher's lines.
     QTest::mouseClick(review->BitBtn2, Qt::LeftButton);
-    EXPECT_EQ(suite->count(QStringLiteral("BC_TMP")), 0);
+    EXPECT_EQ(deskLines(), 0);
 }
 
 } // namespace

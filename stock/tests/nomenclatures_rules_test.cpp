@@ -2,6 +2,7 @@
 // stored, and which suppliers may be deleted.
 #include "stock_firm.h"
 
+#include "platform/db/dataset_helpers.h"
 #include "stock/nomenclatures/new_product.h"
 
 namespace stock::testing {
@@ -108,6 +109,60 @@ TEST_F(NomenclatureRules, ASupplierInUseIsNotDeleted)
         EXPECT_EQ(dialogs.texts().mid(shown), c.message ? QStringList({c.message}) : QStringList());
         EXPECT_EQ(dm->ADODepFurn.locate("CODF", {c.codf}), kept) << "the list shows what is stored";
     }
+}
+
+
+// A shop's first warehouse, supplier and product: the product lists show the product at
+// once (the main window's and the nomenclatures' "Produse" page read dm.adoMat).
+TEST_F(NomenclatureRules, ABrandNewShopSeesItsFirstProductsAtOnce)
+{
+    start("");
+    EXPECT_FALSE(db::HasRows(dm->adoSort));
+    dm->adoSort.append();
+    dm->adoSort.fieldByName("Denumire").setValue("Magazie");
+    dm->adoSort.post();
+    dm->ADODepFurn.append();
+    dm->ADODepFurn.fieldByName("Denumire").setValue("ALFA");
+    dm->ADODepFurn.post();
+    ASSERT_TRUE(AddProduct(*dm, {"Vopsea", "L", "V1", "12,5", "15"}));
+    ASSERT_TRUE(AddProduct(*dm, {"Cuie", "KG", "C1", "8", ""}));
+    ASSERT_TRUE(dm->adoMat.active());
+    EXPECT_EQ(dm->adoMat.recordCount(), 2);
+    EXPECT_TRUE(dm->adoMat.locate("Denumire", {"Cuie"}));
+    EXPECT_TRUE(dm->adoMat.locate("Denumire", {"Vopsea"}));
+}
+
+TEST_F(NomenclatureRules, ASupplierNeedsAName)
+{
+    const int before = suite->count("dep_Furn");
+    dm->ADODepFurn.append();
+    dm->ADODepFurn.fieldByName("Localitate").setValue("Cluj");
+    dm->ADODepFurn.post();
+    EXPECT_EQ(dialogs.texts(), QStringList({"Nu ati completat Denumirea!"}));
+    EXPECT_EQ(suite->count("dep_Furn"), before);
+    dm->ADODepFurn.fieldByName("Denumire").setValue("  ");
+    dm->ADODepFurn.post();
+    EXPECT_EQ(suite->count("dep_Furn"), before);
+    dm->ADODepFurn.fieldByName("Denumire").setValue("DELTA");
+    dm->ADODepFurn.post();
+    EXPECT_EQ(suite->count("dep_Furn"), before + 1);
+}
+
+// A receipt whose goods are still in stock is not deleted from the issued receipts list:
+// its layers would be left without it.
+TEST_F(NomenclatureRules, AReceiptWhoseGoodsAreInStockIsNotDeleted)
+{
+    suite->exec("INSERT INTO NIR (id, nr, data, id_furn, id_magazie) VALUES (2, 7, '2024-05-01 00:00:00', 1, 1)");
+    dm->adoNIRemise.open();
+    ASSERT_TRUE(dm->adoNIRemise.locate("id", {1}));
+    dm->adoNIRemise.deleteRecord();
+    EXPECT_EQ(dialogs.texts(), QStringList({"NIR-ul 1 nu poate fi sters: marfa intrata cu el este inca in stoc."}));
+    EXPECT_EQ(suite->count("NIR"), 2);
+    EXPECT_EQ(suite->count("StareActuala"), 1);
+    ASSERT_TRUE(dm->adoNIRemise.locate("id", {2}));
+    dm->adoNIRemise.deleteRecord(); // nothing of it is in stock
+    EXPECT_EQ(suite->count("NIR"), 1);
+    EXPECT_EQ(dm->adoNIRemise.recordCount(), 1);
 }
 
 } // namespace

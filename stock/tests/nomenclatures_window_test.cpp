@@ -68,16 +68,34 @@ TEST_F(NomenclaturesWindowTest, ANewProductOfADuplicateNameIsTheOneSelected)
     EXPECT_EQ(stored("select count(*) from dep_Mat"), 6);
     EXPECT_TRUE(w->isVisible());
 
+    // A name the warehouse already holds is asked about first.
     type(w->edPret, "2,5");
+    dialogs.answer(sys::Answer::Yes);
     press(w->BitBtn1);
+    EXPECT_EQ(dialogs.texts().value(1), "Magazia are deja un produs cu denumirea \"Banda\". Il adaugati totusi?");
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(stored("select count(*) from dep_Mat where Denumire = 'Banda' and CODM = 7 and CAPSP = 3 and "
                      "CODF = 5 and pret = 2.5 and pretiesire = 3 and COD = 'B2' and UM = 'BUC'"),
               1);
     EXPECT_EQ(dm->adoToateMat.fieldByName("CODM").asInteger(), 7);
-    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(dialogs.texts().size(), 2);
 
-    frm->menuAction("Operatii > Produs nou")->trigger(); // the menu's entry shows it too
+    // The menu's entry shows it too, empty: nothing of the last product is offered again,
+    // and Enter in a box stores nothing.
+    frm->menuAction("Operatii > Produs nou")->trigger();
+    EXPECT_TRUE(w->isVisible());
+    for (QLineEdit* box : {w->edDen, w->edCOD, w->edPret, w->edpret_iesire})
+        EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+    EXPECT_EQ(w->edUM->text(), "BUC");
+    type(w->edPret, "2,5");
+    QTest::keyClick(w->edPret, Qt::Key_Return);
+    EXPECT_EQ(stored("select count(*) from dep_Mat"), 7);
+
+    // A name already there answered No: nothing stored, the window stays.
+    fill(*w, "banda ", "2,5");
+    dialogs.answer(sys::Answer::No);
+    press(w->BitBtn1);
+    EXPECT_EQ(stored("select count(*) from dep_Mat"), 7);
     EXPECT_TRUE(w->isVisible());
 }
 

@@ -1,5 +1,6 @@
 // The arithmetic of a receipt line, the receipt number box and the confirmation that
 // writes a receipt's header, movements and layers.
+#include "stock_entries.h"
 #include "stock_firm.h"
 
 #include "ledgers/stock/stock_ledger.h"
@@ -56,7 +57,10 @@ TEST(ReceiptLineRules, UnitPriceFromValueRefusesAQuantityOfZero)
     const DerivedUnitPrice ok = UnitPriceFromValue("124", "1", "24", Dot());
     EXPECT_EQ(ok.unitPrice, "100");
     EXPECT_TRUE(ok.error.isEmpty());
-    EXPECT_EQ(UnitPriceFromValue("10", "3", "0", Dot()).unitPrice, "3.33");
+    EXPECT_EQ(UnitPriceFromValue("10", "3", "0", Dot()).unitPrice, "3.3333") << "prices keep four decimals";
+    EXPECT_EQ(UnitPriceFromValue("148.75", "10000", "19", Dot()).unitPrice, "0.0125") << "below a cent";
+    EXPECT_EQ(UnitPriceFromValue("1e308", "1", "19", Dot()).error,
+              "Valoarea din campul \"Valoare\" este in afara domeniului permis.");
 
     for (const char* quantity : {"0", "-0", "abc"}) {
         const DerivedUnitPrice refused = UnitPriceFromValue("124", quantity, "24", Dot());
@@ -64,6 +68,27 @@ TEST(ReceiptLineRules, UnitPriceFromValueRefusesAQuantityOfZero)
         EXPECT_FALSE(refused.error.isEmpty()) << quantity;
     }
     EXPECT_FALSE(UnitPriceFromValue("12x", "1", "24", Dot()).error.isEmpty());
+}
+
+TEST(ReceiptLineRules, TheRatesOfferedStartWithTheFirmsOwn)
+{
+    EXPECT_EQ(VatRates(QVariant(19)), QStringList({"19", "21", "11", "9", "5", "0"}));
+    EXPECT_EQ(VatRates(QVariant(24)), QStringList({"24", "21", "19", "11", "9", "5", "0"}));
+    EXPECT_EQ(VatRates(QVariant()), QStringList({"21", "19", "11", "9", "5", "0"}));
+    EXPECT_EQ(ParseVatRate(" 11 "), 11);
+    EXPECT_EQ(ParseVatRate("99"), 99);
+    EXPECT_EQ(ParseVatRate("100"), std::nullopt);
+}
+
+TEST(ReceiptLineRules, AGridCorrectionRecomputesTheLine)
+{
+    // 2 at 10 corrected to 5: 50.00, VAT 9.50 at 19%, 59.50, 11.90 a piece.
+    const TempLineAmounts a = RecalcTempLine(5, 10, 19);
+    EXPECT_EQ(a.valoareFtva, 50);
+    EXPECT_EQ(a.tva, 9.5L);
+    EXPECT_EQ(a.total, 59.5L);
+    EXPECT_EQ(a.pretUnTva, 11.9L);
+    EXPECT_EQ(RecalcTempLine(0, 10, 19).pretUnTva, 0);
 }
 
 TEST(ReceiptLineRules, NegativeReceiptSignsTheQuantityOnce)
@@ -87,7 +112,30 @@ TEST(ReceiptLineRules, ALineNeedsAProductAQuantityAndAPrice)
         {[](NewLineBoxes& b) { b.unitPrice = "0"; }, "Verificati: cantitatea, pretul sau codul!"},
         {[](NewLineBoxes& b) { b.quantity = "doi"; }, "Verificati: cantitatea, pretul sau codul!"},
         {[](NewLineBoxes& b) { b.total = "26,04"; }, "Campul \"Total 401\" trebuie sa contina un numar."},
-        {[](NewLineBoxes& b) { b.rate = "9.5"; }, "Cota de TVA trebuie sa fie un numar intreg."},
+        {[](NewLineBoxes& b) { b.rate = "9.5"; }, "Cota de TVA trebuie sa fie un numar intreg intre 0 si 99."},
+        {[](NewLineBoxes& b) { b.rate = "100"; }, "Cota de TVA trebuie sa fie un numar intreg intre 0 si 99."},
+        {[](NewLineBoxes& b) { b.rate = "-1"; }, "Cota de TVA trebuie sa fie un numar intreg intre 0 si 99."},
+        // A quantity with more than three decimals would lose its last digits in the stock.
+        {[](NewLineBoxes& b) { b.quantity = "0.1234"; },
+         "Cantitatea din campul \"Cantit\" poate avea cel mult 3 zecimale."},
+        // Numbers no line can hold are refused with their box named.
+        {[](NewLineBoxes& b) { b.quantity = "1e308"; },
+         "Valoarea din campul \"Cantit\" este in afara domeniului permis."},
+        {[](NewLineBoxes& b) { b.quantity = "9223372036854775808"; },
+         "Valoarea din campul \"Cantit\" este in afara domeniului permis."},
+        {[](NewLineBoxes& b) { b.unitPrice = "1e308"; },
+         "Valoarea din campul \"Pret unitar\" este in afara domeniului permis."},
+        {[](NewLineBoxes& b) { b.unitPrice = "9223372036854775808"; },
+         "Valoarea din campul \"Pret unitar\" este in afara domeniului permis."},
+        {[](NewLineBoxes& b) { b.valoareFtva = "1e308"; },
+         "Valoarea din campul \"Val. FTVA\" este in afara domeniului permis."},
+        {[](NewLineBoxes& b) { b.exitPrice = "-1e308"; },
+         "Valoarea din campul \"Pret iesire ftva\" este in afara domeniului permis."},
+        {[](NewLineBoxes& b) {
+             b.quantity = "100000000";
+             b.unitPrice = "100000";
+         },
+         "Valoarea liniei (Cantit x Pret unitar) este in afara domeniului permis."},
         {[](NewLineBoxes& b) { b.exitPrice = "x"; }, "Campul \"Pret iesire ftva\" trebuie sa contina un numar."},
     };
     for (const Case& c : cases) {
@@ -98,6 +146,14 @@ TEST(ReceiptLineRules, ALineNeedsAProductAQuantityAndAPrice)
     NewLineBoxes negative = good;
     negative.quantity = "-3";
     negative.exitPrice.clear();
+    EXPECT_EQ(CheckNewLine(negative, Dot()), "");
+    NewLineBoxes thousandths = good;
+    thousandths.quantity = "0.125";
+    thousandths.rate = "19";
+    EXPECT_EQ(CheckNewLine(thousandths, Dot()), "") << "three decimals and any whole rate are taken";
+    // The boxes are not recomputed from numbers no line can hold.
+    EXPECT_FALSE(RecalcNIRLine("1e308", "10", "19", Dot()));
+    EXPECT_FALSE(RecalcNIRLine("2", "9223372036854775808", "19", Dot()));
     EXPECT_EQ(CheckNewLine(negative, Dot()), "") << "a negative receipt and an empty exit price are accepted";
 }
 
@@ -112,7 +168,12 @@ TEST(ReceiptNumberBox, IsAWholeNumberFromOneUp)
         {"5", 5, "4", "6"},     {" 7 ", 7, "6", "8"},    {"1", 1, "1", "2"}, // never below 1
         {"0", {}, "0", "0"},    {"-3", {}, "-3", "-3"},  {"7a", {}, "7a", "7a"},
         {"2.5", {}, "2.5", "2.5"}, {"", {}, "", ""},
+        {"1 5", {}, "1 5", "1 5"}, {"99999999999", {}, "99999999999", "99999999999"},
     };
+    // Text with a NUL character: "1\0 5" is not 1.
+    const QString withNul = QString::fromUtf8("1\0 5", 4);
+    EXPECT_EQ(ParseReceiptNumber(withNul), std::nullopt);
+    EXPECT_EQ(RaiseReceiptNumber(withNul), withNul);
     for (const Case& c : cases) {
         EXPECT_EQ(ParseReceiptNumber(c.text), c.parsed) << c.text;
         EXPECT_EQ(LowerReceiptNumber(c.text), c.lower) << c.text;
@@ -149,6 +210,9 @@ protected:
                 QStringLiteral("b 12 xyz"), date.addDays(-1)};
     }
     QString sql(const QString& query) { return suite->scalar(query).toString(); }
+    // A statement on the desk's own connection, where its work tables are.
+    void desk(const QString& statement) { dm->cnc.executeScript(statement); }
+    QString deskValue(const QString& query) { return db::Command(dm->cnc, query).scalar().toString(); }
     // The stock tables and the temporary lines, to prove nothing changed.
     QString everything()
     {
@@ -278,7 +342,7 @@ TEST_F(ReceiptConfirmationTest, ANegativeReceiptLowersTheStockAndHoldsANegativeL
 TEST_F(ReceiptConfirmationTest, AQuantityOfZeroEditedInTheGridGivesALayerPriceOfZero)
 {
     addLine(1, "3", "0.5");
-    suite->exec("UPDATE TMPTable SET Cantit = 0");
+    desk("UPDATE TMPTable SET Cantit = 0");
     ASSERT_TRUE(ConfirmReceipt(dm->cnc, boxes("2")));
     EXPECT_EQ(sql("select prettva from StareActuala where id_produs_in = 1"), "0");
 }
@@ -296,9 +360,17 @@ TEST_F(ReceiptConfirmationTest, RefusalsWriteNothing)
         {boxes("0"), true, "Numarul NIR-ului trebuie sa fie un numar intreg mai mare decat 0."},
         {boxes("2", QDate()), true, "Verificati data NIR-ului."},
         {{"2", QDate(2024, 7, 1), " ", "", "", QDate(2024, 7, 1)}, true, "Verificati Nr facturii"},
+        // "Nr factura * (cifre)": digits only.
+        {{"2", QDate(2024, 7, 1), "abc", "", "", QDate(2024, 7, 1)}, true,
+         "Numarul facturii trebuie sa contina doar cifre."},
+        {{"2", QDate(2024, 7, 1), "12a", "", "", QDate(2024, 7, 1)}, true,
+         "Numarul facturii trebuie sa contina doar cifre."},
+        // A number typed with a NUL character is no number (it is not read as 1).
+        {{QString::fromUtf8("1\0 5", 4), QDate(2024, 7, 1), "4471", "", "", QDate(2024, 7, 1)}, true,
+         "Numarul NIR-ului trebuie sa fie un numar intreg mai mare decat 0."},
     };
     for (const Case& c : cases) {
-        suite->exec("DELETE FROM TMPTable");
+        desk("DELETE FROM TMPTable");
         if (c.withLines)
             addLine(1, "3", "0.5");
         const QString withLines = everything();
@@ -307,7 +379,7 @@ TEST_F(ReceiptConfirmationTest, RefusalsWriteNothing)
         EXPECT_EQ(dialogs.texts(), QStringList{c.message});
         EXPECT_EQ(everything(), withLines) << c.message;
     }
-    suite->exec("DELETE FROM TMPTable");
+    desk("DELETE FROM TMPTable");
     EXPECT_EQ(everything(), before);
 
     // A product deleted meanwhile on another workstation.
@@ -340,6 +412,84 @@ TEST_F(ReceiptConfirmationTest, AFailureMidwayLeavesNothingAndARetryWritesEachLi
     EXPECT_FALSE(ConfirmReceipt(dm->cnc, boxes("2")));
     EXPECT_EQ(dialogs.lastText(), "Nici un produs de introdus");
     EXPECT_EQ(suite->count("TestProduse where NR_NBC = 2 and ACT = 'NIR' and Data >= '2024-07'"), 2);
+}
+
+
+// 10,000 pieces at 0.0125 (19%) are worth 125.00; two vouchers of 5,000 take 62.50 each and
+// leave nothing: no value, no value with VAT, no VAT on the card.
+TEST_F(ReceiptConfirmationTest, APriceBelowACentKeepsItsFourDecimalsAndTheVouchersAddUpToTheLayer)
+{
+    addLine(1, "10000", "0.0125", 19);
+    ASSERT_TRUE(ConfirmReceipt(dm->cnc, boxes("2")));
+    EXPECT_EQ(sql("select pret || '|' || prettotal || '|' || prettotaltva from StareActuala where id_produs_in = 1"),
+              "0.0125|125|148.75");
+    EXPECT_EQ(sql("select Pret from TestProduse where id_Produs_in = 1 and ACT = 'NIR'"), "0.0125");
+    for (int i = 0; i < 2; ++i)
+        Issue(dm->cnc, QDateTime(QDate(2024, 7, 2 + i), QTime(10, 0)), 1, 5000);
+    EXPECT_EQ(sql("select group_concat(IesiriValorice, ' ') from TestProduse where id_Produs_in = 1 and ACT = 'BC'"),
+              "62.5 62.5");
+    const StockTotals t = ReadLatestTotals(dm->cnc, 1);
+    EXPECT_EQ(t.stocCant, 0);
+    EXPECT_NEAR(static_cast<double>(t.stocValoric), 0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(t.stocValoricTvai), 0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(t.tvaCumulat), 0, 1e-9);
+    EXPECT_EQ(suite->count("StareActuala where id_produs_in = 1"), 0);
+}
+
+// Receive 0.125, issue 0.125: the card keeps nothing, no layer is left.
+TEST_F(ReceiptConfirmationTest, AThousandthReceivedIsAThousandthInStock)
+{
+    addLine(1, "0.125", "8");
+    ASSERT_TRUE(ConfirmReceipt(dm->cnc, boxes("2")));
+    EXPECT_EQ(ReadLatestTotals(dm->cnc, 1).stocCant, 0.125L);
+    Issue(dm->cnc, QDateTime(QDate(2024, 7, 2), QTime(10, 0)), 1, 0.125);
+    EXPECT_EQ(ReadLatestTotals(dm->cnc, 1).stocCant, 0);
+    EXPECT_EQ(suite->count("StareActuala where id_produs_in = 1"), 0);
+}
+
+TEST_F(ReceiptConfirmationTest, ALineTheGridLeftBeyondWhatTheStockHoldsIsRefused)
+{
+    const struct {
+        const char* change;
+        const char* message;
+    } cases[] = {
+        {"UPDATE TMPTable SET Cantit = 0.1234", "Surub M6: Cantitatea din campul \"Cantit\" poate avea cel mult 3 zecimale."},
+        {"UPDATE TMPTable SET PretUn = 1e308", "Surub M6: Valoarea din campul \"P.U\" este in afara domeniului permis."},
+        {"UPDATE TMPTable SET cotatva = 100", "Surub M6: Cota de TVA trebuie sa fie un numar intreg intre 0 si 99."},
+    };
+    for (const auto& c : cases) {
+        desk("DELETE FROM TMPTable");
+        addLine(1, "3", "0.5");
+        desk(QString::fromUtf8(c.change));
+        const QString before = everything();
+        dialogs.clear();
+        EXPECT_FALSE(ConfirmReceipt(dm->cnc, boxes("2")));
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        EXPECT_EQ(everything(), before);
+    }
+}
+
+// The number proposed for a new receipt that another desk took meanwhile: the receipt takes
+// the next one and says so; a number the user chose joins the receipt that has it.
+TEST_F(ReceiptConfirmationTest, AProposedNumberTakenByAnotherDeskGivesTheNextOne)
+{
+    ReceiptHeaderBoxes b = boxes("2");
+    b.proposedNumber = QStringLiteral("2");
+    suite->exec("INSERT INTO NIR (nr, data, id_furn, id_magazie) VALUES (2, '2024-05-05 00:00:00', 1, 1)");
+    addLine(1, "3", "0.5");
+    const auto done = ConfirmReceipt(dm->cnc, b);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->nr, 3);
+    EXPECT_TRUE(done->headerWritten);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Numarul 2 a fost folosit intre timp de alt post de lucru. NIR-ul a fost "
+                                           "salvat cu numarul 3."});
+    EXPECT_EQ(suite->count("NIR where nr = 2"), 1);
+
+    addLine(1, "1", "0.5");
+    const auto joined = ConfirmReceipt(dm->cnc, boxes("2"));
+    ASSERT_TRUE(joined);
+    EXPECT_FALSE(joined->headerWritten) << "chosen by the user: the lines join receipt 2";
+    EXPECT_EQ(joined->nr, 2);
 }
 
 } // namespace

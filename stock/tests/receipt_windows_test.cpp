@@ -17,7 +17,9 @@
 #include "stock/shell/startup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -58,6 +60,26 @@ protected:
         QTest::keyClicks(editor->wwDBGrid6, start);
     }
     QString sql(const QString& query) const { return suite->scalar(query).toString(); }
+    int deskLines() const
+    {
+        return db::Command(program->dataModule().cnc, QStringLiteral("select count(*) from TMPTable")).scalar().toInt();
+    }
+    // A new value typed over a cell of the confirmation grid's first line, then Enter.
+    static void editCell(widgets::DBGrid* grid, const char* field, const QString& text)
+    {
+        const int column = grid->columnIndex(QString::fromLatin1(field));
+        grid->window()->activateWindow(); // the user works in the confirmation window
+        QApplication::setActiveWindow(grid->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(grid->window()));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, column)).center());
+        QTest::keyClicks(grid->viewport(), text.left(1)); // typing over a cell opens its editor
+        QWidget* cellEditor = QApplication::focusWidget();
+        ASSERT_NE(cellEditor, nullptr);
+        QTest::keyClicks(cellEditor, text.mid(1));
+        QTest::keyClick(cellEditor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
 
     sys::TestDialogs dialogs;
     sys::TestWindows modals;
@@ -90,9 +112,10 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
             EXPECT_EQ(editor->edPretIesire->text(), "12,5");
             retype(editor->edCantit, "2");
             retype(editor->edPretU, "10,5");
+            EXPECT_EQ(editor->cotatva->currentText(), "21") << "the invoicing settings' rate";
             EXPECT_EQ(editor->edValFTVA->text(), "21");
-            EXPECT_EQ(editor->edTotal4426->text(), "5,04");
-            EXPECT_EQ(editor->edTotal401->text(), "26,04");
+            EXPECT_EQ(editor->edTotal4426->text(), "4,41");
+            EXPECT_EQ(editor->edTotal401->text(), "25,41");
             click(editor->btInsert);
             EXPECT_FALSE(editor->btInsert->isEnabled()) << "until the list moves again";
 
@@ -112,7 +135,7 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
             retype(editor->Edit1, "1");
             retype(editor->edCantit, "1");
             retype(editor->Edit1, "124");
-            EXPECT_EQ(editor->edPretU->text(), "100");
+            EXPECT_EQ(editor->edPretU->text(), "102,4793") << "124 / 1,21, to four decimals";
             EXPECT_EQ(editor->edTotal401->text(), "124");
             click(editor->btInsert);
             click(editor->BitBtn1);
@@ -130,9 +153,9 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
     ASSERT_TRUE(confirmation->isVisible());
     widgets::DBGrid* lines = confirmation->wwDBGrid1;
     EXPECT_EQ(lines->model()->rowCount(), 3);
-    EXPECT_EQ(lines->columnFooter("ValoareFTVA"), "122,5");
-    EXPECT_EQ(lines->columnFooter("TVA"), "29,4");
-    EXPECT_EQ(lines->columnFooter("Total"), "151,9");
+    EXPECT_EQ(lines->columnFooter("ValoareFTVA"), "124,98");
+    EXPECT_EQ(lines->columnFooter("TVA"), "26,25");
+    EXPECT_EQ(lines->columnFooter("Total"), "151,23");
 
     // "<" never goes below 1; both buttons hide the lines.
     click(confirmation->Button1);
@@ -151,7 +174,7 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
     EXPECT_EQ(sql("select group_concat(id_Produs_in || ':' || Cantit_in, ' ') from TestProduse where id > 8"),
               "3:2.0 1:3.0 2:1.0");
     EXPECT_EQ(suite->count("StareActuala"), 4);
-    EXPECT_EQ(suite->count("TMPTable"), 0);
+    EXPECT_EQ(db::Command(program->dataModule().cnc, QStringLiteral("select count(*) from TMPTable")).scalar().toInt(), 0);
     EXPECT_EQ(lines->columnFooter("Total"), "0") << "the footers follow the emptied lines";
     EXPECT_FALSE(confirmation->btUpdate->isEnabled());
     EXPECT_TRUE(confirmation->BitBtn5->isEnabled());
@@ -194,6 +217,82 @@ TEST_F(ReceiptWindowsTest, TheHeaderWaitsForTheInvoiceNumberAndFollowsTheCalenda
                                            "Selectati o alta data, mai mare sau egala decat05.06.2024!"});
     click(header->BitBtn2);
     EXPECT_FALSE(header->isVisible());
+}
+
+
+// A line corrected in the confirmation grid is recomputed before it is posted; the rates
+// offered are a firm's own and any whole rate can be typed; quantities and amounts no
+// line can hold are refused naming their box; the calendar asks before lines go.
+TEST_F(ReceiptWindowsTest, TheLinesAreCheckedCorrectedAndRecomputedBeforeTheyArePosted)
+{
+    frm->menuAction(QStringLiteral("Operatii > Adauga NIR"))->trigger();
+    ASSERT_TRUE(header->isVisible());
+    QTest::keyClicks(header->edFactura, "abc");
+    click(header->BitBtn1);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Numarul facturii trebuie sa contina doar cifre."});
+    EXPECT_TRUE(header->isVisible());
+    retype(header->edFactura, "4471");
+    const QDate day = header->wwdata->date();
+
+    dialogs.clear();
+    modals.onNextModal([&](QDialog&) {
+        QStringList rates;
+        for (int i = 0; i < editor->cotatva->count(); ++i)
+            rates << editor->cotatva->itemText(i);
+        EXPECT_EQ(rates, QStringList({"21", "19", "11", "9", "5", "0"})) << "the invoicing settings' rate first";
+        pick("ad");
+        retype(editor->cotatva->lineEdit(), "119"); // the third digit is not taken
+        EXPECT_EQ(editor->cotatva->currentText(), "11");
+        retype(editor->cotatva->lineEdit(), "19");
+        retype(editor->edCantit, "0,1234");
+        retype(editor->edPretU, "10");
+        click(editor->btInsert);
+        retype(editor->edCantit, "1e308");
+        click(editor->btInsert);
+        retype(editor->edCantit, "2");
+        retype(editor->edPretU, "9223372036854775808");
+        click(editor->btInsert);
+        EXPECT_EQ(deskLines(), 0);
+        retype(editor->edPretU, "0,0125");
+        QTest::keyClick(editor->edPretU, Qt::Key_Tab);
+        EXPECT_EQ(editor->edPretU->text(), "0,0125") << "a price below a cent keeps its decimals";
+        retype(editor->edPretU, "10");
+        EXPECT_EQ(editor->edTotal401->text(), "23,8");
+        click(editor->btInsert);
+        click(editor->BitBtn1);
+    });
+    click(header->BitBtn1);
+    EXPECT_EQ(dialogs.texts().mid(0, 3),
+              QStringList({"Cantitatea din campul \"Cantit\" poate avea cel mult 3 zecimale.",
+                           "Valoarea din campul \"Cantit\" este in afara domeniului permis.",
+                           "Valoarea din campul \"Pret unitar\" este in afara domeniului permis."}));
+    ASSERT_TRUE(confirmation->isVisible());
+    ASSERT_EQ(deskLines(), 1);
+
+    // The calendar touched with the line entered: asked first; No keeps line and date.
+    dialogs.clear();
+    dialogs.answer(sys::Answer::No);
+    header->wwdata->setDate(day.addDays(-3));
+    EXPECT_EQ(dialogs.texts(), QStringList{"Produsele introduse deja in NIR-ul temporar se vor sterge. Schimbati data "
+                                           "NIR-ului?"});
+    EXPECT_EQ(header->wwdata->date(), day);
+    EXPECT_EQ(deskLines(), 1);
+
+    // 2 corrected to 5 in the grid: 50.00, VAT 9.50, 59.50 posted.
+    widgets::DBGrid* lines = confirmation->wwDBGrid1;
+    editCell(lines, "Cantit", QStringLiteral("5"));
+    EXPECT_EQ(lines->cellText(0, QStringLiteral("ValoareFTVA")), "50");
+    EXPECT_EQ(lines->cellText(0, QStringLiteral("Total")), "59,5");
+    EXPECT_EQ(lines->columnFooter("Total"), "59,5");
+    dialogs.clear();
+    editCell(lines, "cotatva", QStringLiteral("120"));
+    EXPECT_EQ(dialogs.texts(), QStringList{"Cota de TVA trebuie sa fie un numar intreg intre 0 si 99."});
+    click(confirmation->btUpdate);
+    EXPECT_EQ(sql("select Cantit_in || ' ' || PretTotal || ' ' || tva || ' ' || ValoarecuTVA || ' ' || cotatva "
+                  "from TestProduse where id > 8"),
+              "5.0 50 9.5 59.5 19");
+    EXPECT_EQ(sql("select prettotal || ' ' || prettotaltva || ' ' || prettva from StareActuala where keyin > 8"),
+              "50 59.5 11.9");
 }
 
 } // namespace

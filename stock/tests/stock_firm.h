@@ -6,6 +6,7 @@
 #include "fake_windows.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
+#include "platform/testing/qt_printers.h"
 #include "platform/testing/test_dialogs.h"
 #include "platform/testing/test_suite_fixture.h"
 #include "stock/data/data_module.h"

@@ -19,7 +19,10 @@ namespace {
 // Warehouse 1 holds two products named "Surub" (ids 10 and 11, different suppliers) whose
 // movements interleave by date, "Vechi" with stock since 2005 and "Consumat", used up in
 // February. Warehouse 2 holds "Banda", received on 10 March in the afternoon and partly
-// issued the day after, and "Rest", worth a hundredth of a thousandth of a leu.
+// issued the day after, and "Rest", worth a hundredth of a thousandth of a leu. The first
+// "Surub" came in two lots: ten expiring on 31 January 2025 (four of them issued) and five
+// without an expiry date (three issued). Every exit carries the expiry of its lot, and the
+// layers hold what the cards hold.
 const char* kReportsFirm = R"(
 INSERT INTO CPS (cod, Denumire) VALUES (1, 'Magazie centrala'), (2, 'Raft');
 INSERT INTO dep_Furn (CODF, Denumire) VALUES (1, 'ALFA'), (2, 'BETA');
@@ -27,24 +30,28 @@ INSERT INTO dep_Mat (CODM, Denumire, COD, UM, CODF, CAPSP, pret, pretiesire) VAL
   (10, 'Surub', 'S1', 'BUC', 1, 1, 10, 12), (11, 'Surub', 'S2', 'BUC', 2, 1, 12, 15),
   (12, 'Vechi', 'V', 'KG', 1, 1, 10, 10), (13, 'Consumat', 'C', 'BUC', 1, 1, 10, 10),
   (14, 'Banda', 'B', 'ROLA', 2, 2, 10, 10), (15, 'Rest', 'R', 'BUC', 2, 2, 1, 1);
-INSERT INTO TestProduse (id, id_Produs_in, ACT, NR_NBC, Data, cod, Cantit_in, Cantit_out, Pret, PretUTVA,
+INSERT INTO TestProduse (id, id_Produs_in, ACT, NR_NBC, Data, cod, Cantit_in, Cantit_out, Pret, PretTotal, PretUTVA,
                          ValoarecuTVA, IesiriValorice, IesiriValoriceTVA, StocCant, StocValoric, StocValoricTVAi,
                          DataExp, Pacient) VALUES
-  (1, 10, 'NIR', 1, '2024-03-01 00:00:00', 'S1', 10, NULL, 10, 11.9, 119, NULL, NULL, 10, 100, 119, '2025-01-31 00:00:00', NULL),
-  (2, 11, 'NIR', 2, '2024-03-02 00:00:00', 'S2', 5, NULL, 12, 14.28, 71.4, NULL, NULL, 5, 60, 71.4, '2026-06-30 00:00:00', NULL),
-  (3, 10, 'BC', 1, '2024-03-03 00:00:00', 'S1', NULL, 2, 10, 11.9, NULL, 20, 23.8, 8, 80, 95.2, NULL, 'Atelier'),
-  (4, 11, 'BC', 1, '2024-03-04 00:00:00', 'S2', NULL, 1, 12, 14.28, NULL, 12, 14.28, 4, 48, 57.12, NULL, 'Atelier'),
-  (5, 12, 'NIR', 1, '2005-06-01 00:00:00', 'V', 3, NULL, 10, 11.9, 35.7, NULL, NULL, 3, 30, 35.7, NULL, NULL),
-  (6, 13, 'NIR', 3, '2024-01-10 00:00:00', 'C', 2, NULL, 10, 11.9, 23.8, NULL, NULL, 2, 20, 23.8, NULL, NULL),
-  (7, 13, 'BC', 2, '2024-02-10 00:00:00', 'C', NULL, 2, 10, 11.9, NULL, 20, 23.8, 0, 0, 0, NULL, NULL),
-  (8, 14, 'NIR', 4, '2024-03-10 15:30:00', 'B', 7, NULL, 10, 11.9, 83.3, NULL, NULL, 7, 70, 83.3, '2024-12-01 00:00:00', NULL),
-  (9, 14, 'FF', 77, '2024-03-11 00:00:00', 'B', NULL, 6, 10, 11.9, NULL, 60, 71.4, 1, 10, 11.9, NULL, 'CLIENT SRL'),
-  (10, 10, 'BC', 1, '2024-03-03 00:00:00', 'S1', NULL, 2, 10, 11.9, NULL, 20, 23.8, 6, 60, 71.4, NULL, 'Atelier'),
-  (11, 15, 'NIR', 5, '2024-01-05 00:00:00', 'R', 1, NULL, 0.000015, 0.000015, 0.000015, NULL, NULL, 1, 0.000015, 0.000015, NULL, NULL),
-  (12, 10, 'NIR', 6, '2024-03-20 00:00:00', 'S1', 5, NULL, 12, 14.28, 71.4, NULL, NULL, 11, 120, 142.8, NULL, NULL),
-  (13, 10, 'BF', 78, '2024-03-31 00:00:00', 'S1', NULL, 1, 12.346, 14.69, NULL, 12.35, 14.69, 10, 107.65, 128.11, NULL, 'ALT CLIENT'),
-  (14, 10, 'BC', 2, '2024-12-31 23:59:59', 'S1', NULL, 1, 12, 14.28, NULL, 12, 14.28, 9, 95.65, 113.83, NULL, NULL),
-  (15, 10, 'BC', 1, '2025-01-02 00:00:00', 'S1', NULL, 1, 12, 14.28, NULL, 12, 14.28, 8, 83.65, 99.55, NULL, NULL);
+  (1, 10, 'NIR', 1, '2024-03-01 00:00:00', 'S1', 10, NULL, 10, 100, 11.9, 119, NULL, NULL, 10, 100, 119, '2025-01-31 00:00:00', NULL),
+  (2, 11, 'NIR', 2, '2024-03-02 00:00:00', 'S2', 5, NULL, 12, 60, 14.28, 71.4, NULL, NULL, 5, 60, 71.4, '2026-06-30 00:00:00', NULL),
+  (3, 10, 'BC', 1, '2024-03-03 00:00:00', 'S1', NULL, 2, 10, 20, 11.9, 23.8, 20, 23.8, 8, 80, 95.2, '2025-01-31 00:00:00', 'Atelier'),
+  (4, 11, 'BC', 1, '2024-03-04 00:00:00', 'S2', NULL, 1, 12, 12, 14.28, 14.28, 12, 14.28, 4, 48, 57.12, '2026-06-30 00:00:00', 'Atelier'),
+  (5, 12, 'NIR', 1, '2005-06-01 00:00:00', 'V', 3, NULL, 10, 30, 11.9, 35.7, NULL, NULL, 3, 30, 35.7, NULL, NULL),
+  (6, 13, 'NIR', 3, '2024-01-10 00:00:00', 'C', 2, NULL, 10, 20, 11.9, 23.8, NULL, NULL, 2, 20, 23.8, NULL, NULL),
+  (7, 13, 'BC', 2, '2024-02-10 00:00:00', 'C', NULL, 2, 10, 20, 11.9, 23.8, 20, 23.8, 0, 0, 0, NULL, NULL),
+  (8, 14, 'NIR', 4, '2024-03-10 15:30:00', 'B', 7, NULL, 10, 70, 11.9, 83.3, NULL, NULL, 7, 70, 83.3, '2024-12-01 00:00:00', NULL),
+  (9, 14, 'FF', 77, '2024-03-11 00:00:00', 'B', NULL, 6, 10, 60, 11.9, 71.4, 60, 71.4, 1, 10, 11.9, '2024-12-01 00:00:00', 'CLIENT SRL'),
+  (10, 10, 'BC', 1, '2024-03-03 00:00:00', 'S1', NULL, 2, 10, 20, 11.9, 23.8, 20, 23.8, 6, 60, 71.4, '2025-01-31 00:00:00', 'Atelier'),
+  (11, 15, 'NIR', 5, '2024-01-05 00:00:00', 'R', 1, NULL, 0.000015, 0.000015, 0.000015, 0.000015, NULL, NULL, 1, 0.000015, 0.000015, NULL, NULL),
+  (12, 10, 'NIR', 6, '2024-03-20 00:00:00', 'S1', 5, NULL, 12, 60, 14.28, 71.4, NULL, NULL, 11, 120, 142.8, NULL, NULL),
+  (13, 10, 'BF', 78, '2024-03-31 00:00:00', 'S1', NULL, 1, 12.346, 12.35, 14.69, 14.69, 12.35, 14.69, 10, 107.65, 128.11, NULL, 'ALT CLIENT'),
+  (14, 10, 'BC', 2, '2024-12-31 23:59:59', 'S1', NULL, 1, 12, 12, 14.28, 14.28, 12, 14.28, 9, 95.65, 113.83, NULL, NULL),
+  (15, 10, 'BC', 1, '2025-01-02 00:00:00', 'S1', NULL, 1, 12, 12, 14.28, 14.28, 12, 14.28, 8, 83.65, 99.55, NULL, NULL);
+INSERT INTO StareActuala (id_produs_in, keyin, idnir, cod, cantit_in, pret, prettotal, prettotaltva, dataexp) VALUES
+  (10, 1, 1, 'S1', 6, 10, 60, 71.4, '2025-01-31 00:00:00'), (10, 12, 6, 'S1', 2, 12, 23.65, 28.15, NULL),
+  (11, 2, 2, 'S2', 4, 12, 48, 57.12, '2026-06-30 00:00:00'), (12, 5, 1, 'V', 3, 10, 30, 35.7, NULL),
+  (14, 8, 4, 'B', 1, 10, 10, 11.9, '2024-12-01 00:00:00'), (15, 11, 5, 'R', 1, 0.000015, 0.000015, 0.000015, NULL);
 )";
 
 QString RunTool(const QString& program, const QStringList& args)
@@ -65,6 +72,17 @@ QStringList ItemTexts(const QString& dump, const QString& name)
         if (const auto m = line.match(l); m.hasMatch())
             out << m.captured(1);
     return out;
+}
+
+// Where the first item named `name` is placed across the page, from a dump of the pages.
+QString ItemX(const QString& dump, const char* name)
+{
+    const QRegularExpression line(QStringLiteral("^  text ") + QRegularExpression::escape(QString::fromLatin1(name)) +
+                                  QStringLiteral(" (\\S+) \\S+ \""));
+    for (const QString& l : dump.split(QLatin1Char('\n')))
+        if (const auto m = line.match(l); m.hasMatch())
+            return m.captured(1).section(QLatin1Char(','), 0, 0); // "x,y": the x
+    return {};
 }
 
 class StockReportsTest : public StockDataModuleTest {
@@ -153,13 +171,27 @@ TEST_F(StockReportsTest, TheInventoryHoldsEachProductsLatestMovementUpToTheEndOf
 
 TEST_F(StockReportsTest, TheExpiryInventoryIsWorthItsValueWithVatAndCarriesTheExpiryDate)
 {
+    // On the 10th the first Surub's lot without expiry had not come in yet.
     reports->BuildStockInventoryExp(QDate(2024, 3, 10));
-    const QStringList expected = {
-        "Surub|ALFA|Magazie centrala|6|71.4|2024-03-03|", "Surub|BETA|Magazie centrala|4|57.12|2024-03-04|",
-        "Vechi|ALFA|Magazie centrala|3|35.7|2005-06-01|", "Banda|BETA|Raft|7|83.3|2024-03-10|2024-12-01",
+    EXPECT_EQ(inventoryRows(true), QStringList({
+        "Surub|ALFA|Magazie centrala|6|71.4|2024-03-03|2025-01-31",
+        "Surub|BETA|Magazie centrala|4|57.12|2024-03-04|2026-06-30",
+        "Vechi|ALFA|Magazie centrala|3|35.7|2005-06-01|",
+        "Banda|BETA|Raft|7|83.3|2024-03-10|2024-12-01",
         "Rest|BETA|Raft|1|1.5e-05|2024-01-05|", // above its threshold of 0.00001; the plain one asks for 0.00002
-    };
-    EXPECT_EQ(inventoryRows(true), expected);
+    }));
+    // From the 20th it holds both lots: each is a row with its own expiry.
+    reports->BuildStockInventoryExp(QDate(2024, 3, 20));
+    EXPECT_EQ(inventoryRows(true).mid(0, 2), QStringList({
+        "Surub|ALFA|Magazie centrala|5|71.4|2024-03-20|",
+        "Surub|ALFA|Magazie centrala|6|71.4|2024-03-20|2025-01-31",
+    }));
+    // Today: what the layers hold.
+    reports->BuildStockInventoryExp(QDate(2025, 6, 1));
+    EXPECT_EQ(inventoryRows(true).mid(0, 2), QStringList({
+        "Surub|ALFA|Magazie centrala|2|28.15|2025-01-02|",
+        "Surub|ALFA|Magazie centrala|6|71.4|2025-01-02|2025-01-31",
+    }));
 }
 
 TEST_F(StockReportsTest, TheInventoriesPreviewTheirTemplatesAndAMissingOneStopsThePreviewOnly)
@@ -320,6 +352,26 @@ TEST_F(StockReportsTest, EachStarterTemplatePrintsItsTextsAndFigures)
         for (const QString& t : c.texts)
             EXPECT_TRUE(text.contains(t)) << c.name << ": " << t.toStdString() << "\n" << text.toStdString();
     }
+}
+
+
+// The printed card values an exit with VAT (the screen without), and its quantity totals
+// stand under the quantities received and issued.
+TEST_F(StockReportsTest, ThePrintedCardShowsExitsWithVatAndItsTotalsUnderTheirColumns)
+{
+    goToWarehouse(1);
+    goToProduct(10);
+    reports->PrintStockCard(false, {}, {});
+    ASSERT_EQ(previews, 1);
+    EXPECT_EQ(ItemTexts(shown, "L9"), QStringList({"0,00", "23,80", "23,80", "0,00", "14,69", "14,28", "14,28"}));
+    EXPECT_EQ(ItemTexts(shown, "T9"), QStringList({"Valoare iesire|cu TVA"}));
+    EXPECT_EQ(ItemTexts(shown, "TIn"), QStringList({"15"}));
+    EXPECT_EQ(ItemTexts(shown, "TOut"), QStringList({"7"}));
+    EXPECT_EQ(ItemX(shown, "TIn"), ItemX(shown, "L3")) << "under \"Cantitate intrata\"";
+    EXPECT_EQ(ItemX(shown, "TOut"), ItemX(shown, "L4")) << "under \"Cantitate iesita\"";
+    // The main window's card shows the exit's value without VAT again.
+    ASSERT_TRUE(dm->adoFisa.locate("id", {3}));
+    EXPECT_EQ(dm->adoFisa.fieldByName("PRETIESIRETVA").asFloat(), 20);
 }
 
 } // namespace

@@ -173,6 +173,15 @@ TEST(Voucher, ABadVoucherIsRefusedWithNothingWritten)
     const Case cases[] = {
         {"number not an integer", "12a", {QVariant(2.0)}, "Numarul BC-ului trebuie sa fie un numar intreg."},
         {"number with decimals", "3,5", {QVariant(2.0)}, "Numarul BC-ului trebuie sa fie un numar intreg."},
+        // Numbers are whole numbers from 1 up: -4 could be neither printed nor listed.
+        {"number 0", "0", {QVariant(2.0)}, "Numarul BC-ului trebuie sa fie un numar intreg mai mare decat 0."},
+        {"number -4", "-4", {QVariant(2.0)}, "Numarul BC-ului trebuie sa fie un numar intreg mai mare decat 0."},
+        {"number beyond 32 bits", "9223372036854775807", {QVariant(2.0)},
+         "Numarul BC-ului trebuie sa fie un numar intreg mai mare decat 0."},
+        {"four decimals edited in", "7", {QVariant(0.1234)},
+         "Adeziv: Cantitatea din campul \"Cant\" poate avea cel mult 3 zecimale."},
+        {"out of range edited in", "7", {QVariant(1e308)},
+         "Adeziv: Valoarea din campul \"Cant\" este in afara domeniului permis."},
         {"no lines", "7", {}, "Nu ati adaugat nici un produs in BC-ul temporar"},
         {"zero edited in", "7", {QVariant(2.0), QVariant(0.0)},
          "Cantitatea produsului Adeziv trebuie sa fie un numar mai mare decat 0."},
@@ -236,6 +245,31 @@ TEST(Voucher, NumberIsProposedPerYear)
     EXPECT_EQ(ProposedVoucherNumber(f.s.baza, QDate(2026, 1, 1)), 1) << "a new year starts at 1";
 }
 
+// A number is given once in a year: the proposal another desk used meanwhile moves on to
+// the next free number (and says so), a used number the user typed is refused.
+TEST(Voucher, ANumberAlreadyUsedInTheYearIsNeverUsedAgain)
+{
+    Firm f;
+    f.receive({50});
+    f.line(1);
+    ASSERT_TRUE(ConfirmVoucher(f.s.baza, {QStringLiteral("1"), kWhen, {}, 1}).done);
+    f.line(2);
+    const VoucherOutcome typed = ConfirmVoucher(f.s.baza, {QStringLiteral("1"), kWhen, {}, 2});
+    EXPECT_FALSE(typed.done);
+    EXPECT_EQ(typed.refusal, "Numarul 1 este deja folosit de un BC din anul 2025.");
+    const VoucherOutcome proposed = ConfirmVoucher(f.s.baza, {QStringLiteral("1"), kWhen, {}, 1});
+    ASSERT_TRUE(proposed.done);
+    EXPECT_EQ(proposed.number, 2);
+    EXPECT_EQ(proposed.proposedTaken, 1);
+    EXPECT_EQ(RenumberedText(1, 2), "Numarul 1 a fost folosit intre timp de alt post de lucru. BC-ul a fost salvat "
+                                    "cu numarul 2.");
+    EXPECT_EQ(f.s.scalar("SELECT group_concat(NR_NBC || ':' || Cantit_out, ' ') FROM TestProduse WHERE ACT = 'BC'")
+                  .toString(),
+              "1:1.0 2:1.0 2:2.0");
+    // Another year has its own numbers.
+    EXPECT_TRUE(ConfirmVoucher(f.s.baza, {QStringLiteral("1"), kWhen.addYears(1), {}, {}}).done);
+}
+
 TEST(Voucher, PickedQuantitiesAreCheckedAndStoredAsNumbers)
 {
     struct Case {
@@ -252,6 +286,10 @@ TEST(Voucher, PickedQuantitiesAreCheckedAndStoredAsNumbers)
         {"-3", AddLineOutcome::Corrected, 0},
         {"abc", AddLineOutcome::NotANumber, 0},
         {"", AddLineOutcome::NotANumber, 0},
+        {"0,125", AddLineOutcome::Added, 0.125},
+        {"0,1234", AddLineOutcome::BadQuantity, 0},
+        {"1e308", AddLineOutcome::BadQuantity, 0},
+        {"9223372036854775808", AddLineOutcome::BadQuantity, 0},
     };
     const suite::FormatSettings fs = suite::FormatSettings::system();
     for (const Case& c : cases) {

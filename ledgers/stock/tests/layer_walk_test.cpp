@@ -117,47 +117,44 @@ TEST(LayerWalk, ThirdsOfAThousandthLeaveNoDust)
     }
 }
 
-TEST(LayerWalk, SplitValuesFollowEachProgramsRule)
+TEST(LayerWalk, APieceOfASplitLayerTakesItsShareOfEachValueToTheCent)
 {
-    // 0.333 of a layer of 2 at 1.2345 (19%): the rounding of the part taken out differs.
+    // A layer of 2 at 1.2345 (19%): value 2.47, VAT 0.47, with VAT 2.94, 1.47 a piece.
+    // 0.333 of it is 0.1665 of each value.
     const StockLayer l = layer(1, 2, 1.2345, 19, 3.5);
+    ASSERT_EQ(l.prettotal, M(2.47));
+    ASSERT_EQ(l.tva, M(0.47));
+    ASSERT_EQ(l.prettotaltva, M(2.94));
     const std::vector<StockLayer> layers = {l, layer(2, 1, 4, 9, 6)};
     const StockTotals start = totalsOf(layers);
     const suite::Currency productExitPrice = M(2.999);
 
     const WalkResult inv = WalkLayers(layers, ToMilli(0.333), start, ExitPolicy::invoice(), productExitPrice);
     const WalkResult vou = WalkLayers(layers, ToMilli(0.333), start, ExitPolicy::voucher(), productExitPrice);
-    ASSERT_EQ(inv.pieces.size(), 1u);
-    ASSERT_EQ(vou.pieces.size(), 1u);
-    const long double taken = 0.333L;
+    for (const WalkResult* r : {&inv, &vou}) {
+        ASSERT_EQ(r->pieces.size(), 1u);
+        EXPECT_EQ(r->pieces[0].value, 0.41L) << "R2(2.47 x 0.1665 = 0.411255)";
+        EXPECT_EQ(r->pieces[0].valueWithVat, 0.49L) << "R2(2.94 x 0.1665 = 0.48951)";
+        EXPECT_EQ(r->pieces[0].vat, 0.08L) << "R2(0.47 x 0.1665 = 0.078255)";
+        EXPECT_DOUBLE_EQ(static_cast<double>(r->totals.stocValoric), static_cast<double>(start.stocValoric - 0.41L));
+        EXPECT_DOUBLE_EQ(static_cast<double>(r->totals.stocValoricTvai),
+                         static_cast<double>(start.stocValoricTvai - 0.49L));
+        EXPECT_DOUBLE_EQ(static_cast<double>(r->totals.tvaCumulat), static_cast<double>(start.tvaCumulat - 0.08L));
 
-    EXPECT_EQ(inv.pieces[0].value, suite::RoundToDecimals(0.41108850L, 2)) << "invoice: R2(taken x pret)";
-    EXPECT_NEAR(static_cast<double>(vou.pieces[0].value), 0.4110885, 1e-12) << "voucher: not rounded";
-    EXPECT_NEAR(static_cast<double>(inv.totals.stocValoric), static_cast<double>(start.stocValoric - 0.41L), 1e-12);
-    EXPECT_NEAR(static_cast<double>(inv.totals.stocValoricTvai),
-                static_cast<double>(start.stocValoricTvai * (3 - taken) / 3), 1e-9)
-        << "invoice: in proportion to the quantity";
-    EXPECT_NEAR(static_cast<double>(vou.totals.stocValoricTvai),
-                static_cast<double>(start.stocValoricTvai - taken * l.prettva.value()), 1e-9);
-    EXPECT_NEAR(static_cast<double>(inv.totals.tvaCumulat),
-                static_cast<double>(start.tvaCumulat - suite::RoundToDecimals(l.tva.value() * taken / 2, 2)), 1e-12);
-    EXPECT_NEAR(static_cast<double>(vou.totals.tvaCumulat),
-                static_cast<double>(start.tvaCumulat - l.tva.value() * taken / 2), 1e-12);
-
-    // What is left of the split layer; the second layer is not reached.
-    ASSERT_TRUE(inv.remainder);
-    ASSERT_TRUE(vou.remainder);
-    EXPECT_EQ(inv.remainder->cantitIn, 1.667);
-    EXPECT_EQ(vou.remainder->cantitIn, 1.667);
-    EXPECT_EQ(inv.remainder->prettotal, M(2.06)) << "R2(1.667 x 1.2345)";
-    EXPECT_EQ(inv.remainder->pret, l.pret) << "invoice keeps the unit price";
-    EXPECT_EQ(vou.remainder->pret, M(1.23)) << "voucher rounds it to cents";
-    EXPECT_EQ(inv.remainder->tva, M(0.39)) << "R2(2.06 x 19 / 100)";
+        // What is left of the layer holds the rest of each value and keeps its unit prices.
+        ASSERT_TRUE(r->remainder);
+        EXPECT_EQ(r->remainder->cantitIn, 1.667);
+        EXPECT_EQ(r->remainder->prettotal, M(2.06));
+        EXPECT_EQ(r->remainder->prettotaltva, M(2.45));
+        EXPECT_EQ(r->remainder->tva, M(0.39));
+        EXPECT_EQ(r->remainder->pret, M(1.2345)) << "the four decimals of the unit price stay";
+        EXPECT_EQ(r->remainder->prettva, M(1.47));
+        EXPECT_EQ(r->remainder->keyin, 101) << "the rest stays tied to its receipt movement";
+        EXPECT_EQ(r->remainder->idnir, 51);
+        EXPECT_TRUE(r->usedUpLayerIds.empty());
+    }
     EXPECT_EQ(inv.remainder->pretiesire, M(3)) << "invoice: R2 of the product's exit price";
     EXPECT_EQ(vou.remainder->pretiesire, M(3.5)) << "voucher: the layer's own";
-    EXPECT_EQ(inv.remainder->keyin, 101) << "the rest stays tied to its receipt movement";
-    EXPECT_EQ(inv.remainder->idnir, 51);
-    EXPECT_TRUE(inv.usedUpLayerIds.empty());
 
     // The movement rows of the piece.
     ExitDocument doc;
@@ -169,18 +166,50 @@ TEST(LayerWalk, SplitValuesFollowEachProgramsRule)
     doc.movementExitPrice.reset();
     const StockMovement mv = ExitMovementFor(vou.pieces[0], 1, doc, ExitPolicy::voucher());
     EXPECT_EQ(mi.pretIesire, M(120)) << "invoice: the line's value";
-    EXPECT_EQ(mv.pretIesire, M(1.23)) << "voucher: R2 of the layer's price";
-    EXPECT_EQ(mi.pret, l.pret);
-    EXPECT_EQ(mi.prettotal, M(0.41));
-    EXPECT_EQ(mv.prettotal, M(0.41));
-    EXPECT_EQ(mi.tva, M(0.08)) << "R2(19 x 0.333 x 1.2345 / 100)";
+    EXPECT_EQ(mv.pretIesire, M(1.2345)) << "voucher: the layer's price";
+    for (const StockMovement* m : {&mi, &mv}) {
+        EXPECT_EQ(m->pret, M(1.2345));
+        EXPECT_EQ(m->prettotal, M(0.41));
+        EXPECT_EQ(m->iesiriValorice, 0.41);
+        EXPECT_EQ(m->valoareCuTva, M(0.49));
+        EXPECT_EQ(m->iesiriValoriceTva, M(0.49));
+        EXPECT_EQ(m->tva, M(0.08)) << "R2(19 x 0.333 x 1.2345 / 100)";
+        EXPECT_EQ(m->cantitOut, 0.333);
+        EXPECT_EQ(m->idNir, 51);
+        EXPECT_EQ(m->cod, "K1");
+    }
     EXPECT_EQ(mi.cantitIn, 0.0);
     EXPECT_FALSE(mv.cantitIn.has_value());
-    EXPECT_EQ(mi.cantitOut, 0.333);
-    EXPECT_EQ(mi.idNir, 51);
-    EXPECT_EQ(mi.cod, "K1");
     EXPECT_EQ(mv.stocValoric, static_cast<double>(suite::RoundToDecimals(vou.totals.stocValoric, 2)));
     EXPECT_EQ(mi.stocValoric, static_cast<double>(inv.totals.stocValoric));
+}
+
+TEST(LayerWalk, TheExitsOfALayerAddUpToItsValues)
+{
+    // 10,000 pieces at 0.0125 (19%): 125.00, VAT 23.75, 148.75 with VAT; issued in
+    // thirds that do not divide it evenly, then the rest.
+    StockLayer l = layer(1, 10000, 0.0125, 19);
+    ASSERT_EQ(l.prettotal, M(125));
+    ASSERT_EQ(l.prettotaltva, M(148.75));
+    StockTotals t = totalsOf({l});
+    std::vector<StockLayer> layers = {l};
+    long double value = 0, withVat = 0, vat = 0;
+    for (double wanted : {3333.0, 3333.0, 3334.0}) {
+        const WalkResult r = WalkLayers(layers, ToMilli(wanted), t, ExitPolicy::voucher());
+        ASSERT_EQ(r.pieces.size(), 1u);
+        value += r.pieces[0].value;
+        withVat += r.pieces[0].valueWithVat;
+        vat += r.pieces[0].vat;
+        t = r.totals;
+        layers = r.remainder ? std::vector<StockLayer>{*r.remainder} : std::vector<StockLayer>{};
+    }
+    EXPECT_TRUE(layers.empty());
+    EXPECT_DOUBLE_EQ(static_cast<double>(value), 125.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(withVat), 148.75);
+    EXPECT_DOUBLE_EQ(static_cast<double>(vat), 23.75);
+    EXPECT_EQ(suite::RoundToDecimals(t.stocValoric, 2), 0);
+    EXPECT_EQ(suite::RoundToDecimals(t.stocValoricTvai, 2), 0);
+    EXPECT_EQ(suite::RoundToDecimals(t.tvaCumulat, 2), 0);
 }
 
 TEST(LayerWalk, AZeroLayerIsConsumedWithANotice)

@@ -1,3 +1,4 @@
+#include "ledgers/stock/layer_walk.h"
 #include "ledgers/stock/receipt_posting.h"
 #include "ledgers/stock/testing/stock_fixture.h"
 
@@ -15,8 +16,9 @@ TEST(ReceiptPosting, EachWriterCarriesTheTotalsWithItsOwnRounding)
         ReceiptPolicy policy;
         StockTotals after;
     } cases[] = {
-        // Stock receipt: R2(previous) + R2(what came in), the sum not rounded again.
-        {ReceiptPolicy::stockReceipt(), {1.13L, 10.38L + 2.25L, 11.63L + 2.5L, 1.88L + 0.63L}},
+        // Stock receipt: the quantity in thousandths, every value R2(previous) + R2(what
+        // came in), the sum not rounded again.
+        {ReceiptPolicy::stockReceipt(), {1.125, 10.38L + 2.25L, 11.63L + 2.5L, 1.88L + 0.63L}},
         // Return: thousandths, unrounded value, value with VAT rounded after the sum.
         {ReceiptPolicy::goodsReturn(), {1.125, 12.625, 14.13L, 1.88L + 0.625L}},
     };
@@ -27,6 +29,34 @@ TEST(ReceiptPosting, EachWriterCarriesTheTotalsWithItsOwnRounding)
         EXPECT_DOUBLE_EQ(static_cast<double>(t.stocValoricTvai), static_cast<double>(c.after.stocValoricTvai));
         EXPECT_DOUBLE_EQ(static_cast<double>(t.tvaCumulat), static_cast<double>(c.after.tvaCumulat));
     }
+}
+
+// Receive 0.125, issue 0.125: nothing is left, neither on the card nor in the layers.
+TEST(ReceiptPosting, QuantitiesAreCarriedToTheThousandth)
+{
+    StockDb s;
+    const qint64 p = s.addProduct("Vopsea", "V1");
+    const qint64 nir = s.addReceipt(1, QDate(2025, 3, 1));
+    ReceiptLine line;
+    line.movement.productId = p;
+    line.movement.cantitIn = 0.125;
+    line.cameIn = {0.125, 1.25, 1.49L, 0.24L};
+    line.layer.productId = p;
+    line.layer.cantitIn = 0.125;
+    line.layer.pret = suite::Currency::fromValue(10);
+    line.layer.prettotal = suite::Currency::fromValue(1.25);
+    for (int i = 0; i < 2; ++i) {
+        const PostedReceiptLine posted = PostReceiptLine(s.baza, {nir, 1, QDate(2025, 3, 1)}, line,
+                                                         ReceiptPolicy::stockReceipt());
+        EXPECT_EQ(ReadStockMovement(s.baza, posted.movementId)->stocCant, 0.125 * (i + 1));
+    }
+    ExitDocument doc;
+    doc.act = "BC";
+    doc.number = 1;
+    doc.date = QDateTime(QDate(2025, 3, 2), QTime(9, 0));
+    IssueFromLayers(s.baza, p, ToMilli(0.25), doc, ExitPolicy::voucher());
+    EXPECT_EQ(s.movements(p).back().stocCant, 0);
+    EXPECT_TRUE(s.layerQuantities(p).empty());
 }
 
 TEST(ReceiptPosting, AReceiptLineGetsANewLayerAndAReturnGrowsTheLayerItCameFrom)
@@ -71,6 +101,9 @@ TEST(ReceiptPosting, AReceiptLineGetsANewLayerAndAReturnGrowsTheLayerItCameFrom)
     EXPECT_EQ(*ReadStockMovement(s.baza, returned.movementId)->cantitOut, 0);
     EXPECT_EQ(s.layerQuantities(p), (std::vector<double>{6, 2}));
     EXPECT_EQ(FindLayerByKey(s.baza, p, firstKey)->prettotal.value(), 60);
+    EXPECT_EQ(FindLayerByKey(s.baza, p, firstKey)->prettotaltva, suite::Currency::fromValue(71.4))
+        << "the layer's value with VAT (47.60) grows by the returned value with VAT (23.80)";
+    EXPECT_EQ(FindLayerByKey(s.baza, p, firstKey)->tva, suite::Currency::fromValue(11.4)) << "R2(60 x 19%)";
 
     // Found by number within the year of its date only.
     EXPECT_EQ(FindReceiptHeader(s.baza, 2, 2025), second);

@@ -1,4 +1,5 @@
 #include "ledgers/stock/layer_walk.h"
+#include "ledgers/stock/receipt_posting.h"
 #include "ledgers/stock/testing/stock_fixture.h"
 
 #include <gtest/gtest.h>
@@ -336,4 +337,87 @@ TEST(StockLedger, RandomReceiptsAndExitsUnderBothPoliciesKeepLayersAndCardTogeth
         EXPECT_GT(exits[1], 5) << "voucher exits ran";
         EXPECT_GT(shortfalls, 0) << "and the stock ran out at least once";
     }
+}
+
+namespace {
+
+suite::Currency M(long double v)
+{
+    return suite::Currency::fromValue(v);
+}
+
+ExitDocument Exit(const char* act, qint64 number, const QDate& day)
+{
+    ExitDocument doc;
+    doc.act = QString::fromLatin1(act);
+    doc.number = number;
+    doc.date = QDateTime(day, QTime(11, 0));
+    return doc;
+}
+
+} // namespace
+
+// A layer of 3 at 1.2345 (19%) is worth 3.70, VAT 0.70, 4.40 with VAT, and 1.47 a piece
+// with VAT: three pieces at 1.47 make 4.41, not 4.40. An invoice values the layer it takes
+// whole at its quantity times the unit price with VAT, a voucher at the layer's own value
+// with VAT; under both the card's value with VAT loses what the layer held.
+TEST(StockLedger, AWholeLayerLeavesWithVatAtEachProgramsOwnValue)
+{
+    const struct {
+        ExitPolicy policy;
+        const char* act;
+        long double valueWithVat;
+    } cases[] = {{ExitPolicy::invoice(), "FF", 4.41L}, {ExitPolicy::voucher(), "BC", 4.40L}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.act);
+        StockDb s;
+        const qint64 p = s.addProduct("Diblu", "D1");
+        s.receive(p, s.addReceipt(1, QDate(2025, 4, 1)), 3, 1.2345);
+        ASSERT_EQ(ReadAllLayers(s.baza, p).front().prettotaltva, M(4.40));
+        ASSERT_EQ(ReadAllLayers(s.baza, p).front().prettva, M(1.47));
+        IssueFromLayers(s.baza, p, ToMilli(3), Exit(c.act, 5, QDate(2025, 4, 2)), c.policy, M(2));
+        const StockMovement out = s.movements(p, c.act).at(0);
+        EXPECT_EQ(out.valoareCuTva, M(c.valueWithVat));
+        EXPECT_EQ(out.iesiriValoriceTva, M(c.valueWithVat));
+        EXPECT_EQ(out.stocValoricTvai, M(0)) << "the card loses the layer's 4.40";
+        EXPECT_NEAR(out.stocValoric, 0.0, 1e-9);
+        EXPECT_EQ(out.tvaCumulat, M(0));
+    }
+}
+
+// The running VAT (Tvacumulat) stays in cents: a split takes its share of the layer's VAT
+// to the cent, a whole layer rounds what is left (a card from an earlier version may hold
+// thousandths of a leu), and a receipt adds cents to cents.
+TEST(StockLedger, TheRunningVatStaysInCentsThroughSplitsWholeLayersAndReceipts)
+{
+    StockDb s;
+    const qint64 p = s.addProduct("Diblu", "D1");
+    const qint64 nir = s.addReceipt(1, QDate(2025, 4, 1));
+    s.receive(p, nir, 3, 1.2345); // VAT 0.70
+    s.receive(p, nir, 1, 10);     // VAT 1.90; the card's running VAT 2.60
+
+    // A voucher of 1 splits the first layer: its share of 0.70 is 0.2333 -> 0.23.
+    IssueFromLayers(s.baza, p, ToMilli(1), Exit("BC", 1, QDate(2025, 4, 2)), ExitPolicy::voucher());
+    EXPECT_EQ(s.movements(p, "BC").back().tvaCumulat, M(2.37));
+    EXPECT_EQ(ReadAllLayers(s.baza, p).front().tva, M(0.47)) << "the layer keeps the rest of its VAT";
+
+    // An earlier version left the running VAT with thousandths.
+    s.exec("UPDATE TestProduse SET Tvacumulat = 2.3667 WHERE id = (SELECT max(id) FROM TestProduse)");
+    // The rest of the first layer (0.47) leaves whole: R2(2.3667 - 0.47) = 1.90.
+    IssueFromLayers(s.baza, p, ToMilli(2), Exit("BC", 2, QDate(2025, 4, 3)), ExitPolicy::voucher());
+    EXPECT_EQ(s.movements(p, "BC").back().tvaCumulat, M(1.90));
+
+    s.exec("UPDATE TestProduse SET Tvacumulat = 1.9049 WHERE id = (SELECT max(id) FROM TestProduse)");
+    // A receipt line (VAT 0.19 on 1.00) adds to R2 of what the card held: 1.90 + 0.19.
+    StockMovement m;
+    m.productId = p;
+    m.cantitIn = 1;
+    ReceiptLine line;
+    line.movement = m;
+    line.cameIn = {1, 1, 1.19L, 0.19L};
+    line.layer.productId = p;
+    line.layer.cantitIn = 1;
+    const PostedReceiptLine posted =
+        PostReceiptLine(s.baza, {nir, 1, QDate(2025, 4, 4)}, line, ReceiptPolicy::stockReceipt());
+    EXPECT_EQ(ReadStockMovement(s.baza, posted.movementId)->tvaCumulat, M(2.09));
 }
