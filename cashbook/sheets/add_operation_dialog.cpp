@@ -7,6 +7,7 @@
 #include "platform/system/window_runner.h"
 #include "platform/widgets/guarded.h"
 #include "platform/widgets/money_edit.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -122,6 +123,12 @@ void TfrmAdOp::showOn(const QDate& day, qint64 nextRow)
 
 std::optional<OperationInput> TfrmAdOp::readInput()
 {
+    widgets::RequirePlainText({{QStringLiteral("Nr Crt"), edNrcrt},
+                               {QStringLiteral("Nr Act Casa"), edNrAct},
+                               {QStringLiteral("Nr Anexa"), edNrAnexa},
+                               {QStringLiteral("Explicatii"), edExplicatii},
+                               {QStringLiteral("Incasari"), edIncasari},
+                               {QStringLiteral("Plati"), edPlati}});
     OperationInput op;
     const std::optional<std::int64_t> nrcrt = suite::TryStrToInt(edNrcrt->text());
     if (!nrcrt) {

@@ -3,6 +3,7 @@
 #include "cashbook_fixture.h"
 
 #include "platform/db/command.h"
+#include "platform/testing/read_only_file.h"
 
 namespace cashbook::testing {
 namespace {
@@ -65,6 +66,27 @@ TEST_F(Cases, AMissingDatabaseShowsOneErrorAndTheProgramGoesOn)
     EXPECT_TRUE(dialogs.lastText().contains("rc.db")) << dialogs.lastText().toStdString();
     EXPECT_FALSE(module.Fise.active());
     EXPECT_EQ(module.CurrentSheetId(), 0);
+}
+
+// A database this computer may not write: one error at start naming it in Romanian, the
+// sheets closed, and the file exactly as it was (see sys::ReadOnlyFile for root).
+TEST_F(Cases, AReadOnlyDatabaseIsNamedAtStartAndLeftAsItWas)
+{
+    seed.close();
+    for (const char* file : {"Dum_Trel/db/rc.db", "Kestova/db/baza.db"}) {
+        SCOPED_TRACE(file);
+        dialogs.clear();
+        const QString path = suite->path(QString::fromUtf8(file));
+        sys::ReadOnlyFile readOnly(path);
+        Tdm module;
+        EXPECT_FALSE(module.DataModuleCreate(exeFolder()));
+        ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join('\n').toStdString();
+        EXPECT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
+        EXPECT_TRUE(dialogs.lastText().contains("Fisierul '" + path + "' nu poate fi scris (este numai pentru citire)"))
+            << dialogs.lastText().toStdString();
+        EXPECT_FALSE(module.Fise.active());
+        EXPECT_TRUE(readOnly.unchanged()) << readOnly.neighbours().join(' ').toStdString();
+    }
 }
 
 TEST_F(Cases, ADeletedSheetTakesAllOfItsOperationsAndOnlyThose)

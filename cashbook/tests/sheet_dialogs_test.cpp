@@ -14,6 +14,7 @@
 #include "cashbook/shell/startup.h"
 #include "platform/reports/report.h"
 #include "platform/testing/test_windows.h"
+#include "platform/testing/type_text.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_grid.h"
@@ -132,6 +133,52 @@ TEST_F(SheetDialogsTest, TheFirstSheetIsWrittenWithItsFirstOperationAndTheRowsCo
     click(frm->wwDBNavigator1->customButton("wwDBNavigator1Add"));
     EXPECT_EQ(adOp->edNrcrt->text(), "3");
     EXPECT_EQ(adOp->sheetDay->text(), "Fisa din: 06.03.2024");
+}
+
+// A text holding a NUL (pasted: no key types one) would be cut at it in the books: it is
+// refused with the message naming its box, which gets the focus; nothing is written and the
+// row number stays.
+TEST_F(SheetDialogsTest, AnOperationTextWithANulIsRefusedNamingItsBox)
+{
+    ASSERT_NO_FATAL_FAILURE(startDialogs());
+    dialogs.answerInput(QStringLiteral("100"));
+    newSheet([&](TfrmFisaNoua& d) { QTest::mouseClick(d.Button1, Qt::LeftButton); });
+    addOperation("1", "10", "0", "prima");
+    ASSERT_EQ(scalar("SELECT count(*) FROM FISE_OPER").toInt(), 1);
+    const QString nul = QString("12") + QChar(0) + "34";
+    const struct {
+        QLineEdit* TfrmAdOp::*box;
+        const char* message;
+    } cases[] = {
+        {&TfrmAdOp::edNrAct, "Textul pentru campul Nr Act Casa contine caracterul nul (cod 0), care nu este permis."},
+        {&TfrmAdOp::edNrAnexa, "Textul pentru campul Nr Anexa contine caracterul nul (cod 0), care nu este permis."},
+        {&TfrmAdOp::edExplicatii, "Textul pentru campul Explicatii contine caracterul nul (cod 0), care nu este permis."},
+        {&TfrmAdOp::edNrcrt, "Textul pentru campul Nr Crt contine caracterul nul (cod 0), care nu este permis."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        dialogs.clear();
+        type(adOp->edNrcrt, QStringLiteral("2"));
+        type(adOp->edNrAct, QStringLiteral("2"));
+        type(adOp->edNrAnexa, {});
+        type(adOp->edExplicatii, QStringLiteral("a doua"));
+        QLineEdit* box = adOp->*c.box;
+        sys::PasteText(box, nul);
+        ASSERT_EQ(box->text(), nul);
+        adOp->edPlati->setFocus();
+        click(adOp->OK);
+        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(adOp->focusWidget(), box);
+        EXPECT_EQ(scalar("SELECT count(*) FROM FISE_OPER").toInt(), 1);
+        EXPECT_TRUE(adOp->isVisible());
+    }
+    // Without it the same operation goes in.
+    dialogs.clear();
+    type(adOp->edNrcrt, QStringLiteral("2"));
+    type(adOp->edNrAnexa, {});
+    addOperation("2", "5", "0", "a doua");
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(scalar("SELECT explicatii FROM FISE_OPER WHERE nrcrt = 2").toString(), "a doua");
 }
 
 TEST_F(SheetDialogsTest, TheOpeningBalanceBoxCancelledOrNotANumberMakesNoSheet)

@@ -8,6 +8,7 @@
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/guarded.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -123,6 +124,10 @@ void TfrmINOUT::FormShow()
 
 void TfrmINOUT::BitBtn1Click()
 {
+    widgets::RequirePlainText({{QStringLiteral("Numarul facturii"), edNrF},
+                               {QStringLiteral("Seria facturii"), edSerieF},
+                               {QStringLiteral("Total factura"), edBrut},
+                               {QStringLiteral("Text Factura"), edComentariu}});
     // A category typed into the list and not yet posted is the one chosen: it is stored first.
     if (dm_.CatFactIn.state() == db::DataSetState::Edit || dm_.CatFactIn.state() == db::DataSetState::Insert)
         dm_.CatFactIn.post();

@@ -11,6 +11,7 @@
 #include "platform/system/window_runner.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/guarded.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -176,6 +177,12 @@ void TfrmPlata::BitBtn2Click()
 {
     if (saved_ != 0)
         return; // saved already: Save stays disabled until the dialog opens again
+    // The cash book's boxes too: a cash payment is booked as soon as it is saved.
+    widgets::RequirePlainText({{QStringLiteral("Tip"), wwDBComboBox2->lineEdit()},
+                               {QStringLiteral("Nr"), wwDBEdit1},
+                               {QStringLiteral("Suma"), edSuma},
+                               {QStringLiteral("Nr anexa"), edNrAnexa},
+                               {QStringLiteral("Explicatii"), edExplicatii}});
     const std::optional<suite::Currency> amount = ReadTypedAmount(edSuma->text());
     if (!amount) {
         sys::Dialogs().message(QStringLiteral("Suma platita nu este un numar: ") + edSuma->text().trimmed(),
@@ -213,6 +220,7 @@ void TfrmPlata::BitBtn2Click()
 
 void TfrmPlata::Button1Click()
 {
+    widgets::RequirePlainText({{QStringLiteral("Nr anexa"), edNrAnexa}, {QStringLiteral("Explicatii"), edExplicatii}});
     if (wwDBComboBox2->currentText() != CashPaymentType) {
         sys::Dialogs().message(QStringLiteral("Nu puteti efectua Reg de casa cu aceasta optiune") +
                                    wwDBComboBox2->currentText(),

@@ -49,7 +49,7 @@ TfrmClientNou::TfrmClientNou(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
         edit->setMaxLength(e.maxLength);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 28);
         *e.edit = edit;
-        edits_ << edit;
+        edits_ << widgets::NamedTextBox{QString::fromUtf8(e.label), edit};
         // Two columns of label and edit.
         const int row = i / 2, column = (i % 2) * 2;
         grid->addWidget(new QLabel(QString::fromUtf8(e.label), this), row, column);
@@ -74,8 +74,8 @@ TfrmClientNou::TfrmClientNou(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
 void TfrmClientNou::ClearNewClientForm()
 {
     // Nothing of the previous supplier is carried over to the next one.
-    for (QLineEdit* e : edits_)
-        e->clear();
+    for (const widgets::NamedTextBox& e : edits_)
+        e.box->clear();
 }
 
 void TfrmClientNou::openDialog()
@@ -87,6 +87,7 @@ void TfrmClientNou::openDialog()
 
 void TfrmClientNou::BitBtn1Click()
 {
+    widgets::RequirePlainText(edits_);
     NewSupplier s;
     s.Denumire = edCumparator->text();
     s.Sediul = edSediu->text();

@@ -1,6 +1,8 @@
 #pragma once
 // TfrmClientNou "Client nou": a supplier added to the stock program's supplier table, then
 // made the program's current supplier. Made once at start; every opening starts empty.
+#include "platform/widgets/plain_text.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -38,7 +40,7 @@ private:
     void BitBtn1Click();
 
     Tdm& dm_;
-    QList<QLineEdit*> edits_;
+    QList<widgets::NamedTextBox> edits_; // each with the label it is shown with
 };
 
 } // namespace incoming

@@ -2,6 +2,7 @@
 #include "ledgers/cash/testing/cash_fixture.h"
 #include "platform/db/command.h"
 #include "platform/db/value.h"
+#include "platform/testing/read_only_file.h"
 #include "platform/testing/test_dialogs.h"
 #include "platform/testing/test_suite_fixture.h"
 
@@ -51,6 +52,28 @@ protected:
     RecordingWindows windows;
     std::unique_ptr<Tdm> dm;
 };
+
+// A database this computer may not write: one error at start naming it in Romanian, the
+// lists closed, and the file exactly as it was (see sys::ReadOnlyFile for root).
+TEST_F(DataModule, AReadOnlyDatabaseIsNamedAtStartAndLeftAsItWas)
+{
+    seed.close();
+    for (const char* file : {"Belmisk/db/produse.db", "Kestova/db/baza.db", "Dum_Trel/db/rc.db"}) {
+        SCOPED_TRACE(file);
+        dialogs.clear();
+        const QString path = suite->path(QString::fromUtf8(file));
+        sys::ReadOnlyFile readOnly(path);
+        Tdm module;
+        module.setWindows(&windows);
+        EXPECT_FALSE(module.DataModuleCreate(suite->path(QStringLiteral("Ostrela"))));
+        ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join('\n').toStdString();
+        EXPECT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
+        EXPECT_TRUE(dialogs.lastText().contains("Fisierul '" + path + "' nu poate fi scris (este numai pentru citire)"))
+            << dialogs.lastText().toStdString();
+        EXPECT_FALSE(module.adoClienti.active());
+        EXPECT_TRUE(readOnly.unchanged()) << readOnly.neighbours().join(' ').toStdString();
+    }
+}
 
 TEST_F(DataModule, ChoosingASupplierShowsItsInvoicesWithTheOldestCurrent)
 {

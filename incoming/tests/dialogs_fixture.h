@@ -14,6 +14,7 @@
 #include "platform/testing/test_dialogs.h"
 #include "platform/testing/test_suite_fixture.h"
 #include "platform/testing/test_windows.h"
+#include "platform/testing/type_text.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/plugged_actions.h"
 

@@ -75,6 +75,49 @@ TEST_F(InvoiceEntryTest, RefusesWhatCannotBeStoredAndKeepsNothing)
     EXPECT_EQ(invoices(), 0);
 }
 
+// A text holding a NUL (pasted: no key types one) would be cut at it in the invoice list:
+// it is refused naming its box, which gets the focus, and nothing is stored.
+TEST_F(InvoiceEntryTest, ATextWithANulIsRefusedNamingItsBox)
+{
+    addSupplier(QStringLiteral("Alfa"));
+    addCategory(QStringLiteral("Marfa"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const struct {
+        QLineEdit* TfrmINOUT::*box;
+        QString pasted;
+        const char* message;
+    } cases[] = {
+        {&TfrmINOUT::edSerieF, QString("A") + QChar(0) + "B",
+         "Textul pentru campul Seria facturii contine caracterul nul (cod 0), care nu este permis."},
+        {&TfrmINOUT::edComentariu, QString("marfa") + QChar(0) + "x",
+         "Textul pentru campul Text Factura contine caracterul nul (cod 0), care nu este permis."},
+        {&TfrmINOUT::edBrut, QString("100") + QChar(0) + "5",
+         "Textul pentru campul Total factura contine caracterul nul (cod 0), care nu este permis."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        dialogs.clear();
+        modals.onNextModal([&](QDialog& d) {
+            auto& f = static_cast<TfrmINOUT&>(d);
+            typeDate(f.dtFact, March1);
+            type(f.edNrF, QStringLiteral("17"));
+            type(f.edSerieF, QStringLiteral("A"));
+            type(f.edBrut, QStringLiteral("100"));
+            type(f.edComentariu, QStringLiteral("marfa"));
+            typeDate(f.dtScad, March31);
+            sys::PasteText(f.*c.box, c.pasted);
+            f.edNrF->setFocus();
+            click(f.BitBtn1);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(f.focusWidget(), f.*c.box);
+            click(f.BitBtn2);
+        });
+        actions.run(QStringLiteral("AdvToolButton2Click"));
+        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
+    }
+    EXPECT_EQ(invoices(), 0);
+}
+
 // Either decimal separator gives the same total; the number keeps its digits, the series is
 // upper case, and the invoice goes to the supplier clicked in the dialog's list under the
 // category chosen there, unpaid, with the supplier's balance stored.

@@ -61,6 +61,39 @@ TEST_F(NewSupplierTest, StoresEveryFieldInItsColumnAndSelectsTheNewSupplier)
     EXPECT_EQ(baza(QStringLiteral("SELECT count(*) FROM dep_Furn")).toInt(), 2);
 }
 
+// A text holding a NUL (pasted: no key types one) would be cut at it in the supplier list:
+// it is refused naming its box, which gets the focus, and nothing is stored.
+TEST_F(NewSupplierTest, ATextWithANulIsRefusedNamingItsBox)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QString nul = QString("Beta") + QChar(0) + "SRL";
+    const struct {
+        QLineEdit* TfrmClientNou::*box;
+        const char* message;
+    } cases[] = {
+        {&TfrmClientNou::edCumparator, "Textul pentru campul Denumire contine caracterul nul (cod 0), care nu este permis."},
+        {&TfrmClientNou::edZona, "Textul pentru campul Adresa contine caracterul nul (cod 0), care nu este permis."},
+        {&TfrmClientNou::edEmail, "Textul pentru campul E-mail contine caracterul nul (cod 0), care nu este permis."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        dialogs.clear();
+        modals.onNextModal([&](QDialog& d) {
+            auto& f = static_cast<TfrmClientNou&>(d);
+            type(f.edCumparator, QStringLiteral("Beta SRL"));
+            sys::PasteText(f.*c.box, nul);
+            f.edTel->setFocus();
+            click(f.BitBtn1);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(f.focusWidget(), f.*c.box);
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        actions.run(QStringLiteral("Adaugaclient1Click"));
+        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
+    }
+    EXPECT_EQ(baza(QStringLiteral("SELECT count(*) FROM dep_Furn")).toInt(), 0);
+}
+
 TEST_F(NewSupplierTest, ANameIsRequired)
 {
     ASSERT_NO_FATAL_FAILURE(start());

@@ -178,6 +178,40 @@ TEST_F(PaymentDialogTest, RefusalsAndClosingWithoutSaveStoreNothing)
     EXPECT_NE(dm->adoPlatiIN.state(), db::DataSetState::Insert);
 }
 
+// A text holding a NUL (pasted: no key types one) in the payment's or the cash book's boxes
+// is refused naming the box, which gets the focus: neither the payment nor its cash
+// operation is written.
+TEST_F(PaymentDialogTest, ATextWithANulIsRefusedNamingItsBox)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QString nul = QString("CH") + QChar(0) + "9";
+    const struct {
+        QLineEdit* TfrmPlata::*box;
+        const char* message;
+    } cases[] = {
+        {&TfrmPlata::wwDBEdit1, "Textul pentru campul Nr contine caracterul nul (cod 0), care nu este permis."},
+        {&TfrmPlata::edNrAnexa, "Textul pentru campul Nr anexa contine caracterul nul (cod 0), care nu este permis."},
+        {&TfrmPlata::edExplicatii, "Textul pentru campul Explicatii contine caracterul nul (cod 0), care nu este permis."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        dialogs.clear();
+        addPayment([&](TfrmPlata& f) {
+            chooseType(f, CashPaymentType);
+            type(f.wwDBEdit1, QStringLiteral("CH 9"));
+            sys::PasteText(f.*c.box, nul);
+            f.edSuma->setFocus();
+            click(f.BitBtn2);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(f.focusWidget(), f.*c.box);
+            click(f.BitBtn1); // "Iesire"
+        });
+        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
+    }
+    EXPECT_EQ(payments(), 1);
+    EXPECT_EQ(cashOperations(), 0);
+}
+
 // The first cash payment of the book: the opening balance box cancelled books nothing, the
 // payment stays saved and "Update RC" books it later, once; Save cannot store it twice.
 TEST_F(PaymentDialogTest, UpdateRcBooksASavedCashPaymentOnce)

@@ -2,6 +2,7 @@
 #include "dm_fixture.h"
 
 #include "platform/db/value.h"
+#include "platform/testing/read_only_file.h"
 #include "platform/testing/network_share.h"
 
 #include <QFile>
@@ -149,6 +150,41 @@ TEST(DataModuleStart, MissingDatabaseStopsTheStartUp)
         for (db::DataSet* ds : dm.registry.all())
             EXPECT_FALSE(ds->active()) << ds->name().toStdString();
         EXPECT_FALSE(QFileInfo::exists(suite.path(c.missing))) << "a connection never creates a database";
+    }
+}
+
+// A database this computer may not write stops the start-up as a missing one does, with
+// one error naming it in Romanian, and stays exactly as it was (see sys::ReadOnlyFile for
+// root): its first write would otherwise fail in SQLite's English.
+TEST(DataModuleStart, AReadOnlyDatabaseIsNamedAndLeftAsItWas)
+{
+    struct Case {
+        const char* file;
+        bool cnc, cncst, cncRC;
+    };
+    const Case cases[] = {
+        {"Belmisk/db/produse.db", false, false, false},
+        {"Kestova/db/baza.db", true, false, false},
+        {"Dum_Trel/db/rc.db", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        sys::TestDialogs dialogs;
+        Suite suite;
+        const QString path = suite.path(c.file);
+        sys::ReadOnlyFile readOnly(path);
+        Tdm dm;
+        EXPECT_FALSE(dm.DataModuleCreate(suite.exeFolder()));
+        ASSERT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
+        EXPECT_EQ(dialogs.records().size(), 1u);
+        EXPECT_TRUE(dialogs.lastText().contains("Fisierul '" + path + "' nu poate fi scris (este numai pentru citire)"))
+            << dialogs.lastText().toStdString();
+        EXPECT_EQ(dm.cnc.isOpen(), c.cnc);
+        EXPECT_EQ(dm.cncst.isOpen(), c.cncst);
+        EXPECT_EQ(dm.cncRC.isOpen(), c.cncRC);
+        for (db::DataSet* ds : dm.registry.all())
+            EXPECT_FALSE(ds->active()) << ds->name().toStdString();
+        EXPECT_TRUE(readOnly.unchanged()) << readOnly.neighbours().join(' ').toStdString();
     }
 }
 

@@ -105,6 +105,9 @@ Command& Command::bind(const QString& name, const QVariant& value)
     QString wanted = name;
     if (wanted.startsWith(QLatin1Char(':')))
         wanted.remove(0, 1);
+    // A statement's named parameter is the field the text goes to.
+    if (value.metaType().id() == QMetaType::QString)
+        RequirePlainText(wanted, value.toString());
     const QStringList names = parameterNames();
     bool found = false;
     for (int i = 0; i < names.size(); ++i) {
@@ -125,6 +128,8 @@ Command& Command::bind(int position, const QVariant& value)
     prepare();
     if (position < 0 || position >= sqlite3_bind_parameter_count(stmt_))
         throw DbError(purpose_, QStringLiteral("Parametrul %1 nu exista.").arg(position));
+    if (value.metaType().id() == QMetaType::QString)
+        RequirePlainText({}, value.toString());
     sqlite3_reset(stmt_);
     stepped_ = false;
     BindVariant(stmt_, position + 1, value);

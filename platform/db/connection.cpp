@@ -3,7 +3,7 @@
 #include "common/suite_paths.h"
 #include "platform/db/command.h"
 #include "platform/db/db_error.h"
-#include "platform/db/file_system.h"
+#include "platform/db/journal_mode.h"
 #include "platform/db/sql_functions.h"
 
 #include <QFile>
@@ -36,33 +36,15 @@ void requireDatabaseFile(const QString& path, const QString& purpose)
         throw DbError(purpose, QStringLiteral("Fisierul '%1' nu este o baza de date.").arg(path));
 }
 
-// On a network share the computers are serialised by the share's file locks on the
-// database and its rollback journal; WAL's shared-memory index would be each computer's
-// own. A file left in WAL mode (by a program on the computer that holds the share) is
-// switched back, which SQLite does only when no other connection has it open; while one
-// has, the file is not used at all rather than written beside that connection.
-void useRollbackJournal(sqlite3* h, const QString& path, const QString& purpose)
+// A file that this computer may not write (its permissions, a read-only disk or share) is
+// opened by SQLite for reading only, and the first write would fail with SQLite's own
+// words. It is not used at all: nothing of it changes (no journal mode, no side files).
+[[noreturn]] void RefuseReadOnly(const QString& path, const QString& purpose)
 {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(h, "PRAGMA journal_mode=DELETE;", -1, &st, nullptr);
-    QByteArray mode;
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            mode = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            rc = SQLITE_OK;
-        }
-    }
-    const QString engine = QString::fromUtf8(sqlite3_errmsg(h));
-    sqlite3_finalize(st);
-    const int primary = rc & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || (rc == SQLITE_OK && mode != "delete"))
-        throw DbError(purpose, QStringLiteral("Fisierul '%1' se afla pe un disc din retea si este deschis in modul WAL "
-                                              "de alt program. Nu poate fi folosit in siguranta pana cand toate "
-                                              "programele care il folosesc, de pe toate calculatoarele, sunt inchise.")
-                                   .arg(path));
-    if (rc != SQLITE_OK)
-        throw DbError(purpose, engine);
+    throw DbError(purpose, QStringLiteral("Fisierul '%1' nu poate fi scris (este numai pentru citire). Programul nu "
+                                          "il foloseste, ca sa nu schimbe nimic in el. Dati drept de scriere "
+                                          "asupra fisierului si porniti din nou programul.")
+                               .arg(path));
 }
 
 } // namespace
@@ -102,6 +84,9 @@ void Connection::open(const QString& path)
     handle_ = h;
     path_ = path;
     try {
+        // SQLite knows it as soon as the file is open, before anything is read or written.
+        if (sqlite3_db_readonly(h, "main") == 1)
+            RefuseReadOnly(path, purpose);
         // Reading the schema proves the file is a database before anything writes to it
         // (switching the journal mode rewrites the header).
         const int schema = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
@@ -112,10 +97,8 @@ void Connection::open(const QString& path)
         // 16 MB of page cache instead of 2: a busy firm's client list sorted by name no
         // longer spills to temporary files, and its pages stay read between reopens.
         executeScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA cache_size=-16000;"), purpose);
-        if (CurrentFileSystemProbe().kindOf(path) == FileSystemKind::Network)
-            useRollbackJournal(h, path, purpose);
-        else
-            executeScript(QStringLiteral("PRAGMA journal_mode=WAL;"), purpose);
+        lock_ = std::make_unique<OpenDatabaseLock>(path);
+        ChooseJournalMode(h, path, purpose, *lock_);
         RegisterSqlFunctions(h);
     } catch (...) {
         close();
@@ -133,6 +116,7 @@ void Connection::close()
         sqlite3_close_v2(handle_);
         handle_ = nullptr;
     }
+    lock_.reset(); // after the file: the others may change its mode now
 }
 
 void Connection::refreshPlannerStatistics() noexcept

@@ -2,7 +2,7 @@
 // One open SQLite database file. A connection never creates a file: a missing
 // database is an error naming the file, as the programs expect at start-up. Nor does
 // it write to a file that is not a database: an empty or foreign file is refused by
-// name before SQLite opens it.
+// name before SQLite opens it, and so is a file this computer may not write.
 #include <QString>
 #include <memory>
 #include <vector>
@@ -23,6 +23,7 @@ public:
 };
 
 class Command;
+class OpenDatabaseLock;
 
 class Connection {
 public:
@@ -74,6 +75,7 @@ private:
     QString connectionString_;
     QString path_;
     sqlite3* handle_ = nullptr;
+    std::unique_ptr<OpenDatabaseLock> lock_; // held while open: see journal_mode.h
     std::vector<PendingRead*> pending_;
     struct Reused;
     std::unique_ptr<Reused> reused_;

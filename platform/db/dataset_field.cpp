@@ -85,12 +85,9 @@ long double typedNumber(const Field& f, const QString& text, const char* notANum
     badValue(f, QStringLiteral("'%1' %2").arg(text, QString::fromUtf8(notANumber)));
 }
 
-// A NUL would end the text early for SQLite and the searches built on it.
 void requirePlainText(const Field& f, const QString& text)
 {
-    if (text.contains(QChar(0)))
-        throw DbError({}, QStringLiteral("Textul pentru campul %1 contine caracterul nul (cod 0), care nu este permis.")
-                              .arg(fieldTitle(f)));
+    RequirePlainText(fieldTitle(f), text);
 }
 
 // Text as a date: the stored ISO form, or the program's short date with an optional time.

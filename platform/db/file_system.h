@@ -17,7 +17,9 @@ public:
 };
 
 // The rule behind the system's answer: the kernel's file-system type (statfs f_type) and,
-// for FUSE, the mount's type as the mount table writes it ("fuse.sshfs", "fuseblk").
+// for FUSE, the mount's type as the mount table writes it ("fuse.sshfs", "fuseblk"). Only
+// the file systems known to be a local disk are Local; any other, unknown ones included,
+// counts as a share.
 FileSystemKind FileSystemKindOf(unsigned long typeMagic, const QString& mountType);
 
 // The probe of this computer: statfs(2) and, for FUSE, the mount table.

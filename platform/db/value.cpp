@@ -1,5 +1,7 @@
 #include "platform/db/value.h"
 
+#include "platform/db/db_error.h"
+
 #include <sqlite3.h>
 #include <cmath>
 
@@ -71,6 +73,27 @@ suite::Currency VariantToCurrency(const QVariant& v)
     return suite::Currency::fromValue(static_cast<long double>(d));
 }
 
+void RequirePlainText(const QString& field, const QString& text)
+{
+    if (!text.contains(QChar(0)))
+        return;
+    if (field.isEmpty())
+        throw DbError({}, QStringLiteral("Un text contine caracterul nul (cod 0), care nu este permis."));
+    throw DbError({}, QStringLiteral("Textul pentru campul %1 contine caracterul nul (cod 0), care nu este permis.")
+                          .arg(field));
+}
+
+namespace {
+
+// Text binds with its length: SQLite would otherwise end it at a NUL.
+void BindText(sqlite3_stmt* stmt, int index, const QString& text)
+{
+    const QByteArray utf = text.toUtf8();
+    sqlite3_bind_text(stmt, index, utf.constData(), static_cast<int>(utf.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
 void BindVariant(sqlite3_stmt* stmt, int index, const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) {
@@ -96,10 +119,10 @@ void BindVariant(sqlite3_stmt* stmt, int index, const QVariant& value)
         sqlite3_bind_double(stmt, index, value.toDouble());
         return;
     case QMetaType::QDate:
-        sqlite3_bind_text(stmt, index, ToIsoText(value.toDate()).toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        BindText(stmt, index, ToIsoText(value.toDate()));
         return;
     case QMetaType::QDateTime:
-        sqlite3_bind_text(stmt, index, ToIsoText(value.toDateTime()).toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        BindText(stmt, index, ToIsoText(value.toDateTime()));
         return;
     case QMetaType::QByteArray: {
         const QByteArray b = value.toByteArray();
@@ -107,7 +130,7 @@ void BindVariant(sqlite3_stmt* stmt, int index, const QVariant& value)
         return;
     }
     default:
-        sqlite3_bind_text(stmt, index, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        BindText(stmt, index, value.toString());
         return;
     }
 }

@@ -29,7 +29,13 @@ bool IsIntegerType(int metaTypeId);
 QVariant CurrencyVariant(suite::Currency c);
 suite::Currency VariantToCurrency(const QVariant& v);
 
-// Binds one value at a 1-based index; a null or invalid QVariant binds NULL.
+// Text a user gave for `field` (named as the user sees it) holding a NUL character, which
+// would end it early for the searches and reports built on it: refused (DbError) with a
+// message naming the field, or any text when `field` is empty.
+void RequirePlainText(const QString& field, const QString& text);
+
+// Binds one value at a 1-based index; a null or invalid QVariant binds NULL. Text binds
+// whole, a NUL in it included.
 void BindVariant(sqlite3_stmt* stmt, int index, const QVariant& value);
 // A column of the current row as a plain variant (null, qint64, double, QString, QByteArray).
 QVariant ColumnVariant(sqlite3_stmt* stmt, int column);

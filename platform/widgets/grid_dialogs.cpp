@@ -57,6 +57,17 @@ QString Quoted(QString v)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
+// An exact match takes the value as it is: in a filter "=" reads '%' and '*' as wildcards,
+// so a value holding one is matched as the one text that is neither below nor above it
+// (the same comparison "=" makes without wildcards): "50%" finds "50%", not "50 kg".
+QString ExactTextMatch(const QString& column, const QString& value)
+{
+    const QString literal = Quoted(value);
+    if (!value.contains(QLatin1Char('%')) && !value.contains(QLatin1Char('*')))
+        return column + QStringLiteral(" = ") + literal;
+    return QStringLiteral("(%1 >= %2 and %1 <= %2)").arg(column, literal);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- record view
@@ -194,7 +205,7 @@ QString FilterDialog::expression() const
                     QStringLiteral("\"%1\" nu este un numar (%2).").arg(value, LabelOf(*f)).toStdString());
             parts << column + QStringLiteral(" = ") + QString::number(double(*number), 'g', 15);
         } else if (exact_->isChecked()) {
-            parts << column + QStringLiteral(" = ") + Quoted(value);
+            parts << ExactTextMatch(column, value);
         } else {
             const QString pattern = anywhere_->isChecked() ? QLatin1Char('%') + value + QLatin1Char('%')
                                                            : value + QLatin1Char('%');

@@ -3,6 +3,7 @@
 #include "stock_firm.h"
 
 #include "platform/db/dataset_helpers.h"
+#include "platform/testing/read_only_file.h"
 
 #include <QFile>
 
@@ -156,6 +157,32 @@ TEST_P(MissingDatabase, ShowsOneErrorCreatesNoFileAndLeavesTheListsClosed)
 }
 
 INSTANTIATE_TEST_SUITE_P(StockStart, MissingDatabase,
+                         ::testing::Values("Kestova/db/baza.db", "Belmisk/db/produse.db"));
+
+// A database this computer may not write: one error at start naming it in Romanian, the
+// lists closed, and the file exactly as it was (see sys::ReadOnlyFile for root).
+class ReadOnlyDatabase : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReadOnlyDatabase, IsNamedAtStartAndLeftAsItWas)
+{
+    StockSuite suite;
+    const QString path = suite.path(QString::fromUtf8(GetParam()));
+    sys::ReadOnlyFile readOnly(path);
+    sys::TestDialogs dialogs;
+    FakeWindows windows;
+    Tdm dm;
+    dm.setWindows(&windows);
+    EXPECT_FALSE(dm.DataModuleCreate(suite.exeFolder()));
+    ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
+    EXPECT_TRUE(dialogs.lastText().contains("Fisierul '" + path + "' nu poate fi scris (este numai pentru citire)"))
+        << dialogs.lastText().toStdString();
+    for (db::DataSet* ds : {&dm.ADODepFurn, &dm.adoFisa, &dm.adoSort, &dm.adoMat, &dm.setari})
+        EXPECT_FALSE(ds->active()) << ds->name().toStdString();
+    EXPECT_TRUE(readOnly.unchanged()) << readOnly.neighbours().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(StockStart, ReadOnlyDatabase,
                          ::testing::Values("Kestova/db/baza.db", "Belmisk/db/produse.db"));
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/db/transaction.h"
 #include "platform/db/value.h"
 #include "common/suite_paths.h"
+#include "platform/testing/read_only_file.h"
 #include "platform/testing/time_budget.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -393,4 +395,77 @@ TEST(Startup, FirstFailureStopsTheRestWithOneError)
     EXPECT_FALSE(cncRC.isOpen()) << "connections after the failed one are not opened";
     EXPECT_FALSE(QFileInfo::exists(root + "Kestova/db/baza.db"));
     EXPECT_FALSE(QDir(root + "Kestova").exists());
+}
+
+// A text holding a NUL is refused where it is bound, naming the field (the statement's
+// parameter) when it has a name; nothing is written. Bound below the statements (a row a
+// dataset writes), text goes whole into the file, never cut at the NUL.
+TEST(Connection, TextWithANulIsRefusedByNameOrStoredWhole)
+{
+    ScratchDatabase s;
+    db::Connection& c = s.connection;
+    const QString nul = QString("Alfa") + QChar(0) + "Beta";
+    const struct {
+        const char* sql;
+        std::function<void(db::Command&)> bind;
+        const char* refusal;
+    } cases[] = {
+        {"INSERT INTO Clienti (Cumparator) VALUES (:Cumparator)", [&](db::Command& i) { i.bind("Cumparator", nul); },
+         "Textul pentru campul Cumparator contine caracterul nul (cod 0), care nu este permis."},
+        {"INSERT INTO Clienti (Cumparator) VALUES (?)", [&](db::Command& i) { i.bind(0, nul); },
+         "Un text contine caracterul nul (cod 0), care nu este permis."},
+    };
+    for (const auto& k : cases) {
+        db::Command insert(c, k.sql);
+        try {
+            k.bind(insert);
+            insert.execute();
+            ADD_FAILURE() << k.sql << " took the text";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.text().toStdString(), k.refusal);
+        }
+    }
+    EXPECT_EQ(db::Command(c, "SELECT count(*) FROM Clienti").scalar().toInt(), 0);
+
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(c.handle(), "SELECT length(CAST(?1 AS BLOB)), ?1", -1, &st, nullptr), SQLITE_OK);
+    db::BindVariant(st, 1, nul);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 9);
+    EXPECT_EQ(db::ColumnVariant(st, 1).toString(), nul);
+    sqlite3_finalize(st);
+}
+
+// A database file this computer may not write is refused at the open, by name and in
+// Romanian, and stays exactly as it was: no journal mode changed, no WAL, index, journal or
+// lock file beside it, in WAL mode as in the rollback journal. (The tests run as root, which
+// writes any file: sys::ReadOnlyFile takes that power away from the test's thread.)
+TEST(Connection, AReadOnlyDatabaseIsRefusedByNameAndLeftAsItWas)
+{
+    for (const bool wal : {true, false}) {
+        SCOPED_TRACE(wal ? "WAL" : "rollback journal");
+        QTemporaryDir tmp;
+        const QString path = tmp.path() + "/baza.db";
+        ASSERT_TRUE(db::CreateDatabaseIfMissing(writeSchema(tmp, kSchema), path));
+        if (wal) {
+            db::Connection c;
+            c.open(path);
+            db::Command(c, "INSERT INTO Clienti (Cumparator) VALUES ('ALFA SRL')").execute();
+        }
+        QFile::remove(path + "-lock"); // as the file came from a copy
+        sys::ReadOnlyFile readOnly(path);
+        ASSERT_FALSE(sys::ReadOnlyFile::Writable(path));
+        db::Connection c("cnc");
+        try {
+            c.open(path);
+            ADD_FAILURE() << "a read-only database opened";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.engineMessage(),
+                      "Fisierul '" + path + "' nu poate fi scris (este numai pentru citire). Programul nu il "
+                      "foloseste, ca sa nu schimbe nimic in el. Dati drept de scriere asupra fisierului si porniti "
+                      "din nou programul.");
+        }
+        EXPECT_FALSE(c.isOpen());
+        EXPECT_TRUE(readOnly.unchanged()) << readOnly.neighbours().join(' ').toStdString();
+    }
 }

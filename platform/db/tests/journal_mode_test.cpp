@@ -5,8 +5,10 @@
 #include "platform/db/create_database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/file_system.h"
+#include "platform/db/journal_mode.h"
 #include "platform/testing/network_share.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,9 @@
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,9 +70,92 @@ struct WalHolder {
     int exec(const char* sql) { return sqlite3_exec(h, sql, nullptr, nullptr, nullptr); }
 };
 
+// Another program in a process of its own (another computer, as far as the locks go): it
+// opens `path`, on a share when `onShare`, answers its journal mode, then writes a row for
+// every "w" it is told and closes the file at "q".
+class OtherProcess {
+public:
+    OtherProcess(const QString& path, bool onShare)
+    {
+        if (pipe(toChild_) != 0 || pipe(fromChild_) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0)
+            run(path, onShare);
+        ::close(toChild_[0]);
+        ::close(fromChild_[1]);
+    }
+    ~OtherProcess() { stop(); }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    // Its next line of answer.
+    std::string reply()
+    {
+        std::string line;
+        char c = 0;
+        while (::read(fromChild_[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
+    std::string write()
+    {
+        tell('w');
+        return reply();
+    }
+    void stop()
+    {
+        if (pid_ <= 0)
+            return;
+        tell('q');
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+        ::close(toChild_[1]);
+        ::close(fromChild_[0]);
+    }
+
+private:
+    void tell(char c) { [[maybe_unused]] const auto n = ::write(toChild_[1], &c, 1); }
+    void answer(const std::string& line)
+    {
+        const std::string out = line + '\n';
+        [[maybe_unused]] const auto n = ::write(fromChild_[1], out.data(), out.size());
+    }
+    [[noreturn]] void run(const QString& path, bool onShare)
+    {
+        ::close(toChild_[1]);
+        ::close(fromChild_[0]);
+        {
+            std::optional<sys::TestNetworkShare> share;
+            if (onShare)
+                share.emplace(QFileInfo(path).absolutePath());
+            try {
+                db::Connection c("other");
+                c.open(path);
+                answer(JournalMode(c).toStdString());
+                char command = 0;
+                while (::read(toChild_[0], &command, 1) == 1 && command == 'w') {
+                    db::Command(c, "INSERT INTO Clienti (Cumparator) VALUES ('DIN ALT PROCES')").execute();
+                    answer("scris");
+                }
+            } catch (const std::exception& e) {
+                answer(std::string("eroare: ") + e.what());
+            }
+        }
+        _exit(0); // the test's own objects (its temporary folders) belong to the parent
+    }
+
+    pid_t pid_ = -1;
+    int toChild_[2] = {-1, -1};
+    int fromChild_[2] = {-1, -1};
+};
+
 } // namespace
 
-TEST(FileSystemKind, NetworkFileSystemsAndFuseMountsOfThem)
+// Only a file system known to be a local disk is local: every share, cluster and guest
+// folder, and any type this code has never heard of, gets the rollback journal.
+TEST(FileSystemKind, OnlyKnownLocalDisksAreLocal)
 {
     const struct {
         unsigned long magic;
@@ -78,16 +166,34 @@ TEST(FileSystemKind, NetworkFileSystemsAndFuseMountsOfThem)
         {SMB_SUPER_MAGIC, "smbfs", db::FileSystemKind::Network},
         {0xFF534D42ul, "cifs", db::FileSystemKind::Network},
         {0xFE534D42ul, "smb3", db::FileSystemKind::Network},
+        {0x01021997ul, "9p", db::FileSystemKind::Network},
+        {0x00C36400ul, "ceph", db::FileSystemKind::Network},
+        {0x5346414Ful, "afs", db::FileSystemKind::Network},
+        {0x6B414653ul, "afs (kAFS)", db::FileSystemKind::Network},
+        {0x564Cul, "ncpfs", db::FileSystemKind::Network},
+        {0x786F4256ul, "vboxsf", db::FileSystemKind::Network},
+        {0x0BD00BD0ul, "lustre", db::FileSystemKind::Network},
+        {0x73757245ul, "coda", db::FileSystemKind::Network},
+        {0x7461636Ful, "ocfs2", db::FileSystemKind::Network},
+        {0x01161970ul, "gfs2", db::FileSystemKind::Network},
+        {0xF15Ful, "ecryptfs (over any folder)", db::FileSystemKind::Network},
+        {0x12345678ul, "never heard of", db::FileSystemKind::Network},
+        {0ul, "", db::FileSystemKind::Network},
         {FUSE_SUPER_MAGIC, "fuse.sshfs", db::FileSystemKind::Network},
         {FUSE_SUPER_MAGIC, "fuse.smbnetfs", db::FileSystemKind::Network},
         {FUSE_SUPER_MAGIC, "fuse.gvfsd-fuse", db::FileSystemKind::Network},
         {FUSE_SUPER_MAGIC, "", db::FileSystemKind::Network},
         {FUSE_SUPER_MAGIC, "fuseblk", db::FileSystemKind::Local},
-        {EXT4_SUPER_MAGIC, "ext4", db::FileSystemKind::Local},
-        {BTRFS_SUPER_MAGIC, "btrfs", db::FileSystemKind::Local},
-        {TMPFS_MAGIC, "tmpfs", db::FileSystemKind::Local},
-        {OVERLAYFS_SUPER_MAGIC, "overlay", db::FileSystemKind::Local},
+        {0xEF53ul, "ext4", db::FileSystemKind::Local},
+        {0x9123683Eul, "btrfs", db::FileSystemKind::Local},
         {0x58465342ul, "xfs", db::FileSystemKind::Local},
+        {0x2FC12FC1ul, "zfs", db::FileSystemKind::Local},
+        {0xF2F52010ul, "f2fs", db::FileSystemKind::Local},
+        {0x4D44ul, "vfat", db::FileSystemKind::Local},
+        {0x2011BAB0ul, "exfat", db::FileSystemKind::Local},
+        {0x5346544Eul, "ntfs3", db::FileSystemKind::Local},
+        {0x01021994ul, "tmpfs", db::FileSystemKind::Local},
+        {0x794C7630ul, "overlay", db::FileSystemKind::Local},
     };
     for (const auto& c : cases)
         EXPECT_EQ(db::FileSystemKindOf(c.magic, QString::fromUtf8(c.mountType)), c.kind) << c.mountType;
@@ -216,4 +322,116 @@ TEST(JournalMode, AWalDatabaseHeldOpenElsewhereIsRefusedOnAShare)
     db::Command(second, "INSERT INTO Clienti (Cumparator) VALUES ('GAMA SRL')").execute();
     EXPECT_EQ(Clients(cncRC), 3);
     EXPECT_EQ(JournalMode(second), "delete");
+}
+
+// The suite folder is the root above a program's db folder (letter case aside); a database
+// anywhere else is its own folder's.
+TEST(JournalMode, TheSuiteFolderOfADatabase)
+{
+    const struct {
+        const char* database;
+        const char* folder;
+    } cases[] = {
+        {"/firma/Belmisk/db/produse.db", "/firma"},
+        {"/firma/Kestova/db/baza.db", "/firma"},
+        {"/firma/kestova/DB/baza.db", "/firma"},
+        {"/firma/Dum_Trel/db/rc.db", "/firma"},
+        {"/firma/Arhiva/db/baza.db", "/firma/Arhiva/db"},
+        {"/firma/Kestova/baze/baza.db", "/firma/Kestova/baze"},
+        {"/tmp/t/baza.db", "/tmp/t"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::SuiteFolderOf(QString::fromUtf8(c.database)), QString::fromUtf8(c.folder)) << c.database;
+}
+
+// Once a program has found the suite folder on a share, the folder says so, and every
+// program keeps every database of it in the rollback journal, also one started from the
+// disk of the computer that holds the folder and a database never opened from the share;
+// one left in WAL there goes back when nobody else has it open.
+TEST(JournalMode, ASuiteFolderUsedFromAShareKeepsTheRollbackJournalEverywhere)
+{
+    QTemporaryDir root;
+    const QString produse = root.filePath("Belmisk/db/produse.db");
+    const QString baza = root.filePath("Kestova/db/baza.db");
+    const QString rc = root.filePath("Dum_Trel/db/rc.db");
+    for (const QString& path : {produse, baza, rc}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        MakeDatabase(root, path);
+    }
+    const QString note = root.filePath(db::NetworkUseNoteName);
+    {
+        db::Connection own("cnc"); // the invoicing program of the computer holding the folder
+        own.open(produse);
+        ASSERT_EQ(JournalMode(own), "wal");
+    }
+    EXPECT_FALSE(QFileInfo::exists(note));
+    {
+        sys::TestNetworkShare share(root.path());
+        db::Connection cncs("cncs");
+        cncs.open(baza);
+        EXPECT_EQ(JournalMode(cncs), "delete");
+    }
+    ASSERT_TRUE(QFileInfo::exists(note)) << "the share's first program leaves the note";
+    for (const QString& path : {produse, baza, rc}) {
+        SCOPED_TRACE(path.toStdString());
+        db::Connection local("cnc"); // back on the computer that holds the folder
+        local.open(path);
+        EXPECT_EQ(JournalMode(local), "delete");
+        db::Command(local, "INSERT INTO Clienti (Cumparator) VALUES ('ALFA SRL')").execute();
+        local.close();
+        EXPECT_EQ(HeaderWriteVersion(path), 1);
+        EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+    }
+    // A folder that no longer says so is a local one again.
+    ASSERT_TRUE(QFile::remove(note));
+    db::Connection local("cnc");
+    local.open(rc);
+    EXPECT_EQ(JournalMode(local), "wal");
+}
+
+// No program changes the journal mode of a database another connection has open, whatever
+// process or computer it is in. A program on the computer holding the folder, finding the
+// database on its own disk (and no note: a folder the programs of an older version shared),
+// leaves it in the journal the share's program has it open in, and both go on writing; once
+// alone, it takes WAL. A database held open in WAL is refused from the share.
+TEST(JournalMode, NoModeChangeWhileAnotherProcessHasTheFileOpen)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("baza.db");
+    MakeDatabase(tmp, path);
+    {
+        OtherProcess share(path, true);
+        ASSERT_EQ(share.reply(), "delete");
+        ASSERT_TRUE(QFile::remove(tmp.filePath(db::NetworkUseNoteName)));
+
+        db::Connection local("cnc");
+        local.open(path);
+        EXPECT_EQ(JournalMode(local), "delete");
+        EXPECT_EQ(HeaderWriteVersion(path), 1);
+        db::Command(local, "INSERT INTO Clienti (Cumparator) VALUES ('ALFA SRL')").execute();
+        EXPECT_EQ(share.write(), "scris");
+        EXPECT_EQ(Clients(local), 2);
+        EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+        share.stop();
+        local.close();
+    }
+    db::Connection alone("cnc");
+    alone.open(path);
+    EXPECT_EQ(JournalMode(alone), "wal");
+    alone.close();
+
+    OtherProcess own(path, false);
+    ASSERT_EQ(own.reply(), "wal");
+    {
+        sys::TestNetworkShare share(tmp.path());
+        db::Connection remote("cncst");
+        try {
+            remote.open(path);
+            ADD_FAILURE() << "a WAL database held open in another process was opened from a share";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.engineMessage().contains("modul WAL")) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(HeaderWriteVersion(path), 2);
+    EXPECT_EQ(own.write(), "scris");
 }

@@ -8,6 +8,13 @@
 #include "platform/widgets/record_view_panel.h"
 #include "platform/widgets/db_edit.h"
 
+#include "platform/db/command.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace widgets;
@@ -174,6 +181,64 @@ TEST_F(Navigator, FilterDialogFiltersBySeveralFields)
     });
     nav.pressButton(NavButton::FilterDialog);
     EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("doi")));
+}
+
+// "Exact" finds the text as typed: '%' and '*' in it are characters, not wildcards ("50%"
+// does not find "50 kg"); the other two matches still take them as wildcards.
+TEST_F(Navigator, ExactFilterTakesWildcardCharactersLiterally)
+{
+    db::Command(conn, "UPDATE Clienti SET Telefon = CASE Cumparator WHEN 'Alfa SRL' THEN '50%' "
+                      "WHEN 'Beta Prod' THEN '50 kg' WHEN 'Betonul SA' THEN '5*' WHEN 'Delta Com' THEN '5* kg' "
+                      "ELSE '50' END")
+        .execute();
+    clients.requery();
+    nav.setButtons({NavButton::FilterDialog});
+    const struct {
+        const char* typed;
+        FilterDialog::Match match;
+        QStringList found;
+    } cases[] = {
+        {"50%", FilterDialog::Match::Exact, {"Alfa SRL"}},
+        {"5*", FilterDialog::Match::Exact, {"Betonul SA"}},
+        {"50", FilterDialog::Match::Exact, {"Gama Serv"}},
+        {"50%", FilterDialog::Match::Start, {"Alfa SRL", "Beta Prod", "Gama Serv"}},
+        {"5*", FilterDialog::Match::Anywhere, {"Alfa SRL", "Beta Prod", "Betonul SA", "Delta Com", "Gama Serv"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        windows.onNextModal([&](QDialog& d) {
+            auto* values = d.findChild<QTableWidget*>();
+            ASSERT_NE(values, nullptr);
+            int row = 0;
+            while (row < values->rowCount() && values->item(row, 0)->text() != QStringLiteral("Telefon"))
+                ++row;
+            ASSERT_LT(row, values->rowCount());
+            const QRect cell = values->visualItemRect(values->item(row, 1));
+            QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::keyClicks(values->viewport(), QString::fromLatin1(c.typed).left(1)); // typing opens the editor
+            auto* editor = values->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, QString::fromLatin1(c.typed).mid(1));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents(); // the editor hands its text over once its own key handling ends
+            const char* radio = c.match == FilterDialog::Match::Exact   ? "Exact"
+                                : c.match == FilterDialog::Match::Start ? "La inceput"
+                                                                        : "Oriunde";
+            for (QRadioButton* b : d.findChildren<QRadioButton*>())
+                if (b->text().remove(QLatin1Char('&')) == QLatin1String(radio)) // on its round mark
+                    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->height() / 2, b->height() / 2));
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text().remove(QLatin1Char('&')) == QLatin1String("OK"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        nav.pressButton(NavButton::FilterDialog);
+        QStringList found;
+        for (clients.first(); !clients.eof(); clients.next())
+            found << current();
+        EXPECT_EQ(found.join(" | ").toStdString(), c.found.join(" | ").toStdString());
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+        clients.setFiltered(false);
+    }
 }
 
 TEST_F(Navigator, LocateDialogFindsFirstAndNext)
