@@ -563,7 +563,7 @@ TEST_F(PrintedModelsTest, DeliveryNoteGuaranteeAndOrderLabelModelsPrintTheirDocu
         previews = 0;
         printedAs = QStringLiteral("garantie-") + Text(model);
         previewAsTheDesigner(QStringLiteral("Garantii/") + Text(model) + QStringLiteral(".prt"));
-        expectPrinted({"CERTIFICAT DE GARANTIE", "BETA SRL", "Router", "R1", "24 luni", "Factura nr. 7 din 31.03.2024"});
+        expectPrinted({"CERTIFICAT DE GARANTIE", "Nr. 4", "BETA SRL", "Router", "R1", "24 luni"});
     }
 
     // ALFA's order 1: two pizzas; each label names the client and the product.
