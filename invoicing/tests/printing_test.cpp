@@ -182,7 +182,7 @@ TEST_F(PrintingTest, EveryStarterTemplateRendersTheCurrentDocument)
 // (with a line and a receipt), delivery note, guarantee, order and contract.
 const char* kSparseDocuments = R"(
 UPDATE Setari SET NumeFirma = 'BELMISK SERV SRL', CUI = NULL, RegCom = '', Adresa = NULL, Judet = NULL, Cont = NULL,
-                  Banca = NULL, Tel = NULL, Email = NULL, CapitalSoc = NULL, CNP = NULL, SerieBI = NULL, NrBul = NULL,
+                  Banca = NULL, Tel = NULL, Email = NULL, CapitalSoc = 0, CNP = NULL, SerieBI = NULL, NrBul = NULL,
                   Sectia = NULL, Mijl = NULL, Nr = NULL;
 INSERT INTO Facturi (id, nf, data, id_cump, TipFact, cotaTVA, moneda, Valoare, ValoareTVA, Total, bifat, Cumparator,
                      Operator, SeriaF) VALUES
@@ -206,7 +206,7 @@ INSERT INTO Contracte (id, id_cump, Nr, data, DataStart, moneda) VALUES
 )";
 
 // A label left without its value on a printout: a label with nothing after it on its line
-// ("Banca:"), or followed only by a separator or a unit ("Capital social:  lei",
+// ("Banca:"), or followed only by a separator or a unit ("Capital social:  lei", "0 lei",
 // "Mijlocul de transport:  nr.", "Sediul: Str. Mare 1, Cluj,", "cu sediul in , judetul").
 QStringList EmptyLabels(const QString& pages)
 {
@@ -233,7 +233,9 @@ QStringList EmptyLabels(const QString& pages)
                     if (end < text.size() && text[end].isLetterOrNumber())
                         continue;
                     const QString rest = text.mid(end).trimmed();
+                    // A capital of 0 is one the firm has not filled in.
                     if (rest.isEmpty() || rest.startsWith(QLatin1Char(',')) || rest == QStringLiteral("lei") ||
+                        (label == QStringLiteral("Capital social:") && rest == QStringLiteral("0 lei")) ||
                         rest.startsWith(QStringLiteral("nr.")))
                         found << name + QStringLiteral(": ") + text;
                 }
