@@ -45,9 +45,10 @@ QSet<QString> NamedIn(const QString& sourceDir)
     // "TVA\\A4pdf.fr3", "Rapoarte\\nir.prt"; not "(*.fr3)", "acustom%1.prt", "<name>.prt", ":/..."
     static const QRegularExpression file(QStringLiteral(R"re("([^"\n]*[^"\n\\/.]\.(?:prt|fr3))")re"),
                                          QRegularExpression::CaseInsensitiveOption);
-    // PreviewReportTemplate(QStringLiteral("TVA\\f5chit")), PreviewReportTemplate(S("fismag"))
+    // PreviewReportTemplate(QStringLiteral("TVA\\f5chit")), PreviewReportTemplate(S("fismag")): the
+    // literal is the whole name (not the start of one the call builds, S("Rapoarte\\") + name)
     static const QRegularExpression graphic(
-        QStringLiteral(R"re(Preview(?:Report|Invoice)Template\(\s*(?:QStringLiteral|S)\("([^".]+)"\))re"));
+        QStringLiteral(R"re(Preview(?:Report|Invoice)Template\(\s*(?:QStringLiteral|S)\("([^".]+)"\)\s*[,)])re"));
     QSet<QString> names;
     QDirIterator it(sourceDir, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
