@@ -15,6 +15,12 @@ QStringList partsOf(const QString& relative)
     return r.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
+// A folder and a name in it; the root "/" takes no second slash.
+QString Joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
 } // namespace
 
 QString FindPathIgnoringCase(const QString& base, const QString& relative)
@@ -23,7 +29,7 @@ QString FindPathIgnoringCase(const QString& base, const QString& relative)
     for (const QString& part : partsOf(relative)) {
         if (part == QLatin1String("."))
             continue;
-        const QString exact = current + QLatin1Char('/') + part;
+        const QString exact = Joined(current, part);
         if (part == QLatin1String("..") || QFileInfo::exists(exact)) {
             current = exact;
             continue;
@@ -39,7 +45,7 @@ QString FindPathIgnoringCase(const QString& base, const QString& relative)
         }
         if (found.isEmpty())
             return {};
-        current += QLatin1Char('/') + found;
+        current = Joined(current, found);
     }
     return QFileInfo::exists(current) ? current : QString();
 }

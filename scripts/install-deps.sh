@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libzint-dev
   xvfb xauth poppler-utils fonts-dejavu-core
+  # New report designs are drawn in Liberation Sans (Arial's metrics).
+  fonts-liberation2
   # The grid exports are checked as the desktop's spreadsheet reads them (about 85 MB to
   # download, 260 MB installed); without it that test is skipped with a message.
   libreoffice-calc-nogui

@@ -69,17 +69,6 @@ QString DefaultCounty()
     return QStringLiteral("Bucuresti");
 }
 
-const QStringList& MonthNames()
-{
-    static const QStringList months = {
-        QStringLiteral("Ianuarie"), QStringLiteral("Februarie"), QStringLiteral("Martie"),
-        QStringLiteral("Aprilie"),  QStringLiteral("Mai"),       QStringLiteral("Iunie"),
-        QStringLiteral("Iulie"),    QStringLiteral("August"),    QStringLiteral("Septembrie"),
-        QStringLiteral("Octombrie"), QStringLiteral("Noiembrie"), QStringLiteral("Decembrie"),
-    };
-    return months;
-}
-
 const QStringList& OwnershipForms()
 {
     static const QStringList forms = {QStringLiteral("Chirias"), QStringLiteral("Proprietar"), QStringLiteral("Firma")};

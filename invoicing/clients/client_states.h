@@ -2,6 +2,8 @@
 // Client states (`Clienti.Stare`, codes 0 to 9) and the pick lists of a client's data.
 // The client list and the new-client dialog name the states alike except codes 5 to 7,
 // which the dialog spells as the action taken ("Suspendare ...").
+#include "invoicing/data/month_names.h" // MonthNames, with the other pick lists
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -33,7 +35,6 @@ QList<QPair<QString, QString>> ClientStateCodeLabels();
 // Pick lists of the client's data.
 const QStringList& Counties();           // "Judet": "-", the counties, the six sectors after "Bucuresti"
 QString DefaultCounty();                 // "Bucuresti"
-const QStringList& MonthNames();         // "Ianuarie" to "Decembrie"
 const QStringList& OwnershipForms();     // "Forma proprietate"
 const QStringList& EquipmentKinds();     // "Echipament"
 const QStringList& BillingPrograms();    // "Program"

@@ -46,10 +46,7 @@ QString MassRunPeriod(const PaidUntilChoice& choice)
 
 BillingOperator LoggedInOperator(const Tdm& dm)
 {
-    auto op = [&](const char* field) { return ValueOf(dm.Angajati, QString::fromUtf8(field)).toString(); };
-    return {op("Nume") + QLatin1Char(' ') + op("Prenume") + QStringLiteral("; Seria BI/CI: ") + op("SerieCI") +
-                QLatin1Char(' ') + op("NrCI"),
-            op("CNP")};
+    return {OperatorText(dm.Angajati), ValueOf(dm.Angajati, QStringLiteral("CNP")).toString()};
 }
 
 QString NoServicesText(qint64 clientId, BilledKind kind)
@@ -100,11 +97,13 @@ struct ContractBiller::Statements {
                               "id_fact, NC, categorie, serie, codm) VALUES (:Denumire, :UM, :Cantitate, "
                               ":PretUnitar, :Valoare, :ValoareTVA, :id_fact, :NC, :categorie, '', 0)"),
                kPurpose),
-          grant(cnc,
-                QStringLiteral("Update LuniGratuite set Acordata = 1 where id = (Select id from LuniGratuite where "
-                               "id_contract = :idc and luna = :luna and an = :an "
-                               "order by (Acordata is null or Acordata = 0) desc, id LIMIT 1)"),
-                kPurpose),
+          grant(cnc, QStringLiteral("Update LuniGratuite set Acordata = 1 where id = :id"), kPurpose),
+          // A service named free grants the chosen month's row, if the contract has one.
+          grantByMonth(cnc,
+                       QStringLiteral("Update LuniGratuite set Acordata = 1 where id = (Select id from LuniGratuite "
+                                      "where id_contract = :idc and luna = :luna COLLATE ROCASE and an = :an "
+                                      "order by (Acordata is null or Acordata = 0) desc, id LIMIT 1)"),
+                       kPurpose),
           sums(cnc,
                QStringLiteral("Select Sum(ValoareTVA), Sum(Valoare), Sum(Valoare+ValoareTVA) from ServCumparate "
                               "where id_fact = :id"),
@@ -115,8 +114,8 @@ struct ContractBiller::Statements {
           lastInvoice(cnc, QStringLiteral("Update Clienti set UltimaFactura = :d where id = :id"), kPurpose)
     {
     }
-    db::Command client, contract, currentContract, services, settings, header, line, grant, sums, totals,
-        lastInvoice;
+    db::Command client, contract, currentContract, services, settings, header, line, grant, grantByMonth, sums,
+        totals, lastInvoice;
 };
 
 ContractBiller::ContractBiller(db::Connection& cnc) : cnc_(cnc), s_(std::make_unique<Statements>(cnc)) {}
@@ -201,7 +200,9 @@ BillingResult ContractBiller::bill(const BillingRequest& r)
     const QString moneda = Text(contract.at(2));
     const int decimals = MoneyDecimals(moneda);
     const QString yearText = QString::number(r.choice.year);
-    result.freeMonth = FreeMonthOf(cnc_, r.contractId, r.choice.monthName, yearText).has_value();
+    // The row found here is the one granted below, whatever the case its month was typed in.
+    const std::optional<FreeMonth> freeMonth = FreeMonthOf(cnc_, r.contractId, r.choice.monthName, yearText);
+    result.freeMonth = freeMonth.has_value();
     const QString suffix = result.freeMonth ? kFreeMonthSuffix : QString();
 
     const QList<QVariantList> settingsRows = ReadAll<QVariantList>(s.settings, &ReadRow);
@@ -266,11 +267,14 @@ BillingResult ContractBiller::bill(const BillingRequest& r)
         l.bind(QStringLiteral("categorie"), r.categorie);
         l.execute();
     }
-    if (grant) {
-        s.grant.bind(QStringLiteral("idc"), r.contractId);
-        s.grant.bind(QStringLiteral("luna"), r.choice.monthName);
-        s.grant.bind(QStringLiteral("an"), yearText);
+    if (grant && freeMonth) {
+        s.grant.bind(QStringLiteral("id"), freeMonth->id);
         s.grant.execute();
+    } else if (grant) {
+        s.grantByMonth.bind(QStringLiteral("idc"), r.contractId);
+        s.grantByMonth.bind(QStringLiteral("luna"), r.choice.monthName);
+        s.grantByMonth.bind(QStringLiteral("an"), yearText);
+        s.grantByMonth.execute();
     }
 
     s.sums.bind(QStringLiteral("id"), result.invoiceId);

@@ -36,7 +36,7 @@ QString MassRunPeriod(const PaidUntilChoice& choice);
 
 // The operator a document names: the one logged in.
 struct BillingOperator {
-    QString text; // "Nume Prenume; Seria BI/CI: SerieCI NrCI"
+    QString text; // OperatorText: "Nume Prenume", "; Seria BI/CI: SerieCI NrCI" only with a card
     QString cnp;
 };
 BillingOperator LoggedInOperator(const Tdm& dm);

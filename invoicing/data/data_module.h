@@ -30,10 +30,20 @@ struct NewInvoiceDefaults {
     QString moneda;          // "RON", "EURO", "$"
 };
 
+// Asked before a negative quantity is saved on an invoice that is not a storno.
+inline const QString kNegativeQuantityQuestion = QStringLiteral(
+    "Cantitatea este negativa: la validarea facturii marfa se va intoarce in stoc (retur), "
+    "desi factura nu este storno. Salvati cantitatea negativa?");
+
 // A period of whole days for the "between :p1 and :p2" statements: from the first
 // day's midnight to the last second of the last day.
 QDateTime PeriodStart(const QDate& day);
 QDateTime PeriodEnd(const QDate& day);
+
+// The operator a document names: "Nume Prenume", then "; Seria BI/CI: " and the card's
+// series and number only when the operator has a card to print. `angajati`: the
+// operators, on the one logged in.
+QString OperatorText(const db::DataSet& angajati);
 
 class Tdm {
 public:
@@ -83,6 +93,13 @@ public:
     int MoneyDecimals = 0;     // decimals of the current document's currency, 2 or 4
     double LastInvoiceId = 0;  // the invoice last made current (0 while it has no id)
     double OldQuantity = 0;    // Cantitate of the invoice line when its editing began
+    // Set while storno negates its invoice's lines: those quantities are no one's typing.
+    bool NegatingStornoLines = false;
+
+    // A negative quantity on an invoice line becomes a goods return when the invoice is
+    // validated. On an invoice that is not a storno (none of its saved lines is negative)
+    // the user is asked first; true when the quantity may be saved.
+    bool ConfirmNegativeQuantity(double quantity);
 
     // Connections.
     db::Connection cnc{QStringLiteral("cnc")};     // produse.db
@@ -194,6 +211,7 @@ public:
     void adoContractAfterPost();
     void adoContractAfterDelete();
     void adoLuniGratuiteNewRecord();
+    void adoLuniGratuiteBeforePost();
     void GarantiiNewRecord();
     void GarantiiBeforeDelete();
     void ProdusepeGarantiiNewRecord();

@@ -85,6 +85,7 @@ void Tdm::bindEvents()
     adoContract.afterPost = [this](db::DataSet&) { adoContractAfterPost(); };
     adoContract.afterDelete = [this](db::DataSet&) { adoContractAfterDelete(); };
     adoLuniGratuite.onNewRecord = [this](db::DataSet&) { adoLuniGratuiteNewRecord(); };
+    adoLuniGratuite.beforePost = [this](db::DataSet&) { adoLuniGratuiteBeforePost(); };
 
     Garantii.onNewRecord = [this](db::DataSet&) { GarantiiNewRecord(); };
     Garantii.beforeDelete = [this](db::DataSet&) { GarantiiBeforeDelete(); };

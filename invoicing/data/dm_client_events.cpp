@@ -1,5 +1,6 @@
 // Settings row, client change, the client's contracts and guarantees, operators.
 #include "invoicing/data/data_module.h"
+#include "invoicing/data/month_names.h"
 
 #include "invoicing/arithmetic/document_arithmetic.h"
 #include "platform/db/dataset_helpers.h"
@@ -236,6 +237,18 @@ void Tdm::adoLuniGratuiteNewRecord()
         db::Abort();
     }
     adoLuniGratuite.fieldByName(QStringLiteral("id_contract")).setValue(ValueOf(adoClientContracte, QStringLiteral("id")));
+}
+
+// The month as the billing writes it, whatever case it was typed in: the free month is
+// found and granted by that name.
+void Tdm::adoLuniGratuiteBeforePost()
+{
+    db::Field& luna = adoLuniGratuite.fieldByName(QStringLiteral("luna"));
+    if (luna.isNull())
+        return;
+    const QString canonical = CanonicalMonthName(luna.asString());
+    if (canonical != luna.asString())
+        luna.setValue(canonical);
 }
 
 // ---- Guarantees ---------------------------------------------------------------------

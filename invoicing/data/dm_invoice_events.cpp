@@ -3,6 +3,7 @@
 #include "invoicing/data/data_module.h"
 
 #include "invoicing/data/document_rules.h"
+#include "platform/db/command.h"
 #include "platform/db/dataset_helpers.h"
 #include "platform/db/value.h"
 #include "platform/system/dialogs.h"
@@ -34,6 +35,14 @@ QVariant InvoiceFieldOf(const db::DataSet& invoices, const QString& field)
 } // namespace
 
 // ---- Totals and buttons -------------------------------------------------------------
+
+QString OperatorText(const db::DataSet& angajati)
+{
+    auto op = [&](const char* field) { return ValueOf(angajati, QString::fromUtf8(field)).toString(); };
+    const QString card = (op("SerieCI") + QLatin1Char(' ') + op("NrCI")).trimmed();
+    return op("Nume") + QLatin1Char(' ') + op("Prenume") +
+           (card.isEmpty() ? QString() : QStringLiteral("; Seria BI/CI: ") + card);
+}
 
 void Tdm::showInvoiceTotals()
 {
@@ -150,12 +159,9 @@ void Tdm::adoNrFActNewRecord(db::DataSet& invoices)
     set("Nr", settings("Nr"));
     set("contract", client("Comentariu")); // the client's current contract
 
-    // The operator chosen at login; the identity card's label only with a card to print.
-    auto op = [&](const char* field) { return ValueOf(Angajati, QString::fromUtf8(field)).toString(); };
-    const QString card = (op("SerieCI") + QLatin1Char(' ') + op("NrCI")).trimmed();
-    set("Operator", op("Nume") + QLatin1Char(' ') + op("Prenume") +
-                        (card.isEmpty() ? QString() : QStringLiteral("; Seria BI/CI: ") + card));
-    set("CNP", op("CNP"));
+    // The operator chosen at login.
+    set("Operator", OperatorText(Angajati));
+    set("CNP", ValueOf(Angajati, QStringLiteral("CNP")));
 
     // The buyer as it is today.
     set("Cumparator", client("Cumparator"));
@@ -255,8 +261,25 @@ void Tdm::adoPrCumpBeforeEdit()
     OldQuantity = adoPrCump.fieldByName(QStringLiteral("Cantitate")).asFloat();
 }
 
+bool Tdm::ConfirmNegativeQuantity(double quantity)
+{
+    if (quantity >= 0 || !HasRows(adoNrFAct))
+        return true;
+    db::Command q(cnc, QStringLiteral("Select count(*) from ServCumparate where id_fact = :id and Cantitate < 0"),
+                  QStringLiteral("Factura storno"));
+    q.bind(QStringLiteral("id"), ValueOf(adoNrFAct, QStringLiteral("id")));
+    if (q.scalar().toInt() > 0)
+        return true; // a storno, or an invoice whose returns were already accepted
+    return sys::Dialogs().askYesNo(kNegativeQuantityQuestion) == sys::Answer::Yes;
+}
+
 void Tdm::adoPrCumpCantitateValidate()
 {
+    // A quantity typed negative over a line that was not: asked first (new lines are asked
+    // by the line-entry window before it writes them).
+    if (adoPrCump.state() == db::DataSetState::Edit && !NegatingStornoLines && OldQuantity >= 0 &&
+        !ConfirmNegativeQuantity(adoPrCump.fieldByName(QStringLiteral("Cantitate")).asFloat()))
+        db::Abort();
     OldQuantity = 0;
     windows().setEnabled(Window::Main, ctl::ConfirmInvoiceLine, true);
     RecalcInvoiceLine(adoPrCump, adoNrFAct, MoneyDecimals);

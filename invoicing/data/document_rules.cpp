@@ -165,8 +165,10 @@ TotalsText RecalcOrderTotals(db::DataSet& orders, int& moneyDecimals)
     try {
         moneyDecimals = MoneyDecimals(Moneda(orders));
         orders.requery();
-        orders.locate(QStringLiteral("id"), {id});
-        StoreTotals(orders, RoundTotals(sums, moneyDecimals));
+        // An order another workstation deleted meanwhile is gone: editing the list there
+        // would start a new, empty order instead.
+        if (orders.locate(QStringLiteral("id"), {id}))
+            StoreTotals(orders, RoundTotals(sums, moneyDecimals));
     } catch (...) {
         // The order keeps its stored totals; the footers still show the sums.
     }

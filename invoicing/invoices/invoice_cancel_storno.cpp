@@ -9,6 +9,7 @@
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
 
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <optional>
 #include <QVariantList>
@@ -209,6 +210,7 @@ void NegateCurrentInvoiceLines(Tdm& dm)
     db::DataSet& lines = dm.adoPrCump;
     if (!HasRows(lines))
         return;
+    const QScopedValueRollback<bool> negating(dm.NegatingStornoLines, true);
     for (lines.first(); !lines.eof(); lines.next()) {
         // Value and VAT are the exact negatives of what the line holds: the line rules that
         // quantity and price run know neither the invoice's type nor percentage lines.

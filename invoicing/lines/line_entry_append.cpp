@@ -313,6 +313,8 @@ bool AppendPriceListLine(Tdm& dm, LineEntryMode mode, const PriceListEntry& entr
     };
 
     if (mode == LineEntryMode::Invoice) {
+        if (!dm.ConfirmNegativeQuantity(q))
+            return false;
         OpenLines(dm.adoPrCump, QStringLiteral("pnf"), documentId);
         const int decimals = DecimalsOf(dm, document);
         const int tipFact = ValueOf(document, QStringLiteral("TipFact")).toInt();
@@ -420,6 +422,8 @@ bool AppendStockLine(Tdm& dm, LineEntryMode mode, const StockEntry& entry)
     };
 
     if (invoice) {
+        if (!dm.ConfirmNegativeQuantity(q))
+            return false;
         OpenLines(dm.adoPrCump, QStringLiteral("pnf"), documentId);
         const int decimals = DecimalsOf(dm, document);
         const int tipFact = ValueOf(document, QStringLiteral("TipFact")).toInt();

@@ -3,7 +3,8 @@
 // a stock layer of the stock database, onto the current invoice, delivery note or order
 // of the data module. Every typed value is read and checked first; a refusal shows its
 // message and leaves nothing behind. The line, and for an invoice its new totals, are
-// written in one transaction.
+// written in one transaction. A negative quantity on an invoice that is not a storno is
+// asked first (Tdm::ConfirmNegativeQuantity); No writes nothing.
 #include <QString>
 #include <QVariant>
 

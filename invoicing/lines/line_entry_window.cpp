@@ -2,6 +2,7 @@
 
 #include "common/format.h"
 #include "invoicing/data/data_module.h"
+#include "invoicing/data/month_names.h"
 #include "invoicing/arithmetic/line_entry_prices.h"
 #include "invoicing/data/windows_port.h"
 #include "platform/db/dataset_helpers.h"
@@ -40,16 +41,6 @@ namespace {
 
 constexpr int kFirstYear = 2012;
 constexpr int kLastYear = 2026;
-
-const QStringList& MonthNames()
-{
-    static const QStringList names{
-        QStringLiteral("Ianuarie"), QStringLiteral("Februarie"), QStringLiteral("Martie"),
-        QStringLiteral("Aprilie"),  QStringLiteral("Mai"),       QStringLiteral("Iunie"),
-        QStringLiteral("Iulie"),    QStringLiteral("August"),    QStringLiteral("Septembrie"),
-        QStringLiteral("Octombrie"), QStringLiteral("Noiembrie"), QStringLiteral("Decembrie")};
-    return names;
-}
 
 QLineEdit* NamedEdit(const QString& name, const QString& text, QWidget* parent)
 {

@@ -122,9 +122,9 @@ QString ReportPrinting::ReceiptFileName() const
 
 // ---- Graphic templates --------------------------------------------------------------
 
-void ReportPrinting::PreviewReportTemplate(const QString& name, const QString& fileName)
+void ReportPrinting::PreviewReportTemplate(const QString& name, const QString& fileName, const Variables& extra)
 {
-    previewGraphic(name, true, fileName);
+    previewGraphic(name, true, fileName, extra);
 }
 
 void ReportPrinting::PreviewInvoiceTemplate(const QString& name)
@@ -132,7 +132,8 @@ void ReportPrinting::PreviewInvoiceTemplate(const QString& name)
     previewGraphic(name, false, InvoiceFileName());
 }
 
-void ReportPrinting::previewGraphic(const QString& name, bool setMoneda, const QString& fileName)
+void ReportPrinting::previewGraphic(const QString& name, bool setMoneda, const QString& fileName,
+                                    const Variables& extra)
 {
     auto report = std::make_unique<reports::Report>();
     reports::Report& r = *report;
@@ -160,6 +161,10 @@ void ReportPrinting::previewGraphic(const QString& name, bool setMoneda, const Q
     default: break; // the template keeps its own value
     }
     setInvoiceWords(r);
+    for (const auto& [variable, value] : extra) {
+        r.createVariable(variable); // nothing when the template has it
+        r.setVariable(variable, value);
+    }
     BindMainWindowAdapters(r, dm_);
 
     r.prepare();

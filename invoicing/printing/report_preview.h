@@ -10,6 +10,8 @@
 // The routines report nothing themselves: a missing file, a missing variable or an
 // engine error reaches the caller as reports::ReportError.
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -40,8 +42,10 @@ public:
     QString TemplateFile(const QString& name) const;
 
     // Graphic templates: name below the template root, without ".prt"; `fileName` is the
-    // name the preview's PDF export proposes (the template's title when empty).
-    void PreviewReportTemplate(const QString& name, const QString& fileName = {});
+    // name the preview's PDF export proposes (the template's title when empty). `extra`:
+    // variables of the caller's own, by name, created when the template lacks them.
+    using Variables = QList<QPair<QString, QString>>;
+    void PreviewReportTemplate(const QString& name, const QString& fileName = {}, const Variables& extra = {});
     void PreviewInvoiceTemplate(const QString& name); // the current invoice; leaves `moneda`
 
     // Document templates on frxReport1; name below the template root, with ".fr3".
@@ -91,7 +95,7 @@ public:
     std::function<QDate()> today = [] { return QDate::currentDate(); };
 
 private:
-    void previewGraphic(const QString& name, bool setMoneda, const QString& fileName);
+    void previewGraphic(const QString& name, bool setMoneda, const QString& fileName, const Variables& extra = {});
     void setInvoiceWords(reports::Report& r);
     void restoreCurrentInvoice();
     QString moneyText(const char* field) const;

@@ -1,6 +1,6 @@
 #include "invoicing/receipts/paid_until.h"
 
-#include "invoicing/clients/client_states.h" // MonthNames
+#include "invoicing/data/month_names.h"
 #include "invoicing/data/data_module.h"
 #include "platform/db/dataset_helpers.h"
 #include "platform/db/command.h"
@@ -44,22 +44,23 @@ QDateTime EndOfMonth(int year, int month)
     return PeriodEnd(QDate(year, month, first.daysInMonth()));
 }
 
-std::optional<QString> FreeMonthOf(db::Connection& cnc, const QVariant& contractId, const QString& monthName,
-                                   const QString& yearText)
+std::optional<FreeMonth> FreeMonthOf(db::Connection& cnc, const QVariant& contractId, const QString& monthName,
+                                     const QString& yearText)
 {
     if (contractId.isNull() || !contractId.isValid())
         return std::nullopt;
     db::Command q(cnc,
-                  QStringLiteral("Select luna from LuniGratuite where luna = :luna COLLATE ROCASE and an = :an "
-                                 "and (Acordata is null or Acordata = 0) and id_contract = :idc LIMIT 1"),
+                  QStringLiteral("Select id, luna from LuniGratuite where luna = :luna COLLATE ROCASE and an = :an "
+                                 "and (Acordata is null or Acordata = 0) and id_contract = :idc order by id LIMIT 1"),
                   QStringLiteral("Lunile gratuite ale contractului"));
     q.bind(QStringLiteral("luna"), monthName);
     q.bind(QStringLiteral("an"), yearText.trimmed());
     q.bind(QStringLiteral("idc"), contractId);
-    const QVariant luna = q.scalar();
-    if (!luna.isValid())
-        return std::nullopt;
-    return luna.toString();
+    std::optional<FreeMonth> found;
+    if (q.step())
+        found = FreeMonth{q.column(0).toLongLong(), q.column(1).toString()};
+    q.reset();
+    return found;
 }
 
 QVariant CurrentContractId(const Tdm& dm)

@@ -35,11 +35,17 @@ PaidUntilCheck CheckPaidUntil(int monthIndex, const QString& yearText, const QSt
 // The last moment of a month as dates are stored (whole seconds): 23:59:59 of its last day.
 QDateTime EndOfMonth(int year, int month);
 
-// The contract's free month that is not granted yet for this month and year (the stored
-// month name, nullopt when there is none). `contractId` null: the client has no contract,
-// nothing is looked up.
-std::optional<QString> FreeMonthOf(db::Connection& cnc, const QVariant& contractId, const QString& monthName,
-                                   const QString& yearText);
+// A contract's free month not granted yet: its row and its month name as stored.
+struct FreeMonth {
+    qint64 id = 0;
+    QString luna;
+    friend bool operator==(const FreeMonth&, const FreeMonth&) = default;
+};
+// The contract's free month that is not granted yet for this month and year, whatever the
+// letter case the month was stored in (nullopt when there is none). `contractId` null: the
+// client has no contract, nothing is looked up.
+std::optional<FreeMonth> FreeMonthOf(db::Connection& cnc, const QVariant& contractId, const QString& monthName,
+                                     const QString& yearText);
 // The current contract of the data module's client (null when it has none).
 QVariant CurrentContractId(const Tdm& dm);
 

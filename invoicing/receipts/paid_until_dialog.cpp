@@ -86,10 +86,10 @@ void TfrmLuna::ComboBox1Change()
 {
     if (!dm_.cnc.isOpen())
         return;
-    const std::optional<QString> free =
+    const std::optional<FreeMonth> free =
         FreeMonthOf(dm_.cnc, CurrentContractId(dm_), ComboBox1->currentText(), Edit1->text());
     if (free)
-        sys::Dialogs().message(QStringLiteral("Acest client are luna ") + *free + QStringLiteral(" gratuita."));
+        sys::Dialogs().message(QStringLiteral("Acest client are luna ") + free->luna + QStringLiteral(" gratuita."));
 }
 
 void TfrmLuna::BitBtn1Click()

@@ -68,20 +68,28 @@ QString SemesterPeriodText(const MonthSpan& months, const QString& yearText)
     return QStringLiteral("Luna a %1 - %2a. An: %3").arg(months.start).arg(months.stop).arg(yearText);
 }
 
+namespace {
+// Each currency totals on its own: lei first, then the others, each by date.
+const QString kByCurrencyThenDate =
+    QStringLiteral("Order By (F.moneda is null or F.moneda <> 'RON'), F.moneda, F.data");
+} // namespace
+
 QString UnpaidInvoicesSql()
 {
     return QStringLiteral(
-        "Select F.nf, F.data, F.Valoare, F.ValoareTVA, F.Total, C.Cumparator, C.CUI "
-        "from Facturi F Inner Join Clienti C On C.id = F.id_cump "
-        "Where F.Achitata = 0 and F.bifat = 0 and F.nf <> 0 Order By F.data");
+               "Select F.nf, F.data, F.Valoare, F.ValoareTVA, F.Total, F.moneda, C.Cumparator, C.CUI "
+               "from Facturi F Inner Join Clienti C On C.id = F.id_cump "
+               "Where F.Achitata = 0 and F.bifat = 0 and F.nf <> 0 ") +
+           kByCurrencyThenDate;
 }
 
 QString UnpaidProformasSql()
 {
     return QStringLiteral(
-        "Select F.nf, F.data, F.Valoare, F.ValoareTVA, F.Total, C.Cumparator, C.CUI "
-        "from Facturi F Inner Join Clienti C On C.id = F.id_cump "
-        "Where F.Achitata = 0 and F.bifat = 0 and F.nf = 0 Order By F.data");
+               "Select F.nf, F.data, F.Valoare, F.ValoareTVA, F.Total, F.moneda, C.Cumparator, C.CUI "
+               "from Facturi F Inner Join Clienti C On C.id = F.id_cump "
+               "Where F.Achitata = 0 and F.bifat = 0 and F.nf = 0 ") +
+           kByCurrencyThenDate;
 }
 
 QString ClientListFilterText(const QString& caption, int position, const QString& serviceCode)

@@ -35,9 +35,13 @@ ReportStatement SemesterInvoicesStatement(const MonthSpan& months, int year, con
 // "Luna a 3 - 6a. An: 2024", the year as typed.
 QString SemesterPeriodText(const MonthSpan& months, const QString& yearText);
 
-// Unpaid, not cancelled invoices (or proformas) of every client and currency, by date.
+// Unpaid, not cancelled invoices (or proformas) of every client, with their currency:
+// lei first, then each other currency, by date within each (every currency has its total).
 QString UnpaidInvoicesSql();
 QString UnpaidProformasSql();
+// The title of each list.
+inline const QString kUnpaidInvoicesTitle = QStringLiteral("FACTURI NEACHITATE");
+inline const QString kUnpaidProformasTitle = QStringLiteral("PROFORME NEACHITATE");
 
 // The client list's filter line: the caption of the quick filter chosen, followed by the
 // service code typed for the choices that take one (position 8 and after).

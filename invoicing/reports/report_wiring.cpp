@@ -85,23 +85,24 @@ void PeriodReports::Totalsemestru1Click()
     sys::Windows().showModal(*frmRaportare_);
 }
 
-void PeriodReports::previewUnpaid(const QString& sql)
+void PeriodReports::previewUnpaid(const QString& sql, const QString& title)
 {
     db::DataSet& list = host_.dm.adoTotalFacturi;
     list.close();
     list.setSql(sql);
     list.open();
-    printing_.PreviewReportTemplate(QStringLiteral("TOTALSEMESTRU\\tot_neachitate"));
+    printing_.PreviewReportTemplate(QStringLiteral("TOTALSEMESTRU\\tot_neachitate"), {},
+                                    {{QStringLiteral("titlu"), title}});
 }
 
 void PeriodReports::Raportfacturineachitate1Click()
 {
-    previewUnpaid(UnpaidInvoicesSql());
+    previewUnpaid(UnpaidInvoicesSql(), kUnpaidInvoicesTitle);
 }
 
 void PeriodReports::Proformeneachitate1Click()
 {
-    previewUnpaid(UnpaidProformasSql());
+    previewUnpaid(UnpaidProformasSql(), kUnpaidProformasTitle);
 }
 
 void PeriodReports::Listaclienti1Click()

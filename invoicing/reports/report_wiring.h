@@ -52,7 +52,7 @@ public:
     reports::Report& frxReport3() const { return *frxReport3_; }
 
 private:
-    void previewUnpaid(const QString& sql);
+    void previewUnpaid(const QString& sql, const QString& title);
     void showList(const QString& templateName);
 
     ReportHost host_;

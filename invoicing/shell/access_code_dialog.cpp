@@ -6,6 +6,7 @@
 #include "platform/system/window_runner.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,6 +14,34 @@
 namespace invoicing {
 
 TfrmPswd* frmPswd = nullptr;
+
+namespace {
+
+// The code box is the dialog's only box: Enter there presses OK (the typed edit would only
+// move the focus on, to OK itself, and the user would have to press Enter twice).
+class EnterPressesOk : public QObject {
+public:
+    EnterPressesOk(QObject* parent, QPushButton* ok) : QObject(parent), ok_(ok) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                ok_->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton* ok_;
+};
+
+} // namespace
 
 TfrmPswd::TfrmPswd(QWidget* parent)
     : QDialog(parent)
@@ -31,6 +60,7 @@ TfrmPswd::TfrmPswd(QWidget* parent)
     BitBtn2 = new QPushButton(QStringLiteral("Inchide"), this);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    edParola->installEventFilter(new EnterPressesOk(edParola, BitBtn1));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

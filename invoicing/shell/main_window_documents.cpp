@@ -3,6 +3,7 @@
 #include "invoicing/shell/main_window.h"
 
 #include "invoicing/data/data_module.h"
+#include "invoicing/data/month_names.h"
 #include "invoicing/data/windows_port.h"
 #include "platform/db/dataset_helpers.h"
 #include "platform/widgets/db_combo_box.h"
@@ -62,12 +63,6 @@ QSplitter* SideBySide(QWidget* parent, QWidget* left, QWidget* right, int leftSt
     split->setChildrenCollapsible(false);
     return split;
 }
-
-const QStringList MonthNames = {QStringLiteral("Ianuarie"), QStringLiteral("Februarie"), QStringLiteral("Martie"),
-                                QStringLiteral("Aprilie"),  QStringLiteral("Mai"),       QStringLiteral("Iunie"),
-                                QStringLiteral("Iulie"),    QStringLiteral("August"),    QStringLiteral("Septembrie"),
-                                QStringLiteral("Octombrie"), QStringLiteral("Noiembrie"), QStringLiteral("Decembrie"),
-                                QStringLiteral("Fara gratuitati")};
 
 QStringList Years()
 {
@@ -282,7 +277,7 @@ QWidget* TfrmMain::buildContractPage()
     wwDBGrid14 = grid(QStringLiteral("wwDBGrid14"));
     widgets::GridColumn& month = wwDBGrid14->addColumn(QStringLiteral("luna"), QStringLiteral("luna"), 11);
     month.kind = widgets::ColumnKind::PickList;
-    month.pickList = MonthNames;
+    month.pickList = FreeMonthChoices();
     widgets::GridColumn& year = wwDBGrid14->addColumn(QStringLiteral("an"), QStringLiteral("an"), 5);
     year.kind = widgets::ColumnKind::PickList;
     year.pickList = Years();

@@ -330,6 +330,7 @@ void TfrmMain::buildPopupMenus()
     addEntry(PopupMenu2, f + QStringLiteral("Scade din stoc marfa acestei facturi"),
              QStringLiteral("Scade din stoc marfa acestei facturi"), plug("Scadedinstoc1Click"));
     wwDBGrid1->setPopupMenu(PopupMenu2);
+    wwDBGrid13->setPopupMenu(PopupMenu2); // the contracts list shares the invoice list's menu
 
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));

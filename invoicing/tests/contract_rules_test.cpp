@@ -243,6 +243,21 @@ TEST_F(ContractBillingTest, AFreeMonthIsBilledAtZeroOnceAndGrantedThen)
     EXPECT_EQ(invoice(again.invoiceId, "Total").toDouble(), 71.41);
 }
 
+// A free month stored in another letter case (as older lists hold it) is found and
+// granted by its row: billed free once, then like any other month.
+TEST_F(ContractBillingTest, AFreeMonthStoredInAnotherCaseIsGrantedOnce)
+{
+    suite->exec("UPDATE LuniGratuite SET luna = 'aprilie' WHERE id = 1;"
+                "INSERT INTO LuniGratuite (id, id_contract, luna, an, Acordata) VALUES (2, 1, 'APRILIE', '2025', 0)");
+    const BillingResult free = bill(request(4, 2024, 0));
+    EXPECT_TRUE(free.freeMonth);
+    EXPECT_EQ(invoice(free.invoiceId, "Total").toDouble(), 0);
+    EXPECT_EQ(suite->scalar("select group_concat(id || ':' || Acordata) from LuniGratuite").toString(), "1:1,2:0");
+    const BillingResult again = bill(request(4, 2024, 0));
+    EXPECT_FALSE(again.freeMonth);
+    EXPECT_EQ(invoice(again.invoiceId, "Total").toDouble(), 71.41);
+}
+
 TEST_F(ContractBillingTest, AServiceNamedGratuitaIsFreeAndGrantsTheMonth)
 {
     suite->exec("UPDATE ServiciipeContract SET Servicii = 'Internet GRATUITA' WHERE ID = 1;"
@@ -305,8 +320,10 @@ TEST_F(ContractBillingTest, TheFirmsVatAndTheContractsCurrencyDecideTheHeaderAnd
 TEST_F(ContractBillingTest, NothingIsWrittenForAContractWithoutServicesOrADisconnectedClient)
 {
     const int invoices = suite->count("Facturi");
-    suite->exec("UPDATE Clienti SET Stare = 2 WHERE id = 1");
-    EXPECT_EQ(bill(request(5, 2024, 0)).outcome, BillingResult::Outcome::Inactive);
+    for (int disconnected : {2, 3}) {
+        suite->exec(QStringLiteral("UPDATE Clienti SET Stare = %1 WHERE id = 1").arg(disconnected));
+        EXPECT_EQ(bill(request(5, 2024, 0)).outcome, BillingResult::Outcome::Inactive) << disconnected;
+    }
     suite->exec("UPDATE Clienti SET Stare = 1 WHERE id = 1; DELETE FROM ServiciipeContract");
     EXPECT_EQ(bill(request(5, 2024, 0)).outcome, BillingResult::Outcome::NoServices);
     suite->exec("DELETE FROM Contracte");

@@ -18,6 +18,7 @@
 #include "platform/widgets/db_navigator.h"
 #include "platform/widgets/page_control.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,6 +161,109 @@ TEST_F(ContractWindowTest, ADisconnectedClientOrAFreeMonthRowWithoutAContractIsR
     EXPECT_EQ(dialogs.texts(), QStringList{"Nu ati introdus contractul"});
     EXPECT_EQ(dm->adoLuniGratuite.state(), db::DataSetState::Browse);
     EXPECT_EQ(suite->count("LuniGratuite"), freeMonths);
+}
+
+// A free month typed in small letters and left with Tab is stored as the month's name,
+// and granted once: the first document of May is free, the second is billed.
+TEST_F(ContractWindowTest, AFreeMonthTypedInSmallLettersIsGrantedOnce)
+{
+    showContracts();
+    frmMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain.get()));
+    widgets::DBGrid* months = frmMain->wwDBGrid14;
+    click(frmMain->wwDBNavigator14->button(widgets::NavButton::Insert));
+    ASSERT_EQ(dm->adoLuniGratuite.state(), db::DataSetState::Insert);
+    const int row = months->currentIndex().row();
+    const QPoint cell = months->visualRect(months->model()->index(row, months->columnIndex("luna"))).center();
+    QTest::mouseClick(months->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(months->viewport(), Qt::LeftButton, {}, cell); // opens the cell's drop-down
+    QTest::keyClicks(QApplication::focusWidget(), "mai");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "2024");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    click(frmMain->wwDBNavigator14->button(widgets::NavButton::Post));
+    EXPECT_EQ(suite->scalar("select luna || ' ' || an from LuniGratuite where id_contract = 1 and an = '2024' "
+                            "and id <> 1").toString(),
+              "Mai 2024");
+
+    for (const char* expected : {" pe Mai 2024 GRATUITA", " pe Mai 2024"}) {
+        SCOPED_TRACE(expected);
+        chooseMonth(4, "2024", "0");      // Mai
+        dialogs.answer(sys::Answer::Yes); // "Adaugati Proforma de contract acestui client? "
+        click(frmMain->wwDBNavigator10->customButton("wwDBNavigator10Button1"));
+        const QString last = "(select max(id) from Facturi)";
+        EXPECT_EQ(suite->scalar("select Luna from Facturi where id = " + last).toString(), expected);
+        EXPECT_DOUBLE_EQ(suite->scalar("select Total from Facturi where id = " + last).toDouble(),
+                         QString(expected).endsWith("GRATUITA") ? 0 : 59.5);
+        showContracts();
+    }
+    EXPECT_EQ(suite->scalar("select group_concat(luna || ':' || Acordata) from LuniGratuite where id_contract = 1 "
+                            "and an = '2024' and luna <> 'Aprilie'").toString(),
+              "Mai:1");
+}
+
+// A client another workstation disconnected while the month was being chosen is not
+// billed: the billing reads the state again and stops for states 2 and 3 alike.
+TEST_F(ContractWindowTest, AClientDisconnectedMeanwhileIsNotBilled)
+{
+    for (int state : {2, 3}) {
+        SCOPED_TRACE(state);
+        showContracts();
+        suite->exec("UPDATE Clienti SET Stare = 1 WHERE id = 1");
+        dm->adoClienti.refresh();
+        const int invoices = suite->count("Facturi");
+        dialogs.clear();
+        windows.onNextModal([this, state](QDialog& d) {
+            suite->exec(QStringLiteral("UPDATE Clienti SET Stare = %1 WHERE id = 1").arg(state));
+            auto& luna = static_cast<TfrmLuna&>(d);
+            luna.ComboBox1->setCurrentIndex(4);
+            QTest::mouseClick(luna.BitBtn1, Qt::LeftButton);
+        });
+        dialogs.answer(sys::Answer::Yes); // "Adaugati Proforma de contract acestui client? "
+        click(frmMain->wwDBNavigator10->customButton("wwDBNavigator10Button1"));
+        EXPECT_EQ(dialogs.texts().last(), "Clientul nu  este ACTIV. ");
+        EXPECT_EQ(suite->count("Facturi"), invoices);
+    }
+}
+
+// An operator without an identity card is named alone, as the new-invoice road names him.
+TEST_F(ContractWindowTest, AnOperatorWithoutACardSignsWithoutTheCardsLabel)
+{
+    suite->exec("UPDATE Angajati SET SerieCI = NULL, NrCI = '' WHERE id = 1");
+    dm->Angajati.requery();
+    ASSERT_TRUE(dm->Angajati.locate("id", {1}));
+    showContracts();
+    chooseMonth(4, "2024", "0");
+    dialogs.answer(sys::Answer::Yes);
+    click(frmMain->wwDBNavigator10->customButton("wwDBNavigator10Button1"));
+    EXPECT_EQ(suite->scalar("select Operator from Facturi where id = (select max(id) from Facturi)").toString(),
+              "Popescu Ion");
+}
+
+// The access code typed and confirmed with Enter in its box: the dialog closes with OK and
+// the protected action goes on to its own question.
+TEST_F(ContractWindowTest, EnterInTheAccessCodeBoxPressesOk)
+{
+    windows.onNextModal([this](QDialog& d) {
+        QTest::keyClicks(pswd->edParola, QString::fromUtf8(DefaultAccessCode));
+        QTest::keyClick(pswd->edParola, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.isVisible());
+    });
+    dialogs.answer(sys::Answer::Cancel); // the mass run's own question
+    choose(rightClickRow(frmMain->wwDBGrid3, 0), "Adauga proforma din contract tuturor clientilor nedecablati");
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().startsWith("Adaugati Proforma sablon din contract")) << dialogs.texts().first().toStdString();
+}
+
+// The contracts list offers the invoice list's menu on a right-click.
+TEST_F(ContractWindowTest, TheContractsListHasTheInvoiceMenu)
+{
+    showContracts();
+    QMenu* menu = rightClickRow(frmMain->wwDBGrid13, 0);
+    ASSERT_EQ(menu, frmMain->PopupMenu2);
+    choose(menu, "Vreau sa modific in tabel - On");
+    EXPECT_FALSE(frmMain->wwDBGrid1->isReadOnly());
 }
 
 TEST_F(ContractWindowTest, TheClientMenusMassRunBillsTickedClientsAsProformasAfterTheAccessCode)

@@ -103,7 +103,51 @@ TEST_F(LineEntryWindowTest, AddsPriceListAndStockLinesToInvoice)
     EXPECT_FALSE(frm->isVisible());
 }
 
-// The stock layers are not read when the program starts but when the window shows them,
+// A negative quantity typed for an invoice that is no storno would turn the goods into a
+// return at validation: the window asks first, and No writes nothing. On an invoice that
+// already holds returned goods (a storno) it is not asked again.
+TEST_F(LineEntryWindowTest, ANegativeQuantityOnAnInvoiceThatIsNoStornoIsAskedFirst)
+{
+    frm->LineEntryMode = LineEntryMode::Invoice;
+    frm->show();
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    const QString lines = QStringLiteral("id_fact = 1");
+    const int before = suite->count("ServCumparate", lines);
+    auto type = [](QLineEdit* box, const QString& text) {
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    };
+
+    struct Case {
+        int page;
+        sys::Answer answer;
+        int added;
+    };
+    const Case cases[] = {{1, sys::Answer::No, 0}, {0, sys::Answer::No, 0}, {1, sys::Answer::Yes, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        frm->pages->setActivePageIndex(c.page);
+        type(c.page == 1 ? frm->edCantit : frm->edCantitS, "-2");
+        dialogs.clear();
+        dialogs.answer(c.answer);
+        const int count = suite->count("ServCumparate", lines);
+        QTest::mouseClick(c.page == 1 ? frm->btAdaugaStoc : frm->btAdauga, Qt::LeftButton);
+        ASSERT_FALSE(dialogs.texts().isEmpty());
+        EXPECT_EQ(dialogs.texts().first(), kNegativeQuantityQuestion);
+        EXPECT_EQ(suite->count("ServCumparate", lines), count + c.added);
+    }
+    EXPECT_EQ(suite->count("ServCumparate", lines + " and Cantitate = -2 and id_magazie > 0"), 1);
+
+    // The invoice now returns goods: another negative line is not asked about.
+    dialogs.clear();
+    QTest::mouseClick(frm->btAdaugaStoc, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(suite->count("ServCumparate", lines), before + 2);
+}
+
+// The stock layers are not read when the program starts but when the window shows them,// The stock layers are not read when the program starts but when the window shows them,
 // and they follow the warehouse the user clicks; "Adauga produsul curent de pe stoc" is
 // enabled only while the warehouse has layers.
 TEST_F(LineEntryWindowTest, StockLayersAreReadWhenShownAndFollowTheWarehouse)

@@ -185,7 +185,8 @@ TEST(AccessCode, OnlyTheStoredCodeLetsTheActionGoOnWhicheverButtonClosed)
     }
 }
 
-TEST(AccessCode, EnterInTheCodeBoxMovesToOkAndEscapeCloses)
+// The code box is the dialog's only box: Enter there presses OK; Escape closes the dialog.
+TEST(AccessCode, EnterInTheCodeBoxPressesOkAndEscapeCloses)
 {
     sys::TestWindows windows;
     TfrmPswd dialog;
@@ -193,12 +194,17 @@ TEST(AccessCode, EnterInTheCodeBoxMovesToOkAndEscapeCloses)
         QTest::keyClicks(dialog.edParola, "wexo");
         EXPECT_EQ(dialog.edParola->displayText(), "****");
         QTest::keyClick(dialog.edParola, Qt::Key_Return);
-        EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(dialog.focusWidget(), dialog.BitBtn1);
-        QTest::keyClick(dialog.BitBtn1, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
     });
     EXPECT_TRUE(AskAccessCode(dialog, HashSecret("wexo")));
+    windows.onNextModal([&](QDialog&) {
+        QTest::keyClicks(dialog.edParola, "gresit");
+        QTest::keyClick(dialog.edParola, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    });
+    EXPECT_FALSE(AskAccessCode(dialog, HashSecret("wexo")));
 }
 
 // The program as it starts from a suite folder with a new database: the login window

@@ -664,7 +664,41 @@ TEST_F(MainWindowTest, PageChangesFollowTheClientsReceiptsAndDeliveryNotes)
     }
 }
 
-// On a 1024x768 screen the invoice lines show their amounts and footers without
+// A quantity typed negative in the invoice's line list, on an invoice that is no storno,
+// is asked about first: No keeps the stored quantity, Yes saves it.
+TEST_F(MainWindowTest, ANegativeQuantityTypedInTheLineListIsAskedFirst)
+{
+    goToClient("ALFA SRL");
+    ASSERT_TRUE(dm->adoNrFAct.locate("id", {1}));
+    frmMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain.get()));
+    widgets::DBGrid* lines = frmMain->wwDBGrid4;
+    // "Vreau sa modific in tabel": the switch follows the client list, pressed until the
+    // lines can be typed into.
+    for (int i = 0; i < 2 && lines->isReadOnly(); ++i)
+        frmMain->abeledoarinCitireFals1->trigger();
+    ASSERT_FALSE(lines->isReadOnly());
+    const QString router = QStringLiteral("select Cantitate from ServCumparate where id = 1");
+    for (const auto& [answer, stored] : {std::pair{sys::Answer::No, 1.0}, std::pair{sys::Answer::Yes, -3.0}}) {
+        SCOPED_TRACE(stored);
+        dialogs.clear();
+        dialogs.answer(answer);
+        const int row = dm->adoPrCump.locate("id", {1}) ? dm->adoPrCump.recNo() - 1 : -1;
+        ASSERT_GE(row, 0);
+        const QPoint cell = lines->visualRect(lines->model()->index(row, lines->columnIndex("Cantitate"))).center();
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, cell); // opens the cell
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "-3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // the next cell, left as it is
+        QTest::keyClick(lines, Qt::Key_Return);
+        EXPECT_EQ(dialogs.texts().value(0), kNegativeQuantityQuestion);
+        EXPECT_DOUBLE_EQ(suite->scalar(router).toDouble(), stored);
+    }
+}
+
+// On a 1024x768 screen the invoice lines show their amounts and footers without// On a 1024x768 screen the invoice lines show their amounts and footers without
 // scrolling, and the status bar stays inside the window.
 TEST_F(MainWindowTest, At1024x768TheLineAmountsAndTheStatusBarAreInSight)
 {
@@ -909,6 +943,27 @@ TEST_F(MainWindowTest, TabLeavesEveryListAndReachesNewInvoice)
     EXPECT_EQ(frmMain->wwDBGrid3->currentIndex().column(), 1);
     QTest::keyClick(frmMain->wwDBGrid3, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_FALSE(FocusIn(frmMain->wwDBGrid3));
+}
+
+// "Setari" has no menu of its own: reached from the keyboard (F10, Right), Enter opens the
+// settings window, and the keyboard goes back to the list it came from.
+TEST_F(MainWindowTest, SetariOpensFromTheKeyboard)
+{
+    int settings = 0;
+    frmMain->setAction("Nomenclatoare1Click", [&settings] { ++settings; });
+    frmMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain.get()));
+    frmMain->wwDBGrid3->setFocus(Qt::OtherFocusReason);
+    QMenuBar* bar = frmMain->menuBar();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    ASSERT_EQ(bar->activeAction(), frmMain->menuAction("Setari"));
+    QWidget* keys = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_EQ(settings, 1);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), frmMain->wwDBGrid3);
 }
 
 // Every title and entry of the main menu, and every caption of the toolbar, has its access

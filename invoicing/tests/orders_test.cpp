@@ -129,12 +129,29 @@ TEST_F(OrdersTest, DeliveryNoteFromAnOrderIsInLeiWithTheOrdersTotals)
     EXPECT_EQ(note("moneda").toString(), "RON");
     EXPECT_EQ(note("Operator").toString(), "Popescu Ion");
     EXPECT_EQ(note("CNP").toString(), "1800101123456");
+    // The order's value and VAT, each in its own column: 60 + 37.5 and 5.40 + 3.38.
+    EXPECT_DOUBLE_EQ(note("Valoare").toDouble(), 97.5);
+    EXPECT_DOUBLE_EQ(note("ValoareTVA").toDouble(), 8.78);
     EXPECT_DOUBLE_EQ(note("Total").toDouble(), 106.28);
     EXPECT_EQ(suite->scalar(QString("select group_concat(NC || ':' || Cantitate, ' ') from ProdusePeProforma "
                                     "where id_fact = %1 order by NC").arg(id)).toString(),
               "1:2.0 3:2.5");
     EXPECT_EQ(dm->adoNrProf.fieldByName("id").asInteger(), id);
     expectOrderUntouched();
+}
+
+// An order another workstation deleted after the list was read is converted into nothing:
+// no delivery note, no invoice, and no empty order in its place.
+TEST_F(OrdersTest, AnOrderDeletedElsewhereIsNotConverted)
+{
+    ASSERT_TRUE(OrderHasLines(*dm));
+    suite->exec("DELETE FROM ServiciiComandate WHERE id_fact = 1; DELETE FROM Comenzi WHERE id = 1;");
+    const int notes = suite->count("Proforme"), invoices = suite->count("Facturi");
+    EXPECT_FALSE(OrderToDeliveryNote(*dm, buffer));
+    EXPECT_FALSE(OrderToInvoice(*dm, buffer));
+    EXPECT_EQ(suite->count("Proforme"), notes);
+    EXPECT_EQ(suite->count("Facturi"), invoices);
+    EXPECT_EQ(suite->scalar("select group_concat(id) from Comenzi").toString(), "2");
 }
 
 TEST_F(OrdersTest, ConversionThatFailsHalfwayLeavesNoDocument)

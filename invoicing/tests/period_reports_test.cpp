@@ -5,6 +5,11 @@
 
 #include "invoicing/clients/client_filter_dialog.h"
 #include "invoicing/clients/client_wiring.h"
+#include "invoicing/guarantees/guarantee_wiring.h"
+#include "invoicing/lines/line_buffer.h"
+#include "invoicing/orders/order_dialogs.h"
+#include "invoicing/orders/order_wiring.h"
+#include "invoicing/printing/report_adapters.h"
 #include "invoicing/printing/report_preview.h"
 #include "invoicing/reports/delivery_note_print_window.h"
 #include "invoicing/reports/period_report_window.h"
@@ -278,11 +283,18 @@ TEST_F(PeriodReportsTest, UnpaidListsTakeUnpaidInvoicesOrProformasOfEveryClient)
     struct Case {
         const char* entry;
         QList<int> ids;
+        const char* title;
+        QStringList currencies; // of each row, in the list's order
+        QStringList totals;     // one line per currency: its count, value, VAT and total
     };
     // Number 5 is paid, 9 has no cancelled mark at all, 8 and the April proforma are cancelled.
+    // Lei first, then euro; each currency adds up on its own (59,50 + 59,50; 47,60).
     const Case cases[] = {
-        {"Utile > Raport facturi neachitate", {4, 13, 14}},
-        {"Utile > Proforme neachitate", {3, 1}},
+        {"Utile > Raport facturi neachitate", {4, 14, 13}, "FACTURI NEACHITATE", {"RON", "RON", "EURO"},
+         {"Total neachitate RON (2 documente)", "100,00", "19,00", "119,00",
+          "Total neachitate EURO (1 documente)", "40,00", "7,60", "47,60"}},
+        {"Utile > Proforme neachitate", {3, 1}, "PROFORME NEACHITATE", {"RON", "RON"},
+         {"Total neachitate RON (2 documente)", "200,00", "38,00", "238,00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -297,8 +309,26 @@ TEST_F(PeriodReportsTest, UnpaidListsTakeUnpaidInvoicesOrProformasOfEveryClient)
                        .toInt();
         EXPECT_EQ(ids, c.ids);
         ASSERT_EQ(previews, 1) << dialogs.texts().join('\n').toStdString();
-        EXPECT_TRUE(pages.contains("FACTURI NEACHITATE"));
         EXPECT_TRUE(pages.contains("la data de 20.08.2024"));
+        // Its own title; every row shows its currency; each currency has its own total
+        // line, and no total adds two currencies together.
+        QStringList titles, currencies, totals;
+        for (const QString& line : pages.split('\n')) {
+            const QString item = line.trimmed();
+            if (item.startsWith(QStringLiteral("text Titlu ")))
+                titles << item.section('"', 1, 1);
+            if (item.startsWith(QStringLiteral("text C5 ")))
+                currencies << item.section('"', 1, 1);
+            for (const char* name : {"TotCap", "TotVal", "TotTva", "TotTot"})
+                if (item.startsWith(QStringLiteral("text %1 ").arg(Text(name))))
+                    totals << item.section('"', 1, 1).trimmed();
+        }
+        EXPECT_EQ(titles, QStringList{Text(c.title)});
+        EXPECT_EQ(currencies, c.currencies);
+        QStringList expected;
+        for (const QString& t : c.totals)
+            expected << t.trimmed();
+        EXPECT_EQ(totals, expected) << pages.toStdString();
     }
 }
 
@@ -433,7 +463,136 @@ TEST_F(PeriodReportsTest, DeliveryNotePrintUsesTheChosenModelOnTheCurrentNote)
     EXPECT_EQ(dialogs.texts(), QStringList{"Nu aveti selectat nici un aviz"});
 }
 
-// ---- Template designers -------------------------------------------------------------------
+// ---- The models of delivery notes and guarantees, the order labels -------------------------
+
+// The starter templates printed through the program's own controls: the delivery note with
+// each of its three models, the guarantee with its preview (custom1) and the two models the
+// designer keeps beside it, the order labels. With SUITE_PDF_DIR set, each is also written
+// there as a PDF, to be looked at.
+class PrintedModelsTest : public PeriodReportsTest {
+protected:
+    void plugIn() override
+    {
+        PeriodReportsTest::plugIn();
+        guarantees = std::make_unique<Guarantees>(*dm, *printing, frmMain.get());
+        guarantees->install(*frmMain);
+        orders = std::make_unique<Orders>(*dm, buffer, *printing, frmMain.get());
+        orders->install(*frmMain);
+        auto show = [this](reports::Report& r, bool modal) {
+            shown(r, modal);
+            const QString folder = qEnvironmentVariable("SUITE_PDF_DIR");
+            if (!folder.isEmpty())
+                r.exportPdf(QDir(folder).filePath(printedAs + QStringLiteral(".pdf")));
+        };
+        printing->show = show;
+        reports->host().show = show;
+    }
+    void TearDown() override
+    {
+        orders.reset();
+        guarantees.reset();
+        PeriodReportsTest::TearDown();
+    }
+    // A template the program opens only in the designer, previewed as the designer does.
+    void previewAsTheDesigner(const QString& relative)
+    {
+        reports::Report r;
+        r.setFormatSettings(dm->fs);
+        r.load(suite->path("Belmisk/Rapoarte/" + relative));
+        BindMainWindowAdapters(r, *dm);
+        r.prepare();
+        printing->show(r, false);
+    }
+    void expectPrinted(const QStringList& texts, const QStringList& absent = {})
+    {
+        EXPECT_EQ(previews, 1) << dialogs.texts().join('\n').toStdString();
+        for (const QString& t : texts)
+            EXPECT_TRUE(pages.contains(t)) << t.toStdString() << "\n" << pages.toStdString();
+        for (const QString& t : absent)
+            EXPECT_FALSE(pages.contains(t)) << t.toStdString();
+    }
+
+    LineBuffer buffer;
+    std::unique_ptr<Guarantees> guarantees;
+    std::unique_ptr<Orders> orders;
+    QString printedAs;
+};
+
+TEST_F(PrintedModelsTest, DeliveryNoteGuaranteeAndOrderLabelModelsPrintTheirDocument)
+{
+    // ALFA's delivery note 1: a router and two metres of cable, 120,00 lei and 22,80 VAT.
+    goToClient("ALFA SRL");
+    suite->exec("UPDATE Proforme SET Delegat = 'Rusu Ion', CI = 'IS', CINR = '112233', Auto = 'IS-10-ABC', "
+                "Operator = 'Popescu Ion', DataExped = data WHERE id = 1");
+    frmMain->AdvPageControl1->setActivePageIndex(5);
+    dm->adoNrProf.close();
+    dm->adoNrProf.open();
+    const struct {
+        int model;
+        QStringList texts, absent;
+    } notes[] = {
+        {0, {"AVIZ DE INSOTIRE", "Nr.: 1", "05.03.2024", "ALFA SRL", "Router", "Cablu", "120,00", "22,80", "142,80 RON",
+             "Numele delegatului: Rusu Ion", "B.I./C.I. seria IS nr. 112233", "Intocmit de: Popescu Ion"}, {}},
+        {1, {"AVIZ DE INSOTIRE", "(fara valori)", "Router", "Cablu", "Total cantitate: 3"}, {"142,80", "100,00"}},
+        {2, {"AVIZ DE INSOTIRE", "Router", "Cablu", "142,80 RON"}, {}},
+    };
+    for (const auto& n : notes) {
+        SCOPED_TRACE(n.model);
+        printedAs = QStringLiteral("aviz-model%1").arg(n.model + 1);
+        previews = 0;
+        windows.onNextModal([&](QDialog& d) {
+            auto& form = dynamic_cast<TfrmPrintProformaNoua&>(d);
+            form.rg1->clickItem(n.model);
+            QTest::mouseClick(form.BitBtn10, Qt::LeftButton);
+            d.reject();
+        });
+        QTest::mouseClick(frmMain->wwDBNavigator4->customButton(QString::fromUtf8(ctl::PreviewDeliveryNote)),
+                          Qt::LeftButton);
+        expectPrinted(n.texts, n.absent);
+    }
+
+    // BETA's guarantee 4 for a router, 24 months.
+    goToClient("BETA SRL");
+    frmMain->AdvPageControl1->setActivePageIndex(3);
+    previews = 0;
+    printedAs = QStringLiteral("garantie-custom1");
+    QTest::mouseClick(frmMain->wwDBNavigator7->customButton("wwDBNavigator7Button"), Qt::LeftButton);
+    expectPrinted({"CERTIFICAT DE GARANTIE", "Nr. 4 din 31.03.2024", "BETA SRL", "Router", "R1", "24"});
+    for (const char* model : {"custom2", "custom3"}) {
+        SCOPED_TRACE(model);
+        previews = 0;
+        printedAs = QStringLiteral("garantie-") + Text(model);
+        previewAsTheDesigner(QStringLiteral("Garantii/") + Text(model) + QStringLiteral(".prt"));
+        expectPrinted({"CERTIFICAT DE GARANTIE", "Nr. 4", "BETA SRL", "Router", "R1", "24 luni"});
+    }
+
+    // ALFA's order 1: two pizzas; each label names the client and the product.
+    goToClient("ALFA SRL");
+    frmMain->AdvPageControl1->setActivePageIndex(4);
+    suite->exec("UPDATE Comenzi SET Cumparator = 'ALFA SRL', SediulCumparator = 'Str. Unirii 1' WHERE id = 1");
+    dm->adoComenzi.refresh();
+    previews = 0;
+    printedAs = QStringLiteral("etichete-comanda");
+    QTest::mouseClick(frmMain->wwDBNavigator12->customButton("wwDBNavigator12Button"), Qt::LeftButton);
+    expectPrinted({"ALFA SRL", "Pizza", "Comanda 1 / 06.03.2024"});
+    previews = 0;
+    printedAs = QStringLiteral("etichete-a4");
+    windows.onNextModal([](QDialog& d) {
+        auto& period = dynamic_cast<TfrmComenzi&>(d);
+        period.dt1->setDate(QDate(2024, 3, 1));
+        period.dt2->setDate(QDate(2024, 3, 31));
+        QTest::mouseClick(period.BitBtn14, Qt::LeftButton);
+        d.reject();
+    });
+    QTest::mouseClick(frmMain->wwDBNavigator12->customButton("wwDBNavigator12Button2"), Qt::LeftButton);
+    expectPrinted({"ALFA SRL", "Pizza"});
+    previews = 0;
+    printedAs = QStringLiteral("eticheta");
+    previewAsTheDesigner(QStringLiteral("COMENZI/etichete.fr3"));
+    expectPrinted({"ALFA SRL", "Pizza", "Comanda 1 / 06.03.2024"});
+}
+
+// ---- Template designers -------------------------------------------------------------------// ---- Template designers -------------------------------------------------------------------
 
 class TemplateDesignerTest : public PeriodReportsTest {
 protected:
@@ -562,7 +721,52 @@ TEST_F(TemplateDesignerTest, SameFileForTwoEntriesAndAGraphicDesignSavesWhereItC
     EXPECT_EQ(fr3.readAll(), fr3Before);
 }
 
-// The program as it starts plugs every report and designer control of this feature.
+// The designer's title names the template's file as the system writes it, one slash
+// between folders, also when the entry spells the folder in another case ("Avize").
+TEST_F(TemplateDesignerTest, TitleShowsTheTemplatesPathAsTheSystemWritesIt)
+{
+    QString title;
+    windows.onNextModal([&](QDialog& d) {
+        title = d.windowTitle();
+        d.reject();
+    });
+    trigger("Program > Editare sabloane > Modele  Avize > Custom1");
+    const QString file = QDir::toNativeSeparators(QFileInfo(existing("Rapoarte\\AVIZE\\acustom1.prt")).absoluteFilePath());
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(title, "Proiectare raport - " + file);
+    EXPECT_FALSE(title.contains("//")) << title.toStdString();
+}
+
+// A new design starts on A4 with 10 mm margins, and its texts in Liberation Sans 10 pt,
+// a font with Arial's metrics.
+TEST_F(TemplateDesignerTest, ANewDesignWritesInLiberationSans)
+{
+    QFile::remove(existing("Rapoarte\\COMENZI\\etichete.fr3"));
+    reports::FontSpec font;
+    reports::PageSetup page;
+    windows.onNextModal([&](QDialog& d) {
+        auto& designer = dynamic_cast<reports::ReportDesigner&>(d);
+        ASSERT_TRUE(designer.layout().bands.empty());
+        page = designer.layout().page;
+        designer.addBand(reports::BandKind::ReportTitle);
+        QAction* addText = designer.findChild<QAction*>("actAddText");
+        ASSERT_TRUE(addText);
+        addText->trigger();
+        ASSERT_NE(designer.currentObject(), nullptr);
+        font = designer.currentObject()->font;
+        d.reject();
+    });
+    dialogs.answer(sys::Answer::No); // "Salvati modificarile?"
+    trigger("Program > Editare sabloane > Comenzi > Eticheta");
+    EXPECT_EQ(font.family, "Liberation Sans");
+    EXPECT_EQ(font.size, 10);
+    EXPECT_EQ(page.width, 210);
+    EXPECT_EQ(page.height, 297);
+    EXPECT_EQ(page.marginLeft, 10);
+    EXPECT_EQ(page.marginTop, 10);
+}
+
+// The program as it starts plugs every report and designer control of this feature.// The program as it starts plugs every report and designer control of this feature.
 TEST(PeriodReportsStartup, ReportAndDesignerControlsArePlugged)
 {
     sys::TestDialogs dialogs;

@@ -4,7 +4,10 @@
 #include "dm_fixture.h"
 #include "invoicing/printing/invoice_printing.h"
 #include "invoicing/printing/invoice_templates_window.h"
+#include "invoicing/printing/report_adapters.h"
+#include "invoicing/reports/period_reports.h"
 #include "invoicing/printing/report_preview.h"
+#include "platform/db/dataset_helpers.h"
 #include "platform/reports/report.h"
 #include "platform/reports/report_error.h"
 #include "platform/reports/report_preview.h"
@@ -14,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTest>
@@ -172,6 +176,127 @@ TEST_F(PrintingTest, EveryStarterTemplateRendersTheCurrentDocument)
             EXPECT_FALSE(pages.contains(text)) << text.toStdString();
         EXPECT_GT(QFileInfo(pdfDir.filePath(QStringLiteral("out.pdf"))).size(), 1000);
     }
+}
+
+// A firm that filled in only its name, and a client without any identity: its invoice
+// (with a line and a receipt), delivery note, guarantee, order and contract.
+const char* kSparseDocuments = R"(
+UPDATE Setari SET NumeFirma = 'BELMISK SERV SRL', CUI = NULL, RegCom = '', Adresa = NULL, Judet = NULL, Cont = NULL,
+                  Banca = NULL, Tel = NULL, Email = NULL, CapitalSoc = 0, CNP = NULL, SerieBI = NULL, NrBul = NULL,
+                  Sectia = NULL, Mijl = NULL, Nr = NULL;
+INSERT INTO Facturi (id, nf, data, id_cump, TipFact, cotaTVA, moneda, Valoare, ValoareTVA, Total, bifat, Cumparator,
+                     Operator, SeriaF) VALUES
+  (20, 9, '2024-03-22 00:00:00', 3, 0, '19', 'RON', 10, 1.9, 11.9, 0, 'GAMMA SRL', 'Popescu Ion', 'BLM'),
+  (21, 0, '2024-03-22 00:00:00', 3, 0, '19', 'RON', 10, 1.9, 11.9, 0, 'GAMMA SRL', 'Popescu Ion', NULL);
+INSERT INTO ServCumparate (id, id_fact, NC, Denumire, UM, Cantitate, PretUnitar, Valoare, ValoareTVA, cotaTVA) VALUES
+  (20, 20, 1, 'Cablu', 'm', 1, 10, 10, 1.9, 19), (21, 21, 1, 'Cablu', 'm', 1, 10, 10, 1.9, 19);
+INSERT INTO Incasari (id, id_act, ModPlata, NrChit, Seria, Datachitantei, AmPrimitDeLa, Suma, Furnizor) VALUES
+  (20, 20, 'CHITANTA FISCALA', 14, 'BCH', '2024-03-22 00:00:00', 'GAMMA SRL', 11.9, 'BELMISK SERV SRL');
+INSERT INTO Proforme (id, nf, data, id_cump, moneda, Operator) VALUES (20, 9, '2024-03-22 00:00:00', 3, 'RON', 'Popescu Ion');
+INSERT INTO ProdusePeProforma (id, id_fact, NC, Denumire, UM, Cantitate, PretUnitar, Valoare, ValoareTVA, cotaTVA) VALUES
+  (20, 20, 1, 'Cablu', 'm', 1, 10, 10, 1.9, 19);
+INSERT INTO Garantii (id, NrGarantie, Data, id_Client, id_factura) VALUES (20, 9, '2024-03-22 00:00:00', 3, 20);
+INSERT INTO ProdusePeGarantie (id, id_garantie, DenProdus, Cod, Garantie) VALUES (20, 20, 'Cablu', NULL, 12);
+INSERT INTO Comenzi (id, data, id_cump, moneda, Cumparator, Operator) VALUES
+  (20, '2024-03-22 00:00:00', 3, 'RON', 'GAMMA SRL', 'Popescu Ion');
+INSERT INTO ServiciiComandate (id, id_fact, NC, Denumire, Cantitate, PretUnitar, Valoare, ValoareTVA, cotaTVA) VALUES
+  (20, 20, 1, 'Supa', 1, 15, 15, 1.35, 9);
+INSERT INTO Contracte (id, id_cump, Nr, data, DataStart, moneda) VALUES
+  (20, 3, '20', '2024-03-01 00:00:00', '2024-03-01 00:00:00', 'RON');
+)";
+
+// A label left without its value on a printout: a label with nothing after it on its line
+// ("Banca:"), or followed only by a separator or a unit ("Capital social:  lei", "0 lei",
+// "Mijlocul de transport:  nr.", "Sediul: Str. Mare 1, Cluj,", "cu sediul in , judetul").
+QStringList EmptyLabels(const QString& pages)
+{
+    static const QStringList labels{
+        "Nr. ord. Reg. Com.:", "Reg. Com.:", "C.I.F.:", "C.I.F./C.N.P.:", "Sediul:", "Judetul:", "jud.", "Capital social:",
+        "Cont:", "Banca:", "Tel.:", "Email:", "Contract:", "Mod de plata:", "Numele delegatului:", "B.I./C.I.",
+        "Mijlocul de transport:", "nr.", "Intocmit de:", "Intocmit:", "Seria BI/CI:", "CNP:", "Adresa:", "Observatii:",
+        "Delegat:", "Adica:", "Data livrarii:", "la data de", "Cod / IMEI:", "Pentru:", "cu sediul in", "judetul",
+        "deschis la", "cont"};
+    QStringList found;
+    for (const QString& line : pages.split(QLatin1Char('\n'))) {
+        const QString item = line.trimmed();
+        if (!item.startsWith(QStringLiteral("text ")))
+            continue;
+        const QString name = item.section(QLatin1Char(' '), 1, 1);
+        for (const QString& printed : item.section(QLatin1Char('"'), 1, -2).split(QLatin1Char('|'))) {
+            const QString text = printed.trimmed();
+            for (const QString& label : labels) {
+                // The label as a whole word, and what follows it on its line.
+                for (qsizetype at = text.indexOf(label); at >= 0; at = text.indexOf(label, at + 1)) {
+                    if (at > 0 && text[at - 1].isLetterOrNumber())
+                        continue;
+                    const qsizetype end = at + label.size();
+                    if (end < text.size() && text[end].isLetterOrNumber())
+                        continue;
+                    const QString rest = text.mid(end).trimmed();
+                    // A capital of 0 is one the firm has not filled in.
+                    if (rest.isEmpty() || rest.startsWith(QLatin1Char(',')) || rest == QStringLiteral("lei") ||
+                        (label == QStringLiteral("Capital social:") && rest == QStringLiteral("0 lei")) ||
+                        rest.startsWith(QStringLiteral("nr.")))
+                        found << name + QStringLiteral(": ") + text;
+                }
+            }
+            if (text.endsWith(QLatin1Char(',')) && item.section(QLatin1Char('"'), 1, -2).endsWith(printed))
+                found << name + QStringLiteral(": ") + text; // a list of values ending in its separator
+        }
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+// Every invoicing template printed for a firm and a client without identity data: no
+// label is left without its value (its line goes with it), in any template.
+TEST_F(PrintingTest, EveryTemplateLeavesOutTheLabelsOfEmptyValues)
+{
+    suite->exec(QString::fromUtf8(kSparseDocuments));
+    dm->adoSetari.requery();
+    goToClient(QStringLiteral("GAMMA SRL"));
+    ASSERT_TRUE(dm->adoNrFAct.locate(QStringLiteral("id"), {20}));
+    db::Reopen(dm->adoNrProf, QStringLiteral("pic"), 3);
+    for (db::DataSet* ds : {&dm->adoIncasari, &dm->adoPrProforma, &dm->Garantii, &dm->ProdusepeGarantii,
+                            &dm->adoComenzi, &dm->adoPrComandate, &dm->adoClientContracte})
+        ASSERT_TRUE(ds->active() && !ds->isEmpty()) << ds->name().toStdString();
+
+    // The lists of the period reports, opened on everything.
+    dm->adoTotalFacturi.close();
+    dm->adoTotalFacturi.setSql(UnpaidInvoicesSql());
+    dm->adoTotalFacturi.open();
+    dm->adoraportcl.close();
+    dm->adoraportcl.setParam(0, 3);
+    dm->adoraportcl.open();
+
+    QStringList printed, failed;
+    QDirIterator it(suite->path("Belmisk/Rapoarte"), {QStringLiteral("*.prt"), QStringLiteral("*.fr3")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString name = QDir(suite->path("Belmisk/Rapoarte")).relativeFilePath(file);
+        SCOPED_TRACE(name.toStdString());
+        reports::Report r;
+        r.setFormatSettings(dm->fs);
+        r.load(file);
+        // The day's proformas: the multi-invoice page and the envelopes.
+        const bool dayList = name.contains(QStringLiteral("multifact"), Qt::CaseInsensitive) ||
+                             name.contains(QStringLiteral("plicmulticlient"), Qt::CaseInsensitive);
+        if (dayList)
+            printing->OpenDayList(QDate(2024, 3, 22));
+        BindMainWindowAdapters(r, *dm, dayList ? InvoiceAdapters::DayList : InvoiceAdapters::CurrentInvoice);
+        if (r.hasVariable(QStringLiteral("datacr")))
+            r.setVariable(QStringLiteral("datacr"), QStringLiteral("25.03.2024"));
+        try {
+            const QStringList empty = EmptyLabels(r.prepare().dump());
+            EXPECT_TRUE(empty.isEmpty()) << empty.join('\n').toStdString();
+            printed << name;
+        } catch (const reports::ReportError& e) {
+            failed << name + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+    }
+    EXPECT_TRUE(failed.isEmpty()) << failed.join('\n').toStdString();
+    EXPECT_GE(printed.size(), 40);
 }
 
 TEST_F(PrintingTest, ReceiptPreviewOnlyForFiscalReceipts)
@@ -340,8 +465,8 @@ TEST_F(PrintingTest, IdentityLabelsWithoutValuesAreLeftOut)
          "Intocmit de: Popescu Ion; Seria BI/CI: MX 654321, CNP 1800101123456",
          {"Numele delegatului: Ionescu Dan", "B.I./C.I. seria XB nr. 123456 eliberat de SPCLEP Iasi", "CNP: 1750202123456"},
          {}},
-        {"none", "GAMMA SRL", {"", "", ""}, {"", "", ""}, "Intocmit de: Popescu Ion", {"Numele delegatului: "},
-         {"Seria BI/CI", "B.I./C.I.", "CNP"}},
+        {"none", "GAMMA SRL", {"", "", ""}, {"", "", ""}, "Intocmit de: Popescu Ion", {},
+         {"Numele delegatului", "Seria BI/CI", "B.I./C.I.", "CNP"}},
         {"partial", "GAMMA SRL", {"", "654321", "1800101123456"}, {"", "123456", " "},
          "Intocmit de: Popescu Ion; Seria BI/CI: 654321, CNP 1800101123456", {"B.I./C.I. nr. 123456"},
          {"seria", "eliberat de", "CNP:"}},

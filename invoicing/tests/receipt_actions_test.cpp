@@ -377,8 +377,15 @@ TEST_F(ReceiptTest, FreeMonthOfTheCurrentContract)
         {"Aprilie", "2025", std::nullopt},
         {"Aprilie", "2024' or '1'='1", std::nullopt},
     };
+    const auto storedMonth = [&](const char* month, const char* year) -> std::optional<QString> {
+        const std::optional<FreeMonth> found = FreeMonthOf(dm->cnc, contract, month, year);
+        if (found) {
+            EXPECT_EQ(found->id, 1);
+        }
+        return found ? std::optional<QString>(found->luna) : std::nullopt;
+    };
     for (const auto& [month, year, expected] : cases)
-        EXPECT_EQ(FreeMonthOf(dm->cnc, contract, month, year), expected) << month << " " << year;
+        EXPECT_EQ(storedMonth(month, year), expected) << month << " " << year;
 
     goToClient("GAMMA SRL");
     EXPECT_TRUE(CurrentContractId(*dm).isNull());

@@ -852,6 +852,9 @@ void ReportDesigner::addObject(ObjectType type)
     const bool textKind = layout().kind == TemplateKind::Text;
     ReportObject o;
     o.type = type;
+    // Liberation Sans has Arial's metrics: a design drawn in Arial keeps its line breaks.
+    o.font.family = QStringLiteral("Liberation Sans");
+    o.font.size = 10;
     static const char* prefixes[] = {"Text", "Linie", "Dreptunghi", "Imagine", "CodBare", "TextFormatat"};
     o.name = layout().uniqueName(QString::fromLatin1(prefixes[int(type)]));
     o.width = textKind ? 20 : 40;

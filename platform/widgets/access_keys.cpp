@@ -99,6 +99,44 @@ private:
     bool armed_ = false;
 };
 
+// A title without a menu ("Setari") is reached with the arrow keys like the others, but
+// the menu bar only opens menus: Enter (or Space) on it runs it here.
+class RunTitleWithoutMenu : public QObject {
+public:
+    explicit RunTitleWithoutMenu(QMainWindow* window) : QObject(window), window_(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        QMenuBar* bar = window_->menuBar();
+        auto* w = qobject_cast<QWidget*>(watched);
+        // A title lit under the mouse is the mouse's; one lit with the mouse elsewhere was
+        // reached from the keyboard (the focus may have stayed in a list).
+        if (!w || w->window() != window_ || QApplication::activePopupWidget() || bar->underMouse())
+            return false;
+        QAction* title = bar->activeAction();
+        if (!title || title->menu() || !title->isEnabled() || !title->isVisible())
+            return false;
+        // Escape leaves the bar as the user would, the focus back where it was.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &escape);
+        title->trigger();
+        return true;
+    }
+
+private:
+    QMainWindow* window_;
+};
+
 // Letters the captions already have stay; the others choose around them.
 void AssignToActions(const QList<QAction*>& actions)
 {
@@ -169,6 +207,7 @@ void InstallMenuKeys(QMainWindow* window)
     f10->setContext(Qt::WindowShortcut);
     QObject::connect(f10, &QShortcut::activated, window, [window] { OpenFirstMenu(window); });
     new AltAlone(window);
+    new RunTitleWithoutMenu(window);
 }
 
 } // namespace widgets

@@ -28,7 +28,8 @@ void AssignAccessKeys(const QList<QAbstractButton*>& buttons, QSet<QChar>& taken
 QSet<QChar> AccessKeysOf(QMenuBar* bar);
 
 // F10, and Alt pressed and released with no other key between, open the first menu of
-// the window's menu bar while the window is active.
+// the window's menu bar while the window is active; Enter (or Space) on a title that has
+// no menu runs its action.
 void InstallMenuKeys(QMainWindow* window);
 
 } // namespace widgets
