@@ -216,7 +216,7 @@ TEST(SheetEntry, ThreeDaysABackdatedOperationAndTheRechain)
     EXPECT_DOUBLE_EQ(db.sheet(d1).total.toDouble(), 1200.01);
     EXPECT_DOUBLE_EQ(db.sheet(d2).sold.toDouble(), 1300);
 
-    cash::RechainAfter(db.rc, d1, cash::CashBookPolicy);
+    cash::RechainFrom(db.rc, d1);
     const Expected after[] = {
         {d1, 1000, 1500, 299.99, 1200.01, 1},
         {d2, 1200.01, 1300.26, 50.5, 1249.76, 2},   // 1200.01 + 100.25 - 50.50

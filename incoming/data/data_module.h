@@ -52,6 +52,13 @@ public:
     void DeleteCurrentPayment();
     void DeleteCurrentInvoice();
 
+    // Cash payments whose booking or removal was left half done (a program stopped between the
+    // two databases): the note that says so, empty when there is none; the note as a message
+    // (at start); finishing them all, asked first, each checked again under the write locks.
+    QString HalfDoneCashNote();
+    void NoteHalfDoneCashPayments();
+    void FinishCashBook();
+
     // A due-list row was posted with a new paid mark: its supplier's balance is recomputed.
     void InvoiceTicked(qint64 supplierId);
 
@@ -92,6 +99,7 @@ private:
     void adoNrFactINAfterPost();
     void adoPlatiINNewRecord();
     void adoPlatiINsumaplatitaChange();
+    void adoPlatiINBeforePost();
     void adoPlatiINAfterPost();
     void openPayments(qint64 invoiceId);
 

@@ -26,6 +26,7 @@ void Tdm::bindEvents()
     adoNrFactIN.afterScroll = [this](db::DataSet&) { adoNrFactINAfterScroll(); };
     adoNrFactIN.afterPost = [this](db::DataSet&) { adoNrFactINAfterPost(); };
     adoPlatiIN.onNewRecord = [this](db::DataSet&) { adoPlatiINNewRecord(); };
+    adoPlatiIN.beforePost = [this](db::DataSet&) { adoPlatiINBeforePost(); };
     adoPlatiIN.afterPost = [this](db::DataSet&) { adoPlatiINAfterPost(); };
     adoPlatiIN.fieldDefaults(QStringLiteral("sumaplatita")).onChange = [this](db::Field&) {
         adoPlatiINsumaplatitaChange();
@@ -142,6 +143,27 @@ void Tdm::adoPlatiINsumaplatitaChange()
     adoPlatiIN.fieldByName(QStringLiteral("RestPlata"))
         .setAsString(RestPlataText(adoNrFactIN.fieldByName(QStringLiteral("SumaTotala")).asCurrency(), others,
                                    adoPlatiIN.fieldByName(QStringLiteral("sumaplatita")).asCurrency()));
+}
+
+void Tdm::adoPlatiINBeforePost()
+{
+    // A payment edited in the grid: its amount, day, type and document reach its cash operation
+    // in the same write, or the edit is refused (the row stays as typed, to correct or cancel).
+    if (adoPlatiIN.state() != db::DataSetState::Edit)
+        return;
+    const PaymentEdit edit{adoPlatiIN.fieldByName(QStringLiteral("sumaplatita")).asCurrency(),
+                           adoPlatiIN.fieldByName(QStringLiteral("data")).asDateTime().date(),
+                           adoPlatiIN.fieldByName(QStringLiteral("modplata")).asString().trimmed(),
+                           adoPlatiIN.fieldByName(QStringLiteral("nrdoc")).asString()};
+    QString refusal;
+    if (!edit.day.isValid())
+        refusal = QStringLiteral("Data platii nu este valida");
+    else
+        refusal = SavePaymentEdit(CNCF, cncRC, CurrentPaymentId(), edit);
+    if (!refusal.isEmpty()) {
+        sys::Dialogs().message(refusal, sys::MessageKind::Warning);
+        db::Abort();
+    }
 }
 
 void Tdm::adoPlatiINAfterPost()
