@@ -21,6 +21,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <random>
 
 namespace {
@@ -44,6 +45,12 @@ struct Sheet {
             nrpoz == o.nrpoz;
     }
 };
+
+void PrintTo(const Sheet& s, std::ostream* os)
+{
+    *os << s.data.toStdString() << " sold " << s.sold << " incasari " << s.incasari << " plati " << s.plati
+        << " total " << s.total << " nrpoz " << s.nrpoz;
+}
 
 class CashBookProperty : public ::testing::Test {
 protected:
