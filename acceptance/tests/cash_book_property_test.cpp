@@ -5,6 +5,7 @@
 // closing of the one before, every cash payment has exactly its one operation, no operation
 // is left without its payment, and every supplier's balance is what its invoices still owe;
 // a payment booked and deleted again leaves every sheet as it was.
+#include "cash_book_invariants.h"
 #include "cashbook/data/data_module.h"
 #include "cashbook/sheets/sheet_actions.h"
 #include "cashbook/sheets/sheet_entry.h"
@@ -120,63 +121,7 @@ protected:
     void expectWhole(const char* step)
     {
         SCOPED_TRACE(step);
-        // Sheets: one a day, each adds up from its operations and opens with the closing of
-        // the one before; positions 1..n.
-        const auto book = rows(rc, "SELECT s.idFisa, s.Data, s.Sold, s.Incasari, s.PLati, s.Total, s.nrpoz, "
-                                   "(SELECT IFNULL(sum(incasari), 0) FROM FISE_OPER WHERE fidfisa = s.idFisa), "
-                                   "(SELECT IFNULL(sum(plati), 0) FROM FISE_OPER WHERE fidfisa = s.idFisa) "
-                                   "FROM FiseRC s ORDER BY s.Data, s.idFisa");
-        double previous = 0;
-        QString previousDay;
-        for (int i = 0; i < book.size(); ++i) {
-            const auto& s = book[i];
-            SCOPED_TRACE(s[1].toString().toStdString());
-            EXPECT_NE(s[1].toString().left(10), previousDay) << "two sheets on one day";
-            previousDay = s[1].toString().left(10);
-            const double sold = s[2].toDouble(), incasari = s[3].toDouble(), plati = s[4].toDouble(),
-                         total = s[5].toDouble();
-            if (i > 0)
-                EXPECT_NEAR(sold, previous, 0.00005) << "opens with the previous closing";
-            EXPECT_NEAR(incasari, sold + s[7].toDouble(), 0.00005);
-            EXPECT_NEAR(plati, s[8].toDouble(), 0.00005);
-            EXPECT_NEAR(incasari - plati, total, 0.00005) << "the printed TOTAL row adds up";
-            EXPECT_EQ(s[6].toLongLong(), i + 1);
-            previous = total;
-        }
-        EXPECT_TRUE(rows(rc, "SELECT 1 FROM FiseRC s WHERE NOT EXISTS (SELECT 1 FROM FISE_OPER WHERE fidfisa = s.idFisa)")
-                        .isEmpty())
-            << "a sheet without operations";
-        // Each cash payment booked once, on its day, with its amount; no operation without its
-        // cash payment.
-        std::map<qint64, std::pair<double, QString>> cash;
-        for (const auto& p : rows(baza, "SELECT id, sumaplatita, data FROM Achitari WHERE modplata = 'Chitanta Fiscala'"))
-            cash[p[0].toLongLong()] = {p[1].toDouble(), p[2].toString().left(10)};
-        std::map<qint64, int> booked;
-        for (const auto& o : rows(rc, "SELECT o.id_incasare_Ostrel, o.plati, s.Data FROM FISE_OPER o JOIN FiseRC s "
-                                      "ON s.idFisa = o.fidfisa WHERE o.id_incasare_Ostrel IS NOT NULL")) {
-            const qint64 id = o[0].toLongLong();
-            ++booked[id];
-            const auto p = cash.find(id);
-            ASSERT_NE(p, cash.end()) << "an operation without its payment: " << id;
-            EXPECT_DOUBLE_EQ(o[1].toDouble(), p->second.first);
-            EXPECT_EQ(o[2].toString().left(10), p->second.second);
-        }
-        for (const auto& [id, payment] : cash)
-            EXPECT_EQ(booked[id], 1) << "cash payment " << id;
-        EXPECT_TRUE(incoming::HalfDoneCashPayments(baza, rc).empty());
-        // Paid marks and balances: what the invoices still owe.
-        std::map<qint64, std::int64_t> owed;
-        for (const auto& f : rows(baza, "SELECT f.id_cump, f.SumaTotala, f.Bifat, "
-                                        "(SELECT IFNULL(sum(sumaplatita), 0) FROM Achitari WHERE id_factura = f.id) "
-                                        "FROM FacturiIntrate f")) {
-            const std::int64_t total = Lei(f[1].toDouble()).count, paid = Lei(f[3].toDouble()).count;
-            const bool isPaid = total - paid < 1000;
-            EXPECT_EQ(f[2].toInt(), isPaid ? 1 : 0);
-            if (!isPaid)
-                owed[f[0].toLongLong()] += total - paid;
-        }
-        for (const auto& s : rows(baza, "SELECT CODF, Sold FROM dep_Furn"))
-            EXPECT_EQ(Lei(s[1].toDouble()).count, -owed[s[0].toLongLong()]) << "supplier " << s[0].toLongLong();
+        cashcheck::ExpectWhole(baza, rc);
     }
 
     // The incoming-invoices program pays in cash what the payment dialog proposes to book

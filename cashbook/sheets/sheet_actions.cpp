@@ -32,12 +32,10 @@ void ReportSheetGone(Tdm& dm)
 RecalculatedSheet RecalculateSheet(db::Connection& rc, qint64 sheetId)
 {
     db::Transaction t(rc);
-    db::Command sheet(rc, QStringLiteral("SELECT Sold FROM FISERC WHERE idFisa = :pf"),
-                      QStringLiteral("Recalcularea fisei"));
+    db::Command sheet(rc, QStringLiteral("SELECT 1 FROM FISERC WHERE idFisa = :pf"), QStringLiteral("Recalcularea fisei"));
     sheet.bind(QStringLiteral("pf"), sheetId);
     if (!sheet.step())
         throw cash::SheetGone("Fisa nu mai exista.");
-    const QVariant sold = sheet.column(0);
     sheet.reset();
 
     struct Row {
@@ -68,8 +66,9 @@ RecalculatedSheet RecalculateSheet(db::Connection& rc, qint64 sheetId)
         renumber.bind(QStringLiteral("pi"), rows[i].id);
         renumber.execute();
     }
-    // The sums as every writer of the book keeps them (Incasari: opening + receipts).
-    cash::WriteSheetSums(rc, sheetId, cash::ClosingBalance(QVariant(), sold));
+    // The sums as every writer of the book keeps them (Incasari: opening + receipts), and
+    // the sheets after it chained to its new closing balance.
+    cash::RechainFrom(rc, sheetId);
     t.commit();
     return r;
 }

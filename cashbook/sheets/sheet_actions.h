@@ -22,8 +22,8 @@ struct RecalculatedSheet {
 
 // Renumbers the sheet's operations 1..n in their order (nrcrt, then the order they were
 // added in) and writes PLati := Σ plati, Incasari := Σ incasari + Sold, Total :=
-// Σ incasari + Sold − Σ plati (each amount to 4 decimals, added exactly). Raises
-// cash::SheetGone when the sheet is not there.
+// Σ incasari + Sold − Σ plati (each amount to 4 decimals, added exactly); the sheets after
+// it are chained to its closing balance. Raises cash::SheetGone when the sheet is not there.
 RecalculatedSheet RecalculateSheet(db::Connection& rc, qint64 sheetId);
 
 // The current sheet was deleted by another workstation: the sheet list is read again,

@@ -103,10 +103,11 @@ qint64 AddOperation(db::Connection& rc, qint64 sheetId, const OperationInput& op
     if (!sheet.step())
         throw cash::SheetGone("Fisa nu mai exista.");
     const QVariant day = sheet.column(0);
-    const suite::Currency sold = cash::ClosingBalance(QVariant(), sheet.column(1));
     sheet.reset();
     const qint64 nrcrt = InsertOperation(rc, sheetId, day, op);
-    cash::WriteSheetSums(rc, sheetId, sold);
+    // The sheet and every sheet after it, in the same write: the book is never left with
+    // later sheets opening on a closing balance that changed.
+    cash::RechainFrom(rc, sheetId);
     t.commit();
     return nrcrt;
 }
@@ -131,7 +132,7 @@ qint64 AddSheetWithOperation(db::Connection& rc, const PendingSheet& pending, co
     const qint64 number = InsertOperation(rc, id, day, op);
     if (nrcrt)
         *nrcrt = number;
-    cash::WriteSheetSums(rc, id, sold);
+    cash::RechainFrom(rc, id);
     t.commit();
     return id;
 }

@@ -200,6 +200,10 @@ QString SavePaymentEdit(db::Connection& baza, db::Connection& rc, qint64 payment
     u.bind(3, edit.documentNumber);
     u.bind(4, paymentId);
     u.execute();
+    // The balance in the same write (a program stopped after it leaves no stale balance).
+    const InvoiceRow invoice = ReadInvoice(baza, before.invoiceId);
+    if (invoice.found)
+        StoreSupplierBalance(baza, invoice.supplierId);
     db::Transaction book(rc);
     // A cash payment left unbooked stays so (it is offered to be finished); a booked one follows.
     const bool booked = IsBookedInCashBook(rc, paymentId);
