@@ -4,9 +4,23 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
+#include <cmath>
+
 namespace cash {
 
 namespace {
+
+// A stored amount taken to 4 decimals. Most are a whole number of ten-thousandths already
+// (what the programs write), which the double arithmetic gives exactly and fast; any other
+// goes through the money rounding (halves away from zero).
+suite::Currency StoredAmount(double v)
+{
+    const double scaled = v * suite::Currency::Scale;
+    const double whole = std::nearbyint(scaled);
+    if (std::fabs(scaled - whole) < 1e-3 && std::fabs(whole) < 1e15)
+        return suite::Currency::fromCount(static_cast<std::int64_t>(whole));
+    return suite::Currency::fromValue(static_cast<long double>(v));
+}
 
 QVariant Amount(suite::Currency c)
 {
@@ -107,9 +121,9 @@ OperationSums SumOperations(db::Connection& rc, qint64 sheetId)
     while (c.step()) {
         const QVariant r = c.column(0), p = c.column(1);
         if (!r.isNull())
-            s.receipts = s.receipts + suite::Currency::fromValue(r.toDouble());
+            s.receipts = s.receipts + StoredAmount(r.toDouble());
         if (!p.isNull())
-            s.payments = s.payments + suite::Currency::fromValue(p.toDouble());
+            s.payments = s.payments + StoredAmount(p.toDouble());
     }
     c.reset();
     return s;
