@@ -88,15 +88,7 @@ protected:
     }
     static QList<QList<QVariant>> rows(db::Connection& c, const char* sql)
     {
-        db::Command q(c, QString::fromUtf8(sql));
-        QList<QList<QVariant>> out;
-        while (q.step()) {
-            QList<QVariant> r;
-            for (int i = 0; i < q.columnCount(); ++i)
-                r << q.column(i);
-            out << r;
-        }
-        return out;
+        return cashcheck::Rows(c, QString::fromUtf8(sql));
     }
 
     std::vector<Sheet> sheets()

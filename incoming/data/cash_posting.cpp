@@ -382,7 +382,7 @@ std::vector<HalfDoneCashPayment> HalfDoneCashPayments(db::Connection& baza, db::
     return halfDone;
 }
 
-QString HalfDoneNote(const std::vector<HalfDoneCashPayment>& halfDone)
+QString HalfDoneSummary(const std::vector<HalfDoneCashPayment>& halfDone)
 {
     if (halfDone.empty())
         return {};
@@ -391,14 +391,21 @@ QString HalfDoneNote(const std::vector<HalfDoneCashPayment>& halfDone)
         ++kinds[h.kind];
     QStringList what;
     if (kinds[HalfDoneCashPayment::NotBooked])
-        what << QStringLiteral("%1 plati in numerar neinregistrate in Registrul de casa").arg(kinds[0]);
+        what << QStringLiteral("plati in numerar neinregistrate: %1").arg(kinds[HalfDoneCashPayment::NotBooked]);
     if (kinds[HalfDoneCashPayment::WithoutPayment])
-        what << QStringLiteral("%1 operatii din Registrul de casa ale unor plati sterse").arg(kinds[1]);
+        what << QStringLiteral("operatii ale unor plati sterse: %1").arg(kinds[HalfDoneCashPayment::WithoutPayment]);
     if (kinds[HalfDoneCashPayment::Differs])
-        what << QStringLiteral("%1 operatii din Registrul de casa diferite de plata lor").arg(kinds[2]);
-    return QStringLiteral("Exista ") + what.join(QStringLiteral(", ")) +
-        QStringLiteral(" (o inregistrare neterminata). Le puteti finaliza din meniul listei de plati: "
-                       "\"Finalizeaza Registrul de casa\".");
+        what << QStringLiteral("operatii diferite de plata lor: %1").arg(kinds[HalfDoneCashPayment::Differs]);
+    return QStringLiteral("Registrul de casa are inregistrari neterminate ale platilor in numerar (") +
+        what.join(QStringLiteral(", ")) + QStringLiteral(").");
+}
+
+QString HalfDoneNote(const std::vector<HalfDoneCashPayment>& halfDone)
+{
+    if (halfDone.empty())
+        return {};
+    return HalfDoneSummary(halfDone) +
+        QStringLiteral(" Le puteti finaliza din meniul listei de plati: \"Finalizeaza Registrul de casa\".");
 }
 
 CashFollow FinishCashPayment(db::Connection& baza, db::Connection& rc, qint64 paymentId,

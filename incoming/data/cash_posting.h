@@ -117,7 +117,8 @@ struct HalfDoneCashPayment {
 };
 std::vector<HalfDoneCashPayment> HalfDoneCashPayments(db::Connection& baza, db::Connection& rc);
 
-// "Exista N plati ..." telling what is half done, empty when nothing is.
+// What is half done, by kind, empty when nothing is; the note at start adds where to finish it.
+QString HalfDoneSummary(const std::vector<HalfDoneCashPayment>& halfDone);
 QString HalfDoneNote(const std::vector<HalfDoneCashPayment>& halfDone);
 
 // Finishes one: re-checked under both write locks, the cash book follows the payment as stored

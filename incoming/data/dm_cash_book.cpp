@@ -27,7 +27,7 @@ void Tdm::FinishCashBook()
         sys::Dialogs().message(QStringLiteral("Registrul de casa este la zi cu platile in numerar."));
         return;
     }
-    if (sys::Dialogs().askYesNo(HalfDoneNote(halfDone) + QStringLiteral("\n\nLe finalizez acum?")) !=
+    if (sys::Dialogs().askYesNo(HalfDoneSummary(halfDone) + QStringLiteral("\n\nLe finalizez acum?")) !=
         sys::Answer::Yes)
         return;
     int finished = 0, left = 0;
@@ -39,9 +39,9 @@ void Tdm::FinishCashBook()
         else if (done != CashFollow::Unchanged)
             ++finished;
     }
-    QString text = QStringLiteral("Registrul de casa a fost actualizat: %1 finalizate.").arg(finished);
+    QString text = QStringLiteral("Registrul de casa a fost actualizat (inregistrari finalizate: %1).").arg(finished);
     if (left > 0)
-        text += QStringLiteral(" %1 au ramas (soldul initial nu a fost dat).").arg(left);
+        text += QStringLiteral(" Au ramas neterminate: %1 (soldul initial nu a fost dat).").arg(left);
     sys::Dialogs().message(text);
     reloadKeeping(CurrentSupplierId(), CurrentInvoiceId());
 }

@@ -73,17 +73,19 @@ TEST_F(CashBookWindowTest, AHalfDoneBookingIsToldAtStartAndFinishedFromThePaymen
     dialogs.clear();
     program->show();
     EXPECT_EQ(dialogs.texts(),
-              QStringList{"Exista 1 operatii din Registrul de casa diferite de plata lor (o inregistrare "
-                          "neterminata). Le puteti finaliza din meniul listei de plati: \"Finalizeaza Registrul de "
-                          "casa\"."});
+              QStringList{"Registrul de casa are inregistrari neterminate ale platilor in numerar (operatii diferite "
+                          "de plata lor: 1). Le puteti finaliza din meniul listei de plati: \"Finalizeaza Registrul "
+                          "de casa\"."});
 
     dialogs.clear();
     dialogs.answer(sys::Answer::Yes);
     QMenu* menu = sys::RightClickRow(frm->wwDBGrid16, 0);
     sys::ChooseMenuEntry(menu, "Finalizeaza Registrul de casa");
     QApplication::processEvents();
-    ASSERT_EQ(dialogs.texts().size(), 2);
-    EXPECT_EQ(dialogs.texts()[1], "Registrul de casa a fost actualizat: 1 finalizate.");
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({"Registrul de casa are inregistrari neterminate ale platilor in numerar (operatii diferite "
+                           "de plata lor: 1).\n\nLe finalizez acum?",
+                           "Registrul de casa a fost actualizat (inregistrari finalizate: 1)."}));
     EXPECT_DOUBLE_EQ(operationAmount(payment), 120);
     EXPECT_TRUE(HalfDoneCashPayments(baza, rc).empty());
 

@@ -243,9 +243,9 @@ TEST_F(FollowTest, HalfDoneBookingsAreFoundAndFinished)
     EXPECT_EQ(kinds[edited], HalfDoneCashPayment::Differs);
     EXPECT_EQ(kinds.count(bank), 0u);
     EXPECT_EQ(HalfDoneNote(found),
-              "Exista 1 plati in numerar neinregistrate in Registrul de casa, 1 operatii din Registrul de casa ale "
-              "unor plati sterse, 1 operatii din Registrul de casa diferite de plata lor (o inregistrare "
-              "neterminata). Le puteti finaliza din meniul listei de plati: \"Finalizeaza Registrul de casa\".");
+              "Registrul de casa are inregistrari neterminate ale platilor in numerar (plati in numerar "
+              "neinregistrate: 1, operatii ale unor plati sterse: 1, operatii diferite de plata lor: 1). Le puteti "
+              "finaliza din meniul listei de plati: \"Finalizeaza Registrul de casa\".");
 
     const auto noBox = [](const OpeningProposal&) -> std::optional<suite::Currency> {
         ADD_FAILURE() << "no opening balance is needed";
