@@ -13,6 +13,7 @@
 #include "cashbook/shell/main_window.h"
 #include "cashbook/shell/startup.h"
 #include "platform/reports/report.h"
+#include "platform/system/window_runner.h"
 #include "platform/testing/test_windows.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_edit.h"
@@ -253,6 +254,10 @@ TEST_F(SheetDialogsTest, ThePeriodStartsAMonthBackAndListsItsOperations)
     EXPECT_EQ(d.wwDataS->date(), QDate(2024, 2, 29));
     EXPECT_EQ(d.wwDataE->date(), QDate(2024, 3, 31));
     EXPECT_EQ(d.wwDataS->text(), "29/02/2024");
+    // Back to the window after another one: the period starts again a month back.
+    d.wwDataS->setDate(QDate(2024, 1, 15));
+    sys::Activate(&d);
+    EXPECT_EQ(d.wwDataS->date(), QDate(2024, 2, 29));
     click(d.BitBtn1);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains("bisect"));
