@@ -1,7 +1,8 @@
-// Re-chaining a cash book of ten years (3,650 daily sheets of 30 operations each) from its
-// first sheet, as "Reindexare" does, against the same work written on the raw sqlite3 API:
-// per sheet the sum of its operations and one update. Every run is rolled back, so each
-// starts from the same book. Run build/bin/bench_cash_rechain; the ratio follows the table.
+// Re-chaining a cash book (daily sheets of 30 operations each) as "Reindexare" does, from its
+// first sheet and from the sheet a month back, against the same work written on the raw sqlite3
+// API: the sheets from the base on, then per sheet the sum of its operations and one update. On
+// ten years of sheets (1x) and forty (4x). Every run is rolled back, so each starts from the same
+// book. Medians of 5. Run build/bin/bench_cash_rechain; the ratios follow the table.
 #include "ledgers/cash/cash_ledger.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -16,6 +17,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,44 +27,45 @@ struct Book {
     QTemporaryDir dir;
     QString path;
     db::Connection rc{QStringLiteral("cnc")};
-    qint64 firstSheet = 0;
+    qint64 firstSheet = 0, monthBack = 0;
 };
 
-Book& book()
+std::unique_ptr<Book> MakeBook(int sheets)
 {
-    static Book* b = [] {
-        auto* bk = new Book;
-        bench::CreateSuiteDatabases(QStringLiteral(SUITE_SOURCE_DIR), bk->dir.path());
-        bk->path = bk->dir.path() + QStringLiteral("/Dum_Trel/db/rc.db");
-        bench::FillCashBook(bk->path);
-        bk->rc.open(bk->path);
-        sqlite3_stmt* q = nullptr;
-        sqlite3_prepare_v2(bk->rc.handle(), "SELECT idFisa FROM FiseRC ORDER BY Data, idFisa LIMIT 1", -1, &q, nullptr);
-        if (sqlite3_step(q) == SQLITE_ROW)
-            bk->firstSheet = sqlite3_column_int64(q, 0);
-        sqlite3_finalize(q);
-        return bk;
-    }();
-    return *b;
+    auto bk = std::make_unique<Book>();
+    bench::CreateSuiteDatabases(QStringLiteral(SUITE_SOURCE_DIR), bk->dir.path());
+    bk->path = bk->dir.path() + QStringLiteral("/Dum_Trel/db/rc.db");
+    bench::FillCashBook(bk->path, sheets);
+    bk->rc.open(bk->path);
+    cash::RechainAll(bk->rc);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(bk->rc.handle(), "SELECT idFisa FROM FiseRC ORDER BY Data, idFisa LIMIT 1", -1, &q, nullptr);
+    if (sqlite3_step(q) == SQLITE_ROW)
+        bk->firstSheet = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    sqlite3_prepare_v2(bk->rc.handle(), "SELECT idFisa FROM FiseRC ORDER BY Data DESC, idFisa DESC LIMIT 1 OFFSET 30",
+                       -1, &q, nullptr);
+    if (sqlite3_step(q) == SQLITE_ROW)
+        bk->monthBack = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    return bk;
 }
 
-void BM_CashRechain(benchmark::State& state)
+void Rechain(benchmark::State& state, Book& b, qint64 base)
 {
-    Book& b = book();
     size_t sheets = 0;
     for (auto _ : state) {
         db::Transaction undo(b.rc, db::Transaction::Mode::Write);
-        sheets = cash::RechainAfter(b.rc, b.firstSheet, cash::CashBookPolicy).size();
+        sheets = cash::RechainFrom(b.rc, base).size();
         benchmark::DoNotOptimize(sheets);
     }
-    state.counters["sheets"] = double(sheets);
+    state.counters["sheets"] = double(sheets + 1);
 }
 
-// The same reads and writes on the raw API: the sheets in order, then per sheet its
-// operations summed in ten-thousandths and one update.
-void BM_RawCashRechain(benchmark::State& state)
+// The same reads and writes on the raw API: the base's day, the sheets from it on, then per
+// sheet its operations summed in ten-thousandths and one update.
+void RawRechain(benchmark::State& state, Book& b, qint64 base)
 {
-    Book& b = book();
     sqlite3* h = nullptr;
     sqlite3_open(b.path.toUtf8().constData(), &h);
     auto prepare = [&](const char* sql) {
@@ -72,24 +76,23 @@ void BM_RawCashRechain(benchmark::State& state)
         }
         return s;
     };
-    sqlite3_stmt* sheets = prepare("SELECT idFisa, Total, Sold, nrpoz FROM FiseRC ORDER BY Data, idFisa");
+    sqlite3_stmt* start = prepare("SELECT Data, Sold, nrpoz FROM FiseRC WHERE idFisa = ?");
+    sqlite3_stmt* sheets = prepare("SELECT idFisa, Data FROM FiseRC WHERE Data >= ? ORDER BY Data, idFisa");
     sqlite3_stmt* ops = prepare("SELECT incasari, plati FROM FISE_OPER WHERE fidfisa = ?");
     sqlite3_stmt* upd =
         prepare("UPDATE FiseRC SET Sold = ?, nrpoz = ?, PLati = ?, Incasari = ?, Total = ? WHERE idFisa = ?");
     for (auto _ : state) {
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_int64(start, 1, base);
+        sqlite3_step(start);
+        const std::string day = reinterpret_cast<const char*>(sqlite3_column_text(start, 0));
+        long long running = llround(sqlite3_column_double(start, 1) * 10000);
+        long long position = sqlite3_column_int64(start, 2) - 1;
+        sqlite3_reset(start);
         std::vector<sqlite3_int64> ids;
-        long long running = 0, position = 0;
-        bool first = true;
-        while (sqlite3_step(sheets) == SQLITE_ROW) {
-            if (first) {
-                running = llround(sqlite3_column_double(sheets, sqlite3_column_type(sheets, 1) == SQLITE_NULL ? 2 : 1) * 10000);
-                position = sqlite3_column_int64(sheets, 3);
-                first = false;
-                continue;
-            }
+        sqlite3_bind_text(sheets, 1, day.c_str(), -1, SQLITE_STATIC);
+        while (sqlite3_step(sheets) == SQLITE_ROW)
             ids.push_back(sqlite3_column_int64(sheets, 0));
-        }
         sqlite3_reset(sheets);
         for (sqlite3_int64 id : ids) {
             long long r = 0, p = 0;
@@ -112,24 +115,44 @@ void BM_RawCashRechain(benchmark::State& state)
         }
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    for (sqlite3_stmt* s : {sheets, ops, upd})
+    for (sqlite3_stmt* s : {start, sheets, ops, upd})
         sqlite3_finalize(s);
     sqlite3_close(h);
 }
 
-} // namespace
+std::vector<std::unique_ptr<Book>>& Books()
+{
+    static std::vector<std::unique_ptr<Book>> books;
+    return books;
+}
 
-BENCHMARK(BM_CashRechain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawCashRechain)->Unit(benchmark::kMillisecond);
+} // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    book(); // the generator runs before any timing
+    // The generator runs before any timing.
+    const std::pair<const char*, int> scales[] = {{"1x", 3650}, {"4x", 4 * 3650}};
+    for (const auto& [scale, sheets] : scales) {
+        Books().push_back(MakeBook(sheets));
+        Book* b = Books().back().get();
+        for (const auto& [name, base] : {std::pair{"FirstSheet", b->firstSheet}, std::pair{"MonthBack", b->monthBack}}) {
+            const std::string suffix = std::string(name) + "/" + scale;
+            benchmark::RegisterBenchmark(("BM_CashRechain" + suffix).c_str(),
+                                         [b, base = base](benchmark::State& s) { Rechain(s, *b, base); })
+                ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+            benchmark::RegisterBenchmark(("BM_RawCashRechain" + suffix).c_str(),
+                                         [b, base = base](benchmark::State& s) { RawRechain(s, *b, base); })
+                ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+        }
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatio of CPU time (suite / raw sqlite3 in the same run, target <= 3x):\n");
-    reporter.ratio("BM_CashRechain", "BM_RawCashRechain");
+    std::printf("\nRatio of CPU time (suite / raw sqlite3 in the same run, medians of 5, target <= 2x):\n");
+    for (const char* suffix : {"FirstSheet/1x", "MonthBack/1x", "FirstSheet/4x", "MonthBack/4x"})
+        reporter.ratio((std::string("BM_CashRechain") + suffix).c_str(),
+                       (std::string("BM_RawCashRechain") + suffix).c_str());
     benchmark::Shutdown();
+    Books().clear();
     return 0;
 }

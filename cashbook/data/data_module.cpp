@@ -2,6 +2,7 @@
 #include "cashbook/data/data_module.h"
 
 #include "common/suite_paths.h"
+#include "ledgers/cash/cash_ledger.h"
 #include "platform/db/command.h"
 #include "platform/db/startup.h"
 #include "platform/system/dialogs.h"
@@ -43,12 +44,15 @@ void Tdm::declareDataSets()
     // which the sheet recalculation turns into 1..n.
     Oper.setSql(QStringLiteral("Select * from FISE_OPER\nWhere fidfisa =:nf\nOrder by nrcrt, id\n"));
     // Two sheets of one day (made outside the new-sheet dialog) keep the order they were
-    // made in, the order the re-chaining follows.
-    Fise.setSql(QStringLiteral("select * from FISERC\nORder By data ASc, idFisa\n"));
+    // made in, the order the re-chaining follows. Incasari is read as opening + receipts
+    // whichever program summed the sheet last (it is derived: never written from here).
+    Fise.setSql(QStringLiteral("select idFisa, Data, Sold, %1 as Incasari, PLati, Total, nrpoz from FISERC\n"
+                               "ORder By data ASc, idFisa\n")
+                    .arg(cash::IncasariColumn()));
     setari.setTableName(QStringLiteral("FooterRC"));
     Categ.setTableName(QStringLiteral("CatFactIn"));
-    FiseLunare.setSql(QStringLiteral(
-        "Select F.data, F.incasari as Incas, F.plati as PlatiF, F.total, F.sold, \n"
+    FiseLunare.setSql(QStringLiteral("Select F.data, ") + cash::IncasariColumn(QStringLiteral("F")) + QStringLiteral(
+        " as Incas, F.plati as PlatiF, F.total, F.sold, \n"
         "FO.nrcrt, FO.nractcasa, FO.nranexa, FO.explicatii, FO.incasari, FO.plati, FO.simbolcont,\n"
         "Day(F.data) as Zi, Month(data) as luna, Year(Data) as An from FiseRC as F\n"
         "Inner Join Fise_Oper as FO\n"
@@ -60,6 +64,7 @@ void Tdm::declareDataSets()
     Fise.fieldDefaults(QStringLiteral("Data")).setDataType(db::FieldType::DateTime);
     Oper.fieldDefaults(QStringLiteral("datacrt")).setDataType(db::FieldType::DateTime);
     FiseLunare.fieldDefaults(QStringLiteral("data")).setDataType(db::FieldType::DateTime);
+    Fise.fieldDefaults(QStringLiteral("Incasari")).readOnly = true;
     for (const char* f : {"Sold", "Incasari", "PLati", "Total"})
         Fise.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("#,##0.00");
     for (const char* f : {"incasari", "plati"})
@@ -109,7 +114,15 @@ void Tdm::SetSheetControls()
 
 void Tdm::ShowSheetCount()
 {
-    const int count = Fise.active() ? Fise.recordCount() : 0;
+    // Counted in the book, not in the list read earlier: the incoming-invoices program adds
+    // sheets too.
+    qint64 count = 0;
+    if (cnc.isOpen()) {
+        db::Command& c = cnc.reused(QStringLiteral("SELECT count(*) FROM FiseRC"), QStringLiteral("Numarul fiselor"));
+        c.reset();
+        count = c.scalar().toLongLong();
+        c.reset();
+    }
     windows().setStatusPanel(1, QStringLiteral("Nr total de fise: ") + QString::number(count));
 }
 

@@ -34,6 +34,9 @@ widgets::MoneyEdit* Amount(QWidget* parent, const char* name, const suite::Forma
     auto* e = new widgets::MoneyEdit(parent);
     e->setObjectName(QString::fromUtf8(name));
     e->setFormatSettings(fs);
+    // What is typed stays as typed: a text that is no amount is refused with a message when
+    // the operation is added, instead of keys dropped without a word.
+    e->setValidator(nullptr);
     e->setText(QStringLiteral("0"));
     return e;
 }
@@ -115,7 +118,8 @@ void TfrmAdOp::openOnNewSheet(const PendingSheet& sheet)
 void TfrmAdOp::showOn(const QDate& day, qint64 nextRow)
 {
     sheetDay->setText(QStringLiteral("Fisa din: ") + suite::DateToStr(day, dm_.fs));
-    edNrcrt->setText(QString::number(nextRow));
+    proposedRow_ = QString::number(nextRow);
+    edNrcrt->setText(proposedRow_);
     Inchide->hide();
     sys::Windows().showModeless(*this);
     edNrAct->setFocus();
@@ -143,6 +147,7 @@ std::optional<OperationInput> TfrmAdOp::readInput()
         return std::nullopt;
     }
     op.nrcrt = *nrcrt;
+    op.proposedNumber = edNrcrt->text().trimmed() == proposedRow_;
     op.nractcasa = edNrAct->text();
     op.nranexa = edNrAnexa->text();
     op.explicatii = edExplicatii->text();
@@ -156,11 +161,12 @@ void TfrmAdOp::addOperation()
     const std::optional<OperationInput> op = readInput();
     if (!op)
         return;
+    qint64 written = op->nrcrt;
     try {
         if (pending_)
-            sheetId_ = AddSheetWithOperation(dm_.cnc, *pending_, *op);
+            sheetId_ = AddSheetWithOperation(dm_.cnc, *pending_, *op, &written);
         else
-            AddOperation(dm_.cnc, sheetId_, *op);
+            written = AddOperation(dm_.cnc, sheetId_, *op);
     } catch (const DayTaken&) {
         // Another workstation made the day's sheet since the day was chosen.
         pending_.reset();
@@ -174,9 +180,10 @@ void TfrmAdOp::addOperation()
         return;
     }
     pending_.reset();
-    written(sheetId_);
+    this->written(sheetId_);
 
-    edNrcrt->setText(QString::number(op->nrcrt + 1));
+    proposedRow_ = QString::number(written + 1);
+    edNrcrt->setText(proposedRow_);
     for (QLineEdit* e : {edNrAct, edExplicatii, edNrAnexa})
         e->clear();
     edPlati->setText(QStringLiteral("0"));

@@ -57,6 +57,7 @@ private:
     Tdm& dm_;
     qint64 sheetId_ = 0;                 // the sheet written to; 0 while it is still to be made
     std::optional<PendingSheet> pending_; // the sheet still to be made
+    QString proposedRow_;                 // the row number proposed in edNrcrt
 };
 
 } // namespace cashbook

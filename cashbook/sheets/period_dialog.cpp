@@ -46,15 +46,21 @@ TfrmPerioada::TfrmPerioada(Tdm& dm, SheetPrinting& printing, QWidget* parent)
     layout->addWidget(BitBtn1, 0, Qt::AlignRight);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { widgets::RunGuarded([this] { list(); }); });
     setMinimumWidth(340);
+    // Each time the window is activated the period starts again one month back (the
+    // calendar drop-downs do not deactivate it, so a day picked there stays).
+    sys::OnActivate(this, [this] { startPeriod(); });
 }
 
 void TfrmPerioada::openDialog()
 {
-    // Set when the window is opened, not at each activation: the calendar drop-down
-    // would otherwise put back the dates the user just picked.
+    startPeriod(); // opening it activates it
+    sys::Windows().showModeless(*this);
+}
+
+void TfrmPerioada::startPeriod()
+{
     wwDataS->setDate(PeriodStart(today()));
     wwDataE->setDate(today());
-    sys::Windows().showModeless(*this);
 }
 
 void TfrmPerioada::list()

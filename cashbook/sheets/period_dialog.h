@@ -1,7 +1,7 @@
 #pragma once
 // TfrmPerioada "Listare fise cuprinse in perioada": the operations of the sheets between
-// two days, through the month listing's template. Each opening starts the period one
-// month before today.
+// two days, through the month listing's template. Each activation of the window starts
+// the period one month before today.
 #include <QDate>
 #include <QDialog>
 #include <functional>
@@ -32,6 +32,7 @@ public:
     QPushButton* BitBtn1 = nullptr;
 
 private:
+    void startPeriod();
     void list();
     Tdm& dm_;
     SheetPrinting& printing_;

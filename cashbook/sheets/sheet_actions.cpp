@@ -32,12 +32,10 @@ void ReportSheetGone(Tdm& dm)
 RecalculatedSheet RecalculateSheet(db::Connection& rc, qint64 sheetId)
 {
     db::Transaction t(rc);
-    db::Command sheet(rc, QStringLiteral("SELECT Sold FROM FISERC WHERE idFisa = :pf"),
-                      QStringLiteral("Recalcularea fisei"));
+    db::Command sheet(rc, QStringLiteral("SELECT 1 FROM FISERC WHERE idFisa = :pf"), QStringLiteral("Recalcularea fisei"));
     sheet.bind(QStringLiteral("pf"), sheetId);
     if (!sheet.step())
         throw cash::SheetGone("Fisa nu mai exista.");
-    const double sold = sheet.column(0).toDouble();
     sheet.reset();
 
     struct Row {
@@ -68,14 +66,9 @@ RecalculatedSheet RecalculateSheet(db::Connection& rc, qint64 sheetId)
         renumber.bind(QStringLiteral("pi"), rows[i].id);
         renumber.execute();
     }
-    db::Command write(rc,
-                      QStringLiteral("UPDATE FISERC SET PLati = :pp, Incasari = :pi, Total = :pt WHERE idFisa = :pf"),
-                      QStringLiteral("Recalcularea fisei"));
-    write.bind(QStringLiteral("pp"), r.payments);
-    write.bind(QStringLiteral("pi"), r.receipts + sold);
-    write.bind(QStringLiteral("pt"), r.receipts + sold - r.payments);
-    write.bind(QStringLiteral("pf"), sheetId);
-    write.execute();
+    // The sums as every writer of the book keeps them (Incasari: opening + receipts), and
+    // the sheets after it chained to its new closing balance.
+    cash::RechainFrom(rc, sheetId);
     t.commit();
     return r;
 }
@@ -105,7 +98,7 @@ std::vector<QDate> ReindexFromCurrentSheet(Tdm& dm)
     PostPendingOperation(dm);
     std::vector<cash::RewrittenSheet> done;
     try {
-        done = cash::RechainAfter(dm.cnc, id, cash::CashBookPolicy);
+        done = cash::RechainFrom(dm.cnc, id);
     } catch (const cash::SheetGone&) {
         ReportSheetGone(dm);
         return {};

@@ -22,7 +22,8 @@ struct RecalculatedSheet {
 
 // Renumbers the sheet's operations 1..n in their order (nrcrt, then the order they were
 // added in) and writes PLati := Σ plati, Incasari := Σ incasari + Sold, Total :=
-// Σ incasari + Sold − Σ plati. Raises cash::SheetGone when the sheet is not there.
+// Σ incasari + Sold − Σ plati (each amount to 4 decimals, added exactly); the sheets after
+// it are chained to its closing balance. Raises cash::SheetGone when the sheet is not there.
 RecalculatedSheet RecalculateSheet(db::Connection& rc, qint64 sheetId);
 
 // The current sheet was deleted by another workstation: the sheet list is read again,
@@ -35,7 +36,7 @@ void ReportSheetGone(Tdm& dm);
 void RecalculateCurrentSheet(Tdm& dm);
 
 // "Reindexare": only when the current sheet is not the last. Re-chains every later sheet
-// from the current one (which is kept as it is), then shows "Se recalculeaza fisa din: "
+// from the current one (which keeps its opening balance and gets its sums), then shows "Se recalculeaza fisa din: "
 // with each rewritten sheet's date, one message per sheet, and ends on the last sheet as
 // the walk through the sheets does. Returns the dates of the sheets rewritten.
 std::vector<QDate> ReindexFromCurrentSheet(Tdm& dm);

@@ -11,13 +11,6 @@ namespace cashbook {
 
 namespace {
 
-// Day bounds as stored text compares: a date stored with or without a time of day
-// belongs to its day.
-QString DayStart(const QDate& d)
-{
-    return d.toString(Qt::ISODate);
-}
-
 QVariant Amount(suite::Currency c)
 {
     return double(c.value());
@@ -46,17 +39,9 @@ std::optional<suite::Currency> ParseAmount(const QString& text)
 
 std::vector<qint64> SheetPositionsOnDay(db::Connection& rc, const QDate& day)
 {
-    db::Command& c = rc.reused(QStringLiteral("SELECT nrpoz FROM FiseRC WHERE Data >= :d0 AND Data < :d1 "
-                                              "ORDER BY %1")
-                                   .arg(QLatin1String(cash::SheetOrder)),
-                               QStringLiteral("Cautarea fisei zilei"));
-    c.reset();
-    c.bind(QStringLiteral("d0"), DayStart(day));
-    c.bind(QStringLiteral("d1"), DayStart(day.addDays(1)));
     std::vector<qint64> positions;
-    while (c.step())
-        positions.push_back(c.column(0).toLongLong());
-    c.reset();
+    for (const cash::DaySheet& s : cash::SheetsOfDay(rc, day))
+        positions.push_back(s.nrpoz.toLongLong());
     return positions;
 }
 
@@ -71,47 +56,31 @@ DayCheck CheckDay(db::Connection& rc, const QDate& day)
 NewSheetStart StartOfNewSheet(db::Connection& rc, const QDate& day)
 {
     NewSheetStart s;
-    db::Command& count = rc.reused(QStringLiteral("SELECT count(idFisa) FROM FiseRC WHERE Data < :pd"),
-                                   QStringLiteral("Numararea fiselor anterioare"));
-    count.reset();
-    count.bind(QStringLiteral("pd"), DayStart(day));
-    s.nrpoz = count.scalar().toLongLong() + 1;
-    count.reset();
-
-    db::Command& prev = rc.reused(QStringLiteral("SELECT Total, Sold FROM FiseRC WHERE Data < :pd "
-                                                 "ORDER BY Data DESC, idFisa DESC LIMIT 1"),
-                                  QStringLiteral("Soldul fisei anterioare"));
-    prev.reset();
-    prev.bind(QStringLiteral("pd"), DayStart(day));
-    if (prev.step())
-        s.previousBalance = cash::ClosingBalance(prev.column(0), prev.column(1));
-    prev.reset();
+    s.nrpoz = cash::SheetsBefore(rc, day) + 1;
+    if (const std::optional<cash::SheetBefore> before = cash::LastSheetBefore(rc, day))
+        s.previousBalance = before->closing;
     return s;
 }
 
 qint64 NextRowNumber(db::Connection& rc, qint64 sheetId)
 {
-    db::Command& c = rc.reused(QStringLiteral("SELECT nrcrt FROM FISE_OPER WHERE fidfisa = :pf "
-                                              "ORDER BY nrcrt DESC, id DESC LIMIT 1"),
-                               QStringLiteral("Numarul operatiei"));
-    c.reset();
-    c.bind(QStringLiteral("pf"), sheetId);
-    const qint64 next = c.step() ? c.column(0).toLongLong() + 1 : 1;
-    c.reset();
-    return next;
+    return cash::NextRowNumber(rc, sheetId);
 }
 
 namespace {
 
-void InsertOperation(db::Connection& rc, qint64 sheetId, const QVariant& day, const OperationInput& op)
+// Inserts the operation; returns the row number it took: the proposal is taken again here,
+// under the write lock, so two workstations never give one number twice on a sheet.
+qint64 InsertOperation(db::Connection& rc, qint64 sheetId, const QVariant& day, const OperationInput& op)
 {
+    const qint64 nrcrt = op.proposedNumber ? cash::NextRowNumber(rc, sheetId) : op.nrcrt;
     db::Command& c = rc.reused(
         QStringLiteral("INSERT INTO FISE_OPER (fidfisa, nrcrt, nractcasa, nranexa, explicatii, incasari, plati, "
                        "datacrt) VALUES (:pf, :pn, :pa, :px, :pe, :pi, :pp, :pd)"),
         QStringLiteral("Adaugarea operatiei"));
     c.reset();
     c.bind(QStringLiteral("pf"), sheetId);
-    c.bind(QStringLiteral("pn"), op.nrcrt);
+    c.bind(QStringLiteral("pn"), nrcrt);
     c.bind(QStringLiteral("pa"), op.nractcasa);
     c.bind(QStringLiteral("px"), op.nranexa);
     c.bind(QStringLiteral("pe"), op.explicatii);
@@ -119,26 +88,12 @@ void InsertOperation(db::Connection& rc, qint64 sheetId, const QVariant& day, co
     c.bind(QStringLiteral("pp"), Amount(op.plati));
     c.bind(QStringLiteral("pd"), day);
     c.execute();
-}
-
-// Sold + the sums of the sheet's operations, into its three sum columns.
-void SumSheet(db::Connection& rc, qint64 sheetId, suite::Currency sold)
-{
-    const cash::OperationSums s = cash::SumOperations(rc, sheetId);
-    db::Command& c = rc.reused(
-        QStringLiteral("UPDATE FiseRC SET PLati = :pp, Incasari = :pi, Total = :pt WHERE idFisa = :pf"),
-        QStringLiteral("Totalul fisei"));
-    c.reset();
-    c.bind(QStringLiteral("pp"), Amount(s.payments));
-    c.bind(QStringLiteral("pi"), Amount(sold + s.receipts));
-    c.bind(QStringLiteral("pt"), Amount(sold + s.receipts - s.payments));
-    c.bind(QStringLiteral("pf"), sheetId);
-    c.execute();
+    return nrcrt;
 }
 
 } // namespace
 
-void AddOperation(db::Connection& rc, qint64 sheetId, const OperationInput& op)
+qint64 AddOperation(db::Connection& rc, qint64 sheetId, const OperationInput& op)
 {
     db::Transaction t(rc);
     db::Command& sheet = rc.reused(QStringLiteral("SELECT Data, Sold FROM FiseRC WHERE idFisa = :pf"),
@@ -148,14 +103,17 @@ void AddOperation(db::Connection& rc, qint64 sheetId, const OperationInput& op)
     if (!sheet.step())
         throw cash::SheetGone("Fisa nu mai exista.");
     const QVariant day = sheet.column(0);
-    const suite::Currency sold = cash::ClosingBalance(QVariant(), sheet.column(1));
     sheet.reset();
-    InsertOperation(rc, sheetId, day, op);
-    SumSheet(rc, sheetId, sold);
+    const qint64 nrcrt = InsertOperation(rc, sheetId, day, op);
+    // The sheet and every sheet after it, in the same write: the book is never left with
+    // later sheets opening on a closing balance that changed.
+    cash::RechainFrom(rc, sheetId);
     t.commit();
+    return nrcrt;
 }
 
-qint64 AddSheetWithOperation(db::Connection& rc, const PendingSheet& pending, const OperationInput& op)
+qint64 AddSheetWithOperation(db::Connection& rc, const PendingSheet& pending, const OperationInput& op,
+                             qint64* nrcrt)
 {
     db::Transaction t(rc);
     if (!SheetPositionsOnDay(rc, pending.day).empty())
@@ -171,8 +129,10 @@ qint64 AddSheetWithOperation(db::Connection& rc, const PendingSheet& pending, co
     c.bind(QStringLiteral("pn"), start.nrpoz);
     c.execute();
     const qint64 id = c.lastInsertId();
-    InsertOperation(rc, id, day, op);
-    SumSheet(rc, id, sold);
+    const qint64 number = InsertOperation(rc, id, day, op);
+    if (nrcrt)
+        *nrcrt = number;
+    cash::RechainFrom(rc, id);
     t.commit();
     return id;
 }

@@ -54,6 +54,9 @@ struct PendingSheet {
 // One operation as typed in the add-operation dialog.
 struct OperationInput {
     qint64 nrcrt = 1;
+    // The row number is the dialog's proposal, left as it was: the number is then taken
+    // under the write lock (the sheet's last + 1), whatever another workstation added.
+    bool proposedNumber = false;
     QString nractcasa, nranexa, explicatii;
     suite::Currency incasari, plati;
 };
@@ -70,14 +73,17 @@ public:
 
 // Adds the operation to the sheet `sheetId` and re-sums the sheet: PLati := Σ plati,
 // Incasari := Sold + Σ incasari, Total := Sold + Σ incasari − Σ plati, each amount taken
-// to 4 decimals and added exactly. Raises cash::SheetGone when the sheet is not there.
-void AddOperation(db::Connection& rc, qint64 sheetId, const OperationInput& op);
+// to 4 decimals and added exactly; the sheets after it are chained to its new closing
+// balance in the same write. Raises cash::SheetGone when the sheet is not there.
+// Returns the row number the operation took.
+qint64 AddOperation(db::Connection& rc, qint64 sheetId, const OperationInput& op);
 
-// Makes the pending sheet with its first operation, both or neither: position and
-// opening balance are taken again under the lock (the typed balance only when no sheet
+// Makes the pending sheet with its first operation, both or neither (and chains the
+// sheets after it): position and opening balance are taken again under the lock (the typed balance only when no sheet
 // is dated before it). Raises DayTaken when the day has a sheet by then. Returns the
-// new sheet's id.
-qint64 AddSheetWithOperation(db::Connection& rc, const PendingSheet& sheet, const OperationInput& op);
+// new sheet's id (and the operation's row number in `nrcrt`).
+qint64 AddSheetWithOperation(db::Connection& rc, const PendingSheet& sheet, const OperationInput& op,
+                             qint64* nrcrt = nullptr);
 
 // Sets a sheet's opening balance; its sums are left to the recalculation. Raises
 // cash::SheetGone when the sheet is not there.

@@ -80,7 +80,12 @@ TfrmRC::TfrmRC(QWidget* parent) : QMainWindow(parent)
         b->setEnabled(false); // until its dialog is installed
 
     // The status bar takes the focus on activation, so no key reaches the grid unasked.
-    sys::OnActivate(this, [this] { StatusBar1->setFocus(); });
+    // The sheet count follows the sheets the incoming-invoices program added meanwhile.
+    sys::OnActivate(this, [this] {
+        StatusBar1->setFocus();
+        if (dm_)
+            widgets::RunGuarded([this] { dm_->ShowSheetCount(); });
+    });
     StatusBar1->setFocusPolicy(Qt::StrongFocus);
     resize(1000, 680);
 }

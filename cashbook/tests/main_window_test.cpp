@@ -5,6 +5,7 @@
 #include "cashbook/shell/main_window.h"
 #include "cashbook/shell/startup.h"
 #include "platform/reports/report.h"
+#include "platform/system/window_runner.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"
@@ -153,6 +154,41 @@ TEST_F(MainWindow, TheMenuEntriesReachTheTemplatesAndTheMonthListing)
     frm->menuAction("Listare/Fisa curenta")->trigger();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[1].contains("din ziua 3 luna 2"));
+}
+
+} // namespace
+} // namespace cashbook::testing
+
+namespace cashbook::testing {
+namespace {
+
+// "Reindexare" also sets the sheet it starts from: a sheet last summed by the incoming-
+// invoices program's old rule (Incasari without the opening balance) prints adding up
+// afterwards, and the status bar follows sheets the other program added meanwhile.
+TEST_F(MainWindow, ReindexSetsItsBaseSheetAndTheCountFollowsTheOtherProgram)
+{
+    const qint64 a = rows.addSheet(QDate(2024, 3, 5), cash::testing::StoredSheet{1200.0, 50.0, 180.0, 1070.0, 1});
+    const qint64 b = rows.addSheet(QDate(2024, 3, 6), 0.0, 2);
+    rows.addOperation(a, 1, 50.0, 0.0);
+    rows.addOperation(a, 2, 0.0, 180.0);
+    rows.addOperation(b, 1, 0.0, 70.0);
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    click(frm->wwDBNavigator2->button(widgets::NavButton::First));
+    // Read as the cash book means it, whichever program wrote it.
+    EXPECT_EQ(frm->edIncasari->text(), "1.250,00");
+    click(frm->Button3);
+    EXPECT_DOUBLE_EQ(stored(a).incasari.toDouble(), 1250);
+    EXPECT_DOUBLE_EQ(stored(a).total.toDouble(), 1070);
+    EXPECT_DOUBLE_EQ(stored(b).sold.toDouble(), 1070);
+    EXPECT_DOUBLE_EQ(stored(b).incasari.toDouble(), 1070);
+    EXPECT_DOUBLE_EQ(stored(b).total.toDouble(), 1000);
+
+    EXPECT_EQ(frm->StatusBar1->panelText(1), "Nr total de fise: 2");
+    db::Connection other;
+    other.open(suite->path(QStringLiteral("Dum_Trel/db/rc.db")));
+    cash::testing::CashRows(other).addSheet(QDate(2024, 3, 7), 1000.0, 3);
+    sys::Activate(frm);
+    EXPECT_EQ(frm->StatusBar1->panelText(1), "Nr total de fise: 3");
 }
 
 } // namespace

@@ -76,6 +76,22 @@ TEST_F(Printing, TheDailySheetCarriesItsEightVariablesAndOperations)
     EXPECT_EQ(printed, shown);
 }
 
+TEST_F(Printing, ASheetLastSummedByTheIncomingProgramsOldRulePrintsAddingUp)
+{
+    // Opening 1.200,00, receipts 50,00, payments 180,00, closing 1.070,00, stored with the
+    // day's receipts alone in Incasari: the TOTAL row reads 1.250,00 - 180,00 = 1.070,00.
+    const qint64 s = rows.addSheet(QDate(2024, 3, 5), cash::testing::StoredSheet{1200.0, 50.0, 180.0, 1070.0, 1});
+    rows.addOperation(s, 1, 50.0, 0.0, "Incasare");
+    rows.addOperation(s, 2, 0.0, 180.0, "Plata furnizor");
+    ASSERT_NO_FATAL_FAILURE(startPrinting());
+    printing->PreviewSheet();
+    ASSERT_EQ(previews, 1);
+    EXPECT_EQ(variables["total"], "1.200,00");
+    EXPECT_EQ(variables["tIncasari"], "1.250,00");
+    EXPECT_EQ(variables["tPlati"], "180,00");
+    EXPECT_EQ(variables["Casier"], "1.070,00");
+}
+
 TEST_F(Printing, ASheetWithoutOperationsPrintsItsOpeningBalanceAndNoRows)
 {
     // Never summed: its sums are empty, and count as the opening balance plus nothing.

@@ -13,6 +13,7 @@
 #include "cashbook/shell/main_window.h"
 #include "cashbook/shell/startup.h"
 #include "platform/reports/report.h"
+#include "platform/system/window_runner.h"
 #include "platform/testing/test_windows.h"
 #include "platform/testing/type_text.h"
 #include "platform/widgets/date_time_picker.h"
@@ -300,6 +301,10 @@ TEST_F(SheetDialogsTest, ThePeriodStartsAMonthBackAndListsItsOperations)
     EXPECT_EQ(d.wwDataS->date(), QDate(2024, 2, 29));
     EXPECT_EQ(d.wwDataE->date(), QDate(2024, 3, 31));
     EXPECT_EQ(d.wwDataS->text(), "29/02/2024");
+    // Back to the window after another one: the period starts again a month back.
+    d.wwDataS->setDate(QDate(2024, 1, 15));
+    sys::Activate(&d);
+    EXPECT_EQ(d.wwDataS->date(), QDate(2024, 2, 29));
     click(d.BitBtn1);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains("bisect"));
@@ -313,6 +318,57 @@ TEST_F(SheetDialogsTest, ThePeriodStartsAMonthBackAndListsItsOperations)
     click(d.BitBtn1);
     EXPECT_EQ(shown.size(), 1);
     EXPECT_EQ(dialogs.texts(), QStringList({QString::fromUtf8(NoSheetsInPeriod)}));
+}
+
+} // namespace
+} // namespace cashbook::testing
+
+namespace cashbook::testing {
+namespace {
+
+// Text typed into an amount box stays as typed and is refused when the operation is added;
+// the row number the dialog proposed is taken under the write lock, so an operation another
+// desk added meanwhile keeps its number and this one takes the next.
+TEST_F(SheetDialogsTest, TypedAmountsAreCheckedAndTheProposedRowNumberIsTakenUnderTheLock)
+{
+    const qint64 sheet = rows.addSheet(QDate(2024, 3, 6), 1000.0, 1);
+    rows.addOperation(sheet, 1, 10.0, 0.0);
+    ASSERT_NO_FATAL_FAILURE(startDialogs());
+    click(frm->wwDBNavigator1->customButton("wwDBNavigator1Add"));
+    ASSERT_TRUE(adOp->isVisible());
+    EXPECT_EQ(adOp->edNrcrt->text(), "2");
+
+    // Letters typed after the "0" the box starts with.
+    dialogs.clear();
+    type(adOp->edNrAct, "7");
+    adOp->edIncasari->setFocus();
+    QTest::keyClick(adOp->edIncasari, Qt::Key_End);
+    QTest::keyClicks(adOp->edIncasari, "abc");
+    click(adOp->OK);
+    EXPECT_EQ(adOp->edIncasari->text(), "0abc") << "what was typed is shown, not dropped";
+    EXPECT_EQ(dialogs.texts(), QStringList{"Posible erori datorate separatorului zecimal"});
+    EXPECT_EQ(scalar("SELECT count(*) FROM FISE_OPER").toInt(), 1);
+
+    // Another desk adds row 2 while this dialog proposes it.
+    db::Connection other;
+    other.open(suite->path(QStringLiteral("Dum_Trel/db/rc.db")));
+    OperationInput theirs;
+    theirs.nrcrt = 2;
+    theirs.proposedNumber = true;
+    theirs.incasari = suite::Currency::fromValue(5);
+    EXPECT_EQ(AddOperation(other, sheet, theirs), 2);
+
+    addOperation("8", "20", "0");
+    EXPECT_EQ(scalar("SELECT nrcrt FROM FISE_OPER WHERE nractcasa = '8'").toInt(), 3);
+    EXPECT_EQ(scalar("SELECT count(*) FROM (SELECT nrcrt FROM FISE_OPER GROUP BY nrcrt HAVING count(*) > 1)").toInt(), 0);
+    EXPECT_EQ(adOp->edNrcrt->text(), "4");
+    EXPECT_DOUBLE_EQ(stored(sheet).total.toDouble(), 1035);
+
+    // A number typed by hand is kept as typed.
+    type(adOp->edNrcrt, "9");
+    addOperation("9", "1", "0");
+    EXPECT_EQ(scalar("SELECT nrcrt FROM FISE_OPER WHERE nractcasa = '9'").toInt(), 9);
+    EXPECT_EQ(adOp->edNrcrt->text(), "10");
 }
 
 } // namespace

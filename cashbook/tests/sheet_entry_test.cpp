@@ -210,13 +210,9 @@ TEST(SheetEntry, ThreeDaysABackdatedOperationAndTheRechain)
     };
     ExpectSheets(db, before);
 
-    // A payment of 99.99 found late for day 1: day 1 closes with 1200.01; the days after
-    // it keep their old figures until they are re-chained.
+    // A payment of 99.99 found late for day 1: day 1 closes with 1200.01 and the days after
+    // it follow in the same write.
     AddOperation(db.rc, d1, op(0, 99.99));
-    EXPECT_DOUBLE_EQ(db.sheet(d1).total.toDouble(), 1200.01);
-    EXPECT_DOUBLE_EQ(db.sheet(d2).sold.toDouble(), 1300);
-
-    cash::RechainAfter(db.rc, d1, cash::CashBookPolicy);
     const Expected after[] = {
         {d1, 1000, 1500, 299.99, 1200.01, 1},
         {d2, 1200.01, 1300.26, 50.5, 1249.76, 2},   // 1200.01 + 100.25 - 50.50

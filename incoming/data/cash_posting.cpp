@@ -1,81 +1,201 @@
 #include "incoming/data/cash_posting.h"
 
-#include "ledgers/cash/cash_ledger.h"
+#include "incoming/data/typed_amount.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/db/value.h"
 #include "platform/system/dialogs.h"
 
+#include <algorithm>
+#include <map>
+
 namespace incoming {
 
 namespace {
 
-// The sheet of a day: the first one made, as the cash book lists them. A range on Data keeps to its
-// index.
-std::optional<qint64> SheetOfDay(db::Connection& rc, const QDate& day)
+QVariant Amount(suite::Currency c)
 {
-    db::Command q(rc,
-                  QStringLiteral("SELECT idFisa FROM FiseRC WHERE Data >= ? AND Data < ? "
-                                 "ORDER BY Data, idFisa LIMIT 1"));
-    q.bind(0, db::ToIsoText(day));
-    q.bind(1, db::ToIsoText(day.addDays(1)));
-    if (!q.step())
-        return std::nullopt;
-    return q.column(0).toLongLong();
+    return double(c.value());
 }
 
-// The closing balance of the latest sheet before the day, if there is one.
-std::optional<suite::Currency> ClosingBefore(db::Connection& rc, const QDate& day)
-{
-    db::Command q(rc,
-                  QStringLiteral("SELECT Total, Sold FROM FiseRC WHERE Data < ? "
-                                 "ORDER BY Data DESC, idFisa DESC LIMIT 1"));
-    q.bind(0, db::ToIsoText(day));
-    if (!q.step())
-        return std::nullopt;
-    return cash::ClosingBalance(q.column(0), q.column(1));
-}
+// One operation booked for a payment, with its sheet's day.
+struct BookedOperation {
+    qint64 id = 0;
+    qint64 sheetId = 0;
+    QDate day;
+    suite::Currency amount;
+    QString documentNumber, annex, explanation;
+    QVariant category;
+};
 
-qint64 SheetsBefore(db::Connection& rc, const QDate& day)
+std::vector<BookedOperation> OperationsOf(db::Connection& rc, qint64 paymentId)
 {
-    db::Command q(rc, QStringLiteral("SELECT count(*) FROM FiseRC WHERE Data < ?"));
-    q.bind(0, db::ToIsoText(day));
-    return q.scalar().toLongLong();
+    db::Command q(rc, QStringLiteral("SELECT o.id, o.fidfisa, s.Data, o.plati, o.nractcasa, o.nranexa, o.explicatii, "
+                                     "o.id_categ FROM FISE_OPER o LEFT JOIN FiseRC s ON s.idFisa = o.fidfisa "
+                                     "WHERE o.id_incasare_Ostrel = ? ORDER BY o.id"));
+    q.bind(0, paymentId);
+    std::vector<BookedOperation> ops;
+    while (q.step())
+        ops.push_back({q.column(0).toLongLong(), q.column(1).toLongLong(), cash::StoredDay(q.column(2).toString()),
+                       suite::Currency::fromValue(q.column(3).toDouble()), q.column(4).toString(),
+                       q.column(5).toString(), q.column(6).toString(), q.column(7)});
+    return ops;
 }
 
 qint64 AddSheet(db::Connection& rc, const QDate& day, suite::Currency opening)
 {
     db::Command i(rc, QStringLiteral("INSERT INTO FiseRC (Data, nrpoz, Sold) VALUES (?, ?, ?)"));
     i.bind(0, db::ToIsoText(day));
-    i.bind(1, SheetsBefore(rc, day) + 1);
-    i.bind(2, db::CurrencyVariant(opening));
+    i.bind(1, cash::SheetsBefore(rc, day) + 1);
+    i.bind(2, Amount(opening));
     i.execute();
     return i.lastInsertId();
 }
 
-// Whether the day's sheet must be made and no earlier sheet gives its opening balance.
-bool NeedsOpeningBalance(db::Connection& rc, const QDate& day)
+// The day's sheet, made when missing from the closing balance of the sheet before it or, when the
+// day opens the book, from the typed opening balance (nullopt without one).
+std::optional<qint64> SheetForDay(db::Connection& rc, const QDate& day, std::optional<suite::Currency> typedOpening)
 {
-    return !SheetOfDay(rc, day) && !ClosingBefore(rc, day);
+    if (const std::optional<qint64> sheet = cash::SheetOfDay(rc, day))
+        return sheet;
+    if (const std::optional<cash::SheetBefore> before = cash::LastSheetBefore(rc, day))
+        return AddSheet(rc, day, before->closing);
+    if (!typedOpening)
+        return std::nullopt;
+    return AddSheet(rc, day, *typedOpening);
+}
+
+void InsertOperation(db::Connection& rc, qint64 sheetId, const CashPayment& payment)
+{
+    // The row number is given at once, under the lock, as the cash book gives it.
+    db::Command i(rc,
+                  QStringLiteral("INSERT INTO FISE_OPER (fidfisa, nrcrt, nranexa, nractcasa, id_categ, "
+                                 "id_incasare_Ostrel, explicatii, incasari, plati, datacrt) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"));
+    i.bind(0, sheetId);
+    i.bind(1, cash::NextRowNumber(rc, sheetId));
+    i.bind(2, payment.annex);
+    i.bind(3, payment.documentNumber);
+    i.bind(4, payment.categoryId);
+    i.bind(5, payment.paymentId);
+    i.bind(6, payment.explanation);
+    i.bind(7, Amount(payment.amount));
+    i.bind(8, db::ToIsoText(payment.day));
+    i.execute();
+}
+
+bool SheetIsEmpty(db::Connection& rc, qint64 sheetId)
+{
+    db::Command q(rc, QStringLiteral("SELECT 1 FROM FISE_OPER WHERE fidfisa = ? LIMIT 1"));
+    q.bind(0, sheetId);
+    return !q.step();
+}
+
+// Deletes a sheet that no operation is left on. When it opened the book, the next sheet opens it
+// now: with the deleted sheet's opening balance if it was made after it (it was chained from that
+// balance, which is the book's starting cash), with its own if it was there first (the deleted
+// sheet had been put in front of the book, with an opening derived from it).
+void DeleteEmptiedSheet(db::Connection& rc, qint64 sheetId)
+{
+    if (!SheetIsEmpty(rc, sheetId))
+        return;
+    const std::optional<cash::FirstSheet> first = cash::FirstSheetOfBook(rc);
+    if (first && first->id == sheetId) {
+        db::Command next(rc, QStringLiteral("SELECT idFisa FROM FiseRC ORDER BY %1 LIMIT 1 OFFSET 1")
+                                 .arg(QLatin1String(cash::SheetOrder)));
+        if (next.step() && next.column(0).toLongLong() > sheetId) {
+            db::Command u(rc, QStringLiteral("UPDATE FiseRC SET Sold = ? WHERE idFisa = ?"));
+            u.bind(0, Amount(first->opening));
+            u.bind(1, next.column(0).toLongLong());
+            u.execute();
+        }
+    }
+    db::Command d(rc, QStringLiteral("DELETE FROM FiseRC WHERE idFisa = ?"));
+    d.bind(0, sheetId);
+    d.execute();
+}
+
+void DeleteOperation(db::Connection& rc, qint64 operationId)
+{
+    db::Command d(rc, QStringLiteral("DELETE FROM FISE_OPER WHERE id = ?"));
+    d.bind(0, operationId);
+    d.execute();
+}
+
+QDate Earliest(const QDate& a, const QDate& b)
+{
+    if (!a.isValid())
+        return b;
+    if (!b.isValid())
+        return a;
+    return std::min(a, b);
+}
+
+std::optional<OpeningProposal> OpeningNeeded(db::Connection& rc, const CashPayment& payment)
+{
+    if (cash::SheetOfDay(rc, payment.day) || cash::LastSheetBefore(rc, payment.day))
+        return std::nullopt;
+    OpeningProposal p;
+    p.amount = payment.amount;
+    p.first = cash::FirstSheetOfBook(rc);
+    p.proposed = p.first ? p.first->opening + payment.amount : suite::Currency::fromValue(1000);
+    return p;
+}
+
+// The cash payment as stored in baza.db with the cash book's fields proposed from its invoice.
+std::optional<CashPayment> ReadCashPayment(db::Connection& baza, qint64 paymentId)
+{
+    db::Command q(baza, QStringLiteral("SELECT a.modplata, a.sumaplatita, a.data, a.nrdoc, f.SerieFact, f.NF, "
+                                       "f.Comentariu, f.tipFact, s.Denumire FROM Achitari a "
+                                       "LEFT JOIN FacturiIntrate f ON f.id = a.id_factura "
+                                       "LEFT JOIN dep_Furn s ON s.CODF = f.id_cump WHERE a.id = ?"));
+    q.bind(0, paymentId);
+    if (!q.step() || q.column(0).toString() != CashPaymentType)
+        return std::nullopt;
+    const QDate day = cash::StoredDay(q.column(2).toString());
+    if (!day.isValid())
+        return std::nullopt;
+    CashPayment p;
+    p.paymentId = paymentId;
+    p.amount = db::VariantToCurrency(q.column(1));
+    p.day = day;
+    p.documentNumber = q.column(3).toString();
+    const QString number = q.column(5).isNull() ? QString() : QString::number(q.column(5).toDouble(), 'g', 15);
+    p.annex = q.column(4).toString() + QLatin1Char(' ') + number;
+    p.explanation = (q.column(8).toString() + QStringLiteral(" - ") + q.column(6).toString()).left(100);
+    p.categoryId = q.column(7).toInt();
+    return p;
 }
 
 } // namespace
 
 AskOpeningBalance OpeningBalanceBox(const suite::FormatSettings& fs)
 {
-    return [fs]() -> std::optional<suite::Currency> {
+    return [fs](const OpeningProposal& proposal) -> std::optional<suite::Currency> {
         const std::optional<QString> text = sys::Dialogs().input(
             QStringLiteral("Soldul initial"), QStringLiteral("Introduceti soldul initial (de ex: 1000)"),
-            QStringLiteral("1000"));
+            suite::CurrToStr(proposal.proposed.count, fs));
         if (!text)
             return std::nullopt;
-        const std::optional<long double> value = suite::TryStrToFloat(*text, fs);
+        const std::optional<suite::Currency> value = ReadTypedAmount(*text);
         if (!value) {
-            sys::Dialogs().error(QStringLiteral("'%1' nu este o valoare numerica valida").arg(*text));
+            sys::Dialogs().message(QStringLiteral("Soldul initial trebuie sa fie un numar (de ex: 1000 sau 1000,50)."),
+                                   sys::MessageKind::Warning);
             return std::nullopt;
         }
-        return suite::Currency::fromValue(*value);
+        if (proposal.first && *value != proposal.proposed) {
+            const suite::Currency after = *value - proposal.amount;
+            const QString question =
+                QStringLiteral("Fisa din %1 deschide acum registrul cu soldul %2. Cu soldul initial %3 ea va "
+                               "incepe cu %4 si se vor schimba soldurile tuturor fiselor de dupa ea. Continuati?")
+                    .arg(suite::DateToStr(proposal.first->day, fs),
+                         suite::FormatThousands(proposal.first->opening.value(), 2, fs),
+                         suite::FormatThousands(value->value(), 2, fs), suite::FormatThousands(after.value(), 2, fs));
+            if (sys::Dialogs().askYesNo(question) != sys::Answer::Yes)
+                return std::nullopt;
+        }
+        return value;
     };
 }
 
@@ -86,128 +206,233 @@ bool IsBookedInCashBook(db::Connection& rc, qint64 paymentId)
     return q.step();
 }
 
-CashBooking PostPaymentToCashBook(db::Connection& rc, const CashPayment& payment,
-                                  const AskOpeningBalance& askOpeningBalance)
+CashFollow FollowPayment(db::Connection& rc, qint64 paymentId, const std::optional<CashPayment>& payment,
+                         const CashPayment* newEntry, std::optional<suite::Currency> typedOpening)
+{
+    db::Transaction t(rc);
+    std::vector<BookedOperation> ops = OperationsOf(rc, paymentId);
+    // Every operation but the one that stays goes (a payment is booked once).
+    const size_t keep = payment && !ops.empty() ? 1 : 0;
+    QDate from;
+    for (size_t i = keep; i < ops.size(); ++i) {
+        DeleteOperation(rc, ops[i].id);
+        DeleteEmptiedSheet(rc, ops[i].sheetId);
+        from = Earliest(from, ops[i].day);
+    }
+    CashFollow done = ops.size() > keep ? CashFollow::Removed : CashFollow::Unchanged;
+
+    if (payment && ops.empty() && newEntry) {
+        CashPayment p = *newEntry;
+        p.paymentId = paymentId;
+        p.amount = payment->amount;
+        p.day = payment->day;
+        p.documentNumber = payment->documentNumber;
+        const std::optional<qint64> sheet = SheetForDay(rc, p.day, typedOpening);
+        if (!sheet)
+            return CashFollow::NeedsOpening;
+        InsertOperation(rc, *sheet, p);
+        from = Earliest(from, p.day);
+        done = CashFollow::Booked;
+    } else if (payment && !ops.empty()) {
+        const BookedOperation& op = ops.front();
+        if (op.day != payment->day) {
+            const std::optional<qint64> sheet = SheetForDay(rc, payment->day, typedOpening);
+            if (!sheet)
+                return CashFollow::NeedsOpening;
+            db::Command u(rc, QStringLiteral("UPDATE FISE_OPER SET fidfisa = ?, nrcrt = ?, datacrt = ?, plati = ?, "
+                                             "nractcasa = ? WHERE id = ?"));
+            u.bind(0, *sheet);
+            u.bind(1, cash::NextRowNumber(rc, *sheet));
+            u.bind(2, db::ToIsoText(payment->day));
+            u.bind(3, Amount(payment->amount));
+            u.bind(4, payment->documentNumber);
+            u.bind(5, op.id);
+            u.execute();
+            DeleteEmptiedSheet(rc, op.sheetId);
+            from = Earliest(from, Earliest(op.day, payment->day));
+            done = CashFollow::Updated;
+        } else if (op.amount != payment->amount || op.documentNumber != payment->documentNumber) {
+            db::Command u(rc, QStringLiteral("UPDATE FISE_OPER SET plati = ?, nractcasa = ? WHERE id = ?"));
+            u.bind(0, Amount(payment->amount));
+            u.bind(1, payment->documentNumber);
+            u.bind(2, op.id);
+            u.execute();
+            from = Earliest(from, op.day);
+            done = CashFollow::Updated;
+        }
+    }
+    if (from.isValid())
+        cash::RechainFromDay(rc, from);
+    t.commit();
+    return done;
+}
+
+CashBooking BookCashOperation(db::Connection& rc, const CashPayment& payment,
+                              const AskOpeningBalance& askOpeningBalance)
 {
     // The question is asked before the write lock is taken (the cash book on another workstation
     // must not wait on an open input box); under the lock the book is read again, and an earlier
     // sheet that appeared meanwhile gives the balance instead.
     std::optional<suite::Currency> typed;
-    if (!IsBookedInCashBook(rc, payment.paymentId) && NeedsOpeningBalance(rc, payment.day)) {
-        typed = askOpeningBalance();
-        if (!typed)
-            return CashBooking::Cancelled;
+    if (!IsBookedInCashBook(rc, payment.paymentId)) {
+        if (const std::optional<OpeningProposal> proposal = OpeningNeeded(rc, payment)) {
+            typed = askOpeningBalance(*proposal);
+            if (!typed)
+                return CashBooking::Cancelled;
+        }
     }
     db::Transaction t(rc);
     if (IsBookedInCashBook(rc, payment.paymentId))
         return CashBooking::AlreadyBooked;
-    std::optional<qint64> sheet = SheetOfDay(rc, payment.day);
-    if (!sheet) {
-        std::optional<suite::Currency> opening = ClosingBefore(rc, payment.day);
-        if (!opening)
-            opening = typed;
-        if (!opening) // the book was emptied while the box was open: ask again
-            return CashBooking::Cancelled;
-        sheet = AddSheet(rc, payment.day, *opening);
-    }
-    AddCashOperation(rc, *sheet, payment);
-    RecalcCashSheets(rc);
+    if (FollowPayment(rc, payment.paymentId, payment, &payment, typed) != CashFollow::Booked)
+        return CashBooking::Cancelled; // the book was emptied while the box was open: ask again
     t.commit();
     return CashBooking::Booked;
 }
 
-void AddCashOperation(db::Connection& rc, qint64 sheetId, const CashPayment& payment)
+CashBooking PostPaymentToCashBook(db::Connection& baza, db::Connection& rc, qint64 paymentId,
+                                  const CashBookEntry& entry, const AskOpeningBalance& askOpeningBalance)
 {
-    db::Command i(rc,
-                  QStringLiteral("INSERT INTO FISE_OPER (fidfisa, nranexa, nractcasa, id_categ, "
-                                 "id_incasare_Ostrel, explicatii, plati, datacrt) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    i.bind(0, sheetId);
-    i.bind(1, payment.annex);
-    i.bind(2, payment.documentNumber);
-    i.bind(3, payment.categoryId);
-    i.bind(4, payment.paymentId);
-    i.bind(5, payment.explanation);
-    i.bind(6, db::CurrencyVariant(payment.amount));
-    i.bind(7, db::ToIsoText(payment.day));
-    i.execute();
+    auto withEntry = [&](CashPayment p) {
+        p.annex = entry.annex;
+        p.explanation = entry.explanation;
+        if (entry.categoryId)
+            p.categoryId = *entry.categoryId;
+        return p;
+    };
+    const std::optional<CashPayment> seen = ReadCashPayment(baza, paymentId);
+    if (!seen)
+        return CashBooking::PaymentGone;
+    std::optional<suite::Currency> typed;
+    if (!IsBookedInCashBook(rc, paymentId)) {
+        if (const std::optional<OpeningProposal> proposal = OpeningNeeded(rc, *seen)) {
+            typed = askOpeningBalance(*proposal);
+            if (!typed)
+                return CashBooking::Cancelled;
+        }
+    }
+    // Both write locks: the payment cannot be deleted on another workstation while it is booked.
+    db::Transaction payments(baza);
+    const std::optional<CashPayment> stored = ReadCashPayment(baza, paymentId);
+    if (!stored)
+        return CashBooking::PaymentGone;
+    db::Transaction book(rc);
+    if (IsBookedInCashBook(rc, paymentId))
+        return CashBooking::AlreadyBooked;
+    const CashPayment p = withEntry(*stored);
+    if (FollowPayment(rc, paymentId, p, &p, typed) != CashFollow::Booked)
+        return CashBooking::Cancelled;
+    payments.commit();
+    book.commit();
+    return CashBooking::Booked;
 }
-
-void RecalcCashSheets(db::Connection& rc)
-{
-    cash::RechainAll(rc, cash::IncomingInvoicesPolicy);
-}
-
-namespace {
-
-struct SheetRef {
-    qint64 id = 0;
-    QVariant sold;
-};
-
-// The sheets holding the payment's operations.
-QList<SheetRef> SheetsOfPayment(db::Connection& rc, qint64 paymentId)
-{
-    db::Command q(rc,
-                  QStringLiteral("SELECT DISTINCT s.idFisa, s.Sold FROM FISE_OPER o "
-                                 "JOIN FiseRC s ON s.idFisa = o.fidfisa WHERE "
-                                 "o.id_incasare_Ostrel = ?"));
-    q.bind(0, paymentId);
-    QList<SheetRef> sheets;
-    while (q.step())
-        sheets.append({q.column(0).toLongLong(), q.column(1)});
-    return sheets;
-}
-
-bool SheetIsEmpty(db::Connection& rc, qint64 sheetId)
-{
-    db::Command q(rc, QStringLiteral("SELECT 1 FROM FISE_OPER WHERE fidfisa = ? LIMIT 1"));
-    q.bind(0, sheetId);
-    return !q.step();
-}
-
-qint64 FirstSheet(db::Connection& rc)
-{
-    db::Command q(rc, QStringLiteral("SELECT idFisa FROM FiseRC ORDER BY %1 LIMIT 1").arg(cash::SheetOrder));
-    return q.step() ? q.column(0).toLongLong() : 0;
-}
-
-// Deletes an emptied sheet; when it opened the book, the next sheet takes over its opening balance
-// so that the book's starting cash is not lost with it.
-void DeleteSheet(db::Connection& rc, const SheetRef& sheet)
-{
-    const bool wasFirst = FirstSheet(rc) == sheet.id;
-    db::Command d(rc, QStringLiteral("DELETE FROM FiseRC WHERE idFisa = ?"));
-    d.bind(0, sheet.id);
-    d.execute();
-    if (!wasFirst)
-        return;
-    const qint64 next = FirstSheet(rc);
-    if (next == 0)
-        return;
-    db::Command u(rc, QStringLiteral("UPDATE FiseRC SET Sold = ? WHERE idFisa = ?"));
-    u.bind(0, sheet.sold);
-    u.bind(1, next);
-    u.execute();
-}
-
-} // namespace
 
 bool RemoveCashPayment(db::Connection& rc, qint64 paymentId)
 {
-    db::Transaction t(rc);
-    const QList<SheetRef> sheets = SheetsOfPayment(rc, paymentId);
-    db::Command d(rc, QStringLiteral("DELETE FROM FISE_OPER WHERE id_incasare_Ostrel = ?"));
-    d.bind(0, paymentId);
-    if (d.execute() == 0)
-        return false;
-    for (const SheetRef& s : sheets) {
-        if (SheetIsEmpty(rc, s.id))
-            DeleteSheet(rc, s);
+    return FollowPayment(rc, paymentId, std::nullopt, nullptr) == CashFollow::Removed;
+}
+
+std::optional<CashPayment> StoredCashPayment(db::Connection& baza, db::Connection& rc, qint64 paymentId)
+{
+    std::optional<CashPayment> p = ReadCashPayment(baza, paymentId);
+    if (!p)
+        return p;
+    const std::vector<BookedOperation> ops = OperationsOf(rc, paymentId);
+    if (!ops.empty()) {
+        p->annex = ops.front().annex;
+        p->explanation = ops.front().explanation;
+        p->categoryId = ops.front().category.toInt();
     }
-    RecalcCashSheets(rc);
-    t.commit();
-    return true;
+    return p;
+}
+
+std::vector<HalfDoneCashPayment> HalfDoneCashPayments(db::Connection& baza, db::Connection& rc)
+{
+    struct Side {
+        suite::Currency amount;
+        QDate day;
+        int count = 0;
+    };
+    std::map<qint64, Side> payments, operations;
+    db::Command p(baza, QStringLiteral("SELECT id, sumaplatita, data FROM Achitari WHERE modplata = ?"));
+    p.bind(0, CashPaymentType);
+    while (p.step())
+        payments[p.column(0).toLongLong()] = {db::VariantToCurrency(p.column(1)), cash::StoredDay(p.column(2).toString()), 1};
+    db::Command o(rc, QStringLiteral("SELECT o.id_incasare_Ostrel, o.plati, s.Data FROM FISE_OPER o LEFT JOIN FiseRC s "
+                                     "ON s.idFisa = o.fidfisa WHERE o.id_incasare_Ostrel > 0"));
+    while (o.step()) {
+        Side& s = operations[o.column(0).toLongLong()];
+        s.amount = suite::Currency::fromValue(o.column(1).toDouble());
+        s.day = cash::StoredDay(o.column(2).toString());
+        ++s.count;
+    }
+    std::vector<HalfDoneCashPayment> halfDone;
+    for (const auto& [id, pay] : payments) {
+        const auto op = operations.find(id);
+        if (op == operations.end()) {
+            if (pay.day.isValid())
+                halfDone.push_back({HalfDoneCashPayment::NotBooked, id});
+        } else if (op->second.count != 1 || op->second.amount != pay.amount || op->second.day != pay.day) {
+            halfDone.push_back({HalfDoneCashPayment::Differs, id});
+        }
+    }
+    for (const auto& [id, op] : operations)
+        if (!payments.count(id))
+            halfDone.push_back({HalfDoneCashPayment::WithoutPayment, id});
+    return halfDone;
+}
+
+QString HalfDoneSummary(const std::vector<HalfDoneCashPayment>& halfDone)
+{
+    if (halfDone.empty())
+        return {};
+    int kinds[3] = {0, 0, 0};
+    for (const HalfDoneCashPayment& h : halfDone)
+        ++kinds[h.kind];
+    QStringList what;
+    if (kinds[HalfDoneCashPayment::NotBooked])
+        what << QStringLiteral("plati in numerar neinregistrate: %1").arg(kinds[HalfDoneCashPayment::NotBooked]);
+    if (kinds[HalfDoneCashPayment::WithoutPayment])
+        what << QStringLiteral("operatii ale unor plati sterse: %1").arg(kinds[HalfDoneCashPayment::WithoutPayment]);
+    if (kinds[HalfDoneCashPayment::Differs])
+        what << QStringLiteral("operatii diferite de plata lor: %1").arg(kinds[HalfDoneCashPayment::Differs]);
+    return QStringLiteral("Registrul de casa are inregistrari neterminate ale platilor in numerar (") +
+        what.join(QStringLiteral(", ")) + QStringLiteral(").");
+}
+
+QString HalfDoneNote(const std::vector<HalfDoneCashPayment>& halfDone)
+{
+    if (halfDone.empty())
+        return {};
+    return HalfDoneSummary(halfDone) +
+        QStringLiteral(" Le puteti finaliza din meniul listei de plati: \"Finalizeaza Registrul de casa\".");
+}
+
+CashFollow FinishCashPayment(db::Connection& baza, db::Connection& rc, qint64 paymentId,
+                             const AskOpeningBalance& askOpeningBalance)
+{
+    std::optional<suite::Currency> typed;
+    const std::optional<CashPayment> seen = StoredCashPayment(baza, rc, paymentId);
+    if (seen) {
+        const std::vector<BookedOperation> ops = OperationsOf(rc, paymentId);
+        const bool movesOrBooks = ops.empty() || ops.front().day != seen->day;
+        if (movesOrBooks) {
+            if (const std::optional<OpeningProposal> proposal = OpeningNeeded(rc, *seen)) {
+                typed = askOpeningBalance(*proposal);
+                if (!typed)
+                    return CashFollow::NeedsOpening;
+            }
+        }
+    }
+    db::Transaction payments(baza);
+    const std::optional<CashPayment> stored = StoredCashPayment(baza, rc, paymentId);
+    db::Transaction book(rc);
+    const CashFollow done = FollowPayment(rc, paymentId, stored, stored ? &*stored : nullptr, typed);
+    if (done == CashFollow::NeedsOpening)
+        return done;
+    payments.commit();
+    book.commit();
+    return done;
 }
 
 } // namespace incoming

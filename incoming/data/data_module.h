@@ -53,6 +53,13 @@ public:
     void DeleteCurrentPayment();
     void DeleteCurrentInvoice();
 
+    // Cash payments whose booking or removal was left half done (a program stopped between the
+    // two databases): the note that says so, empty when there is none; the note as a message
+    // (at start); finishing them all, asked first, each checked again under the write locks.
+    QString HalfDoneCashNote();
+    void NoteHalfDoneCashPayments();
+    void FinishCashBook();
+
     // A due-list row was posted with a new paid mark: its supplier's balance is recomputed.
     void InvoiceTicked(qint64 supplierId);
 
@@ -99,8 +106,8 @@ private:
     void adoPlatiINAfterPost();
     void openPayments(qint64 invoiceId);
 
-    // What the row being posted held in the database before the edit (an invoice's total, a
-    // payment's amount): whether the edit leaves more to pay decides the paid mark.
+    // An invoice's total as the database held it before the edit being posted: a changed total
+    // decides the paid mark again.
     std::optional<suite::Currency> storedBeforePost_;
 
     NoWindows noWindows_;

@@ -184,15 +184,29 @@ void Tdm::adoPlatiINsumaplatitaChange()
 
 void Tdm::adoPlatiINBeforePost()
 {
-    storedBeforePost_ = StoredAmount(CNCF, QStringLiteral("SELECT sumaplatita FROM Achitari WHERE id = ?"),
-                                     CurrentPaymentId());
+    // A payment edited in the grid: its amount, day, type and document reach its cash operation
+    // in the same write, or the edit is refused (the row stays as typed, to correct or cancel).
+    if (adoPlatiIN.state() != db::DataSetState::Edit)
+        return;
+    const PaymentEdit edit{adoPlatiIN.fieldByName(QStringLiteral("sumaplatita")).asCurrency(),
+                           adoPlatiIN.fieldByName(QStringLiteral("data")).asDateTime().date(),
+                           adoPlatiIN.fieldByName(QStringLiteral("modplata")).asString().trimmed(),
+                           adoPlatiIN.fieldByName(QStringLiteral("nrdoc")).asString()};
+    QString refusal;
+    if (!edit.day.isValid())
+        refusal = QStringLiteral("Data platii nu este valida");
+    else
+        refusal = SavePaymentEdit(CNCF, cncRC, CurrentPaymentId(), edit);
+    if (!refusal.isEmpty()) {
+        sys::Dialogs().message(refusal, sys::MessageKind::Warning);
+        db::Abort();
+    }
 }
 
 void Tdm::adoPlatiINAfterPost()
 {
+    // The edit's write stored the paid mark and the balance: the lists show them.
     const qint64 invoice = adoPlatiIN.fieldByName(QStringLiteral("id_factura")).asInteger();
-    const suite::Currency amount = adoPlatiIN.fieldByName(QStringLiteral("sumaplatita")).asCurrency();
-    RecomputePaidMark(CNCF, invoice, storedBeforePost_ && amount.count < storedBeforePost_->count);
     reloadKeeping(CurrentSupplierId(), invoice);
 }
 

@@ -73,6 +73,18 @@ QList<qint64> PaymentsOf(db::Connection& baza, qint64 invoiceId)
     return ids;
 }
 
+// The paid mark after an edit: paid once the payments cover the invoice; a tick of the user's
+// stays unless the edit leaves more to pay than before. Runs inside the caller's write.
+void StorePaidMark(db::Connection& baza, const InvoiceRow& invoice, qint64 invoiceId, bool moreLeftToPay)
+{
+    const bool paid = CountsAsPaid(invoice.total, PaidOnInvoice(baza, invoiceId)) ||
+                      (invoice.paid.toInt() == 1 && !moreLeftToPay);
+    db::Command u(baza, QStringLiteral("UPDATE FacturiIntrate SET Bifat = ? WHERE id = ?"));
+    u.bind(0, paid ? 1 : 0);
+    u.bind(1, invoiceId);
+    u.execute();
+}
+
 bool Accepts(const InvoiceRow& invoice)
 {
     return invoice.found && !invoice.number.isNull() && !invoice.number.toString().trimmed().isEmpty() &&
@@ -99,21 +111,6 @@ qint64 InsertPayment(db::Connection& baza, const NewPayment& p, const InvoiceRow
     i.bind(8, invoice.category.isNull() ? QVariant() : QVariant(invoice.category.toString()));
     i.execute();
     return i.lastInsertId();
-}
-
-// Takes the payment's operation out of the cash book and says what happened there. The
-// operation is found by the payment's id whatever its type says now (the type may have been
-// edited in the grid after the booking); a cash book out of reach matters only for a cash
-// payment.
-void RemoveFromCashBook(db::Connection& rc, qint64 paymentId, bool cashPayment)
-{
-    try {
-        if (RemoveCashPayment(rc, paymentId))
-            sys::Dialogs().message(QStringLiteral("Am sters chitanta  din Reg de Casa"));
-    } catch (const std::exception&) {
-        if (cashPayment)
-            sys::Dialogs().error(QStringLiteral("Nu am putut sterge din Reg de Casa"));
-    }
 }
 
 } // namespace
@@ -163,8 +160,9 @@ qint64 StorePayment(db::Connection& baza, const NewPayment& payment)
 
 bool DeletePayment(db::Connection& baza, db::Connection& rc, qint64 paymentId)
 {
-    // The two databases cannot share a transaction: the payment goes first, and a cash operation
-    // that could not follow is reported (the next removal or booking re-chains).
+    // Both write locks, the payment's database first: the payment and its cash operation go
+    // together, and a program stopped between the two commits leaves an operation whose payment is
+    // gone, which HalfDoneCashPayments finds.
     db::Transaction t(baza);
     const PaymentRow payment = ReadPayment(baza, paymentId);
     if (!payment.found)
@@ -176,9 +174,67 @@ bool DeletePayment(db::Connection& baza, db::Connection& rc, qint64 paymentId)
     const InvoiceRow invoice = ReadInvoice(baza, payment.invoiceId);
     if (invoice.found)
         StoreSupplierBalance(baza, invoice.supplierId);
-    t.commit();
-    RemoveFromCashBook(rc, paymentId, payment.type == CashPaymentType);
+    // The operation is found by the payment's id whatever its type says now (the type may have
+    // been edited after the booking).
+    bool removed = false;
+    try {
+        db::Transaction book(rc);
+        removed = RemoveCashPayment(rc, paymentId);
+        t.commit();
+        book.commit();
+    } catch (const std::exception&) {
+        if (t.active() && payment.type != CashPaymentType) {
+            t.commit(); // never booked: a cash book out of reach does not keep it
+            return true;
+        }
+        if (t.active()) {
+            t.rollback();
+            sys::Dialogs().error(QStringLiteral("Nu am putut sterge din Reg de Casa. Plata nu a fost stearsa."));
+            return false;
+        }
+        // Only the cash book's commit failed: the removal is half done and is finished later.
+        sys::Dialogs().error(QStringLiteral("Nu am putut sterge din Reg de Casa"));
+        return true;
+    }
+    if (removed)
+        sys::Dialogs().message(QStringLiteral("Am sters chitanta  din Reg de Casa"));
     return true;
+}
+
+QString SavePaymentEdit(db::Connection& baza, db::Connection& rc, qint64 paymentId, const PaymentEdit& edit)
+{
+    const QString again = QStringLiteral(" Stergeti plata si introduceti-o din nou.");
+    db::Transaction t(baza);
+    const PaymentRow before = ReadPayment(baza, paymentId);
+    if (!before.found)
+        return QStringLiteral("Plata nu mai exista (a fost stearsa de pe alt calculator).");
+    db::Command u(baza, QStringLiteral("UPDATE Achitari SET sumaplatita = ?, data = ?, modplata = ?, nrdoc = ? "
+                                       "WHERE id = ?"));
+    u.bind(0, db::CurrencyVariant(edit.amount));
+    u.bind(1, db::ToIsoText(edit.day));
+    u.bind(2, edit.type);
+    u.bind(3, edit.documentNumber);
+    u.bind(4, paymentId);
+    u.execute();
+    // The paid mark and the balance in the same write (a program stopped after it leaves neither
+    // stale): a lowered amount may reopen the invoice.
+    const InvoiceRow invoice = ReadInvoice(baza, before.invoiceId);
+    if (invoice.found) {
+        StorePaidMark(baza, invoice, before.invoiceId, edit.amount.count < before.amount.count);
+        StoreSupplierBalance(baza, invoice.supplierId);
+    }
+    db::Transaction book(rc);
+    // A cash payment left unbooked stays so (it is offered to be finished); a booked one follows.
+    const bool booked = IsBookedInCashBook(rc, paymentId);
+    const bool madeCash = edit.type == CashPaymentType && before.type != CashPaymentType;
+    if (booked || madeCash) {
+        const std::optional<CashPayment> now = StoredCashPayment(baza, rc, paymentId);
+        if (FollowPayment(rc, paymentId, now, now ? &*now : nullptr) == CashFollow::NeedsOpening)
+            return QStringLiteral("Data platii este inaintea primei fise din Registrul de casa.") + again;
+    }
+    t.commit();
+    book.commit();
+    return {};
 }
 
 bool DeleteInvoice(db::Connection& baza, db::Connection& rc, qint64 invoiceId)
@@ -246,27 +302,9 @@ void RecomputePaidMark(db::Connection& baza, qint64 invoiceId, bool moreLeftToPa
     const InvoiceRow invoice = ReadInvoice(baza, invoiceId);
     if (!invoice.found)
         return;
-    const bool paid = CountsAsPaid(invoice.total, PaidOnInvoice(baza, invoiceId)) ||
-                      (invoice.paid.toInt() == 1 && !moreLeftToPay);
-    db::Command u(baza, QStringLiteral("UPDATE FacturiIntrate SET Bifat = ? WHERE id = ?"));
-    u.bind(0, paid ? 1 : 0);
-    u.bind(1, invoiceId);
-    u.execute();
+    StorePaidMark(baza, invoice, invoiceId, moreLeftToPay);
     StoreSupplierBalance(baza, invoice.supplierId);
     t.commit();
-}
-
-} // namespace incoming
-
-namespace incoming {
-
-std::optional<CashPayment> StoredCashPayment(db::Connection& baza, qint64 paymentId, const QString& annex,
-                                             const QString& explanation)
-{
-    const PaymentRow p = ReadPayment(baza, paymentId);
-    if (!p.found || p.type != CashPaymentType || !p.day.isValid())
-        return std::nullopt;
-    return CashPayment{paymentId, p.amount, p.day, annex, p.documentNumber, explanation, p.category.toInt()};
 }
 
 } // namespace incoming

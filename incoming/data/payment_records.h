@@ -15,9 +15,6 @@ class Connection;
 
 namespace incoming {
 
-// The payment type whose payments go through the cash book.
-inline const QString CashPaymentType = QStringLiteral("Chitanta Fiscala");
-
 // A new payment as the payment dialog hands it over.
 struct NewPayment {
     qint64 invoiceId = 0;
@@ -50,9 +47,27 @@ QString SavedRestPlataText(suite::Currency total, suite::Currency others, suite:
 qint64 StorePayment(db::Connection& baza, const NewPayment& payment);
 
 // Deletes a payment; the invoice's paid mark follows the payments left, the supplier's balance is
-// stored, and a cash payment's operation leaves the cash book (with the message of what happened
-// there). Returns false when the payment was already gone.
+// stored, and its cash operation leaves the cash book, under the write locks of both databases
+// (the payment's side commits first). When the cash book cannot be written nothing is deleted
+// ("Nu am putut sterge din Reg de Casa"), so that no operation is left without its payment.
+// Returns false when the payment was already gone or could not be deleted.
 bool DeletePayment(db::Connection& baza, db::Connection& rc, qint64 paymentId);
+
+// A payment edited in the payments grid: the values that reach its cash operation.
+struct PaymentEdit {
+    suite::Currency amount;
+    QDate day;
+    QString type;
+    QString documentNumber;
+};
+
+// Stores the edit of the payment's amount, day, type and document number together with its cash
+// operation under the write locks of both databases: a booked cash payment's operation takes the
+// new amount and document and moves to the new day's sheet, a payment no longer cash loses it, a
+// payment made cash is booked; the invoice's paid mark follows the new amount (as
+// RecomputePaidMark) and the supplier's balance is stored. Returns the refusal (nothing written)
+// or an empty text.
+QString SavePaymentEdit(db::Connection& baza, db::Connection& rc, qint64 paymentId, const PaymentEdit& edit);
 
 // Deletes an invoice after its payments, each confirmed by the user; an invoice that keeps a
 // payment stays, so that no payment is left without its invoice. Returns true when the invoice was
@@ -70,20 +85,10 @@ bool SupplierCanBeDeleted(db::Connection& baza, qint64 supplierId);
 
 namespace incoming {
 
-// A payment or an invoice was edited in its grid: the invoice's paid mark follows its payments
+// An invoice's total was edited in its grid: the invoice's paid mark follows its payments
 // (paid once they cover it; a tick of the user's stays unless the edit leaves more to pay than
-// before: a payment lowered, a total raised) and the supplier's balance is stored. One write
+// before: a total raised) and the supplier's balance is stored. One write
 // transaction.
 void RecomputePaidMark(db::Connection& baza, qint64 invoiceId, bool moreLeftToPay);
-
-} // namespace incoming
-
-namespace incoming {
-
-// The cash operation of a stored cash payment, read back from what was saved (its id, amount,
-// day, document number and its invoice's category) with the annex and explanation typed in the
-// payment dialog; nullopt for a payment that is not stored or not paid in cash.
-std::optional<CashPayment> StoredCashPayment(db::Connection& baza, qint64 paymentId, const QString& annex,
-                                             const QString& explanation);
 
 } // namespace incoming

@@ -233,15 +233,14 @@ void TfrmPlata::Button1Click()
 
 bool TfrmPlata::bookInCashBook()
 {
-    // What is booked is what was saved (its id, amount, day and document number).
-    std::optional<CashPayment> cash = StoredCashPayment(dm_.CNCF, saved_, edNrAnexa->text(), edExplicatii->text());
-    if (!cash)
-        return true; // stored with another type: nothing goes to the cash book
+    // What is booked is what was saved (its id, amount, day and document number), with the cash
+    // book's fields as they stand in the dialog.
+    CashBookEntry entry{edNrAnexa->text(), edExplicatii->text(), std::nullopt};
     if (wwcat->currentIndex() >= 0)
-        cash->categoryId = wwcat->currentData().toInt();
+        entry.categoryId = wwcat->currentData().toInt();
     CashBooking booking = CashBooking::Cancelled;
     try {
-        booking = PostPaymentToCashBook(dm_.cncRC, *cash, OpeningBalanceBox(dm_.fs));
+        booking = PostPaymentToCashBook(dm_.CNCF, dm_.cncRC, saved_, entry, OpeningBalanceBox(dm_.fs));
     } catch (const std::exception& e) {
         sys::Dialogs().error(QStringLiteral("Plata este salvata, dar nu am putut scrie in Registrul de casa: ") +
                              QString::fromUtf8(e.what()));

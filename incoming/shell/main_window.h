@@ -106,6 +106,7 @@ public:
     widgets::StatusBar* StatusBar1 = nullptr;
     QMenu* PopupMenu1 = nullptr; // suppliers grid
     QMenu* PopupMenu2 = nullptr; // invoices grid
+    QMenu* PopupMenu3 = nullptr; // payments grid
 
     // Every menu entry by its path of captions joined by " > " ("Program > Iesire"), and
     // the tool buttons by name.

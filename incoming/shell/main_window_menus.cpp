@@ -122,6 +122,16 @@ void TfrmMain::buildPopupMenus()
              QStringLiteral("Bifeaza aceasta factura ca achitata"), [this] { Bifeazaaceastafacturacaachitata1Click(); });
     addEntry(PopupMenu2, QStringLiteral("Facturi > Modifica in tabel"), QStringLiteral("Modifica in tabel"), [] {});
     wwDBGrid15->setPopupMenu(PopupMenu2);
+
+    // Cash payments whose booking in the cash book was left half done are finished from here.
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    addEntry(PopupMenu3, QStringLiteral("Plati > Finalizeaza Registrul de casa"),
+             QStringLiteral("Finalizeaza Registrul de casa"), [this] {
+                 if (dm_)
+                     dm_->FinishCashBook();
+             });
+    wwDBGrid16->setPopupMenu(PopupMenu3);
 }
 
 } // namespace incoming

@@ -42,6 +42,8 @@ IncomingStartup::~IncomingStartup()
 void IncomingStartup::show()
 {
     frmMain_->show();
+    // A cash payment left half done by a program that stopped is pointed out at once.
+    dm_->NoteHalfDoneCashPayments();
 }
 
 } // namespace incoming

@@ -20,18 +20,23 @@ CashPayment Cash(qint64 id, double amount, QDate day)
     return {id, Lei(amount), day, QStringLiteral("AB 7"), QStringLiteral("12"), QStringLiteral("plata furnizor"), 2};
 }
 
-// The opening balance box, answered by the test; counts how often it was asked.
+// The opening balance box, answered by the test; counts how often it was asked and keeps what
+// it proposed.
 struct OpeningBox {
     std::optional<suite::Currency> answer;
     int asked = 0;
+    std::optional<OpeningProposal> proposal;
     AskOpeningBalance ask()
     {
-        return [this] {
+        return [this](const OpeningProposal& p) {
             ++asked;
+            proposal = p;
             return answer;
         };
     }
 };
+
+const auto NoBalance = [](const OpeningProposal&) -> std::optional<suite::Currency> { return std::nullopt; };
 
 QDate Day(int d)
 {
@@ -64,9 +69,11 @@ void ExpectSheet(const StoredSheet& s, double sold, const QVariant& incasari, do
 TEST_F(CashPosting, FirstBookingAsksTheOpeningBalance)
 {
     box.answer = Lei(1000);
-    EXPECT_EQ(PostPaymentToCashBook(rc, Cash(41, 150.25, Day(5)), box.ask()), CashBooking::Booked);
+    EXPECT_EQ(BookCashOperation(rc, Cash(41, 150.25, Day(5)), box.ask()), CashBooking::Booked);
     EXPECT_EQ(box.asked, 1);
-    ExpectSheet(on(Day(5)), 1000, QVariant(), 150.25, 849.75, 1);
+    ExpectSheet(on(Day(5)), 1000, 1000, 150.25, 849.75, 1);
+    EXPECT_EQ(box.proposal->proposed, Lei(1000)) << "an empty book proposes 1000";
+    EXPECT_FALSE(box.proposal->first);
 
     db::Command op(rc,
                    QStringLiteral("SELECT fidfisa, nranexa, nractcasa, id_categ, explicatii, "
@@ -80,35 +87,51 @@ TEST_F(CashPosting, FirstBookingAsksTheOpeningBalance)
     EXPECT_EQ(op.column(4).toString(), QStringLiteral("plata furnizor"));
     EXPECT_DOUBLE_EQ(op.column(5).toDouble(), 150.25);
     EXPECT_EQ(op.column(6).toString(), QStringLiteral("2024-03-05 00:00:00"));
-    EXPECT_TRUE(op.column(7).isNull());
-    EXPECT_TRUE(op.column(8).isNull());
+    EXPECT_EQ(op.column(7).toInt(), 1) << "the row number is given at once";
+    EXPECT_EQ(op.column(8).toDouble(), 0);
 }
 
-TEST_F(CashPosting, OpeningBalanceBoxTakesNumbersOnly)
+TEST_F(CashPosting, OpeningBalanceBoxProposesAndTakesEitherSeparator)
 {
+    // The book opens on 01.03 with 1000; 40 paid on 20.02 proposes 1040, which keeps every
+    // balance; another answer is asked about before the book's balances change.
+    const OpeningProposal proposal{Lei(1040), Lei(40), cash::FirstSheet{1, QDate(2024, 3, 1), Lei(1000)}};
+    const QString notANumber = QStringLiteral("Soldul initial trebuie sa fie un numar (de ex: 1000 sau 1000,50).");
+    const QString question = QStringLiteral(
+        "Fisa din 01.03.2024 deschide acum registrul cu soldul 1.000,00. Cu soldul initial 1.234,50 ea va incepe "
+        "cu 1.194,50 si se vor schimba soldurile tuturor fiselor de dupa ea. Continuati?");
     struct Case {
         std::optional<QString> typed;
+        std::optional<sys::Answer> confirm;
         std::optional<suite::Currency> balance;
-        int errors;
+        QStringList shown; // after the input box
     } cases[] = {
-        {QStringLiteral("1000"), Lei(1000), 0},
-        {QStringLiteral(" 1234,5 "), Lei(1234.5), 0},
-        {std::nullopt, std::nullopt, 0},
-        {QStringLiteral("1.000,00 lei"), std::nullopt, 1},
-        {QString(), std::nullopt, 1},
+        {QStringLiteral("1040"), {}, Lei(1040), {}},
+        {QStringLiteral(" 1040,00 "), {}, Lei(1040), {}},
+        {QStringLiteral("1234.5"), sys::Answer::Yes, Lei(1234.5), {question}},
+        {QStringLiteral("1234,5"), sys::Answer::No, std::nullopt, {question}},
+        {std::nullopt, {}, std::nullopt, {}},
+        {QStringLiteral("1.000,00 lei"), {}, std::nullopt, {notANumber}},
+        {QStringLiteral("abc"), {}, std::nullopt, {notANumber}},
     };
     const AskOpeningBalance ask = OpeningBalanceBox(suite::FormatSettings::invoicing());
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.value_or(QStringLiteral("<cancel>")).toStdString());
         dialogs.clear();
         dialogs.answerInput(c.typed);
-        EXPECT_EQ(ask(), c.balance) << c.typed.value_or(QStringLiteral("<cancel>")).toStdString();
-        EXPECT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), c.errors);
+        if (c.confirm)
+            dialogs.answer(*c.confirm);
+        EXPECT_EQ(ask(proposal), c.balance);
+        ASSERT_FALSE(dialogs.records().empty());
+        EXPECT_EQ(dialogs.records().front().title, QStringLiteral("Soldul initial"));
+        EXPECT_EQ(dialogs.records().front().defaultText, QStringLiteral("1040"));
+        EXPECT_EQ(dialogs.texts().mid(1), c.shown);
     }
 }
 
 TEST_F(CashPosting, CancelledOpeningBalanceBooksNothing)
 {
-    EXPECT_EQ(PostPaymentToCashBook(rc, Cash(41, 10, Day(5)), box.ask()), CashBooking::Cancelled);
+    EXPECT_EQ(BookCashOperation(rc, Cash(41, 10, Day(5)), box.ask()), CashBooking::Cancelled);
     EXPECT_EQ(cashDb.count(QStringLiteral("FiseRC")), 0);
     EXPECT_EQ(cashDb.count(QStringLiteral("FISE_OPER")), 0);
 }
@@ -119,14 +142,14 @@ TEST_F(CashPosting, PaymentOnADayWithASheetLowersItAndEveryLaterSheet)
     cashDb.addOperation(first, 1, 200, QVariant());
     const qint64 later = cashDb.addSheet(Day(9), 0, 2);
     cashDb.addOperation(later, 1, QVariant(), 50);
-    RecalcCashSheets(rc);
+    cash::RechainAll(rc);
 
     for (qint64 id : {1, 2})
-        EXPECT_EQ(PostPaymentToCashBook(rc, Cash(id, 100, Day(5)), box.ask()), CashBooking::Booked);
+        EXPECT_EQ(BookCashOperation(rc, Cash(id, 100, Day(5)), box.ask()), CashBooking::Booked);
     EXPECT_EQ(box.asked, 0);
     EXPECT_EQ(cashDb.count(QStringLiteral("FiseRC")), 2);
-    ExpectSheet(cashDb.sheet(first), 1000, 200, 200, 1000, 1);
-    ExpectSheet(cashDb.sheet(later), 1000, QVariant(), 50, 950, 2);
+    ExpectSheet(cashDb.sheet(first), 1000, 1200, 200, 1000, 1);
+    ExpectSheet(cashDb.sheet(later), 1000, 1000, 50, 950, 2);
 }
 
 TEST_F(CashPosting, BackdatedPaymentGetsItsSheetBetweenTheOthers)
@@ -134,12 +157,12 @@ TEST_F(CashPosting, BackdatedPaymentGetsItsSheetBetweenTheOthers)
     cashDb.addSheet(Day(1), 1000, 1);
     cashDb.addOperation(sheetOn(Day(1)), 1, 300, QVariant());
     cashDb.addSheet(Day(10), 0, 2);
-    RecalcCashSheets(rc);
+    cash::RechainAll(rc);
 
-    EXPECT_EQ(PostPaymentToCashBook(rc, Cash(7, 400, Day(5)), box.ask()), CashBooking::Booked);
+    EXPECT_EQ(BookCashOperation(rc, Cash(7, 400, Day(5)), box.ask()), CashBooking::Booked);
     EXPECT_EQ(box.asked, 0);
-    ExpectSheet(on(Day(1)), 1000, 300, 0, 1300, 1);
-    ExpectSheet(on(Day(5)), 1300, QVariant(), 400, 900, 2);
+    ExpectSheet(on(Day(1)), 1000, 1300, 0, 1300, 1);
+    ExpectSheet(on(Day(5)), 1300, 1300, 400, 900, 2);
     EXPECT_DOUBLE_EQ(on(Day(10)).sold.toDouble(), 900);
     EXPECT_EQ(on(Day(10)).nrpoz.toInt(), 3);
 }
@@ -148,22 +171,25 @@ TEST_F(CashPosting, PaymentBeforeTheOldestSheetOpensTheBook)
 {
     const qint64 old = cashDb.addSheet(Day(10), 500, 1);
     cashDb.addOperation(old, 1, 200, QVariant());
-    RecalcCashSheets(rc);
+    cash::RechainAll(rc);
 
     box.answer = Lei(1000);
-    EXPECT_EQ(PostPaymentToCashBook(rc, Cash(7, 100, Day(5)), box.ask()), CashBooking::Booked);
+    EXPECT_EQ(BookCashOperation(rc, Cash(7, 100, Day(5)), box.ask()), CashBooking::Booked);
     EXPECT_EQ(box.asked, 1);
-    ExpectSheet(on(Day(5)), 1000, QVariant(), 100, 900, 1);
-    ExpectSheet(cashDb.sheet(old), 900, 200, 0, 1100, 2);
+    ASSERT_TRUE(box.proposal && box.proposal->first);
+    EXPECT_EQ(box.proposal->proposed, Lei(600)) << "the opening that keeps the old first sheet's";
+    EXPECT_EQ(box.proposal->first->day, Day(10));
+    ExpectSheet(on(Day(5)), 1000, 1000, 100, 900, 1);
+    ExpectSheet(cashDb.sheet(old), 900, 1100, 0, 1100, 2);
 }
 
 TEST_F(CashPosting, APaymentIsBookedOnce)
 {
     box.answer = Lei(1000);
-    ASSERT_EQ(PostPaymentToCashBook(rc, Cash(3, 10, Day(5)), box.ask()), CashBooking::Booked);
+    ASSERT_EQ(BookCashOperation(rc, Cash(3, 10, Day(5)), box.ask()), CashBooking::Booked);
     EXPECT_TRUE(IsBookedInCashBook(rc, 3));
     EXPECT_FALSE(IsBookedInCashBook(rc, 4));
-    EXPECT_EQ(PostPaymentToCashBook(rc, Cash(3, 10, Day(6)), box.ask()), CashBooking::AlreadyBooked);
+    EXPECT_EQ(BookCashOperation(rc, Cash(3, 10, Day(6)), box.ask()), CashBooking::AlreadyBooked);
     EXPECT_EQ(box.asked, 1);
     EXPECT_EQ(cashDb.count(QStringLiteral("FISE_OPER")), 1);
     EXPECT_EQ(cashDb.count(QStringLiteral("FiseRC")), 1);
@@ -172,17 +198,17 @@ TEST_F(CashPosting, APaymentIsBookedOnce)
 TEST_F(CashPosting, RemovingTheOnlyPaymentOfTheFirstSheetKeepsTheBooksOpening)
 {
     box.answer = Lei(1000);
-    PostPaymentToCashBook(rc, Cash(1, 100, Day(5)), box.ask());
-    PostPaymentToCashBook(rc, Cash(2, 30, Day(8)), box.ask());
-    PostPaymentToCashBook(rc, Cash(3, 20, Day(8)), box.ask());
+    BookCashOperation(rc, Cash(1, 100, Day(5)), box.ask());
+    BookCashOperation(rc, Cash(2, 30, Day(8)), box.ask());
+    BookCashOperation(rc, Cash(3, 20, Day(8)), box.ask());
 
     EXPECT_TRUE(RemoveCashPayment(rc, 1));
     EXPECT_EQ(sheetOn(Day(5)), 0);
-    ExpectSheet(on(Day(8)), 1000, QVariant(), 50, 950, 1);
+    ExpectSheet(on(Day(8)), 1000, 1000, 50, 950, 1);
 
     // One of two operations of a day: the sheet stays.
     EXPECT_TRUE(RemoveCashPayment(rc, 2));
-    ExpectSheet(on(Day(8)), 1000, QVariant(), 20, 980, 1);
+    ExpectSheet(on(Day(8)), 1000, 1000, 20, 980, 1);
     EXPECT_FALSE(RemoveCashPayment(rc, 2));
 }
 
@@ -196,7 +222,7 @@ TEST_F(CashPosting, RemovalMatchesThePaymentByIdAlone)
                 {sheet});
     EXPECT_TRUE(RemoveCashPayment(rc, 9));
     EXPECT_EQ(cashDb.count(QStringLiteral("FISE_OPER")), 1);
-    ExpectSheet(cashDb.sheet(sheet), 1000, 10, 0, 1010, 1);
+    ExpectSheet(cashDb.sheet(sheet), 1000, 1010, 0, 1010, 1);
 }
 
 TEST_F(CashPosting, DeletingAPaymentTellsWhatHappenedInTheCashBook)
@@ -209,7 +235,7 @@ TEST_F(CashPosting, DeletingAPaymentTellsWhatHappenedInTheCashBook)
     const qint64 notBooked = StorePayment(baza, cash);
     const qint64 transfer = StorePayment(baza, bank);
     box.answer = Lei(1000);
-    PostPaymentToCashBook(rc, Cash(booked, 100, Day(5)), box.ask());
+    BookCashOperation(rc, Cash(booked, 100, Day(5)), box.ask());
 
     struct Case {
         qint64 payment;
@@ -229,39 +255,53 @@ TEST_F(CashPosting, DeletingAPaymentTellsWhatHappenedInTheCashBook)
 
 TEST_F(CashPosting, TheBookingIsReadFromThePaymentJustSaved)
 {
-    const qint64 supplier = addSupplier();
+    const qint64 supplier = addSupplier(QStringLiteral("Alfa"));
     const qint64 invoice = addInvoice(supplier, 1000, 0, 7, 3);
     const qint64 cash = StorePayment(baza, {invoice, Lei(120.5), Day(6), CashPaymentType, QStringLiteral("CH 9"), {}});
     StorePayment(baza, {invoice, Lei(50), Day(7), CashPaymentType, QStringLiteral("CH 10"), {}}); // saved after it
     const qint64 transfer = StorePayment(baza, {invoice, Lei(10), Day(6), QStringLiteral("OP"), QStringLiteral("1"), {}});
 
-    EXPECT_FALSE(StoredCashPayment(baza, transfer, {}, {}));
-    EXPECT_FALSE(StoredCashPayment(baza, 9999, {}, {}));
-    const std::optional<CashPayment> p = StoredCashPayment(baza, cash, QStringLiteral("AB 7"), QStringLiteral("x"));
+    EXPECT_FALSE(StoredCashPayment(baza, rc, transfer));
+    EXPECT_FALSE(StoredCashPayment(baza, rc, 9999));
+    EXPECT_EQ(PostPaymentToCashBook(baza, rc, transfer, {}, box.ask()), CashBooking::PaymentGone);
+    std::optional<CashPayment> p = StoredCashPayment(baza, rc, cash);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->paymentId, cash);
     EXPECT_EQ(p->amount, Lei(120.5));
     EXPECT_EQ(p->day, Day(6));
     EXPECT_EQ(p->documentNumber, QStringLiteral("CH 9"));
     EXPECT_EQ(p->categoryId, 3);
-    EXPECT_EQ(p->annex, QStringLiteral("AB 7"));
+    EXPECT_EQ(p->annex, QStringLiteral("AB 7")) << "what the payment dialog proposes";
+
+    box.answer = Lei(1000);
+    ASSERT_EQ(PostPaymentToCashBook(baza, rc, cash, {QStringLiteral("AB 7 bis"), QStringLiteral("x"), 2}, box.ask()),
+              CashBooking::Booked);
+    p = StoredCashPayment(baza, rc, cash);
+    EXPECT_EQ(p->annex, QStringLiteral("AB 7 bis")) << "once booked, what its operation holds";
     EXPECT_EQ(p->explanation, QStringLiteral("x"));
+    EXPECT_EQ(p->categoryId, 2);
 }
 
-TEST_F(CashPosting, CashBookFailureIsReportedAndThePaymentStaysDeleted)
+TEST_F(CashPosting, CashBookFailureKeepsTheCashPayment)
 {
     const qint64 supplier = addSupplier();
     const qint64 invoice = addInvoice(supplier, 1000);
-    const qint64 id = StorePayment(baza, {invoice, Lei(100), Day(5), CashPaymentType, QStringLiteral("1"), {}});
+    const qint64 cash = StorePayment(baza, {invoice, Lei(100), Day(5), CashPaymentType, QStringLiteral("1"), {}});
+    const qint64 bank = StorePayment(baza, {invoice, Lei(100), Day(5), QStringLiteral("OP"), QStringLiteral("2"), {}});
     rc.executeScript(QStringLiteral("DROP TABLE FISE_OPER"));
-    EXPECT_TRUE(DeletePayment(baza, rc, id));
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Nu am putut sterge din Reg de Casa")});
-    EXPECT_EQ(rows.count(QStringLiteral("Achitari")), 0);
+    // A cash payment whose operation cannot be taken out stays, so none is left behind.
+    EXPECT_FALSE(DeletePayment(baza, rc, cash));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Nu am putut sterge din Reg de Casa. Plata nu a fost stearsa.")});
+    EXPECT_EQ(rows.count(QStringLiteral("Achitari"), QStringLiteral("id = %1").arg(cash)), 1);
+    // A bank order was never in the cash book.
+    dialogs.clear();
+    EXPECT_TRUE(DeletePayment(baza, rc, bank));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(rows.count(QStringLiteral("Achitari")), 1);
 }
 
 // Random sheets and operations: the re-chaining keeps the first opening, chains each opening to the
-// previous total, numbers 1..n, changes nothing when run again, and agrees with the cash book's own
-// re-chaining on Sold, Total and nrpoz.
+// previous total, numbers 1..n, and changes nothing when run again, from the first sheet or any.
 TEST_F(CashPosting, RechainProperties)
 {
     std::mt19937 random(102);
@@ -290,7 +330,7 @@ TEST_F(CashPosting, RechainProperties)
                 sheets.emplace_back(q.column(0).toLongLong(), cashDb.sheet(q.column(0).toLongLong()));
             return sheets;
         };
-        RecalcCashSheets(rc);
+        cash::RechainAll(rc);
         const auto once = read();
         ASSERT_EQ(int(once.size()), n);
         EXPECT_DOUBLE_EQ(once[0].second.sold.toDouble(), opening);
@@ -300,11 +340,13 @@ TEST_F(CashPosting, RechainProperties)
             if (i > 0) {
                 EXPECT_NEAR(s.sold.toDouble(), once[size_t(i - 1)].second.total.toDouble(), 1e-9);
             }
-            EXPECT_NEAR(s.total.toDouble(), s.sold.toDouble() + s.incasari.toDouble() - s.plati.toDouble(), 1e-6);
+            EXPECT_NEAR(s.total.toDouble(), s.incasari.toDouble() - s.plati.toDouble(), 1e-6)
+                << "Incasari holds the opening balance and the receipts";
         }
-        RecalcCashSheets(rc);
+        cash::RechainAll(rc);
         const auto twice = read();
-        cash::RechainAll(rc, cash::CashBookPolicy);
+        // Re-chaining from any sheet of a chained book changes nothing.
+        cash::RechainFrom(rc, once[size_t(random() % n)].first);
         const auto cashBook = read();
         for (int i = 0; i < n; ++i) {
             const StoredSheet &a = once[size_t(i)].second, &b = twice[size_t(i)].second,
@@ -314,8 +356,9 @@ TEST_F(CashPosting, RechainProperties)
             EXPECT_EQ(a.incasari, b.incasari);
             EXPECT_EQ(a.plati, b.plati);
             EXPECT_EQ(a.nrpoz, b.nrpoz);
-            EXPECT_DOUBLE_EQ(a.sold.toDouble(), c.sold.toDouble());
-            EXPECT_DOUBLE_EQ(a.total.toDouble(), c.total.toDouble());
+            EXPECT_EQ(a.sold, c.sold);
+            EXPECT_EQ(a.total, c.total);
+            EXPECT_EQ(a.incasari, c.incasari);
             EXPECT_EQ(a.nrpoz.toInt(), c.nrpoz.toInt());
         }
     }
@@ -334,7 +377,7 @@ TEST_F(CashPosting, BothProgramsWritingAtOnceLoseNoOperation)
         own.open(path);
         for (int i = 1; i <= Each; ++i) {
             try {
-                PostPaymentToCashBook(own, Cash(i, 10, Day(2 + i % 5)), [] { return std::nullopt; });
+                BookCashOperation(own, Cash(i, 10, Day(2 + i % 5)), NoBalance);
             } catch (...) {
                 ++failures;
             }
@@ -348,7 +391,7 @@ TEST_F(CashPosting, BothProgramsWritingAtOnceLoseNoOperation)
             try {
                 db::Transaction t(own);
                 book.addOperation(first, i, 5, QVariant());
-                cash::RechainAll(own, cash::CashBookPolicy);
+                cash::RechainAll(own);
                 t.commit();
             } catch (...) {
                 ++failures;
@@ -360,7 +403,7 @@ TEST_F(CashPosting, BothProgramsWritingAtOnceLoseNoOperation)
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(cashDb.count(QStringLiteral("FISE_OPER"), QStringLiteral("id_incasare_Ostrel IS NOT NULL")), Each);
     EXPECT_EQ(cashDb.count(QStringLiteral("FISE_OPER"), QStringLiteral("id_incasare_Ostrel IS NULL")), Each);
-    RecalcCashSheets(rc);
+    cash::RechainAll(rc);
     db::Command last(rc, QStringLiteral("SELECT Total FROM FiseRC ORDER BY Data DESC, idFisa DESC LIMIT 1"));
     ASSERT_TRUE(last.step());
     EXPECT_DOUBLE_EQ(last.column(0).toDouble(), 1000 + Each * 5 - Each * 10);
@@ -379,7 +422,7 @@ TEST_F(CashPosting, TwoWorkstationsBookingAtOnceMakeOneSheetPerDay)
         own.open(path);
         for (int i = 0; i < Each; ++i) {
             try {
-                PostPaymentToCashBook(own, Cash(firstId + i, 10, Day(2 + i % 6)), [] { return std::nullopt; });
+                BookCashOperation(own, Cash(firstId + i, 10, Day(2 + i % 6)), NoBalance);
             } catch (...) {
                 ++failures;
             }

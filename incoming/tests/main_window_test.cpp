@@ -182,8 +182,9 @@ TEST_F(MainWindowTest, DeletingAPaymentFollowsItsType)
         const qint64 invoice = addInvoice(gama, 90, "G", "2024-04-01", 150, 1);
         const qint64 payment = StorePayment(
             baza, {invoice, suite::Currency::fromValue(150), QDate(2024, 4, 2), QString::fromUtf8(c.type), "1", {}});
-        if (const auto cash = StoredCashPayment(baza, payment, "G 90", "Gama")) {
-            ASSERT_EQ(PostPaymentToCashBook(rc, *cash, {}), CashBooking::Booked);
+        if (QString::fromUtf8(c.type) == CashPaymentType) {
+            ASSERT_EQ(PostPaymentToCashBook(baza, rc, payment, {"G 90", "Gama", std::nullopt}, {}),
+                      CashBooking::Booked);
         }
         ASSERT_EQ(cashRows.count("FiseRC"), c.sheetsBefore);
         ASSERT_EQ(bifat(invoice), 1);
