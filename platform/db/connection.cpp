@@ -5,6 +5,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/file_system.h"
 #include "platform/db/sql_functions.h"
+#include "platform/db/table_info.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +102,7 @@ void Connection::open(const QString& path)
     sqlite3_extended_result_codes(h, 1);
     handle_ = h;
     path_ = path;
+    KeepTableInfo(h);
     try {
         // Reading the schema proves the file is a database before anything writes to it
         // (switching the journal mode rewrites the header).
@@ -130,6 +132,7 @@ void Connection::close()
         pending_.back()->drop();
     reused_.reset(); // the statements belong to the handle being closed
     if (handle_) {
+        ForgetTableInfo(handle_);
         sqlite3_close_v2(handle_);
         handle_ = nullptr;
     }

@@ -1,6 +1,7 @@
 #include "platform/db/sql_functions.h"
 
 #include "common/format.h"
+#include "platform/db/stored_date.h"
 #include "platform/db/value.h"
 
 #include <QStringDecoder>

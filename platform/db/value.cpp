@@ -1,6 +1,7 @@
 #include "platform/db/value.h"
 
 #include "platform/db/dataset_row.h"
+#include "platform/db/stored_date.h"
 
 #include <sqlite3.h>
 #include <cmath>

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QMetaType>
 #include <QVariant>
-#include <cstddef>
 
 struct sqlite3_stmt;
 struct sqlite3_value;
@@ -21,19 +20,6 @@ QString ToIsoText(const QDateTime& dt);
 QString ToIsoText(const QDate& d);
 // Reads the stored form back (date only or with time; "T" accepted); invalid when it is not a date.
 QDateTime FromIsoText(const QString& text);
-
-// A stored date taken apart: "YYYY-MM-DD" (blanks around it allowed), then from its 12th
-// character "HH:MM:SS" or "HH:MM" (anything after, a fraction of a second or a zone, is
-// ignored; a time that cannot be read is midnight). Read straight from the characters,
-// without a format parser, a locale or the time zone: lists and SQL functions read
-// thousands of them. False when the text does not start with a real date.
-struct StoredDate {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    QDate date() const { return QDate(year, month, day); }
-    QTime time() const { return QTime(hour, minute, second); }
-};
-bool ParseStoredDate(QStringView text, StoredDate& out);
-bool ParseStoredDate(const char* utf8, std::size_t size, StoredDate& out);
 
 // The whole-number variant types (int, long, long long, short and their unsigned forms):
 // numbers read through toLongLong(), stored and bound as 64-bit integers.
