@@ -95,6 +95,9 @@ private:
     void adoPlatiINAfterPost();
     void openPayments(qint64 invoiceId);
 
+    // Off while the invoices' open moves to the oldest one: the open's own scroll reads its payments.
+    bool paymentsFollowInvoice_ = true;
+
     NoWindows noWindows_;
     WindowsPort* windows_ = &noWindows_;
 };
