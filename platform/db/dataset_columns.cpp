@@ -232,7 +232,11 @@ void DataSet::Impl::buildFields()
 
 int DataSet::Impl::findFieldIndex(const QString& name) const
 {
-    auto it = byName.constFind(name.toLower());
+    // The names are kept in lower case; a name asked in lower case (as reports and rules
+    // mostly ask, for every row) is found without a lowered copy.
+    auto it = byName.constFind(name);
+    if (it == byName.constEnd())
+        it = byName.constFind(name.toLower());
     if (it != byName.constEnd())
         return it.value();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
