@@ -8,6 +8,7 @@
 //
 // Also the benchmarks' common switch: `--scale N` runs them on the busy firm N times over.
 #include "bench/busy_firm.h"
+#include "bench/raw_sql.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_functions.h"
 
@@ -269,13 +270,7 @@ public:
             const int n = sqlite3_column_count(st);
             long rows = 0;
             while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int i = 0; i < n; ++i)
-                    switch (sqlite3_column_type(st, i)) {
-                    case SQLITE_INTEGER: sum += sqlite3_column_int64(st, i); break;
-                    case SQLITE_FLOAT: sum += static_cast<std::int64_t>(sqlite3_column_double(st, i)); break;
-                    case SQLITE_TEXT: sum += sqlite3_column_bytes(st, i); break;
-                    default: break;
-                    }
+                sum += ReadRow(st, n);
                 if (++rows >= s.rows)
                     break;
             }
