@@ -805,6 +805,16 @@ FirmSize FirmSize::scaledDown(int divisor) const
     return s;
 }
 
+FirmSize FirmSize::scaledUp(int factor) const
+{
+    FirmSize s = *this;
+    const int f = std::max(1, factor);
+    for (int* v : {&s.clients, &s.invoices, &s.busiestInvoices, &s.lines, &s.receipts, &s.products, &s.layers,
+                   &s.movements, &s.deepProducts})
+        *v *= f;
+    return s;
+}
+
 void CreateSuiteDatabases(const QString& sourceDir, const QString& root)
 {
     const QDir r(root);
@@ -960,7 +970,12 @@ void FillIncomingInvoices(const QString& bazaPath, int invoices)
     baza.refreshPlannerStatistics();
 }
 
-void FillCashBook(const QString& rcPath, int sheets, int operationsPerSheet)
+QDate CashBookStart(int sheets)
+{
+    return QDate(2016, 1, 4).addDays(3650 - sheets);
+}
+
+void FillCashBook(const QString& rcPath, int sheets, int operationsPerSheet, const QDate& first)
 {
     // Direct inserts in one transaction: the sheets' figures are left as a re-chaining
     // would find them after the opening balance was typed (stale past the first sheet).
@@ -975,7 +990,6 @@ void FillCashBook(const QString& rcPath, int sheets, int operationsPerSheet)
                        "INSERT INTO FISE_OPER (fidfisa, nrcrt, nractcasa, explicatii, incasari, plati, datacrt) "
                        "VALUES (?, ?, ?, 'Operatie de casa', ?, ?, ?)",
                        -1, &op, nullptr);
-    const QDate first(2016, 1, 4);
     for (int s = 0; s < sheets; ++s) {
         const QByteArray day = first.addDays(s).toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
         sqlite3_bind_text(sheet, 1, day.constData(), -1, SQLITE_TRANSIENT);

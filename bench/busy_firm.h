@@ -5,6 +5,7 @@
 // that the costs they show are the ones a firm of that size meets: real time stamps
 // over ten years, one client holding thousands of invoices, products with many layers.
 // Deterministic: the same sizes always give the same rows.
+#include <QDate>
 #include <QString>
 
 namespace bench {
@@ -23,6 +24,9 @@ struct FirmSize {
 
     // The same firm `divisor` times smaller (for tests), at least a few of everything.
     FirmSize scaledDown(int divisor) const;
+    // The same firm `factor` times bigger (a product keeps its layers; the busiest client
+    // and the deep products are as many times more).
+    FirmSize scaledUp(int factor) const;
 };
 
 // What a benchmark needs to find its way in the firm.
@@ -53,9 +57,15 @@ FirmFacts FillSuiteFolder(const QString& root, const FirmSize& size = {});
 // such tables or already holds supplier invoices. One transaction.
 void FillIncomingInvoices(const QString& bazaPath, int invoices = 4000);
 
-// Writes a cash book into an rc.db without sheets: `sheets` days in a row from 4 January
-// 2016, each with `operationsPerSheet` operations (receipts and payments), the first
-// sheet opening with 5000. One transaction.
-void FillCashBook(const QString& rcPath, int sheets = 3650, int operationsPerSheet = 30);
+// Writes a cash book into an rc.db without sheets: `sheets` days in a row from `first`,
+// each with `operationsPerSheet` operations (receipts and payments), the first sheet
+// opening with 5000. One transaction. The sheets' balances are left unchained (as typed
+// in before a re-chaining).
+void FillCashBook(const QString& rcPath, int sheets = 3650, int operationsPerSheet = 30,
+                  const QDate& first = QDate(2016, 1, 4));
+
+// The first day of a cash book of `sheets` daily sheets that ends where the default one
+// (3,650 sheets from 4 January 2016) ends: a bigger book is an older one.
+QDate CashBookStart(int sheets);
 
 } // namespace bench

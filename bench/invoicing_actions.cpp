@@ -9,12 +9,15 @@
 // Validations run inside a transaction rolled back after each iteration, outside the
 // timed part, so every iteration validates the same invoice against the same stock.
 #include "bench/busy_firm.h"
+#include "bench/statement_trace.h"
 #include "invoicing/data/data_module.h"
 #include "invoicing/invoices/invoice_validation.h"
 #include "invoicing/settings/nomenclatoare.h"
 #include "invoicing/shell/login_window.h"
 #include "invoicing/shell/main_window.h"
+#include "invoicing/shell/operator_passwords.h"
 #include "invoicing/shell/startup.h"
+#include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
@@ -48,9 +51,10 @@ using namespace invoicing;
 
 namespace {
 
-const bench::FirmSize kSize;
+int gScale = 1; // --scale N: the firm N times over
 constexpr int kLines = 50;
 const char* kSearchText = "popescu";
+constexpr const char* kPassword = "parola-casierie"; // the operator's, stored hashed
 const QDate kYearFrom(2025, 1, 1), kYearTo(2025, 12, 31);
 
 // ---- Raw sqlite3 -----------------------------------------------------------------------
@@ -149,7 +153,7 @@ Program& program()
         auto* pr = new Program;
         pr->root = pr->dir.path();
         bench::CreateSuiteDatabases(QStringLiteral(SUITE_SOURCE_DIR), pr->root);
-        pr->facts = bench::FillSuiteFolder(pr->root, kSize);
+        pr->facts = bench::FillSuiteFolder(pr->root, bench::FirmSize{}.scaledUp(gScale));
         AddInvoicesToValidate(*pr);
         pr->dialogs.setUnansweredHandler([](const QString&) {});
         pr->windows.setUnansweredHandler([](const QString&) {});
@@ -158,6 +162,12 @@ Program& program()
         pr->raw.open(QDir(pr->root).filePath(QStringLiteral("Belmisk/db/produse.db")));
         pr->rawStock.open(QDir(pr->root).filePath(QStringLiteral("Kestova/db/baza.db")));
         pr->firstClient = FirstId(pr->raw, "select id from Clienti order by Cumparator COLLATE ROCASE limit 1");
+        {
+            // The first operator's (the one the login window proposes).
+            db::Command op(pr->raw, QStringLiteral("UPDATE Angajati SET Parola = ? WHERE id = (SELECT min(id) FROM Angajati)"));
+            op.bind(0, OperatorPasswordHash(QString::fromUtf8(kPassword)));
+            op.execute();
+        }
         pr->firstFound = FirstId(pr->raw, "select id from Clienti where rocontains(Cumparator, ?) limit 1", {kSearchText});
         pr->startup = std::make_unique<InvoicingStartup>(pr->exeFolder());
         pr->main().show();
@@ -187,6 +197,41 @@ void BM_StartupToLogin(benchmark::State& state)
         dm = &p.dm(); // the program's instance, as the start-up under test replaced it
         state.ResumeTiming();
     }
+}
+
+// The password typed and confirmed until the main window has painted, on a start-up whose
+// login window has been showing (its client list read); against the password check alone.
+
+void BM_PasswordToMainWindow(benchmark::State& state)
+{
+    Program& p = program();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<InvoicingStartup>(p.exeFolder());
+        s->showLogin();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        s->loginWindow().MaskEdit1->setText(QString::fromUtf8(kPassword));
+        state.ResumeTiming();
+        QTest::mouseClick(s->loginWindow().BitBtn1, Qt::LeftButton);
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (!s->mainWindow().isVisible()) {
+            std::fprintf(stderr, "the main window did not show\n");
+            std::abort();
+        }
+        s.reset();
+        dm = &p.dm();
+        state.ResumeTiming();
+    }
+}
+
+void BM_PasswordCheckAlone(benchmark::State& state)
+{
+    const QString stored = program().dm().Angajati.fieldByName(QStringLiteral("Parola")).asString();
+    for (auto _ : state)
+        if (!OperatorPasswordAccepted(stored, QString::fromUtf8(kPassword)))
+            state.SkipWithError("the password was refused");
 }
 
 void BM_RawStartup(benchmark::State& state)
@@ -588,6 +633,87 @@ void BM_ValidateWithStockExit(benchmark::State& state)
     Validate(state, program().stockInvoice);
 }
 
+// The same two actions paired with their own statements replayed on raw sqlite3.
+bench::TracedAction& tracedValidation()
+{
+    static bench::TracedAction a = [] {
+        Program& p = program();
+        auto r = std::make_shared<Restorable>();
+        auto hooks = std::make_shared<InvoiceValidationHooks>();
+        bench::TracedAction t;
+        t.connections = {&p.dm().cnc, &p.dm().cncst};
+        t.writes = true;
+        t.before = [&p, r] {
+            Prepare(*r, p.stockInvoice);
+            p.dialogs.clear();
+            p.dialogs.answer(sys::Answer::Yes); // validate
+            p.dialogs.answer(sys::Answer::Yes); // take the goods out of stock
+        };
+        t.run = [&p, hooks] {
+            ValidateInvoice(p.dm(), *hooks);
+            QApplication::processEvents();
+        };
+        t.after = [r] {
+            r->stock->rollback();
+            r->invoicing->rollback();
+        };
+        return t;
+    }();
+    return a;
+}
+
+void BM_ValidateWithStockExitTraced(benchmark::State& state)
+{
+    tracedValidation().measure(state);
+}
+
+void BM_RawReplayValidateWithStockExit(benchmark::State& state)
+{
+    tracedValidation().measureRaw(state);
+}
+
+TNomenclatoare* gSettings = nullptr; // the settings window while PeriodTotalsTraced has it open
+
+bench::TracedAction& tracedPeriodTotals()
+{
+    static bench::TracedAction a = [] {
+        Program& p = program();
+        auto k = std::make_shared<int>(0);
+        bench::TracedAction t;
+        t.connections = {&p.dm().cnc};
+        t.run = [k] {
+            gSettings->wwDBMonthCalendar1->setDate(kYearFrom.addDays((*k)++ % 2));
+            QApplication::processEvents();
+        };
+        return t;
+    }();
+    return a;
+}
+
+void PeriodTotalsTraced(benchmark::State& state, bool raw)
+{
+    WithSettingsOpen([&](TNomenclatoare& w) {
+        gSettings = &w;
+        w.PageControl1->setActivePageIndex(TNomenclatoare::PageTotals);
+        w.wwDBMonthCalendar2->setDate(kYearTo);
+        if (raw)
+            tracedPeriodTotals().measureRaw(state);
+        else
+            tracedPeriodTotals().measure(state);
+        w.PageControl1->setActivePageIndex(TNomenclatoare::PagePriceList);
+    });
+}
+
+void BM_PeriodTotalsOfAYearTraced(benchmark::State& state)
+{
+    PeriodTotalsTraced(state, false);
+}
+
+void BM_RawReplayPeriodTotalsOfAYear(benchmark::State& state)
+{
+    PeriodTotalsTraced(state, true);
+}
+
 // The number taken and written, the client's list read again, its last invoice date and
 // balance written.
 void RawValidation(sqlite3* h, qint64 invoice)
@@ -707,6 +833,8 @@ void BM_RawValidateWithStockExit(benchmark::State& state)
 #define ACTION(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
 ACTION(BM_StartupToLogin)->Iterations(5);
 ACTION(BM_RawStartup);
+ACTION(BM_PasswordToMainWindow)->Iterations(5);
+ACTION(BM_PasswordCheckAlone);
 ACTION(BM_SwitchClient);
 ACTION(BM_RawSwitchClient);
 ACTION(BM_SearchClient);
@@ -734,19 +862,26 @@ ACTION(BM_ValidateInvoice50Lines)->Iterations(10);
 ACTION(BM_RawValidateInvoice50Lines);
 ACTION(BM_ValidateWithStockExit)->Iterations(5);
 ACTION(BM_RawValidateWithStockExit);
+ACTION(BM_ValidateWithStockExitTraced)->Iterations(5);
+ACTION(BM_RawReplayValidateWithStockExit);
+ACTION(BM_PeriodTotalsOfAYearTraced);
+ACTION(BM_RawReplayPeriodTotalsOfAYear);
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    gScale = bench::TakeScale(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     program(); // the firm is generated and the program started before any timing
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios of CPU time (the program's action / the raw SQL it needs, same run; medians):\n");
+    std::printf("\nScale %dx. Ratios of CPU time (the program's action / the raw SQL it needs, same run; medians):\n",
+                gScale);
     const char* pairs[][2] = {
         {"BM_StartupToLogin", "BM_RawStartup"},
+        {"BM_PasswordToMainWindow", "BM_PasswordCheckAlone"},
         {"BM_SwitchClient", "BM_RawSwitchClient"},
         {"BM_SearchClient", "BM_RawSearchClient"},
         {"BM_CancelSearch", "BM_RawCancelSearch"},
@@ -763,6 +898,8 @@ int main(int argc, char** argv)
         {"BM_PeriodTotalsOfAYear", "BM_RawPeriodTotalsOfAYear"},
         {"BM_ValidateInvoice50Lines", "BM_RawValidateInvoice50Lines"},
         {"BM_ValidateWithStockExit", "BM_RawValidateWithStockExit"},
+        {"BM_ValidateWithStockExitTraced", "BM_RawReplayValidateWithStockExit"},
+        {"BM_PeriodTotalsOfAYearTraced", "BM_RawReplayPeriodTotalsOfAYear"},
     };
     for (const auto& p : pairs)
         reporter.ratio(p[0], p[1]);

@@ -13,6 +13,21 @@ namespace bench {
 
 using Binds = std::vector<std::string>; // bound as text, in order (SQLite compares by affinity)
 
+// Reads every column of the current row as a list showing it would (a sum, kept from the
+// optimizer).
+inline std::int64_t ReadRow(sqlite3_stmt* st, int columns)
+{
+    std::int64_t sum = 0;
+    for (int i = 0; i < columns; ++i)
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: sum += sqlite3_column_int64(st, i); break;
+        case SQLITE_FLOAT: sum += static_cast<std::int64_t>(sqlite3_column_double(st, i)); break;
+        case SQLITE_TEXT: sum += sqlite3_column_bytes(st, i); break;
+        default: break;
+        }
+    return sum;
+}
+
 // Prepares, binds, reads every column of every row, finalizes; aborts on a bad statement.
 inline std::int64_t Walk(sqlite3* h, const char* sql, const Binds& binds = {})
 {
@@ -26,13 +41,7 @@ inline std::int64_t Walk(sqlite3* h, const char* sql, const Binds& binds = {})
     const int n = sqlite3_column_count(st);
     std::int64_t sum = 0;
     while (sqlite3_step(st) == SQLITE_ROW)
-        for (int i = 0; i < n; ++i)
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: sum += sqlite3_column_int64(st, i); break;
-            case SQLITE_FLOAT: sum += static_cast<std::int64_t>(sqlite3_column_double(st, i)); break;
-            case SQLITE_TEXT: sum += sqlite3_column_bytes(st, i); break;
-            default: break;
-            }
+        sum += ReadRow(st, n);
     sqlite3_finalize(st);
     return sum;
 }

@@ -1,14 +1,23 @@
 // The stock program's main window on the busy firm, each user action against the SQL it
 // needs run straight through sqlite3 in the same run: the start (data module, main
 // window shown), a step to the next product (its stock card, layers and footers), a
-// change of warehouse and a change of the working date's month. Run
-// build/bin/bench_stock_window; the ratios follow the table.
+// change of warehouse and a change of the working date's month; and the goods-out road:
+// the picker opened on the warehouse of the deep products, a voucher of 20 lines confirmed.
+// Those and the product step are also paired with their own statements replayed on raw
+// sqlite3 (bench/statement_trace.h). Run build/bin/bench_stock_window [--scale 4]; the ratios
+// follow the table.
 #include "bench/busy_firm.h"
+#include "bench/statement_trace.h"
+#include "platform/db/command.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/scripted_dialogs.h"
+#include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_grid.h"
 #include "stock/data/data_module.h"
+#include "stock/goods_out/goods_out_windows.h"
+#include "stock/goods_out/voucher.h"
 #include "stock/shell/main_window.h"
 #include "stock/shell/startup.h"
 
@@ -18,6 +27,8 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -33,6 +44,7 @@ using namespace stock;
 
 namespace {
 
+int gScale = 1;
 using bench::Binds;
 using bench::Walk;
 
@@ -55,7 +67,7 @@ Program& program()
         auto* pr = new Program;
         pr->root = pr->dir.path();
         bench::CreateSuiteDatabases(QStringLiteral(SUITE_SOURCE_DIR), pr->root);
-        pr->facts = bench::FillSuiteFolder(pr->root, bench::FirmSize{});
+        pr->facts = bench::FillSuiteFolder(pr->root, bench::FirmSize{}.scaledUp(gScale));
         pr->dialogs.setUnansweredHandler([](const QString&) {});
         sys::SetDialogs(&pr->dialogs);
         pr->raw.open(QDir(pr->root).filePath(QStringLiteral("Kestova/db/baza.db")));
@@ -207,6 +219,144 @@ void BM_RawChangeMonth(benchmark::State& state)
                                           {act}));
 }
 
+// ---- The product step, replayed -------------------------------------------------------------
+
+bench::TracedAction& switchProduct()
+{
+    static bench::TracedAction a = [] {
+        Program& p = program();
+        bench::TracedAction t;
+        t.connections = {&p.dm().cnc, &p.dm().cncs};
+        t.before = [&p] {
+            p.dm().adoMat.locate(QStringLiteral("CodM"), {p.facts.firstDeepProduct});
+            p.main().wwDBGrid2->setFocus();
+            QTest::keyClick(p.main().wwDBGrid2, Qt::Key_Up);
+        };
+        t.run = [&p] {
+            QTest::keyClick(p.main().wwDBGrid2, Qt::Key_Down);
+            QApplication::processEvents();
+        };
+        return t;
+    }();
+    return a;
+}
+
+void BM_SwitchProductTraced(benchmark::State& state)
+{
+    switchProduct().measure(state);
+}
+
+void BM_RawReplaySwitchProduct(benchmark::State& state)
+{
+    switchProduct().measureRaw(state);
+}
+
+// ---- Goods out ------------------------------------------------------------------------------
+
+QWidget* Window(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name))
+            return w;
+    std::fprintf(stderr, "no window %s\n", name);
+    std::abort();
+}
+
+// The picker shown on the warehouse of the deep products, its list read afresh.
+bench::TracedAction& openPicker()
+{
+    static bench::TracedAction a = [] {
+        Program& p = program();
+        bench::TracedAction t;
+        t.connections = {&p.dm().cnc};
+        t.before = [&p] {
+            p.dm().adoSort.locate(QStringLiteral("cod"), {p.facts.warehouse});
+            Window("frmBcALLPROD")->hide();
+            p.dm().adoBCPscos.close();
+        };
+        t.run = [] {
+            Window("frmBcALLPROD")->show();
+            QApplication::processEvents();
+        };
+        return t;
+    }();
+    return a;
+}
+
+void BM_OpenGoodsOutPicker(benchmark::State& state)
+{
+    openPicker().measure(state);
+    Window("frmBcALLPROD")->hide();
+}
+
+void BM_RawOpenGoodsOutPicker(benchmark::State& state)
+{
+    openPicker().measureRaw(state);
+    Window("frmBcALLPROD")->hide();
+}
+
+// A voucher of 20 lines, each a deep product taking five of its layers and part of the
+// sixth, confirmed in its review window; the lines are picked before (untimed) and every
+// write rolled back after.
+bench::TracedAction& confirmVoucher()
+{
+    static bench::TracedAction a = [] {
+        Program& p = program();
+        auto outer = std::make_shared<std::unique_ptr<db::Transaction>>();
+        bench::TracedAction t;
+        t.connections = {&p.dm().cnc, &p.dm().cncs};
+        t.writes = true;
+        t.before = [&p, outer] {
+            *outer = std::make_unique<db::Transaction>(p.dm().cnc, db::Transaction::Mode::Write);
+            db::Connection& c = p.dm().cnc;
+            for (int k = 0; k < 20; ++k) {
+                const qint64 product = p.facts.firstDeepProduct + k;
+                db::Command q(c, QStringLiteral(
+                                     "SELECT (SELECT sum(cantit_in) FROM (SELECT cantit_in FROM StareActuala WHERE "
+                                     "id_produs_in = ?1 ORDER BY keyin LIMIT 5)) + (SELECT cantit_in FROM StareActuala "
+                                     "WHERE id_produs_in = ?1 ORDER BY keyin LIMIT 1 OFFSET 5) / 2, Denumire, COD "
+                                     "FROM dep_Mat WHERE CODM = ?1"));
+                q.bind(0, product);
+                q.step();
+                db::Command(c, QStringLiteral("INSERT INTO BC_TMP (codmat, cant_sc, cod, Denumire) VALUES (?, ?, ?, ?)"))
+                    .bind(0, product)
+                    .bind(1, q.column(0))
+                    .bind(2, q.column(2))
+                    .bind(3, q.column(1))
+                    .execute();
+            }
+            auto* review = static_cast<TfrmBCFinal*>(Window("frmBCFinal"));
+            review->edNR->setText(QString::number(ProposedVoucherNumber(c, QDate(2026, 12, 1))));
+            review->wwdata->setDate(QDate(2026, 12, 1));
+            review->time = QTime(10, 0);
+            review->edPac->setText(QStringLiteral("Sectia 2"));
+            review->openLines();
+            review->show();
+            QApplication::processEvents();
+        };
+        t.run = [] {
+            auto* review = static_cast<TfrmBCFinal*>(Window("frmBCFinal"));
+            QTest::mouseClick(review->BitBtn1, Qt::LeftButton);
+            QApplication::processEvents();
+            if (review->isVisible())
+                std::abort(); // refused
+        };
+        t.after = [outer] { (*outer)->rollback(); };
+        return t;
+    }();
+    return a;
+}
+
+void BM_ConfirmVoucher20Lines(benchmark::State& state)
+{
+    confirmVoucher().measure(state);
+}
+
+void BM_RawConfirmVoucher20Lines(benchmark::State& state)
+{
+    confirmVoucher().measureRaw(state);
+}
+
 } // namespace
 
 #define ACTION(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
@@ -218,22 +368,33 @@ ACTION(BM_SwitchWarehouse);
 ACTION(BM_RawSwitchWarehouse);
 ACTION(BM_ChangeMonth);
 ACTION(BM_RawChangeMonth);
+ACTION(BM_SwitchProductTraced);
+ACTION(BM_RawReplaySwitchProduct);
+ACTION(BM_OpenGoodsOutPicker)->Iterations(10);
+ACTION(BM_RawOpenGoodsOutPicker);
+ACTION(BM_ConfirmVoucher20Lines)->Iterations(5);
+ACTION(BM_RawConfirmVoucher20Lines);
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    gScale = bench::TakeScale(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     program(); // the firm is generated and the program started before any timing
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios of CPU time (the program's action / the raw SQL it needs, same run; medians):\n");
+    std::printf("\nScale %dx. Ratios of CPU time (the program's action / the raw SQL it needs, same run; medians):\n",
+                gScale);
     const char* pairs[][2] = {
         {"BM_StartupToMainWindow", "BM_RawStartup"},
         {"BM_SwitchProduct", "BM_RawSwitchProduct"},
         {"BM_SwitchWarehouse", "BM_RawSwitchWarehouse"},
         {"BM_ChangeMonth", "BM_RawChangeMonth"},
+        {"BM_SwitchProductTraced", "BM_RawReplaySwitchProduct"},
+        {"BM_OpenGoodsOutPicker", "BM_RawOpenGoodsOutPicker"},
+        {"BM_ConfirmVoucher20Lines", "BM_RawConfirmVoucher20Lines"},
     };
     for (const auto& p : pairs)
         reporter.ratio(p[0], p[1]);

@@ -366,7 +366,9 @@ QString FormatDateTime(const QString& mask, const QDateTime& dt, const FormatSet
 
 QString DateToStr(const QDate& d, const FormatSettings& fs)
 {
-    return FormatDateTime(fs.shortDateFormat, QDateTime(d, QTime(0, 0)), fs);
+    // Only the day is written: a fixed-offset date-time carries it without asking the time
+    // zone (a local one costs a reading of the zone file per date, thousands in a report).
+    return FormatDateTime(fs.shortDateFormat, QDateTime(d, QTime(0, 0), Qt::UTC), fs);
 }
 
 namespace {

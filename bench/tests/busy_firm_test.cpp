@@ -165,3 +165,30 @@ TEST_F(BusyFirmTest, RefusesDatabasesThatHoldData)
 }
 
 } // namespace
+
+// A cash book of more sheets is an older one: it ends on the same day as the ten-year book
+// (the last day of 2025) and goes back further; a firm scaled up holds that many times more.
+TEST(BusyFirmScale, ABiggerCashBookGoesFurtherBackAndEndsOnTheSameDay)
+{
+    EXPECT_EQ(bench::CashBookStart(3650), QDate(2016, 1, 4));
+    EXPECT_EQ(bench::CashBookStart(4 * 3650), QDate(1986, 1, 11));
+    for (int sheets : {3650, 40}) {
+        QTemporaryDir dir;
+        bench::CreateSuiteDatabases(QStringLiteral(SUITE_SOURCE_DIR), dir.path());
+        const QString rc = QDir(dir.path()).filePath(QStringLiteral("Dum_Trel/db/rc.db"));
+        bench::FillCashBook(rc, sheets, 2, bench::CashBookStart(sheets));
+        db::Connection c;
+        c.open(rc);
+        db::Command q(c, QStringLiteral("SELECT count(*), min(Data), max(Data), (SELECT count(*) FROM FISE_OPER) FROM FiseRC"));
+        ASSERT_TRUE(q.step());
+        EXPECT_EQ(q.column(0).toInt(), sheets);
+        EXPECT_EQ(q.column(1).toString(), bench::CashBookStart(sheets).toString(Qt::ISODate) + " 00:00:00");
+        EXPECT_EQ(q.column(2).toString(), QStringLiteral("2025-12-31 00:00:00"));
+        EXPECT_EQ(q.column(3).toInt(), 2 * sheets);
+    }
+    const bench::FirmSize big = bench::FirmSize{}.scaledUp(4);
+    EXPECT_EQ(big.invoices, 400000);
+    EXPECT_EQ(big.busiestInvoices, 4 * 3272);
+    EXPECT_EQ(big.layers, 200000);
+    EXPECT_EQ(big.deepLayers, 25);
+}

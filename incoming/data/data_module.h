@@ -109,6 +109,8 @@ private:
     // An invoice's total as the database held it before the edit being posted: a changed total
     // decides the paid mark again.
     std::optional<suite::Currency> storedBeforePost_;
+    // Off while the invoices' open moves to the oldest one: the open's own scroll reads its payments.
+    bool paymentsFollowInvoice_ = true;
 
     NoWindows noWindows_;
     WindowsPort* windows_ = &noWindows_;

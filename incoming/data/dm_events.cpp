@@ -61,15 +61,20 @@ void Tdm::adoClientiAfterScroll()
 
 void Tdm::adoNrFactINAfterOpen()
 {
-    // The walk over the invoices for their sum leaves the oldest one current.
-    suite::Currency sum;
-    adoNrFactIN.disableControls();
-    for (adoNrFactIN.first(); !adoNrFactIN.eof(); adoNrFactIN.next())
-        sum = sum + adoNrFactIN.fieldByName(QStringLiteral("SumaTotala")).asCurrency();
-    if (!adoNrFactIN.isEmpty())
+    // The invoices' sum is summed by SQL, each amount taken to its ten-thousandths as a
+    // Currency holds it. The oldest invoice is left current; its payments are read once,
+    // by the scroll that ends the open (none when there is no invoice).
+    db::Command total(CNCF, QStringLiteral("SELECT sum(CAST(round(SumaTotala * 10000) AS INTEGER)) "
+                                           "FROM FacturiIntrate WHERE id_Cump = ?"));
+    total.bind(0, adoNrFactIN.param(QStringLiteral("pic")));
+    const suite::Currency sum = suite::Currency::fromCount(total.scalar().toLongLong());
+    if (adoNrFactIN.isEmpty()) {
+        openPayments(0);
+    } else {
+        paymentsFollowInvoice_ = false;
         adoNrFactIN.last();
-    adoNrFactIN.enableControls();
-    openPayments(CurrentInvoiceId());
+        paymentsFollowInvoice_ = true;
+    }
     if (windows().isOpen(Window::Main))
         windows().setFooter(Window::Main, QString::fromUtf8(ctl::InvoicesGrid), QStringLiteral("Data"),
                             suite::FormatThousands(sum.value(), 2, fs));
@@ -77,7 +82,8 @@ void Tdm::adoNrFactINAfterOpen()
 
 void Tdm::adoNrFactINAfterScroll()
 {
-    openPayments(CurrentInvoiceId());
+    if (paymentsFollowInvoice_)
+        openPayments(CurrentInvoiceId());
     if (windows().isOpen(Window::Main) && !adoNrFactIN.isEmpty())
         windows().setText(Window::Main, QString::fromUtf8(ctl::PaymentsCaption),
                           QStringLiteral("Lista de plati pentru factura ") +

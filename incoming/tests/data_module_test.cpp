@@ -7,6 +7,10 @@
 #include "platform/testing/test_suite_fixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -94,6 +98,59 @@ TEST_F(DataModule, ChoosingASupplierShowsItsInvoicesWithTheOldestCurrent)
     EXPECT_EQ(dm->CurrentSupplierId(), b);
     EXPECT_EQ(dm->CurrentInvoiceId(), 0);
     EXPECT_EQ(windows.panels[3], QStringLiteral("Facturi: 3"));
+}
+
+// Statements a connection starts, counted while `action` runs.
+int StatementsRun(db::Connection& c, const std::function<void()>& action)
+{
+    int n = 0;
+    sqlite3_trace_v2(
+        c.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* count, void*, void* sql) {
+            if (std::strncmp(static_cast<const char*>(sql), "--", 2) != 0) // a trigger's own lines
+                ++*static_cast<int*>(count);
+            return 0;
+        },
+        &n);
+    action();
+    sqlite3_trace_v2(c.handle(), 0, nullptr, nullptr);
+    return n;
+}
+
+// The invoices' sum counts each amount as the list holds it (to its ten-thousandths), and
+// choosing a supplier reads its invoices and the current invoice's payments once, however
+// many invoices it has.
+TEST_F(DataModule, ASuppliersInvoicesAreSummedAndItsOldestInvoicesPaymentsReadOnce)
+{
+    const qint64 a = rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Alfa', -10)"));
+    const qint64 b = rows.exec(QStringLiteral("INSERT INTO dep_Furn (Denumire, Sold) VALUES ('Beta', 0)"));
+    // 200 amounts below a ten-thousandth count nothing (a sum of the raw values would be 0,01).
+    for (int i = 0; i < 200; ++i)
+        addInvoice(a, 0.00004, QStringLiteral("2024-02-01 00:00:00"));
+    addInvoice(a, 1234567.8912, QStringLiteral("2024-02-01 00:00:00"));
+    addInvoice(a, 0.1, QStringLiteral("2024-02-01 00:00:00"));
+    const qint64 oldest = addInvoice(a, 0.2, QStringLiteral("2023-12-31 23:59:59"));
+    const qint64 other = addInvoice(b, 5, QStringLiteral("2024-02-01 00:00:00"));
+    rows.exec(QStringLiteral("INSERT INTO Achitari (id_factura, id_client, sumaplatita, nrdoc, data) VALUES "
+                             "(?, ?, 0.05, 'OP 1', '2024-01-02 00:00:00'), (?, ?, 1, 'OP 2', '2024-03-02 00:00:00')"),
+              {oldest, a, other, b});
+    start();
+    ASSERT_EQ(dm->CurrentSupplierId(), a);
+    EXPECT_EQ(windows.footer, QStringLiteral("1.234.568,19"));
+    EXPECT_EQ(dm->CurrentInvoiceId(), oldest);
+    ASSERT_EQ(dm->adoPlatiIN.recordCount(), 1);
+    EXPECT_EQ(dm->adoPlatiIN.fieldByName(QStringLiteral("nrdoc")).asString(), QStringLiteral("OP 1"));
+
+    const int toB = StatementsRun(dm->CNCF, [&] { dm->adoClienti.next(); });
+    EXPECT_EQ(dm->CurrentInvoiceId(), other);
+    EXPECT_EQ(windows.footer, QStringLiteral("5,00"));
+    EXPECT_EQ(dm->adoPlatiIN.fieldByName(QStringLiteral("nrdoc")).asString(), QStringLiteral("OP 2"));
+    const int toA = StatementsRun(dm->CNCF, [&] { dm->adoClienti.prior(); });
+    EXPECT_EQ(dm->CurrentInvoiceId(), oldest);
+    EXPECT_EQ(windows.footer, QStringLiteral("1.234.568,19"));
+    // The invoices, their sum, the payments: the same few statements for 203 invoices as for one.
+    EXPECT_EQ(toA, toB);
+    EXPECT_LE(toA, 3);
 }
 
 TEST_F(DataModule, BalanceButtonStoresTheBalanceAndReordersTheSuppliers)

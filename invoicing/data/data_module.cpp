@@ -195,22 +195,21 @@ void Tdm::declareDataSets()
         "Group By S.Denumire, S.categorie Order by S.categorie");
     // Per category and client: each receipt once, under the category of its invoice's
     // first line (joining the lines would count a receipt once per line); invoices
-    // without lines are left out. The first lines come from one sorted pass over the
-    // lines of the period's collected invoices only (about half of a year's lines), not
-    // from a sort per invoice. "+F.id" and the CROSS JOIN hold the plan on files without
-    // statistics: the period's invoices through their date index, then their lines (the
-    // planner would otherwise read every invoice to get their ids in order).
+    // without lines are left out. Each collected invoice's first line is one search of
+    // idx_ServCumparate_nc (the invoice's lines in number order, the key last), not a
+    // sort of the period's lines. "+F.id" holds the plan on files without statistics:
+    // the period's invoices through their date index (the planner would otherwise read
+    // every invoice to get their ids in order).
     Sql(adoTotalIncasari,
         "WITH Incasate AS (SELECT DISTINCT +F.id AS id FROM Facturi F Inner Join Incasari I On I.id_act = F.id "
         "Where F.data between :pd1 and :pd2 And F.nf <> 0), "
-        "Primele AS (SELECT S.id_fact, S.categorie, "
-        "ROW_NUMBER() OVER (PARTITION BY S.id_fact ORDER BY S.NC, S.id) AS rang "
-        "FROM Incasate Cross Join ServCumparate S On S.id_fact = Incasate.id) "
-        "SELECT CAST(Sum(I.Suma) AS REAL) AS Suma, P.categorie AS categorie, F.Cumparator "
-        "FROM Primele P Inner Join Facturi F On F.id = P.id_fact "
+        "Primele AS (SELECT Incasate.id AS id_fact, (SELECT S.id FROM ServCumparate S WHERE S.id_fact = Incasate.id "
+        "ORDER BY S.NC, S.id LIMIT 1) AS prima FROM Incasate) "
+        "SELECT CAST(Sum(I.Suma) AS REAL) AS Suma, S.categorie AS categorie, F.Cumparator "
+        "FROM Primele P Inner Join ServCumparate S On S.id = P.prima "
+        "Inner Join Facturi F On F.id = P.id_fact "
         "Inner Join Incasari I On I.id_act = F.id "
-        "Where P.rang = 1 "
-        "Group by P.categorie, F.Cumparator");
+        "Group by S.categorie, F.Cumparator");
     Sql(adoTotalF,
         "Select Sum(S.ValoareTVA) As TotTVA, Sum(S.Valoare) As TotValoare, "
         "Sum(S.ValoareTVA + S.Valoare) As TotPlata "

@@ -217,6 +217,8 @@ CREATE TABLE ServCumparate (
     ValidarePrint    TINYINT
 );
 CREATE INDEX idx_ServCumparate_id_fact ON ServCumparate (id_fact);
+-- An invoice's first line (by number, then entry): one search for the period totals.
+CREATE INDEX idx_ServCumparate_nc ON ServCumparate (id_fact, NC);
 
 -- Receipts and other payments of invoices.
 CREATE TABLE Incasari (

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <map>
 
 using namespace invoicing;
 using namespace invoicing::testing;
@@ -772,6 +773,27 @@ QStringList PlanOf(db::Connection& c, const QString& sql)
     return steps;
 }
 
+// The steps of a plan run once per row of the query around them (a correlated subquery's),
+// which must be index searches alone: no sort of their own.
+QStringList StepsPerRow(db::Connection& c, const QString& sql)
+{
+    std::map<int, int> parentOf;
+    std::map<int, QString> detailOf;
+    db::Command q(c, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    while (q.step()) {
+        parentOf[q.column(0).toInt()] = q.column(1).toInt();
+        detailOf[q.column(0).toInt()] = q.column(3).toString();
+    }
+    QStringList perRow;
+    for (const auto& [id, detail] : detailOf)
+        for (int p = parentOf[id]; p != 0; p = parentOf[p])
+            if (detailOf[p].contains(QStringLiteral("CORRELATED"))) {
+                perRow << detail;
+                break;
+            }
+    return perRow;
+}
+
 } // namespace
 
 // The lookups a user's every action runs stay index searches on a busy firm's tables:
@@ -811,9 +833,9 @@ TEST_F(DataModuleTest, LookupsSearchTheirIndexesInsteadOfReadingWholeTables)
         const QStringList plan = PlanOf(c.stock ? dm->cncst : dm->cnc, c.sql);
         SCOPED_TRACE(std::string(c.what) + ": " + plan.join(QStringLiteral(" | ")).toStdString());
         ASSERT_FALSE(plan.isEmpty());
-        for (const QString& step : plan) {
+        for (const QString& step : plan)
             EXPECT_FALSE(wholeTable.match(step).hasMatch());
-            EXPECT_FALSE(step.contains(QStringLiteral("CORRELATED")));
-        }
+        for (const QString& step : StepsPerRow(c.stock ? dm->cncst : dm->cnc, c.sql))
+            EXPECT_TRUE(step.startsWith(QStringLiteral("SEARCH ")) && step.contains(QStringLiteral("INDEX"))) << step.toStdString();
     }
 }

@@ -3,6 +3,8 @@
 #include "nomenclatoare_fixture.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 using namespace invoicing;
 using namespace invoicing::testing;
@@ -139,4 +141,64 @@ TEST_F(SalesStatisticsTest, CollectedTotalsGoUnderTheCategoryOfEachInvoicesFirst
     const std::map<std::pair<QString, QString>, double> expected = {
         {{"Echipamente", "ALFA SRL"}, 50}, {{"Servicii", "ALFA SRL"}, 120}, {{"Servicii", "BETA SRL"}, 30.5}};
     EXPECT_EQ(collected, expected);
+}
+
+// The collected totals as they were summed before each invoice's first line became one index
+// search (a numbering of every line of the period's collected invoices): the same rows on a
+// firm of a thousand invoices with lines numbered in every way (ties, gaps, none).
+TEST_F(SalesStatisticsTest, CollectedTotalsAreTheSameAsNumberingEveryLineOfThePeriod)
+{
+    const char* categories[] = {"Servicii", "Echipamente", "Abonamente", ""};
+    std::vector<qint64> clients;
+    for (const char* name : {"ALFA SRL", "BETA SRL", "GAMA SA", "DELTA PFA", "EPSILON SRL"})
+        clients.push_back(AddClient(QString::fromUtf8(name)));
+    unsigned seed = 17;
+    const auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    Exec(QStringLiteral("BEGIN"));
+    for (int i = 0; i < 1000; ++i) {
+        const QDateTime when(QDate(2026, 1, 1).addDays(static_cast<int>(next(120))), QTime(static_cast<int>(next(24)), 30));
+        const qint64 f = AddInvoice(clients[next(5)], next(10) == 0 ? 0 : i + 1, when, 100);
+        const int lines = static_cast<int>(next(4)); // some invoices have none
+        for (int k = 0; k < lines; ++k) {
+            const qint64 line = AddLine(f, QStringLiteral("Produs"), QString::fromUtf8(categories[next(4)]), 1, 10, 0);
+            if (next(3) != 0) // the others keep no number
+                Exec(QStringLiteral("update ServCumparate set NC = ? where id = ?"), {static_cast<int>(next(3)), line});
+        }
+        for (unsigned r = next(3); r > 0; --r)
+            AddReceipt(f, 0.01L * static_cast<long double>(next(100000)));
+    }
+    Exec(QStringLiteral("COMMIT"));
+    const QString before = QStringLiteral(
+        "WITH Incasate AS (SELECT DISTINCT +F.id AS id FROM Facturi F Inner Join Incasari I On I.id_act = F.id "
+        "Where F.data between :pd1 and :pd2 And F.nf <> 0), "
+        "Primele AS (SELECT S.id_fact, S.categorie, "
+        "ROW_NUMBER() OVER (PARTITION BY S.id_fact ORDER BY S.NC, S.id) AS rang "
+        "FROM Incasate Cross Join ServCumparate S On S.id_fact = Incasate.id) "
+        "SELECT CAST(Sum(I.Suma) AS REAL) AS Suma, P.categorie AS categorie, F.Cumparator "
+        "FROM Primele P Inner Join Facturi F On F.id = P.id_fact "
+        "Inner Join Incasari I On I.id_act = F.id "
+        "Where P.rang = 1 "
+        "Group by P.categorie, F.Cumparator");
+    // Each row as text, the sum to its ten-thousandths.
+    const auto rows = [&](const QString& sql, const QDate& from, const QDate& to) {
+        db::Command q(dm.cnc, sql);
+        q.bind(QStringLiteral("pd1"), db::ToIsoText(QDateTime(from, QTime(0, 0))));
+        q.bind(QStringLiteral("pd2"), db::ToIsoText(QDateTime(to, QTime(23, 59, 59))));
+        QStringList out;
+        while (q.step())
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(db::VariantToCurrency(q.column(0)).count)
+                       .arg(q.column(1).toString(), q.column(2).toString());
+        return out;
+    };
+    for (const auto& [from, to] : {std::pair{QDate(2026, 1, 1), QDate(2026, 4, 30)},
+                                   std::pair{QDate(2026, 2, 10), QDate(2026, 2, 10)},
+                                   std::pair{QDate(2026, 3, 1), QDate(2026, 3, 31)}}) {
+        const QStringList expected = rows(before, from, to);
+        EXPECT_GT(expected.size(), 3);
+        EXPECT_EQ(rows(dm.adoTotalIncasari.sql(), from, to), expected) << from.toString(Qt::ISODate).toStdString();
+    }
 }

@@ -194,7 +194,9 @@ TEST_F(ProduseSchema, StartsWithTheSingleSettingsRowAndIndexedLinks)
         db::Command q(cnc, "SELECT count(*) FROM pragma_index_list(:t) l "
                            "JOIN pragma_index_info(l.name) i WHERE i.name = :c AND i.seqno = 0");
         q.bind("t", QString(table)).bind("c", QString(column));
-        EXPECT_EQ(q.scalar().toInt(), 1) << table << "." << column;
+        // An invoice's lines also lead the index of their numbers (an invoice's first line).
+        const int expected = QLatin1String(table) == QLatin1String("ServCumparate") ? 2 : 1;
+        EXPECT_EQ(q.scalar().toInt(), expected) << table << "." << column;
     }
 
     // No declared relationships: a child row may point nowhere and deleting a parent leaves it.

@@ -5,6 +5,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/journal_mode.h"
 #include "platform/db/sql_functions.h"
+#include "platform/db/table_info.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,6 +84,7 @@ void Connection::open(const QString& path)
     sqlite3_extended_result_codes(h, 1);
     handle_ = h;
     path_ = path;
+    KeepTableInfo(h);
     try {
         // SQLite knows it as soon as the file is open, before anything is read or written.
         if (sqlite3_db_readonly(h, "main") == 1)
@@ -113,6 +115,7 @@ void Connection::close()
         pending_.back()->drop();
     reused_.reset(); // the statements belong to the handle being closed
     if (handle_) {
+        ForgetTableInfo(handle_);
         sqlite3_close_v2(handle_);
         handle_ = nullptr;
     }

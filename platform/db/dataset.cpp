@@ -213,11 +213,11 @@ void linkDetailParam(DataSet::Impl& d)
 }
 
 // A whole table (a detail: its master's rows), keyed by its INTEGER primary key, else by its rowid.
-QString tableSelect(const DataSet::Impl& d, sqlite3* h)
+QString tableSelect(const DataSet::Impl& d)
 {
     int pkCount = 0;
     bool integerPk = false;
-    for (const TableColumn& c : ReadTableInfo(h, d.tableName)) {
+    for (const TableColumn& c : TableInfo(d.handle(), d.tableName)) {
         if (c.pk > 0) {
             ++pkCount;
             integerPk = c.type.compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0;
@@ -447,7 +447,7 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
     // see what was written since.
     stopReading();
     linkDetailParam(*this);
-    const QString text = isTable ? tableSelect(*this, h) : sql;
+    const QString text = isTable ? tableSelect(*this) : sql;
     Stmt q;
     prepareRead(*this, h, text, q);
     std::vector<ColumnInfo> oldCols = describeColumns(*this, q.st);

@@ -8,44 +8,6 @@
 
 namespace db {
 
-// Read once per connection and table: detail datasets reopen on every move of their master,
-// and the programs do not change their tables while running.
-std::vector<TableColumn> ReadTableInfo(sqlite3* h, const QString& table)
-{
-    struct Known {
-        int schemaVersion = -1;
-        std::vector<TableColumn> columns;
-    };
-    static std::map<std::pair<sqlite3*, QString>, Known> known;
-    sqlite3_stmt* st = nullptr;
-    int schemaVersion = -1;
-    if (sqlite3_prepare_v2(h, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        schemaVersion = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    st = nullptr;
-    const char* file = sqlite3_db_filename(h, "main");
-    const auto key = std::make_pair(h, QString::fromUtf8(file ? file : "") + QLatin1Char('|') + table.toLower());
-    auto it = known.find(key);
-    if (it != known.end() && it->second.schemaVersion == schemaVersion)
-        return it->second.columns;
-    std::vector<TableColumn> out;
-    const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(table).remove(QLatin1Char('"'))).toUtf8();
-    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        return out;
-    }
-    auto text = [&](int i) {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return t ? QString::fromUtf8(t) : QString();
-    };
-    while (sqlite3_step(st) == SQLITE_ROW)
-        out.push_back({text(1), text(2), sqlite3_column_int(st, 3) != 0, text(4), sqlite3_column_int(st, 5)});
-    sqlite3_finalize(st);
-    if (!out.empty())
-        known[key] = Known{schemaVersion, out};
-    return out;
-}
-
 namespace {
 
 // Field type from a declared column type. Date columns are declared "DATETIME TEXT" (text
@@ -107,12 +69,23 @@ QString stripTable(const QString& name)
 
 } // namespace
 
+// The kept description of a table's column; the table is read again when the column is not
+// in it (another workstation added it since).
+const TableColumn* DataSet::Impl::tableColumn(const QString& table, const QString& column) const
+{
+    for (bool reread : {false, true}) {
+        for (const TableColumn& tc : TableInfo(handle(), table, reread))
+            if (sameName(tc.name, column))
+                return &tc;
+    }
+    return nullptr;
+}
+
 void DataSet::Impl::describe(sqlite3_stmt* st)
 {
     sqlite3* h = handle();
     const int n = sqlite3_column_count(st);
     std::vector<ColumnInfo> out(static_cast<std::size_t>(n));
-    QHash<QString, std::vector<TableColumn>> infos;
     QSet<QString> used;
     auto str = [](const char* p) { return p ? QString::fromUtf8(p) : QString(); };
     for (int i = 0; i < n; ++i) {
@@ -125,14 +98,9 @@ void DataSet::Impl::describe(sqlite3_stmt* st)
         c.declared = c.type;
         c.range = rangeOfDeclared(c.declType);
         if (c.type == FieldType::Integer && !c.table.isEmpty()) {
-            const QString key = c.table.toLower();
-            if (!infos.contains(key))
-                infos.insert(key, ReadTableInfo(h, c.table));
-            for (const TableColumn& tc : infos[key]) {
-                if (sameName(tc.name, c.origin) && tc.notNull && tc.defaultValue.trimmed() == QLatin1String("0")
-                    && tc.pk == 0)
-                    c.type = c.declared = FieldType::Boolean;
-            }
+            const TableColumn* tc = tableColumn(c.table, c.origin);
+            if (tc && tc->notNull && tc->defaultValue.trimmed() == QLatin1String("0") && tc->pk == 0)
+                c.type = c.declared = FieldType::Boolean;
         }
         c.moneyStore = c.type == FieldType::Currency;
         c.dateStore = c.type == FieldType::DateTime;
@@ -264,7 +232,11 @@ void DataSet::Impl::buildFields()
 
 int DataSet::Impl::findFieldIndex(const QString& name) const
 {
-    auto it = byName.constFind(name.toLower());
+    // The names are kept in lower case; a name asked in lower case (as reports and rules
+    // mostly ask, for every row) is found without a lowered copy.
+    auto it = byName.constFind(name);
+    if (it == byName.constEnd())
+        it = byName.constFind(name.toLower());
     if (it != byName.constEnd())
         return it.value();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
@@ -364,7 +336,7 @@ void DataSet::Impl::detectUpdateTarget()
     if (keyColumn < 0) {
         QString pk;
         int pkCount = 0;
-        for (const TableColumn& tc : ReadTableInfo(handle(), table))
+        for (const TableColumn& tc : TableInfo(handle(), table))
             if (tc.pk > 0) {
                 pk = tc.name;
                 ++pkCount;

@@ -1,6 +1,7 @@
 #pragma once
 // Inside of DataSet, shared by the dataset_*.cpp files (not for data modules or windows).
 #include "platform/db/dataset.h"
+#include "platform/db/table_info.h"
 #include "platform/db/dataset_row.h"
 
 #include <QHash>
@@ -50,16 +51,6 @@ struct SortKey {
     int field = -1;
     bool descending = false;
 };
-
-// A column of a table as the database declares it.
-struct TableColumn {
-    QString name;
-    QString type;
-    bool notNull = false;
-    QString defaultValue;
-    int pk = 0;
-};
-std::vector<TableColumn> ReadTableInfo(sqlite3* h, const QString& table);
 
 // Compares two typed field values for sort, filter and locate (NULL first).
 int CompareValues(const QVariant& a, const QVariant& b, FieldType type, bool caseInsensitive);
@@ -264,6 +255,7 @@ struct DataSet::Impl {
 
     // dataset_columns.cpp
     void describe(sqlite3_stmt* st);
+    const TableColumn* tableColumn(const QString& table, const QString& column) const;
     void buildFields();
     void detectUpdateTarget();
     void typeFromValues(const std::vector<char>& sawDate, const std::vector<char>& sawOther,

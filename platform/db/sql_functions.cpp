@@ -1,6 +1,7 @@
 #include "platform/db/sql_functions.h"
 
 #include "common/format.h"
+#include "platform/db/stored_date.h"
 #include "platform/db/value.h"
 
 #include <QStringDecoder>
@@ -16,20 +17,25 @@ QString argText(sqlite3_value* v)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
+// The stored date of an argument, read from its text. Integers and reals are not dates.
+bool storedDate(sqlite3_value* v, StoredDate& out)
+{
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL || type == SQLITE_BLOB)
+        return type == SQLITE_BLOB && ParseStoredDate(argText(v).trimmed(), out);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return ParseStoredDate(text, static_cast<std::size_t>(sqlite3_value_bytes(v)), out);
+}
+
 template <int Part>
 void datePart(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    StoredDate d;
+    if (!storedDate(argv[0], d)) {
         sqlite3_result_null(ctx);
         return;
     }
-    const QDateTime dt = FromIsoText(argText(argv[0]));
-    if (!dt.isValid()) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QDate d = dt.date();
-    sqlite3_result_int(ctx, Part == 0 ? d.year() : Part == 1 ? d.month() : d.day());
+    sqlite3_result_int(ctx, Part == 0 ? d.year : Part == 1 ? d.month : d.day);
 }
 
 void formatFn(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -38,13 +44,16 @@ void formatFn(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
+    static const suite::FormatSettings fs = suite::FormatSettings::invoicing();
     const QString mask = argText(argv[1]);
-    const QDateTime dt = FromIsoText(argText(argv[0]));
+    StoredDate d;
     QString out;
-    if (dt.isValid()) {
-        out = suite::FormatDateTime(mask, dt, suite::FormatSettings::invoicing());
+    if (storedDate(argv[0], d)) {
+        // The stored day and time as they stand: a fixed-offset value asks nothing of the
+        // time zone, and a time the clocks skip in spring is written as it was stored.
+        out = suite::FormatDateTime(mask, QDateTime(d.date(), d.time(), Qt::UTC), fs);
     } else if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER || sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
-        out = suite::FormatFloat(mask, sqlite3_value_double(argv[0]), suite::FormatSettings::invoicing());
+        out = suite::FormatFloat(mask, sqlite3_value_double(argv[0]), fs);
     } else {
         out = argText(argv[0]);
     }

@@ -10,11 +10,28 @@
 
 namespace widgets {
 
+namespace {
+
+// The calculator button's arrow: the style's picture is decoded once, not for every amount
+// box a window builds (a start-up builds dozens).
+QIcon ArrowIcon(QStyle* style)
+{
+    static const QStyle* madeBy = nullptr;
+    static QIcon arrow;
+    if (madeBy != style) {
+        arrow = style->standardIcon(QStyle::SP_ArrowDown);
+        madeBy = style;
+    }
+    return arrow;
+}
+
+} // namespace
+
 MoneyEdit::MoneyEdit(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setFormatSettings(db::DataSet::defaultFormatSettings()); // the program's separators
-    QAction* calc = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction* calc = addAction(ArrowIcon(style()), QLineEdit::TrailingPosition);
     calc->setToolTip(QStringLiteral("Calculator (F4)"));
     connect(calc, &QAction::triggered, this, &MoneyEdit::showCalculator);
     connect(this, &QLineEdit::textEdited, this, [this] { emit valueChanged(); });

@@ -136,11 +136,16 @@ void Tdm::declareDataSets()
         "select id_produs_in, cantit_in, cod, pret, prettotal, nir.nr, nir.data, idnir, keyin, dataexp, tva, "
         "cotatva, prettotaltva, prettva, pretiesire from StareActuala "
         "Inner Join NIR On Nir.id = StareActuala.idnir where id_Produs_in = :idP");
+    // One warehouse's stock, a row per product and layer code: its products in name order
+    // through dep_Mat_capsp_denumire, each one's layers summed through StareActuala_produs_cod.
+    // Grouped and ordered alike in the indexes' order, the rows stream (no sort): the first
+    // ones show before the warehouse is read whole.
     Sql(adoBCPscos,
         "select dep_mat.denumire, sum(cantit_in) as Cantit_in, dep_mat.Cod, id_produs_in, dep_mat.capsp "
         "from StareActuala Inner Join dep_mat On StareActuala.id_produs_in = dep_mat.codm "
-        "Group By dep_mat.denumire, StareActuala.Cod, dep_mat.Cod, id_produs_in, dep_mat.capsp "
-        "order by dep_mat.denumire");
+        "where dep_mat.capsp = :pc "
+        "Group By dep_mat.denumire, dep_mat.Cod, dep_mat.codm, StareActuala.Cod "
+        "order by dep_mat.denumire, dep_mat.Cod, dep_mat.codm, StareActuala.Cod");
     // The lines of a receipt are corrected or deleted one movement at a time: what is
     // written are the movement's own columns, never the product's name.
     adoPrpeNIR.setUpdateTable(QStringLiteral("TestProduse"), QStringLiteral("id"));

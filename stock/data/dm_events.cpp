@@ -69,10 +69,12 @@ void Tdm::adoSortAfterScroll()
             for (const char* field : {"StocCant", "STOCVALORIC"})
                 windows().setFooter(Window::Main, S(ctl::StockCardGrid), S(field), {});
     }
-    if (!warehouse.isNull())
+    // The goods-out picker lists the warehouse's stock: read again when it is open.
+    if (!warehouse.isNull() && adoBCPscos.param(S("pc")) != warehouse)
         IgnoreErrors([&] {
-            adoBCPscos.setFilter(S(" capsp = ") + warehouse.toString());
-            adoBCPscos.setFiltered(true);
+            adoBCPscos.setParam(S("pc"), warehouse);
+            if (adoBCPscos.active())
+                adoBCPscos.requery();
         });
     const QVariant productWarehouse = ValueOf(adoMat, S("capsp"));
     if (productWarehouse.isNull())

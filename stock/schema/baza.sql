@@ -33,6 +33,8 @@ CREATE TABLE dep_Mat (
 );
 -- The invoicing program lists a warehouse's products.
 CREATE INDEX dep_Mat_capsp ON dep_Mat (CAPSP);
+-- The goods-out picker: a warehouse's products in name order, read from the index alone.
+CREATE INDEX dep_Mat_capsp_denumire ON dep_Mat (CAPSP, Denumire, COD);
 
 -- Suppliers (also the partners of the incoming-invoices program).
 CREATE TABLE dep_Furn (
@@ -132,6 +134,8 @@ CREATE TABLE StareActuala (
     dataexp       DATETIME TEXT
 );
 CREATE INDEX StareActuala_produs ON StareActuala (id_produs_in, keyin);
+-- A product's stock per layer code, summed from the index alone (the goods-out picker).
+CREATE INDEX StareActuala_produs_cod ON StareActuala (id_produs_in, cod, cantit_in);
 
 -- Work table: lines of the goods receipt being entered.
 CREATE TABLE TMPTable (

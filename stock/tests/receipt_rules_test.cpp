@@ -336,7 +336,7 @@ TEST_F(ReceiptConfirmationTest, ANegativeReceiptLowersTheStockAndHoldsANegativeL
     const StockTotals t = ReadLatestTotals(dm->cnc, 3);
     EXPECT_DOUBLE_EQ(static_cast<double>(t.stocCant), 4.5);
     EXPECT_DOUBLE_EQ(static_cast<double>(t.stocValoric), 75.13 - 30);
-    EXPECT_EQ(sql("select group_concat(cantit_in) from StareActuala where id_produs_in = 3"), "7.5,-3.0");
+    EXPECT_EQ(sql("select group_concat(cantit_in) from (select cantit_in from StareActuala where id_produs_in = 3 order by id)"), "7.5,-3.0");
 }
 
 TEST_F(ReceiptConfirmationTest, AQuantityOfZeroEditedInTheGridGivesALayerPriceOfZero)

@@ -282,3 +282,76 @@ TEST_F(DataSetOpen, ErrorsNameTheDataSetAndTheEngineMessage)
 }
 
 } // namespace
+
+namespace {
+
+// Every statement the connection starts, pragmas included.
+class AllStatements {
+public:
+    explicit AllStatements(sqlite3* h) : h_(h) { sqlite3_trace_v2(h_, SQLITE_TRACE_STMT, &AllStatements::note, this); }
+    ~AllStatements() { sqlite3_trace_v2(h_, 0, nullptr, nullptr); }
+    QStringList statements;
+
+private:
+    static int note(unsigned, void* self, void* stmt, void*)
+    {
+        static_cast<AllStatements*>(self)->statements << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
+        return 0;
+    }
+    sqlite3* h_;
+};
+
+class TableDescriptions : public DbFixture {};
+
+// A table's description (which whole-number column is a Yes/No one, which is the key) is read
+// once per connection: a dataset opened again runs its own statement only. A change of the
+// table, through this connection or another, is seen at the next open.
+TEST_F(TableDescriptions, AreKeptUntilTheSchemaChanges)
+{
+    auto c = query("adoClienti", "select * from clienti order by id");
+    auto t = table("Facturi", "Facturi");
+    c->open();
+    t->open();
+    c->close();
+    t->close();
+    {
+        AllStatements log(cnc.handle());
+        c->open();
+        t->open();
+        EXPECT_EQ(log.statements.size(), 2) << log.statements.join('\n').toStdString();
+        for (const QString& s : log.statements)
+            EXPECT_FALSE(s.contains("PRAGMA", Qt::CaseInsensitive)) << s.toStdString();
+    }
+    EXPECT_EQ(c->fieldByName("Activ").dataType(), FieldType::Boolean);
+
+    // Through this connection.
+    c->close();
+    cnc.executeScript("ALTER TABLE Clienti ADD COLUMN Blocat INTEGER NOT NULL DEFAULT 0");
+    c->open();
+    EXPECT_EQ(c->fieldByName("Blocat").dataType(), FieldType::Boolean);
+
+    // Through another workstation's connection.
+    c->close();
+    {
+        db::Connection other;
+        other.open(path);
+        other.executeScript("ALTER TABLE Clienti ADD COLUMN Retur INTEGER NOT NULL DEFAULT 0; "
+                            "CREATE TABLE Noua (id INTEGER PRIMARY KEY, Gata INTEGER NOT NULL DEFAULT 0)");
+    }
+    scalar("SELECT count(*) FROM Clienti"); // this connection reads the new schema
+    auto c2 = query("adoClienti2", "select * from clienti order by id");
+    c2->open();
+    EXPECT_EQ(c2->fieldByName("Retur").dataType(), FieldType::Boolean);
+    EXPECT_EQ(c2->fieldByName("Activ").dataType(), FieldType::Boolean);
+    auto n = query("Noua", "select * from Noua");
+    n->open();
+    EXPECT_EQ(n->fieldByName("Gata").dataType(), FieldType::Boolean);
+
+    // A connection opened again starts without descriptions.
+    c2->close();
+    cnc.open(path);
+    c2->open();
+    EXPECT_EQ(c2->fieldByName("Retur").dataType(), FieldType::Boolean);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "platform/widgets/spin_edit.h"
 #include "platform/widgets/status_bar.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -33,6 +34,23 @@ TEST(DateTimePicker, DeleteKeyEmptiesTheBoxAndReportsNull)
     EXPECT_EQ(picker.date(), QDate(2024, 12, 31));
     EXPECT_EQ(picker.text(), QStringLiteral("31.12.2024"));
     EXPECT_EQ(spy.count(), 2);
+}
+
+// An empty box makes no calendar until the user opens the drop-down, which then shows today.
+TEST(DateTimePicker, AnEmptyBoxsDropDownIsMadeWhenOpenedAndShowsToday)
+{
+    DateTimePicker picker;
+    picker.resize(160, 28);
+    picker.show();
+    picker.setDate(QDate());
+    picker.clear();
+    EXPECT_EQ(picker.findChild<QCalendarWidget*>(), nullptr) << "made before it was opened";
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(picker.width() - 6, picker.height() / 2));
+    auto* calendar = picker.findChild<QCalendarWidget*>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), QDate::currentDate());
+    EXPECT_TRUE(picker.isNull()) << "opening it picks nothing";
 }
 
 TEST(DateTimePicker, NullByCodeAndRefusedWhenNotAllowed)
