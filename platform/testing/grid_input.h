@@ -1,10 +1,11 @@
 #pragma once
 // For GoogleTest tests only (header-only, needs gtest and Qt Test): a user's right-click on
-// a grid's row and the choice of an entry of the popup menu it opens, both delivered as
-// real input through the window system.
+// a grid's row and the choice of an entry of the popup menu it opens, and a click on a cell
+// followed by typing, all delivered as real input through the window system.
 #include "platform/widgets/db_grid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <QWindow>
@@ -41,6 +42,18 @@ inline void ChooseMenuEntry(QMenu* menu, const QString& text)
         }
     }
     ADD_FAILURE() << "no menu entry " << text.toStdString();
+}
+
+// Clicks a cell with the mouse, then types the text key by key into whatever has the focus
+// (the first key opens the cell's editor, which takes the rest).
+inline void TypeIntoCell(widgets::DBGrid* grid, int row, const QString& fieldName, const QString& text)
+{
+    const int column = grid->columnIndex(fieldName);
+    ASSERT_GE(column, 0) << fieldName.toStdString();
+    const QPoint cell = grid->visualRect(grid->model()->index(row, column)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 } // namespace sys

@@ -6,6 +6,7 @@
 #include "platform/widgets/guarded.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace widgets {
 
@@ -54,6 +57,28 @@ bool IsCtrlTab(const QKeyEvent& key)
     return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && (key.modifiers() & Qt::ControlModifier);
 }
 
+// Tab or Shift+Tab without Ctrl: forward (true) or back (false); nothing for other keys.
+std::optional<bool> TabDirection(const QKeyEvent& key)
+{
+    if (key.modifiers() & Qt::ControlModifier)
+        return std::nullopt;
+    if (key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && (key.modifiers() & Qt::ShiftModifier)))
+        return false;
+    if (key.key() == Qt::Key_Tab)
+        return true;
+    return std::nullopt;
+}
+
+// What a cell editor holds, as the grid's text; nothing for an editor the grid did not make.
+std::optional<QString> EditorText(QWidget* editor)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        return combo->currentText();
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        return line->text();
+    return std::nullopt;
+}
+
 // Drop-downs for pick-list and code-to-label columns; plain text for the rest.
 class GridDelegate : public QStyledItemDelegate {
 public:
@@ -92,27 +117,25 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            if (combo->currentText() != index.data(Qt::EditRole).toString())
-                model->setData(index, combo->currentText(), Qt::EditRole);
-            return;
-        }
         // An unchanged cell leaves the row as it is (no Edit state for nothing).
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            if (line->text() == index.data(Qt::EditRole).toString())
-                return;
+        if (const auto text = EditorText(editor)) {
+            if (*text != index.data(Qt::EditRole).toString())
+                model->setData(index, *text, Qt::EditRole);
+            return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
     }
 
-    // Ctrl+Tab leaves an editable grid from an open cell too, keeping what was typed
-    // (Tab alone steps to the next cell).
+    // Ctrl+Tab leaves an editable grid from an open cell too, keeping what was typed;
+    // Tab alone steps to the next cell and leaves from the row's last one (Shift+Tab from
+    // its first).
     bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             auto* editor = qobject_cast<QWidget*>(object);
-            if (editor && IsCtrlTab(*key)) {
+            const auto tab = TabDirection(*key);
+            if (editor && (IsCtrlTab(*key) || (tab && grid_->atRowEdge(*tab)))) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 grid_->leaveByKeyboard(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
@@ -153,6 +176,13 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
             clickTitle(model_->columns().at(logical).fieldName);
     });
     connect(model_, &GridModel::currentRowChanged, this, &DBGrid::followDataSet);
+    // Before a post or a navigator's action the open cell writes what was typed into it;
+    // a post or a cancel done elsewhere leaves no cell open with text the row no longer has.
+    model_->onUpdateRecord = [this] { writeOpenEditor(); };
+    connect(model_, &GridModel::editingEnded, this, [this] {
+        if (QWidget* editor = openEditor())
+            QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    });
     // A re-read of the rows (a sort, a filter, a requery) keeps the widths and order the
     // user gave the columns; new or changed columns get their configured widths.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
@@ -297,8 +327,8 @@ void DBGrid::refresh()
 
 void DBGrid::setReadOnly(bool ro)
 {
-    if (ro && state() == QAbstractItemView::EditingState) {
-        if (QWidget* editor = indexWidget(currentIndex())) {
+    if (ro) {
+        if (QWidget* editor = openEditor()) {
             commitData(editor);
             QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
@@ -334,6 +364,47 @@ void DBGrid::updateTabKeys()
 void DBGrid::leaveByKeyboard(bool forward)
 {
     QAbstractScrollArea::focusNextPrevChild(forward);
+}
+
+bool DBGrid::atRowEdge(bool forward) const
+{
+    const QModelIndex i = currentIndex();
+    if (!i.isValid())
+        return true;
+    QHeaderView* header = horizontalHeader();
+    const int here = header->visualIndex(i.column());
+    for (int v = here + (forward ? 1 : -1); v >= 0 && v < header->count(); v += forward ? 1 : -1)
+        if (!header->isSectionHidden(header->logicalIndex(v)))
+            return false;
+    return true;
+}
+
+bool DBGrid::focusNextPrevChild(bool next)
+{
+    // Tab steps through the cells of the row and leaves from its last one, so that it
+    // never carries the user to another row (which would post this one) nor keeps him in.
+    if (tabKeyNavigation() && atRowEdge(next)) {
+        leaveByKeyboard(next);
+        return true;
+    }
+    return QTableView::focusNextPrevChild(next);
+}
+
+QWidget* DBGrid::openEditor() const
+{
+    return state() == QAbstractItemView::EditingState ? indexWidget(currentIndex()) : nullptr;
+}
+
+void DBGrid::writeOpenEditor()
+{
+    QWidget* editor = openEditor();
+    if (!editor)
+        return;
+    const QModelIndex index = currentIndex();
+    const auto text = EditorText(editor);
+    if (text && *text != index.data(Qt::EditRole).toString() && !model_->writeCell(index.row(), index.column(), *text))
+        db::Abort(); // the message is out; the text stays in the cell for the user to mend
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void DBGrid::setAlternatingRowColor(const QColor& color)
@@ -508,13 +579,32 @@ void DBGrid::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    if (!e->text().isEmpty() && e->text().at(0).isPrint() && onKeyPress) {
+    const bool printable = !e->text().isEmpty() && e->text().at(0).isPrint() &&
+                           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (printable && onKeyPress) {
         QChar key = e->text().at(0);
         RunGuarded([&] { onKeyPress(key); });
         if (key.isNull())
             return;
     }
+    if (printable && typeIntoCurrentCell(e))
+        return;
     QTableView::keyPressEvent(e);
+}
+
+bool DBGrid::typeIntoCurrentCell(QKeyEvent* e)
+{
+    // A key typed right after a click on the current cell goes into that cell: the view
+    // would otherwise still be waiting to tell the click from a double click, refuse to
+    // open the editor and search the column for the key instead, moving to another row.
+    const QModelIndex i = currentIndex();
+    if (state() == QAbstractItemView::EditingState || !i.isValid() || !(model_->flags(i) & Qt::ItemIsEditable))
+        return false;
+    if (!edit(i, QAbstractItemView::DoubleClicked, nullptr))
+        return false;
+    if (QWidget* editor = openEditor())
+        QCoreApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, e);
+    return true;
 }
 
 void DBGrid::mouseDoubleClickEvent(QMouseEvent* e)

@@ -116,7 +116,12 @@ QToolButton* DBNavigator::addButton(const QString& name, const QString& caption,
     QToolButton* b = makeButton(caption, hint);
     b->setObjectName(name);
     if (onClickHandler)
-        connect(b, &QToolButton::clicked, this, [handler = std::move(onClickHandler)] { RunGuarded(handler); });
+        connect(b, &QToolButton::clicked, this, [this, handler = std::move(onClickHandler)] {
+            RunGuarded([&] {
+                writePendingInput();
+                handler();
+            });
+        });
     row_->insertWidget(row_->count() - 1, b); // before the closing stretch
     b->show();
     custom_.insert(name, b);
@@ -136,6 +141,12 @@ void DBNavigator::pressButton(const QString& customName)
         b->click();
 }
 
+void DBNavigator::writePendingInput()
+{
+    if (source_ && source_->active())
+        source_->dataSet()->updateRecord();
+}
+
 void DBNavigator::pressButton(NavButton which)
 {
     QToolButton* b = standard_.value(which);
@@ -144,6 +155,10 @@ void DBNavigator::pressButton(NavButton which)
     RunGuarded([&] {
         if (which == NavButton::Insert || which == NavButton::Edit)
             focusEditTarget();
+        // What the user typed and has not handed over yet goes into the row first; a
+        // cancel drops it with the rest of the row's changes.
+        if (which != NavButton::Cancel)
+            writePendingInput();
         if (beforeAction)
             beforeAction(which);
         act(which);
