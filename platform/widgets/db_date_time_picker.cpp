@@ -2,17 +2,27 @@
 
 #include <QKeyEvent>
 
+#include <stdexcept>
+
 namespace widgets {
 
 DBDateTimePicker::DBDateTimePicker(QWidget* parent) : DateTimePicker(parent), link_(new FieldLink(this))
 {
     link_->onRefresh = [this] { refresh(); };
     link_->onWriteBack = [this](db::Field& f) {
+        QString why;
+        if (!finishTyping(&why)) // a post does not take a date the box does not show
+            throw std::runtime_error(why.toStdString());
         if (isNull())
             f.clear();
         else
             f.setAsDateTime(QDateTime(date(), QTime(0, 0)));
     };
+    // Typing starts the row's Edit at once, so that a post asks for the date being typed.
+    connect(this, &DateTimePicker::typingStarted, this, [this] {
+        if (!refreshing_)
+            link_->userChanged();
+    });
     connect(this, &DateTimePicker::changed, this, [this] {
         if (refreshing_ || !link_->userChanged())
             return;
@@ -44,7 +54,8 @@ void DBDateTimePicker::keyPressEvent(QKeyEvent* e)
 void DBDateTimePicker::focusOutEvent(QFocusEvent* e)
 {
     DateTimePicker::focusOutEvent(e);
-    link_->commit();
+    if (!typing()) // a date still being typed waits for the user's return
+        link_->commit();
 }
 
 } // namespace widgets
