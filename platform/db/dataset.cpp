@@ -1153,12 +1153,6 @@ void DataSet::post()
         d.fire(EvAfterPost, afterPost);
 }
 
-void DataSet::updateRecord()
-{
-    if (d_->state != DataSetState::Inactive && !d_->posting)
-        d_->notify(DataEvent::UpdateRecord);
-}
-
 void DataSet::cancel()
 {
     Impl& d = *d_;

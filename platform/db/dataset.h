@@ -165,7 +165,7 @@ enum class DataEvent {
     RowChanged,    // the current row's values changed (an assignment, cancel, refresh)
     DataChanged,   // rows added, removed, re-read, sorted or filtered
     StateChanged,  // Browse/Edit/Insert/Inactive
-    UpdateRecord,  // before post (or updateRecord): editors write their pending text into the fields
+    UpdateRecord,  // before post: editors write their pending text into the fields
     RowsAppended,  // more rows of the statement were read, after those read before
 };
 
@@ -282,11 +282,6 @@ public:
     void cancel();
     void deleteRecord();
     bool modified() const;
-    // Asks every control showing the dataset to write what the user typed into it and
-    // has not handed over yet (an open grid cell, an edit box not left yet). A post does
-    // it first; a navigator does it before each of its buttons acts, so that no action
-    // drops or misplaces what is on the screen. An error of a control stops the caller.
-    void updateRecord();
 
     // Master-detail: this dataset follows `master`: its parameter or field `detailField`
     // takes the master's `masterField` on every scroll of the master; an insert fills it.

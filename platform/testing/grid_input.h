@@ -56,4 +56,27 @@ inline void TypeIntoCell(widgets::DBGrid* grid, int row, const QString& fieldNam
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+// A user's try at writing into a list: a click on a cell of `row`, then "8" and Enter typed
+// into whatever has the focus. Expects that nothing changed: no cell editor, the dataset
+// not editing, the cell showing what it showed.
+inline void ExpectTypedKeyChangesNothing(widgets::DBGrid* grid, const QString& fieldName, int row = 0)
+{
+    SCOPED_TRACE(grid->objectName().toStdString() + " " + fieldName.toStdString());
+    ASSERT_TRUE(grid->isVisible());
+    ASSERT_GT(grid->model()->rowCount(), row);
+    const int column = grid->columnIndex(fieldName);
+    ASSERT_GE(column, 0);
+    const QPoint cell = grid->visualRect(grid->model()->index(row, column)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    const QString before = grid->cellText(row, fieldName);
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QStringLiteral("8"), Qt::NoModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    for (QWidget* w : grid->viewport()->findChildren<QWidget*>())
+        EXPECT_FALSE(w->isVisible()) << "a cell editor opened: " << w->metaObject()->className();
+    if (db::DataSet* ds = grid->dataSet())
+        EXPECT_EQ(ds->state(), db::DataSetState::Browse);
+    EXPECT_EQ(grid->cellText(row, fieldName).toStdString(), before.toStdString());
+}
+
 } // namespace sys

@@ -6,9 +6,16 @@
 // starts from nothing; typing after a click into a section replaces that section and keeps
 // the others.
 #include <QDate>
+#include <QObject>
 #include <QString>
 
+class QKeyEvent;
+class QLineEdit;
+class QValidator;
+
 namespace widgets {
+
+class DateTimePicker;
 
 class DateTyping {
 public:
@@ -51,5 +58,55 @@ private:
     bool fresh_ = true; // the next digit starts the section afresh
     bool active_ = false;
 };
+
+// The typing of one date box (made with it, its child): keeps the sections typed and shows
+// them, takes the date when the user leaves the box or presses Enter, and refuses what is
+// not a date with a message, the focus and the text staying for him to mend. While he
+// types, a click elsewhere in the window first takes the date or is refused (and never
+// reaches its target), so no button acts on a date the box does not show.
+class DateBoxTyping : public QObject {
+    Q_OBJECT
+public:
+    explicit DateBoxTyping(DateTimePicker* box);
+    ~DateBoxTyping() override;
+
+    bool active() const { return typing_.active(); }
+    // The date being typed once it is whole (invalid before).
+    QDate typedDate() const;
+    // A key for the box: true when it was a key of the typing.
+    bool keyPress(QKeyEvent* e);
+    // Takes the date being typed: true when there is none or it is whole (the box then
+    // shows it as its date); otherwise the refusal's text goes to `why`.
+    bool finish(QString* why = nullptr);
+    // Refuses what is being typed: the message, and the focus back to the box.
+    void refuse();
+    // Drops what is being typed (the box's date shows again when `showDate`).
+    void stop(bool showDate = false);
+
+signals:
+    // The user began typing a date.
+    void typingStarted();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool start(bool backspace);
+    void show();
+    void watchClicks(bool on);
+    bool clickLeavesBox(QObject* receiver, const QEvent& event) const;
+    QChar separator() const;
+    QDate lowest() const;
+    DateTimePicker* box_;
+    QLineEdit* edit_;
+    DateTyping typing_;
+    int typedCursor_ = -1;          // where the cursor stood after the last key typed
+    const QValidator* validator_ = nullptr; // the box's own, set aside while typing
+    bool watching_ = false;
+    bool eatRelease_ = false;
+};
+
+// The typing of a date box.
+DateBoxTyping& TypingOf(const DateTimePicker& box);
 
 } // namespace widgets

@@ -1,5 +1,7 @@
 #include "platform/widgets/db_date_time_picker.h"
 
+#include "platform/widgets/date_typing.h"
+
 #include <QKeyEvent>
 
 #include <stdexcept>
@@ -11,7 +13,7 @@ DBDateTimePicker::DBDateTimePicker(QWidget* parent) : DateTimePicker(parent), li
     link_->onRefresh = [this] { refresh(); };
     link_->onWriteBack = [this](db::Field& f) {
         QString why;
-        if (!finishTyping(&why)) // a post does not take a date the box does not show
+        if (!TypingOf(*this).finish(&why)) // a post takes no date the box does not show
             throw std::runtime_error(why.toStdString());
         if (isNull())
             f.clear();
@@ -19,7 +21,7 @@ DBDateTimePicker::DBDateTimePicker(QWidget* parent) : DateTimePicker(parent), li
             f.setAsDateTime(QDateTime(date(), QTime(0, 0)));
     };
     // Typing starts the row's Edit at once, so that a post asks for the date being typed.
-    connect(this, &DateTimePicker::typingStarted, this, [this] {
+    connect(&TypingOf(*this), &DateBoxTyping::typingStarted, this, [this] {
         if (!refreshing_)
             link_->userChanged();
     });
@@ -47,15 +49,14 @@ void DBDateTimePicker::keyPressEvent(QKeyEvent* e)
         return;
     }
     DateTimePicker::keyPressEvent(e);
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        link_->commit();
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !TypingOf(*this).active())
+        link_->commit(); // a date refused stays for the user to mend
 }
 
 void DBDateTimePicker::focusOutEvent(QFocusEvent* e)
 {
     DateTimePicker::focusOutEvent(e);
-    if (!typing()) // a date still being typed waits for the user's return
-        link_->commit();
+    link_->commit();
 }
 
 } // namespace widgets

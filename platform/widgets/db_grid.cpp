@@ -69,6 +69,26 @@ std::optional<bool> TabDirection(const QKeyEvent& key)
     return std::nullopt;
 }
 
+// Whether the grid's current cell is the row's last shown one (its first, going back).
+bool AtRowEdge(const QTableView& grid, bool forward)
+{
+    const QModelIndex i = grid.currentIndex();
+    if (!i.isValid())
+        return true;
+    QHeaderView* header = grid.horizontalHeader();
+    const int here = header->visualIndex(i.column());
+    for (int v = here + (forward ? 1 : -1); v >= 0 && v < header->count(); v += forward ? 1 : -1)
+        if (!header->isSectionHidden(header->logicalIndex(v)))
+            return false;
+    return true;
+}
+
+// The cell editor open on the grid's current cell; null when no cell is being edited.
+QWidget* OpenEditor(const QTableView& grid)
+{
+    return grid.currentIndex().isValid() ? grid.indexWidget(grid.currentIndex()) : nullptr;
+}
+
 // What a cell editor holds, as the grid's text; nothing for an editor the grid did not make.
 std::optional<QString> EditorText(QWidget* editor)
 {
@@ -135,7 +155,7 @@ public:
             const auto* key = static_cast<QKeyEvent*>(event);
             auto* editor = qobject_cast<QWidget*>(object);
             const auto tab = TabDirection(*key);
-            if (editor && (IsCtrlTab(*key) || (tab && grid_->atRowEdge(*tab)))) {
+            if (editor && (IsCtrlTab(*key) || (tab && AtRowEdge(*grid_, *tab)))) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 grid_->leaveByKeyboard(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
@@ -143,6 +163,29 @@ public:
             }
         }
         return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    DBGrid* grid_;
+};
+
+// Tab steps through the cells of the row and leaves the grid from its last one (Shift+Tab
+// from its first), so that it never carries the user to another row (which would post
+// this one) nor keeps him in the grid.
+class TabOutOfRow : public QObject {
+public:
+    explicit TabOutOfRow(DBGrid* grid) : QObject(grid), grid_(grid) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object != grid_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto tab = TabDirection(*static_cast<QKeyEvent*>(event));
+        if (!tab || !grid_->tabKeyNavigation() || !AtRowEdge(*grid_, *tab))
+            return false;
+        grid_->leaveByKeyboard(*tab);
+        return true;
     }
 
 private:
@@ -176,13 +219,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
             clickTitle(model_->columns().at(logical).fieldName);
     });
     connect(model_, &GridModel::currentRowChanged, this, &DBGrid::followDataSet);
-    // Before a post or a navigator's action the open cell writes what was typed into it;
-    // a post or a cancel done elsewhere leaves no cell open with text the row no longer has.
-    model_->onUpdateRecord = [this] { writeOpenEditor(); };
-    connect(model_, &GridModel::editingEnded, this, [this] {
-        if (QWidget* editor = openEditor())
-            QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-    });
+    installEventFilter(new TabOutOfRow(this));
     // A re-read of the rows (a sort, a filter, a requery) keeps the widths and order the
     // user gave the columns; new or changed columns get their configured widths.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
@@ -235,7 +272,31 @@ void DBGrid::hideEvent(QHideEvent* e)
 
 void DBGrid::setDataSource(DataSource* source)
 {
+    if (DataSource* old = model_->dataSource())
+        disconnect(old, nullptr, this, nullptr);
     model_->setDataSource(source);
+    if (!source)
+        return;
+    connect(source, &DataSource::dataEvent, this, [this](db::DataEvent event, db::Field*) {
+        QWidget* editor = OpenEditor(*this);
+        if (!editor)
+            return;
+        if (event == db::DataEvent::UpdateRecord) {
+            // Before a post or a navigator's action the open cell writes what was typed
+            // into it; a value the row refuses has had its message and stops the action,
+            // the text staying in the cell for the user to mend.
+            const QModelIndex index = currentIndex();
+            const auto text = EditorText(editor);
+            if (text && *text != index.data(Qt::EditRole).toString() &&
+                !model_->writeCell(index.row(), index.column(), *text))
+                db::Abort();
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        } else if (event == db::DataEvent::StateChanged && dataSource()->state() != db::DataSetState::Edit &&
+                   dataSource()->state() != db::DataSetState::Insert) {
+            // Posted or cancelled elsewhere: no cell stays open with text the row lacks.
+            QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        }
+    });
 }
 
 void DBGrid::followDataSet(int row)
@@ -327,8 +388,8 @@ void DBGrid::refresh()
 
 void DBGrid::setReadOnly(bool ro)
 {
-    if (ro) {
-        if (QWidget* editor = openEditor()) {
+    if (ro && state() == QAbstractItemView::EditingState) {
+        if (QWidget* editor = OpenEditor(*this)) {
             commitData(editor);
             QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
@@ -341,15 +402,18 @@ void DBGrid::setRowSelect(bool on)
 {
     rowSelect_ = on;
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-    updateTabKeys();
+    updateEditTriggers();
     followDataSet(model_->currentRow());
 }
 
+// A grid that selects whole rows is a list to choose from: like a read-only one it takes
+// no typed key into its cells (the windows turn whole-row selection off to edit in it).
 void DBGrid::updateEditTriggers()
 {
-    setEditTriggers(model_->readOnly() ? QAbstractItemView::NoEditTriggers
-                                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    const bool typing = !model_->readOnly() && !rowSelect_;
+    setEditTriggers(typing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                           : QAbstractItemView::NoEditTriggers);
     updateTabKeys();
 }
 
@@ -364,47 +428,6 @@ void DBGrid::updateTabKeys()
 void DBGrid::leaveByKeyboard(bool forward)
 {
     QAbstractScrollArea::focusNextPrevChild(forward);
-}
-
-bool DBGrid::atRowEdge(bool forward) const
-{
-    const QModelIndex i = currentIndex();
-    if (!i.isValid())
-        return true;
-    QHeaderView* header = horizontalHeader();
-    const int here = header->visualIndex(i.column());
-    for (int v = here + (forward ? 1 : -1); v >= 0 && v < header->count(); v += forward ? 1 : -1)
-        if (!header->isSectionHidden(header->logicalIndex(v)))
-            return false;
-    return true;
-}
-
-bool DBGrid::focusNextPrevChild(bool next)
-{
-    // Tab steps through the cells of the row and leaves from its last one, so that it
-    // never carries the user to another row (which would post this one) nor keeps him in.
-    if (tabKeyNavigation() && atRowEdge(next)) {
-        leaveByKeyboard(next);
-        return true;
-    }
-    return QTableView::focusNextPrevChild(next);
-}
-
-QWidget* DBGrid::openEditor() const
-{
-    return state() == QAbstractItemView::EditingState ? indexWidget(currentIndex()) : nullptr;
-}
-
-void DBGrid::writeOpenEditor()
-{
-    QWidget* editor = openEditor();
-    if (!editor)
-        return;
-    const QModelIndex index = currentIndex();
-    const auto text = EditorText(editor);
-    if (text && *text != index.data(Qt::EditRole).toString() && !model_->writeCell(index.row(), index.column(), *text))
-        db::Abort(); // the message is out; the text stays in the cell for the user to mend
-    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void DBGrid::setAlternatingRowColor(const QColor& color)
@@ -571,7 +594,7 @@ void DBGrid::keyPressEvent(QKeyEvent* e)
         e->ignore(); // the window may close on Escape
         return;
     }
-    if (e->key() == Qt::Key_Space && !model_->readOnly()) {
+    if (e->key() == Qt::Key_Space && !model_->readOnly() && !rowSelect_) {
         const QModelIndex i = currentIndex();
         if (i.isValid() && model_->columns().at(i.column()).kind == ColumnKind::CheckBox) {
             model_->toggleCheck(i.row(), i.column());
@@ -587,24 +610,18 @@ void DBGrid::keyPressEvent(QKeyEvent* e)
         if (key.isNull())
             return;
     }
-    if (printable && typeIntoCurrentCell(e))
-        return;
-    QTableView::keyPressEvent(e);
-}
-
-bool DBGrid::typeIntoCurrentCell(QKeyEvent* e)
-{
     // A key typed right after a click on the current cell goes into that cell: the view
     // would otherwise still be waiting to tell the click from a double click, refuse to
     // open the editor and search the column for the key instead, moving to another row.
     const QModelIndex i = currentIndex();
-    if (state() == QAbstractItemView::EditingState || !i.isValid() || !(model_->flags(i) & Qt::ItemIsEditable))
-        return false;
-    if (!edit(i, QAbstractItemView::DoubleClicked, nullptr))
-        return false;
-    if (QWidget* editor = openEditor())
-        QCoreApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, e);
-    return true;
+    if (printable && state() != QAbstractItemView::EditingState && i.isValid() &&
+        editTriggers() != QAbstractItemView::NoEditTriggers && (model_->flags(i) & Qt::ItemIsEditable) &&
+        edit(i, QAbstractItemView::DoubleClicked, nullptr)) {
+        if (QWidget* editor = OpenEditor(*this))
+            QCoreApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, e);
+        return;
+    }
+    QTableView::keyPressEvent(e);
 }
 
 void DBGrid::mouseDoubleClickEvent(QMouseEvent* e)

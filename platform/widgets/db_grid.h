@@ -42,17 +42,11 @@ public:
     void setReadOnly(bool ro);
     bool isReadOnly() const { return model_->readOnly(); }
     // Tab moves to the next control from a read-only or row-select grid; in an editable
-    // grid it steps through the cells of the row and leaves from its last cell (Shift+Tab
-    // from its first); Ctrl+Tab (Ctrl+Shift+Tab) leaves from any cell.
+    // grid it steps through the cells and Ctrl+Tab (Ctrl+Shift+Tab) leaves.
     void setRowSelect(bool on);
     bool rowSelect() const { return rowSelect_; }
     // The focus to the next (or previous) control of the window.
     void leaveByKeyboard(bool forward);
-    // Whether the current cell is the row's last shown one (first, going back).
-    bool atRowEdge(bool forward) const;
-    // Writes what the open cell editor holds into the row and closes it (nothing without
-    // one); a value the row refuses gives its message and raises db::AbortSilently.
-    void writeOpenEditor();
     // Whether Enter posts the dataset while it is being edited (after onKeyPress).
     bool postOnEnter = true;
     void setAlternatingRowColor(const QColor& color);
@@ -106,11 +100,8 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
-    QWidget* openEditor() const;
-    bool typeIntoCurrentCell(QKeyEvent* e);
     void followDataSet(int row);
     void applyColumnWidths();
     void updateEditTriggers();

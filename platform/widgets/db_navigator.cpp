@@ -4,6 +4,7 @@
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/grid_dialogs.h"
 #include "platform/widgets/guarded.h"
+#include "platform/widgets/pending_input.h"
 #include "platform/widgets/record_view_panel.h"
 
 #include <QApplication>
@@ -118,7 +119,8 @@ QToolButton* DBNavigator::addButton(const QString& name, const QString& caption,
     if (onClickHandler)
         connect(b, &QToolButton::clicked, this, [this, handler = std::move(onClickHandler)] {
             RunGuarded([&] {
-                writePendingInput();
+                if (source_ && source_->active())
+                    WritePendingInput(*source_->dataSet());
                 handler();
             });
         });
@@ -141,11 +143,6 @@ void DBNavigator::pressButton(const QString& customName)
         b->click();
 }
 
-void DBNavigator::writePendingInput()
-{
-    if (source_ && source_->active())
-        source_->dataSet()->updateRecord();
-}
 
 void DBNavigator::pressButton(NavButton which)
 {
@@ -157,8 +154,8 @@ void DBNavigator::pressButton(NavButton which)
             focusEditTarget();
         // What the user typed and has not handed over yet goes into the row first; a
         // cancel drops it with the rest of the row's changes.
-        if (which != NavButton::Cancel)
-            writePendingInput();
+        if (which != NavButton::Cancel && source_ && source_->active())
+            WritePendingInput(*source_->dataSet());
         if (beforeAction)
             beforeAction(which);
         act(which);

@@ -55,8 +55,6 @@ public:
     // (the window's visible grid or, without one, record panel over the same dataset), so
     // that what the user types next goes to the new or edited record and not to another list.
 
-    // Every button but cancel first has the controls on the dataset write what the user
-    // typed into them (an open grid cell, an edit box not left), then acts.
     // Before a standard button acts (db::Abort() stops it) and after it acted.
     std::function<void(NavButton)> beforeAction;
     std::function<void(NavButton)> onClick;
@@ -69,8 +67,6 @@ public:
     void updateButtons();
 
 private:
-    // Every control on the dataset writes what the user typed into it and kept there.
-    void writePendingInput();
     void act(NavButton b);
     QWidget* findEditTarget() const;
     void focusEditTarget();

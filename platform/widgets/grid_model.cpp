@@ -367,16 +367,11 @@ void GridModel::dataEvent(db::DataEvent event, db::Field* field)
             emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
         }
         emit currentRowChanged(currentRow());
-        if (event == db::DataEvent::StateChanged && source_ &&
-            source_->state() != db::DataSetState::Edit && source_->state() != db::DataSetState::Insert)
-            emit editingEnded();
         break;
     case db::DataEvent::RowsAppended:
         appendRows(rows);
         break;
     case db::DataEvent::UpdateRecord:
-        if (onUpdateRecord)
-            onUpdateRecord();
         break;
     }
     Q_UNUSED(field);

@@ -41,9 +41,6 @@ public:
     // The cell-colour handler: called for every painted cell.
     std::function<void(db::Field* field, int row, bool selected, CellStyle& style)> onCalcCellColors;
     std::function<bool(int row)> isRowSelected;
-    // The dataset asks its controls to write what they hold (before a post or a
-    // navigator's action): the grid writes its open cell editor. Raising stops the caller.
-    std::function<void()> onUpdateRecord;
 
     // Text of a cell as the grid shows it (the label of a code, "" for a check box).
     QString cellText(int row, int column) const;
@@ -69,8 +66,6 @@ public:
 signals:
     // The dataset's current row moved (or the data was re-read).
     void currentRowChanged(int row);
-    // The dataset left Edit or Insert (posted or cancelled).
-    void editingEnded();
 
 private:
     void dataEvent(db::DataEvent event, db::Field* field);

@@ -1,6 +1,7 @@
 // A date box takes the date the user types, the ways he types it: over the whole text, into
 // an empty box, into one section after a click; it keeps what he typed until it is a date
 // and refuses an impossible or unfinished one with a message, never giving another date.
+#include "platform/testing/date_input.h"
 #include "platform/testing/test_dialogs.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/date_typing.h"
@@ -37,19 +38,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
     QLineEdit* edit() const { return picker->findChild<QLineEdit*>(); }
-    // A click with the mouse into the box's text, before the character at `position`.
-    void clickAt(int position)
-    {
-        QLineEdit* e = edit();
-        for (int x = 0; x < e->width(); ++x) {
-            const QPoint p(x, e->height() / 2);
-            if (e->cursorPositionAt(p) == position) {
-                QTest::mouseClick(e, Qt::LeftButton, {}, p);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no point of the box before character " << position;
-    }
+    void clickAt(int position) { sys::ClickIntoDateBox(picker, position); }
     // Keys typed into whatever has the focus.
     static void type(const QString& keys)
     {
@@ -131,14 +120,14 @@ TEST_F(DateBox, TakesTheDateTypedOrRefusesItWithTheTextKept)
             EXPECT_EQ(changed.count(), c.taken == c.shown ? 0 : 1);
         } else {
             // The box keeps what was typed, and its date is still the one it had.
-            EXPECT_TRUE(picker->typing());
+            EXPECT_TRUE(TypingOf(*picker).active());
             EXPECT_EQ(edit()->text().toStdString(),
                       c.how == IntoSection ? std::string(c.keys) + c.shown.toString(".MM.yyyy").toStdString()
                                            : std::string(c.keys));
             EXPECT_EQ(picker->date(), c.shown);
             EXPECT_EQ(changed.count(), 0);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // back to the date it had
-            EXPECT_FALSE(picker->typing());
+            EXPECT_FALSE(TypingOf(*picker).active());
             EXPECT_EQ(picker->date(), c.shown);
         }
     }
@@ -174,13 +163,14 @@ TEST_F(DateBox, LeavingWithAnImpossibleDateIsRefusedAndTheButtonDoesNotAct)
     EXPECT_EQ(okDate, QDate(2026, 3, 31));
     EXPECT_EQ(picker->date(), QDate(2026, 3, 31));
 
-    // Tab with a whole date takes it and moves on.
+    // Tab with a whole date takes it.
     picker->setFocus(Qt::OtherFocusReason);
     picker->selectAll();
     type(QStringLiteral("01.04.2026"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(TypingOf(*picker).active());
     EXPECT_EQ(picker->date(), QDate(2026, 4, 1));
-    EXPECT_EQ(QApplication::focusWidget(), ok);
+    EXPECT_EQ(edit()->text(), QStringLiteral("01.04.2026"));
     EXPECT_EQ(dialogs.texts().size(), 1); // the click's refusal only
 }
 

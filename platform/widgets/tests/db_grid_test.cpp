@@ -4,6 +4,7 @@
 
 #include "platform/db/value.h"
 #include "platform/widgets/db_grid.h"
+#include "platform/testing/grid_input.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -235,6 +236,21 @@ TEST_F(Grid, ReadOnlyAtRunTimeRefusesTyping)
     grid.setReadOnly(false);
     QTest::keyClicks(grid.viewport(), QStringLiteral("5"));
     EXPECT_NE(grid.viewport()->findChild<QLineEdit*>(), nullptr);
+}
+
+// A list that selects whole rows is one to choose from: a click on a cell, "8" and Enter
+// change nothing, editable or not; without whole-row selection the same keys are stored.
+TEST_F(Grid, RowSelectingListTakesNoTypedKey)
+{
+    grid.setReadOnly(false);
+    grid.setRowSelect(true);
+    sys::ExpectTypedKeyChangesNothing(&grid, QStringLiteral("Telefon"), 1);
+    EXPECT_EQ(stored(QStringLiteral("Telefon"), QStringLiteral("Beta Prod")).toString(), QStringLiteral("0269222222"));
+    grid.setRowSelect(false);
+    sys::TypeIntoCell(&grid, 1, QStringLiteral("Telefon"), QStringLiteral("8"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(stored(QStringLiteral("Telefon"), QStringLiteral("Beta Prod")).toString(), QStringLiteral("8"));
 }
 
 TEST_F(Grid, CheckBoxColumnStoresItsValues)
