@@ -44,6 +44,13 @@ inline void ChooseMenuEntry(QMenu* menu, const QString& text)
     ADD_FAILURE() << "no menu entry " << text.toStdString();
 }
 
+// What has the focus in the grid's window (the window the user works in).
+inline QWidget* WindowFocus(widgets::DBGrid* grid)
+{
+    QWidget* focus = grid->window()->focusWidget();
+    return focus ? focus : grid;
+}
+
 // Clicks a cell with the mouse, then types the text key by key into whatever has the focus
 // (the first key opens the cell's editor, which takes the rest).
 inline void TypeIntoCell(widgets::DBGrid* grid, int row, const QString& fieldName, const QString& text)
@@ -53,7 +60,7 @@ inline void TypeIntoCell(widgets::DBGrid* grid, int row, const QString& fieldNam
     const QPoint cell = grid->visualRect(grid->model()->index(row, column)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
     for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, WindowFocus(grid), Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // A user's try at writing into a list: a click on a cell of `row`, then "8" and Enter typed
@@ -69,8 +76,8 @@ inline void ExpectTypedKeyChangesNothing(widgets::DBGrid* grid, const QString& f
     const QPoint cell = grid->visualRect(grid->model()->index(row, column)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
     const QString before = grid->cellText(row, fieldName);
-    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QStringLiteral("8"), Qt::NoModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::sendKeyEvent(QTest::Click, WindowFocus(grid), Qt::Key_unknown, QStringLiteral("8"), Qt::NoModifier);
+    QTest::keyClick(WindowFocus(grid), Qt::Key_Return);
     QApplication::processEvents();
     for (QWidget* w : grid->viewport()->findChildren<QWidget*>())
         EXPECT_FALSE(w->isVisible()) << "a cell editor opened: " << w->metaObject()->className();

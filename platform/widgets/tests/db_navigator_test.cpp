@@ -8,7 +8,9 @@
 #include "platform/widgets/record_view_panel.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_grid.h"
+#include "platform/testing/date_input.h"
 #include "platform/testing/grid_input.h"
+#include "platform/widgets/db_date_time_picker.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -365,4 +367,34 @@ TEST_F(NavigatorWindow, MoveSavesTheTextOfAnEditBoxStillBeingTyped)
     EXPECT_EQ(clients.recNo(), 3);
     EXPECT_EQ(stored(QStringLiteral("Sediul"), QStringLiteral("Beta Prod")).toString(),
               QStringLiteral("Sibiu, str. Vie 7"));
+}
+
+// A date typed into a data-aware date box and not finished is not posted as another date:
+// ✔ clicked over a day the month lacks gives the message and stores nothing; mended, ✔
+// stores the date typed.
+TEST_F(NavigatorWindow, PostTakesTheTypedDateOrRefusesAnImpossibleOne)
+{
+    auto* picker = new DBDateTimePicker(&window);
+    window.layout()->addWidget(picker);
+    picker->setDataSource(&dsClienti);
+    picker->setDataField(QStringLiteral("DataContract"));
+    picker->show();
+    clients.setRecNo(3); // Betonul SA, 30.06.2023
+    click(NavButton::Edit);
+    picker->setFocus();
+    sys::ClickIntoDateBox(picker, 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31"));
+    click(NavButton::Post);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Data 31.06.2023 nu exista: iunie 2023 are 30 de zile.")});
+    EXPECT_EQ(clients.state(), db::DataSetState::Edit);
+    EXPECT_EQ(stored(QStringLiteral("DataContract"), QStringLiteral("Betonul SA")).toString(),
+              QStringLiteral("2023-06-30 00:00:00"));
+
+    sys::ClickIntoDateBox(picker, 4);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("07"));
+    click(NavButton::Post);
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(clients.state(), db::DataSetState::Browse);
+    EXPECT_EQ(stored(QStringLiteral("DataContract"), QStringLiteral("Betonul SA")).toString(),
+              QStringLiteral("2023-07-31 00:00:00"));
 }
