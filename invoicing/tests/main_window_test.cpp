@@ -365,6 +365,10 @@ TEST_F(MainWindowTest, EditSwitchesOfTheContextMenusAndActivationBackToReadOnly)
     EXPECT_EQ(frmMain->Modifica1->text(), "Vreau sa modific in tabel-On");
 }
 
+namespace {
+void ShowPageOf(widgets::PageControl* pages, QWidget* w); // below, with the keyboard tests
+} // namespace
+
 // A click on a cell and a typed "8" + Enter change nothing in the window's lists, however
 // the user came to them: right after the login, after a click on another client (which
 // once opened the client list to typing), after a modal dialog closed; the edit switch
@@ -408,7 +412,7 @@ TEST_F(MainWindowTest, ListsTakeNoTypedKeyUntilSwitchedToEditing)
     // Switched to editing: the same keys go into the client's phone.
     frmMain->Modifica1->trigger();
     sys::TypeIntoCell(frmMain->wwDBGrid3, 1, QStringLiteral("Telefon"), QStringLiteral("8"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(sys::WindowFocus(frmMain->wwDBGrid3), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(suite->scalar("select Telefon from Clienti where id = 2").toString(), "8");
 }

@@ -105,15 +105,15 @@ TEST_F(NewInvoiceWindowTest, TheHeaderTakesTheDateTypedAndRefusesAnImpossibleOne
         ASSERT_EQ(header.wwdata->date(), QDate(2024, 4, 15));
         header.wwdata->setFocus();
         sys::ClickIntoDateBox(header.wwdata, 1);
-        sys::TypeText(QApplication::focusWidget(), QStringLiteral("31"));
+        sys::TypeText(header.focusWidget(), QStringLiteral("31"));
         QTest::mouseClick(header.BitBtn1, Qt::LeftButton);
         EXPECT_EQ(dialogs.lastText(), QStringLiteral("Data 31.04.2024 nu exista: aprilie 2024 are 30 de zile."));
         EXPECT_TRUE(header.isVisible());
         EXPECT_EQ(header.wwdata->findChild<QLineEdit*>()->text(), QStringLiteral("31.04.2024"));
         EXPECT_EQ(suite->count(QStringLiteral("Facturi")), before);
 
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        sys::TypeText(QApplication::focusWidget(), QStringLiteral("28.02.2024"));
+        QTest::keyClick(header.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        sys::TypeText(header.focusWidget(), QStringLiteral("28.02.2024"));
         QTest::mouseClick(header.BitBtn1, Qt::LeftButton);
     });
     windows.onNextModal([&](QDialog&) { frmAdauga->BitBtn2->click(); });

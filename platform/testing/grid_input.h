@@ -81,8 +81,9 @@ inline void ExpectTypedKeyChangesNothing(widgets::DBGrid* grid, const QString& f
     QApplication::processEvents();
     for (QWidget* w : grid->viewport()->findChildren<QWidget*>())
         EXPECT_FALSE(w->isVisible()) << "a cell editor opened: " << w->metaObject()->className();
-    if (db::DataSet* ds = grid->dataSet())
+    if (db::DataSet* ds = grid->dataSet()) {
         EXPECT_EQ(ds->state(), db::DataSetState::Browse);
+    }
     EXPECT_EQ(grid->cellText(row, fieldName).toStdString(), before.toStdString());
 }
 
