@@ -80,8 +80,19 @@ TfrmAdOp::TfrmAdOp(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     buttons->addWidget(OK);
     Inchide = new QPushButton(QStringLiteral("Inchide"), this);
     Inchide->setObjectName(QStringLiteral("Inchide"));
+    // Hidden until the first operation is added, but keeping its place: "+" never moves,
+    // so a second click where "+" was does not land on "Inchide".
+    QSizePolicy keepPlace = Inchide->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    Inchide->setSizePolicy(keepPlace);
     buttons->addWidget(Inchide);
     layout->addLayout(buttons);
+
+    // What the user types after an operation was added makes a new one worth adding.
+    for (QLineEdit* e : {edNrcrt, edNrAct, edNrAnexa, edExplicatii, static_cast<QLineEdit*>(edIncasari),
+                         static_cast<QLineEdit*>(edPlati)})
+        connect(e, &QLineEdit::textEdited, this, [this] { justAdded_ = false; });
+    connect(wwcat, &QComboBox::activated, this, [this] { justAdded_ = false; });
 
     connect(OK, &QPushButton::clicked, this, [this] { widgets::RunGuarded([this] { addOperation(); }); });
     connect(Inchide, &QPushButton::clicked, this, [this] { widgets::RunGuarded([this] { closeDialog(); }); });
@@ -121,6 +132,7 @@ void TfrmAdOp::showOn(const QDate& day, qint64 nextRow)
     proposedRow_ = QString::number(nextRow);
     edNrcrt->setText(proposedRow_);
     Inchide->hide();
+    justAdded_ = false;
     sys::Windows().showModeless(*this);
     edNrAct->setFocus();
 }
@@ -156,8 +168,38 @@ std::optional<OperationInput> TfrmAdOp::readInput()
     return op;
 }
 
+bool TfrmAdOp::holdsOperation() const
+{
+    for (const QLineEdit* e : {edNrAct, edNrAnexa, edExplicatii})
+        if (!e->text().trimmed().isEmpty())
+            return true;
+    for (const widgets::MoneyEdit* e : {edIncasari, edPlati}) {
+        const std::optional<long double> v = e->value();
+        if (!e->text().trimmed().isEmpty() && (!v || *v != 0))
+            return true;
+    }
+    return false;
+}
+
+bool TfrmAdOp::mayClose()
+{
+    return !holdsOperation() ||
+           sys::Dialogs().askYesNo(QStringLiteral("Operatia scrisa nu a fost adaugata. Inchideti fara sa o adaugati?")) ==
+               sys::Answer::Yes;
+}
+
+void TfrmAdOp::reject()
+{
+    if (mayClose())
+        QDialog::reject();
+}
+
 void TfrmAdOp::addOperation()
 {
+    // The second click of a double click on "+" finds the form just emptied: nothing more
+    // is added.
+    if (justAdded_ && !holdsOperation())
+        return;
     const std::optional<OperationInput> op = readInput();
     if (!op)
         return;
@@ -189,6 +231,7 @@ void TfrmAdOp::addOperation()
     edPlati->setText(QStringLiteral("0"));
     edIncasari->setText(QStringLiteral("0"));
     Inchide->show();
+    justAdded_ = true;
     edNrAct->setFocus();
 }
 
@@ -208,6 +251,8 @@ void TfrmAdOp::written(qint64 sheetId)
 
 void TfrmAdOp::closeDialog()
 {
+    if (!mayClose())
+        return;
     hide();
     // A sheet that was never written (no operation added) has nothing to recalculate.
     if (pending_ || !sheetId_)

@@ -2,7 +2,8 @@
 // TfrmAdOp "Adauga Operatie": adds operations to a sheet one after another; each "+"
 // writes the operation, re-sums the sheet and readies the next row number. Opened on the
 // current sheet, or on a sheet still to be made (from the new-sheet dialog), which is
-// written together with the first operation. "Inchide" closes and recalculates the sheet.
+// written together with the first operation. "Inchide" closes and recalculates the sheet;
+// closing with an operation typed and not added asks first.
 #include "cashbook/sheets/sheet_entry.h"
 
 #include <QDialog>
@@ -46,7 +47,14 @@ public:
     QPushButton* OK = nullptr;
     QPushButton* Inchide = nullptr;
 
+    // Escape and the window's close button: they too ask before dropping a typed operation.
+    void reject() override;
+
 private:
+    // Whether the form holds an operation the user typed (something more than the empty
+    // form the dialog readies).
+    bool holdsOperation() const;
+    bool mayClose();
     void fillTypes();
     void showOn(const QDate& day, qint64 nextRow);
     void addOperation();
@@ -58,6 +66,7 @@ private:
     qint64 sheetId_ = 0;                 // the sheet written to; 0 while it is still to be made
     std::optional<PendingSheet> pending_; // the sheet still to be made
     QString proposedRow_;                 // the row number proposed in edNrcrt
+    bool justAdded_ = false;              // an operation was added and nothing typed since
 };
 
 } // namespace cashbook

@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace cashbook::testing {
 namespace {
@@ -180,6 +181,59 @@ TEST_F(SheetDialogsTest, AnOperationTextWithANulIsRefusedNamingItsBox)
     addOperation("2", "5", "0", "a doua");
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(scalar("SELECT explicatii FROM FISE_OPER WHERE nrcrt = 2").toString(), "a doua");
+}
+
+// The buttons stay where they are: after the first "+", a second click on the same spot
+// (or a double click on "+") lands on "+" again, which adds nothing more from the form it
+// just emptied; closing with an operation typed and not added asks first.
+TEST_F(SheetDialogsTest, TheAddButtonStaysUnderThePointerAndClosingAsksForATypedOperation)
+{
+    ASSERT_NO_FATAL_FAILURE(startDialogs());
+    dialogs.answerInput(QStringLiteral("100"));
+    newSheet([&](TfrmFisaNoua& d) { QTest::mouseClick(d.Button1, Qt::LeftButton); });
+    ASSERT_TRUE(adOp->isVisible());
+    QWindow* window = adOp->windowHandle();
+    ASSERT_TRUE(window);
+    const QPoint plus = adOp->OK->geometry().center();
+    auto operations = [this] { return scalar("SELECT count(*) FROM FISE_OPER").toInt(); };
+
+    type(adOp->edNrAct, "1");
+    type(adOp->edIncasari, "10");
+    QTest::mouseClick(window, Qt::LeftButton, {}, plus);
+    ASSERT_EQ(operations(), 1);
+    ASSERT_TRUE(adOp->Inchide->isVisible());
+    EXPECT_EQ(adOp->OK->geometry().center(), plus);
+    EXPECT_EQ(adOp->childAt(plus), adOp->OK);
+
+    // A second click on the same spot.
+    QTest::mouseClick(window, Qt::LeftButton, {}, plus);
+    EXPECT_TRUE(adOp->isVisible());
+    EXPECT_EQ(operations(), 1);
+
+    // A double click on "+": the operation typed is added once, the dialog stays.
+    type(adOp->edNrAct, "2");
+    type(adOp->edPlati, "4");
+    QTest::mouseDClick(window, Qt::LeftButton, {}, plus);
+    EXPECT_TRUE(adOp->isVisible());
+    EXPECT_EQ(operations(), 2);
+    EXPECT_EQ(adOp->edNrcrt->text(), "3");
+
+    // Closing with a typed operation asks: No keeps the dialog and what was typed.
+    type(adOp->edExplicatii, "chirie");
+    dialogs.clear();
+    dialogs.answer(sys::Answer::No);
+    click(adOp->Inchide);
+    EXPECT_EQ(dialogs.lastText(), "Operatia scrisa nu a fost adaugata. Inchideti fara sa o adaugati?");
+    EXPECT_TRUE(adOp->isVisible());
+    EXPECT_EQ(adOp->edExplicatii->text(), "chirie");
+    dialogs.answer(sys::Answer::No);
+    QTest::keyClick(adOp->edExplicatii, Qt::Key_Escape);
+    EXPECT_TRUE(adOp->isVisible());
+    EXPECT_EQ(dialogs.texts().size(), 2);
+    dialogs.answer(sys::Answer::Yes);
+    click(adOp->Inchide);
+    EXPECT_FALSE(adOp->isVisible());
+    EXPECT_EQ(operations(), 2);
 }
 
 TEST_F(SheetDialogsTest, TheOpeningBalanceBoxCancelledOrNotANumberMakesNoSheet)

@@ -1,6 +1,7 @@
 // The invoice entry dialog opened by the main window's "Adauga factura", filled by typing.
 #include "dialogs_fixture.h"
 
+#include "platform/testing/grid_input.h"
 #include "platform/widgets/db_grid.h"
 
 #include <QPushButton>
@@ -131,6 +132,8 @@ TEST_F(InvoiceEntryTest, StoresTheInvoiceForTheChosenSupplierAndCategory)
     for (const QString& total : {QStringLiteral("2345.50"), QStringLiteral("2345,50")}) {
         enter({March1, March31, QStringLiteral("1a7"), QStringLiteral("ab"), total, QStringLiteral("martie")},
               [](TfrmINOUT& f) {
+                  // The supplier list is for choosing: typing into it changes no supplier.
+                  sys::ExpectTypedKeyChangesNothing(f.wwDBGrid1, QStringLiteral("Denumire"));
                   // Beta (whose place in the list follows its balance) and Servicii, clicked.
                   const auto clickRow = [](widgets::DBGrid* g, int row) {
                       const QRect r = g->visualRect(g->model()->index(row, 0));

@@ -98,6 +98,17 @@ TEST_F(MainWindowTest, StartsInReadingModeOnTheLargestDebtWithItsOldestInvoice)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+// In reading mode the three lists take no typed key: a click on a cell, "8" and Enter
+// change neither a supplier, an invoice nor a payment.
+TEST_F(MainWindowTest, ReadingModeListsTakeNoTypedKey)
+{
+    sys::Activate(frm);
+    sys::ExpectTypedKeyChangesNothing(frm->wwDBGrid3, "Denumire", 1);
+    sys::ExpectTypedKeyChangesNothing(frm->wwDBGrid15, "NF");
+    sys::ExpectTypedKeyChangesNothing(frm->wwDBGrid16, "sumaplatita");
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
 TEST_F(MainWindowTest, ClickedRowsShowTheirInvoicesPaymentsAndCategoryNames)
 {
     clickRow(frm->wwDBGrid3, 1); // Beta

@@ -74,8 +74,8 @@ void Tdm::adoClientiAfterScroll()
     if (adoComenzi.isEmpty())
         adoPrComandate.close();
 
-    // 4. The client grid stays editable whichever client is current.
-    w.setReadOnly(Window::Main, ctl::ClientGrid, false);
+    // 4. The client list keeps its read-only state: moving to another client (a click on
+    //    it) does not open it to typing; only the window's edit switches do.
 
     // 5. Invoices, their lines and the client's guarantees. The open stands on the first
     //    invoice and its scroll has already read that invoice's lines, totals and

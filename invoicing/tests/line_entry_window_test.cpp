@@ -3,6 +3,7 @@
 // window by its controls' names.
 #include "main_window_fixture.h"
 #include "invoicing/lines/line_entry_wiring.h"
+#include "platform/testing/grid_input.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/money_edit.h"
 #include "platform/widgets/page_control.h"
@@ -244,6 +245,8 @@ TEST_F(LineEntryWindowTest, HostileNumbersTypedIntoTheBoxesAreRefusedByName)
 TEST_F(LineEntryWindowTest, ProductGridTitlesDoubleClickAndEscape)
 {
     frm->show();
+    // The price list, which selects whole rows, is for choosing: typing changes no product.
+    sys::ExpectTypedKeyChangesNothing(frm->wwDBGrid2, "DenPr");
     frm->wwDBGrid2->clickTitle("DenPr");
     EXPECT_EQ(dm->adoProdSort.sort(), "[DenPr] DESC");
     frm->wwDBGrid4->clickTitle("Pret");

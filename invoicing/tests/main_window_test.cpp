@@ -7,6 +7,7 @@
 #include "invoicing/shell/startup.h"
 #include "platform/system/dialogs.h"
 #include "platform/testing/desktop_title.h"
+#include "platform/testing/grid_input.h"
 #include "platform/testing/qt_printers.h"
 #include "platform/testing/statement_log.h"
 #include "platform/widgets/data_source.h"
@@ -362,6 +363,58 @@ TEST_F(MainWindowTest, EditSwitchesOfTheContextMenusAndActivationBackToReadOnly)
     sys::Activate(frmMain.get());
     EXPECT_EQ(editable(), QStringList{});
     EXPECT_EQ(frmMain->Modifica1->text(), "Vreau sa modific in tabel-On");
+}
+
+namespace {
+void ShowPageOf(widgets::PageControl* pages, QWidget* w); // below, with the keyboard tests
+} // namespace
+
+// A click on a cell and a typed "8" + Enter change nothing in the window's lists, however
+// the user came to them: right after the login, after a click on another client (which
+// once opened the client list to typing), after a modal dialog closed; the edit switch
+// opens them, and the typed phone is stored then.
+TEST_F(MainWindowTest, ListsTakeNoTypedKeyUntilSwitchedToEditing)
+{
+    auto tryEveryList = [this] {
+        for (widgets::DBGrid* g : frmMain->switchedLists()) {
+            ShowPageOf(frmMain->AdvPageControl1, g);
+            ShowPageOf(frmMain->AdvPageControl2, g);
+            if (!g->isVisible() || g->model()->rowCount() == 0)
+                continue; // a list without rows for this client
+            const bool clients = g == frmMain->wwDBGrid3;
+            sys::ExpectTypedKeyChangesNothing(g, clients ? QStringLiteral("Telefon") : g->fieldNames().first(),
+                                              clients ? 1 : 0);
+        }
+        frmMain->AdvPageControl1->setActivePageIndex(0);
+        frmMain->AdvPageControl2->setActivePageIndex(0);
+    };
+    {
+        SCOPED_TRACE("after the login");
+        tryEveryList();
+    }
+    {
+        SCOPED_TRACE("after a click on another client");
+        sys::ExpectTypedKeyChangesNothing(frmMain->wwDBGrid3, QStringLiteral("Telefon"), 0);
+        sys::ExpectTypedKeyChangesNothing(frmMain->wwDBGrid3, QStringLiteral("Telefon"), 2);
+    }
+    {
+        SCOPED_TRACE("after a modal dialog");
+        frmMain->Modifica1->trigger();
+        QDialog other(frmMain.get());
+        other.show();
+        sys::Activate(&other);
+        other.close();
+        sys::Activate(frmMain.get());
+        tryEveryList();
+    }
+    EXPECT_EQ(suite->count("Clienti", "Telefon is not null"), 0);
+
+    // Switched to editing: the same keys go into the client's phone.
+    frmMain->Modifica1->trigger();
+    sys::TypeIntoCell(frmMain->wwDBGrid3, 1, QStringLiteral("Telefon"), QStringLiteral("8"));
+    QTest::keyClick(sys::WindowFocus(frmMain->wwDBGrid3), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(suite->scalar("select Telefon from Clienti where id = 2").toString(), "8");
 }
 
 TEST_F(MainWindowTest, CalendarPageListsTheDaysNotesAndTheContractsEndingInTheMonth)

@@ -6,6 +6,8 @@
 #include "invoicing/invoices/delegate_dialog.h"
 #include "invoicing/invoices/invoice_header_dialog.h"
 #include "invoicing/invoices/issue_kind_dialog.h"
+#include "platform/testing/date_input.h"
+#include "platform/testing/type_text.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_navigator.h"
@@ -88,6 +90,39 @@ TEST_F(NewInvoiceWindowTest, FacturaNouaThroughHeaderAndLineEntryLeavesAPostedIn
         EXPECT_EQ(dm->adoNrFAct.fieldByName(QStringLiteral("id")).asInteger(), id);
         EXPECT_EQ(dm->adoPrCump.active() ? dm->adoPrCump.recordCount() : 0, c.linesAdded);
     }
+}
+
+// The header's date box as a hurried user types into it: a day the month lacks, typed into
+// the day after a click, is refused when "Da" is clicked (no invoice, the text kept); a date
+// typed over the whole text is the invoice's date, not a mix with the date shown before.
+TEST_F(NewInvoiceWindowTest, TheHeaderTakesTheDateTypedAndRefusesAnImpossibleOne)
+{
+    goToClient("BETA SRL");
+    const int before = suite->count(QStringLiteral("Facturi"));
+    dialogs.answer(sys::Answer::Yes);
+    windows.onNextModal([&](QDialog& d) {
+        auto& header = dynamic_cast<TfrmFactN&>(d);
+        ASSERT_EQ(header.wwdata->date(), QDate(2024, 4, 15));
+        header.wwdata->setFocus();
+        sys::ClickIntoDateBox(header.wwdata, 1);
+        sys::TypeText(header.focusWidget(), QStringLiteral("31"));
+        QTest::mouseClick(header.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Data 31.04.2024 nu exista: aprilie 2024 are 30 de zile."));
+        EXPECT_TRUE(header.isVisible());
+        EXPECT_EQ(header.wwdata->findChild<QLineEdit*>()->text(), QStringLiteral("31.04.2024"));
+        EXPECT_EQ(suite->count(QStringLiteral("Facturi")), before);
+
+        QTest::keyClick(header.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        sys::TypeText(header.focusWidget(), QStringLiteral("28.02.2024"));
+        QTest::mouseClick(header.BitBtn1, Qt::LeftButton);
+    });
+    windows.onNextModal([&](QDialog&) { frmAdauga->BitBtn2->click(); });
+    press(frmMain->wwDBNavigator3, "wwDBNavigator3Button5");
+
+    ASSERT_EQ(suite->count(QStringLiteral("Facturi")), before + 1);
+    EXPECT_EQ(suite->scalar(QStringLiteral("select date(data) from Facturi where id = (select max(id) from Facturi)"))
+                  .toString(),
+              QStringLiteral("2024-02-28"));
 }
 
 TEST_F(NewInvoiceWindowTest, AnsweringNoOrRenuntaCreatesNothing)

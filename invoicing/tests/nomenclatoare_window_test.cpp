@@ -8,6 +8,7 @@
 #include "platform/reports/prepared_report.h"
 #include "platform/reports/report.h"
 #include "platform/system/shell.h"
+#include "platform/testing/grid_input.h"
 #include "platform/testing/statement_log.h"
 #include "platform/testing/test_windows.h"
 #include "platform/widgets/date_time_picker.h"
@@ -355,8 +356,12 @@ TEST_F(NomenclatoareTest, MenuShowOpensTheListsAndClosingSavesSettingsAndClosesT
 TEST_F(NomenclatoareTest, PriceListBecomesEditableOnlyWithModificaInTabelAndStockStaysReadOnly)
 {
     ShowPage(TNomenclatoare::PagePriceList);
-    for (widgets::DBGrid* g : {window->wwDBGrid10, window->wwDBGrid5, window->wwDBGrid1})
+    for (widgets::DBGrid* g : {window->wwDBGrid10, window->wwDBGrid5, window->wwDBGrid1}) {
         EXPECT_TRUE(g->isReadOnly());
+        // A click on a cell, "8" and Enter change nothing in a read-only list.
+        if (g->isVisible() && g->model()->rowCount() > 0)
+            sys::ExpectTypedKeyChangesNothing(g, g->fieldNames().first());
+    }
     EXPECT_FALSE(window->wwDBNavigator15->isEnabled());
     EXPECT_FALSE(window->wwDBNavigator6->isEnabled());
 

@@ -1,5 +1,10 @@
 #include "platform/widgets/data_source.h"
 
+#include "platform/widgets/pending_input.h"
+
+#include <QHash>
+#include <QList>
+
 namespace widgets {
 
 DataSource::DataSource(QObject* parent) : QObject(parent) {}
@@ -8,19 +13,25 @@ DataSource::DataSource(db::DataSet* dataSet, QObject* parent) : QObject(parent) 
 
 DataSource::~DataSource()
 {
-    if (dataSet_)
+    if (dataSet_) {
         dataSet_->removeObserver(this);
+        NoteSourceOf(dataSet_, this, false);
+    }
 }
 
 void DataSource::setDataSet(db::DataSet* dataSet)
 {
     if (dataSet == dataSet_)
         return;
-    if (dataSet_)
+    if (dataSet_) {
         dataSet_->removeObserver(this);
+        NoteSourceOf(dataSet_, this, false);
+    }
     dataSet_ = dataSet;
-    if (dataSet_)
+    if (dataSet_) {
         dataSet_->addObserver(this);
+        NoteSourceOf(dataSet_, this, true);
+    }
     emit dataEvent(db::DataEvent::Opened, nullptr);
     emit stateChange();
 }
@@ -87,6 +98,43 @@ void DataSource::dataSetEvent(db::DataSet& ds, db::DataEvent event, db::Field* f
     case db::DataEvent::RowsAppended: // grids take them; nothing the window shows changed
         break;
     }
+}
+
+namespace {
+
+// The sources of each dataset (user-interface thread only).
+QHash<db::DataSet*, QList<DataSource*>>& SourcesByDataSet()
+{
+    static QHash<db::DataSet*, QList<DataSource*>> sources;
+    return sources;
+}
+
+} // namespace
+
+void NoteSourceOf(db::DataSet* ds, DataSource* source, bool showing)
+{
+    auto& all = SourcesByDataSet();
+    if (showing) {
+        all[ds].append(source);
+        return;
+    }
+    auto it = all.find(ds);
+    if (it == all.end())
+        return;
+    it->removeAll(source);
+    if (it->isEmpty())
+        all.erase(it);
+}
+
+void WritePendingInput(db::DataSet& ds)
+{
+    if (!ds.active())
+        return;
+    // A copy: a control writing its value may make or drop sources.
+    const QList<DataSource*> sources = SourcesByDataSet().value(&ds);
+    for (DataSource* s : sources)
+        if (SourcesByDataSet().value(&ds).contains(s) && s->enabled())
+            emit s->dataEvent(db::DataEvent::UpdateRecord, nullptr);
 }
 
 DataSource* SharedSource(QObject& owner, db::DataSet& ds)

@@ -6,6 +6,7 @@
 #include "platform/widgets/guarded.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace widgets {
 
@@ -54,6 +57,48 @@ bool IsCtrlTab(const QKeyEvent& key)
     return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && (key.modifiers() & Qt::ControlModifier);
 }
 
+// Tab or Shift+Tab without Ctrl: forward (true) or back (false); nothing for other keys.
+std::optional<bool> TabDirection(const QKeyEvent& key)
+{
+    if (key.modifiers() & Qt::ControlModifier)
+        return std::nullopt;
+    if (key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && (key.modifiers() & Qt::ShiftModifier)))
+        return false;
+    if (key.key() == Qt::Key_Tab)
+        return true;
+    return std::nullopt;
+}
+
+// Whether the grid's current cell is the row's last shown one (its first, going back).
+bool AtRowEdge(const QTableView& grid, bool forward)
+{
+    const QModelIndex i = grid.currentIndex();
+    if (!i.isValid())
+        return true;
+    QHeaderView* header = grid.horizontalHeader();
+    const int here = header->visualIndex(i.column());
+    for (int v = here + (forward ? 1 : -1); v >= 0 && v < header->count(); v += forward ? 1 : -1)
+        if (!header->isSectionHidden(header->logicalIndex(v)))
+            return false;
+    return true;
+}
+
+// The cell editor open on the grid's current cell; null when no cell is being edited.
+QWidget* OpenEditor(const QTableView& grid)
+{
+    return grid.currentIndex().isValid() ? grid.indexWidget(grid.currentIndex()) : nullptr;
+}
+
+// What a cell editor holds, as the grid's text; nothing for an editor the grid did not make.
+std::optional<QString> EditorText(QWidget* editor)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        return combo->currentText();
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        return line->text();
+    return std::nullopt;
+}
+
 // Drop-downs for pick-list and code-to-label columns; plain text for the rest.
 class GridDelegate : public QStyledItemDelegate {
 public:
@@ -92,27 +137,25 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            if (combo->currentText() != index.data(Qt::EditRole).toString())
-                model->setData(index, combo->currentText(), Qt::EditRole);
-            return;
-        }
         // An unchanged cell leaves the row as it is (no Edit state for nothing).
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            if (line->text() == index.data(Qt::EditRole).toString())
-                return;
+        if (const auto text = EditorText(editor)) {
+            if (*text != index.data(Qt::EditRole).toString())
+                model->setData(index, *text, Qt::EditRole);
+            return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
     }
 
-    // Ctrl+Tab leaves an editable grid from an open cell too, keeping what was typed
-    // (Tab alone steps to the next cell).
+    // Ctrl+Tab leaves an editable grid from an open cell too, keeping what was typed;
+    // Tab alone steps to the next cell and leaves from the row's last one (Shift+Tab from
+    // its first).
     bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             auto* editor = qobject_cast<QWidget*>(object);
-            if (editor && IsCtrlTab(*key)) {
+            const auto tab = TabDirection(*key);
+            if (editor && (IsCtrlTab(*key) || (tab && AtRowEdge(*grid_, *tab)))) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 grid_->leaveByKeyboard(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
@@ -120,6 +163,29 @@ public:
             }
         }
         return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    DBGrid* grid_;
+};
+
+// Tab steps through the cells of the row and leaves the grid from its last one (Shift+Tab
+// from its first), so that it never carries the user to another row (which would post
+// this one) nor keeps him in the grid.
+class TabOutOfRow : public QObject {
+public:
+    explicit TabOutOfRow(DBGrid* grid) : QObject(grid), grid_(grid) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object != grid_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto tab = TabDirection(*static_cast<QKeyEvent*>(event));
+        if (!tab || !grid_->tabKeyNavigation() || !AtRowEdge(*grid_, *tab))
+            return false;
+        grid_->leaveByKeyboard(*tab);
+        return true;
     }
 
 private:
@@ -153,6 +219,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
             clickTitle(model_->columns().at(logical).fieldName);
     });
     connect(model_, &GridModel::currentRowChanged, this, &DBGrid::followDataSet);
+    installEventFilter(new TabOutOfRow(this));
     // A re-read of the rows (a sort, a filter, a requery) keeps the widths and order the
     // user gave the columns; new or changed columns get their configured widths.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
@@ -205,7 +272,31 @@ void DBGrid::hideEvent(QHideEvent* e)
 
 void DBGrid::setDataSource(DataSource* source)
 {
+    if (DataSource* old = model_->dataSource())
+        disconnect(old, nullptr, this, nullptr);
     model_->setDataSource(source);
+    if (!source)
+        return;
+    connect(source, &DataSource::dataEvent, this, [this](db::DataEvent event, db::Field*) {
+        QWidget* editor = OpenEditor(*this);
+        if (!editor)
+            return;
+        if (event == db::DataEvent::UpdateRecord) {
+            // Before a post or a navigator's action the open cell writes what was typed
+            // into it; a value the row refuses has had its message and stops the action,
+            // the text staying in the cell for the user to mend.
+            const QModelIndex index = currentIndex();
+            const auto text = EditorText(editor);
+            if (text && *text != index.data(Qt::EditRole).toString() &&
+                !model_->writeCell(index.row(), index.column(), *text))
+                db::Abort();
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        } else if (event == db::DataEvent::StateChanged && dataSource()->state() != db::DataSetState::Edit &&
+                   dataSource()->state() != db::DataSetState::Insert) {
+            // Posted or cancelled elsewhere: no cell stays open with text the row lacks.
+            QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        }
+    });
 }
 
 void DBGrid::followDataSet(int row)
@@ -298,7 +389,7 @@ void DBGrid::refresh()
 void DBGrid::setReadOnly(bool ro)
 {
     if (ro && state() == QAbstractItemView::EditingState) {
-        if (QWidget* editor = indexWidget(currentIndex())) {
+        if (QWidget* editor = OpenEditor(*this)) {
             commitData(editor);
             QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
@@ -311,15 +402,18 @@ void DBGrid::setRowSelect(bool on)
 {
     rowSelect_ = on;
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-    updateTabKeys();
+    updateEditTriggers();
     followDataSet(model_->currentRow());
 }
 
+// A grid that selects whole rows is a list to choose from: like a read-only one it takes
+// no typed key into its cells (the windows turn whole-row selection off to edit in it).
 void DBGrid::updateEditTriggers()
 {
-    setEditTriggers(model_->readOnly() ? QAbstractItemView::NoEditTriggers
-                                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    const bool typing = !model_->readOnly() && !rowSelect_;
+    setEditTriggers(typing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                           : QAbstractItemView::NoEditTriggers);
     updateTabKeys();
 }
 
@@ -500,7 +594,7 @@ void DBGrid::keyPressEvent(QKeyEvent* e)
         e->ignore(); // the window may close on Escape
         return;
     }
-    if (e->key() == Qt::Key_Space && !model_->readOnly()) {
+    if (e->key() == Qt::Key_Space && !model_->readOnly() && !rowSelect_) {
         const QModelIndex i = currentIndex();
         if (i.isValid() && model_->columns().at(i.column()).kind == ColumnKind::CheckBox) {
             model_->toggleCheck(i.row(), i.column());
@@ -508,11 +602,24 @@ void DBGrid::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    if (!e->text().isEmpty() && e->text().at(0).isPrint() && onKeyPress) {
+    const bool printable = !e->text().isEmpty() && e->text().at(0).isPrint() &&
+                           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (printable && onKeyPress) {
         QChar key = e->text().at(0);
         RunGuarded([&] { onKeyPress(key); });
         if (key.isNull())
             return;
+    }
+    // A key typed right after a click on the current cell goes into that cell: the view
+    // would otherwise still be waiting to tell the click from a double click, refuse to
+    // open the editor and search the column for the key instead, moving to another row.
+    const QModelIndex i = currentIndex();
+    if (printable && state() != QAbstractItemView::EditingState && i.isValid() &&
+        editTriggers() != QAbstractItemView::NoEditTriggers && (model_->flags(i) & Qt::ItemIsEditable) &&
+        edit(i, QAbstractItemView::DoubleClicked, nullptr)) {
+        if (QWidget* editor = OpenEditor(*this))
+            QCoreApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, e);
+        return;
     }
     QTableView::keyPressEvent(e);
 }

@@ -4,6 +4,7 @@
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/grid_dialogs.h"
 #include "platform/widgets/guarded.h"
+#include "platform/widgets/pending_input.h"
 #include "platform/widgets/record_view_panel.h"
 
 #include <QApplication>
@@ -116,7 +117,13 @@ QToolButton* DBNavigator::addButton(const QString& name, const QString& caption,
     QToolButton* b = makeButton(caption, hint);
     b->setObjectName(name);
     if (onClickHandler)
-        connect(b, &QToolButton::clicked, this, [handler = std::move(onClickHandler)] { RunGuarded(handler); });
+        connect(b, &QToolButton::clicked, this, [this, handler = std::move(onClickHandler)] {
+            RunGuarded([&] {
+                if (source_ && source_->active())
+                    WritePendingInput(*source_->dataSet());
+                handler();
+            });
+        });
     row_->insertWidget(row_->count() - 1, b); // before the closing stretch
     b->show();
     custom_.insert(name, b);
@@ -136,6 +143,7 @@ void DBNavigator::pressButton(const QString& customName)
         b->click();
 }
 
+
 void DBNavigator::pressButton(NavButton which)
 {
     QToolButton* b = standard_.value(which);
@@ -144,6 +152,10 @@ void DBNavigator::pressButton(NavButton which)
     RunGuarded([&] {
         if (which == NavButton::Insert || which == NavButton::Edit)
             focusEditTarget();
+        // What the user typed and has not handed over yet goes into the row first; a
+        // cancel drops it with the rest of the row's changes.
+        if (which != NavButton::Cancel && source_ && source_->active())
+            WritePendingInput(*source_->dataSet());
         if (beforeAction)
             beforeAction(which);
         act(which);

@@ -155,6 +155,17 @@ TEST_F(MainWindowTest, ModificaMakesTheCardEditableAndTheNavigatorsCancelEndsIt)
     EXPECT_FALSE(frm->wwDBNavigator1->isVisible());
 }
 
+// The main window's lists are for choosing: a click on a cell, "8" and Enter change
+// nothing in the warehouses, the products or the stock card until "Modifica".
+TEST_F(MainWindowTest, TheListsTakeNoTypedKeyAndTheCardOnlyAfterModifica)
+{
+    sys::ExpectTypedKeyChangesNothing(frm->wwDBGrid1, "Denumire");
+    sys::ExpectTypedKeyChangesNothing(frm->wwDBGrid2, "Denumire");
+    sys::ExpectTypedKeyChangesNothing(frm->wwDBGrid3, frm->wwDBGrid3->fieldNames().first());
+    EXPECT_EQ(suite->scalar("select count(*) from CPS where Denumire like '%8%'").toInt(), 0);
+    EXPECT_EQ(suite->scalar("select count(*) from dep_Mat where Denumire like '%8%'").toInt(), 0);
+}
+
 TEST_F(MainWindowTest, EveryEntryOfTheMainWindowOpensItsWindow)
 {
     EXPECT_EQ(frm->unpluggedHandlers(), QStringList());

@@ -3,6 +3,7 @@
 // buttons.
 #include "stock_program.h"
 
+#include "platform/testing/grid_input.h"
 #include "platform/testing/test_windows.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"
@@ -15,6 +16,7 @@
 #include "stock/shell/startup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -173,6 +175,33 @@ TEST_F(NomenclaturesWindowTest, ProductsAreDeletedAndSuppliersInUseKept)
                                                    "Furnizorul ALFA FURNIZOR nu poate fi sters: il folosesc 3 produse."}));
     EXPECT_EQ(stored("select count(*) from dep_Furn"), 3);
     EXPECT_EQ(w->wwDBGrid3->model()->rowCount(), 3);
+}
+
+// What is typed into a cell of the warehouse or supplier list is saved by the navigator's
+// ✔ clicked at once, the cell still open: a new warehouse keeps its name, an edited
+// supplier its trade-register number.
+TEST_F(NomenclaturesWindowTest, ThePostButtonSavesTheCellStillBeingTyped)
+{
+    frm->menuAction("Operatii > Nomenclatoare")->trigger();
+    TfrmNom* w = nomenclatures();
+    ASSERT_TRUE(w && w->isVisible());
+
+    showPage(TfrmNom::PageWarehouses);
+    press(w->wwDBNavigator1->button(widgets::NavButton::Insert));
+    const int row = dm->adoSort.recNo() - 1;
+    sys::TypeIntoCell(w->wwDBGrid1, row, "Denumire", "Magazie noua");
+    press(w->wwDBNavigator1->button(widgets::NavButton::Post));
+    EXPECT_EQ(stored("select count(*) from CPS where Denumire = 'Magazie noua'"), 1);
+    EXPECT_EQ(stored("select count(*) from CPS where Denumire is null or Denumire = ''"), 0);
+    EXPECT_EQ(dm->adoSort.state(), db::DataSetState::Browse);
+
+    showPage(TfrmNom::PageSuppliers);
+    clickRow(w->wwDBGrid3, 1); // "PATRU SRL"
+    press(w->wwDBNavigator3->button(widgets::NavButton::Edit));
+    sys::TypeIntoCell(w->wwDBGrid3, 1, "RegCom", "J22/7/2020");
+    press(w->wwDBNavigator3->button(widgets::NavButton::Post));
+    EXPECT_EQ(suite->scalar("select RegCom from dep_Furn where CODF = 4").toString(), "J22/7/2020");
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/db/value.h"
 #include "platform/widgets/db_grid.h"
+#include "platform/testing/grid_input.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -235,6 +236,21 @@ TEST_F(Grid, ReadOnlyAtRunTimeRefusesTyping)
     grid.setReadOnly(false);
     QTest::keyClicks(grid.viewport(), QStringLiteral("5"));
     EXPECT_NE(grid.viewport()->findChild<QLineEdit*>(), nullptr);
+}
+
+// A list that selects whole rows is one to choose from: a click on a cell, "8" and Enter
+// change nothing, editable or not; without whole-row selection the same keys are stored.
+TEST_F(Grid, RowSelectingListTakesNoTypedKey)
+{
+    grid.setReadOnly(false);
+    grid.setRowSelect(true);
+    sys::ExpectTypedKeyChangesNothing(&grid, QStringLiteral("Telefon"), 1);
+    EXPECT_EQ(stored(QStringLiteral("Telefon"), QStringLiteral("Beta Prod")).toString(), QStringLiteral("0269222222"));
+    grid.setRowSelect(false);
+    sys::TypeIntoCell(&grid, 1, QStringLiteral("Telefon"), QStringLiteral("8"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(stored(QStringLiteral("Telefon"), QStringLiteral("Beta Prod")).toString(), QStringLiteral("8"));
 }
 
 TEST_F(Grid, CheckBoxColumnStoresItsValues)
@@ -597,8 +613,9 @@ TEST_F(BigGrid, ExportWritesRowsNotShownYet)
 }
 
 // Tab from a grid: a read-only grid or one that selects whole rows hands the focus to the
-// next control (Shift+Tab to the one before); an editable grid steps through its cells,
-// and Ctrl+Tab leaves it, also from an open cell editor, keeping what was typed there.
+// next control (Shift+Tab to the one before); an editable grid steps through the cells of
+// the row and leaves from its last (first) one, and Ctrl+Tab leaves it from any cell, also
+// from an open cell editor, keeping what was typed there.
 TEST_F(Grid, TabLeavesRowGridsAndStepsThroughEditableOnes)
 {
     QWidget window;
@@ -619,24 +636,27 @@ TEST_F(Grid, TabLeavesRowGridsAndStepsThroughEditableOnes)
         const char* what;
         bool readOnly;
         bool rowSelect;
+        int column; // where the grid stands
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         QWidget* focusAfter; // nullptr: stays in the grid, one cell further
     } cases[] = {
-        {"read-only", true, false, Qt::Key_Tab, Qt::NoModifier, after},
-        {"read-only, back", true, false, Qt::Key_Backtab, Qt::ShiftModifier, before},
-        {"row select", false, true, Qt::Key_Tab, Qt::NoModifier, after},
-        {"row select, read-only", true, true, Qt::Key_Tab, Qt::NoModifier, after},
-        {"editable", false, false, Qt::Key_Tab, Qt::NoModifier, nullptr},
-        {"editable, Ctrl+Tab", false, false, Qt::Key_Tab, Qt::ControlModifier, after},
-        {"editable, Ctrl+Shift+Tab", false, false, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, before},
+        {"read-only", true, false, 0, Qt::Key_Tab, Qt::NoModifier, after},
+        {"read-only, back", true, false, 1, Qt::Key_Backtab, Qt::ShiftModifier, before},
+        {"row select", false, true, 0, Qt::Key_Tab, Qt::NoModifier, after},
+        {"row select, read-only", true, true, 0, Qt::Key_Tab, Qt::NoModifier, after},
+        {"editable", false, false, 0, Qt::Key_Tab, Qt::NoModifier, nullptr},
+        {"editable, from the row's last cell", false, false, 1, Qt::Key_Tab, Qt::NoModifier, after},
+        {"editable, back from the row's first cell", false, false, 0, Qt::Key_Backtab, Qt::ShiftModifier, before},
+        {"editable, Ctrl+Tab", false, false, 0, Qt::Key_Tab, Qt::ControlModifier, after},
+        {"editable, Ctrl+Shift+Tab", false, false, 0, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, before},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         inWindow->setReadOnly(c.readOnly);
         inWindow->setRowSelect(c.rowSelect);
         inWindow->setFocus(Qt::OtherFocusReason);
-        inWindow->setCurrentIndex(inWindow->model()->index(1, 0));
+        inWindow->setCurrentIndex(inWindow->model()->index(1, c.column));
         QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
         if (c.focusAfter) {
             EXPECT_EQ(QApplication::focusWidget(), c.focusAfter);
@@ -659,4 +679,15 @@ TEST_F(Grid, TabLeavesRowGridsAndStepsThroughEditableOnes)
     QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), after);
     EXPECT_EQ(clients.fieldByName(QStringLiteral("Telefon")).asString(), QStringLiteral("0722"));
+
+    // Tab alone from the open editor of the row's last cell: the same, on the same row.
+    inWindow->setFocus(Qt::OtherFocusReason);
+    inWindow->setCurrentIndex(inWindow->model()->index(1, 1));
+    QTest::keyClick(inWindow->viewport(), Qt::Key_5);
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(clients.recNo(), 2);
+    EXPECT_EQ(clients.fieldByName(QStringLiteral("Telefon")).asString(), QStringLiteral("5"));
 }

@@ -7,6 +7,10 @@
 #include "platform/widgets/incremental_search.h"
 #include "platform/widgets/record_view_panel.h"
 #include "platform/widgets/db_edit.h"
+#include "platform/widgets/db_grid.h"
+#include "platform/testing/date_input.h"
+#include "platform/testing/grid_input.h"
+#include "platform/widgets/db_date_time_picker.h"
 
 #include "platform/db/command.h"
 
@@ -16,6 +20,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace widgets;
 using widgets::testing::ClientTable;
@@ -306,4 +311,153 @@ TEST_F(Navigator, RecordViewDialogEditsTheCurrentRow)
     nav.pressButton(NavButton::RecordViewDialog);
     EXPECT_EQ(clients.state(), db::DataSetState::Browse);
     EXPECT_EQ(stored(QStringLiteral("Telefon"), QStringLiteral("Delta Com")).toString(), QStringLiteral("0744"));
+}
+
+namespace {
+
+// A window as the programs build them: a grid, an edit box and a navigator on one dataset.
+class NavigatorWindow : public ClientTable {
+protected:
+    void SetUp() override
+    {
+        ClientTable::SetUp();
+        auto* layout = new QVBoxLayout(&window);
+        grid = new DBGrid(&window);
+        grid->setDataSource(&dsClienti);
+        grid->addColumn(QStringLiteral("Cumparator"), QStringLiteral("Client"), 20);
+        grid->addColumn(QStringLiteral("Telefon"), QStringLiteral("Tel"), 12);
+        grid->addColumn(QStringLiteral("Stare"), QStringLiteral("Stare"), 6);
+        sediu = new DBEdit(&window);
+        sediu->setDataSource(&dsClienti);
+        sediu->setDataField(QStringLiteral("Sediul"));
+        nav = new DBNavigator(&window);
+        nav->setDataSource(&dsClienti);
+        for (QWidget* w : {static_cast<QWidget*>(grid), static_cast<QWidget*>(sediu), static_cast<QWidget*>(nav)})
+            layout->addWidget(w);
+        window.resize(600, 400);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void click(NavButton b) { QTest::mouseClick(nav->button(b), Qt::LeftButton); }
+    QLineEdit* openEditor() const
+    {
+        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) // a closed editor hides and goes later
+                return e;
+        return nullptr;
+    }
+
+    QWidget window;
+    DBGrid* grid = nullptr;
+    DBEdit* sediu = nullptr;
+    DBNavigator* nav = nullptr;
+};
+
+} // namespace
+
+// A cell typed into and left open is written before the button acts: the post saves it,
+// a move saves it and moves on, a cancel drops it with the row; the dataset's refusal of
+// the typed value stops the post with its message and keeps the text for mending.
+TEST_F(NavigatorWindow, ButtonsFirstTakeWhatIsTypedInAnOpenCell)
+{
+    struct Case {
+        const char* what;
+        NavButton start; // Refresh: no button first, the row is browsed
+        int row;         // -1: the row the insert makes
+        const char* field;
+        const char* typed;
+        NavButton press;
+        const char* client; // the row to look at afterwards
+        const char* column;
+        const char* stored; // nullptr: no such row stored
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Edit then Post", NavButton::Edit, 1, "Telefon", "0740123456", NavButton::Post, "Beta Prod", "Telefon",
+         "0740123456", ""},
+        {"browsing, then Next", NavButton::Refresh, 2, "Telefon", "0264999", NavButton::Next, "Betonul SA", "Telefon",
+         "0264999", ""},
+        {"Edit then Cancel", NavButton::Edit, 3, "Telefon", "111", NavButton::Cancel, "Delta Com", "Telefon",
+         "0257444444", ""},
+        {"a value the field refuses", NavButton::Edit, 4, "Stare", "300", NavButton::Post, "Gama Serv", "Stare", "9",
+         "Valoarea 300 nu este permisa pentru campul Stare (intre 0 si 255)."},
+        {"+ then Post", NavButton::Insert, -1, "Cumparator", "Omega SRL", NavButton::Post, "Omega SRL", "Cumparator",
+         "Omega SRL", ""},
+        {"+ then Cancel", NavButton::Insert, -1, "Cumparator", "Psi SRL", NavButton::Cancel, "Psi SRL", "Cumparator",
+         nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        clients.setRecNo(c.row < 0 ? 1 : c.row + 1); // the new rows come last: the rows before keep their places
+        if (c.start != NavButton::Refresh)
+            click(c.start);
+        const int row = c.row < 0 ? clients.recNo() - 1 : c.row;
+        sys::TypeIntoCell(grid, row, QString::fromUtf8(c.field), QString::fromUtf8(c.typed));
+        ASSERT_NE(openEditor(), nullptr);
+        click(c.press);
+        EXPECT_EQ(dialogs.texts().join('\n').toStdString(), c.message);
+        const QVariant stored = this->stored(QString::fromUtf8(c.column), QString::fromUtf8(c.client));
+        if (c.stored)
+            EXPECT_EQ(stored.toString().toStdString(), c.stored);
+        else
+            EXPECT_FALSE(stored.isValid());
+        if (*c.message) {
+            // Refused: the row is still being edited and the cell still holds the text.
+            EXPECT_EQ(clients.state(), db::DataSetState::Edit);
+            ASSERT_NE(openEditor(), nullptr);
+            EXPECT_EQ(openEditor()->text(), QString::fromUtf8(c.typed));
+            click(NavButton::Cancel);
+        }
+        EXPECT_EQ(clients.state(), db::DataSetState::Browse);
+        EXPECT_EQ(openEditor(), nullptr); // nothing typed stays on screen that the row lacks
+    }
+    // The move went on to the next row after saving.
+    EXPECT_EQ(clients.recordCount(), 6);
+}
+
+// An edit box typed into and not left: the navigator's move saves it (a click on a
+// navigator button does not take the focus, so the box is still being typed into).
+TEST_F(NavigatorWindow, MoveSavesTheTextOfAnEditBoxStillBeingTyped)
+{
+    clients.setRecNo(2);
+    QTest::mouseClick(sediu, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), sediu);
+    QTest::keyClick(sediu, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(sediu, QStringLiteral("Sibiu, str. Vie 7"));
+    click(NavButton::Next);
+    EXPECT_EQ(clients.recNo(), 3);
+    EXPECT_EQ(stored(QStringLiteral("Sediul"), QStringLiteral("Beta Prod")).toString(),
+              QStringLiteral("Sibiu, str. Vie 7"));
+}
+
+// A date typed into a data-aware date box and not finished is not posted as another date:
+// ✔ clicked over a day the month lacks gives the message and stores nothing; mended, ✔
+// stores the date typed.
+TEST_F(NavigatorWindow, PostTakesTheTypedDateOrRefusesAnImpossibleOne)
+{
+    auto* picker = new DBDateTimePicker(&window);
+    window.layout()->addWidget(picker);
+    picker->setDataSource(&dsClienti);
+    picker->setDataField(QStringLiteral("DataContract"));
+    picker->show();
+    clients.setRecNo(3); // Betonul SA, 30.06.2023
+    click(NavButton::Edit);
+    picker->setFocus();
+    sys::ClickIntoDateBox(picker, 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31"));
+    click(NavButton::Post);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Data 31.06.2023 nu exista: iunie 2023 are 30 de zile.")});
+    EXPECT_EQ(clients.state(), db::DataSetState::Edit);
+    EXPECT_EQ(stored(QStringLiteral("DataContract"), QStringLiteral("Betonul SA")).toString(),
+              QStringLiteral("2023-06-30 00:00:00"));
+
+    sys::ClickIntoDateBox(picker, 4);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("07"));
+    click(NavButton::Post);
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(clients.state(), db::DataSetState::Browse);
+    EXPECT_EQ(stored(QStringLiteral("DataContract"), QStringLiteral("Betonul SA")).toString(),
+              QStringLiteral("2023-07-31 00:00:00"));
 }

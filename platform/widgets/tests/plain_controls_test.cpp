@@ -72,8 +72,10 @@ TEST(DateTimePicker, TypingIntoAnEmptyBoxGivesADate)
     picker.setDate(QDate());
     picker.setFocus();
     QTest::keyClicks(&picker, QStringLiteral("07"));
+    EXPECT_TRUE(picker.isNull()); // a day alone is not a date yet
+    QTest::keyClicks(&picker, QStringLiteral("032024"));
     ASSERT_FALSE(picker.isNull());
-    EXPECT_EQ(picker.date().day(), 7);
+    EXPECT_EQ(picker.date(), QDate(2024, 3, 7));
 }
 
 TEST(MonthCalendar, ChangeFollowsCodeAndClickOnlyTheUser)
