@@ -68,7 +68,7 @@ Program& program()
         {
             db::Connection rc;
             rc.open(rcPath);
-            cash::RechainAll(rc, cash::CashBookPolicy);
+            cash::RechainAll(rc);
             rc.refreshPlannerStatistics();
         }
         QDir(pr->root).mkpath(QStringLiteral("Dum_Trel/raport"));

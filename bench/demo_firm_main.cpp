@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         const int sheets = 3650 * scale;
         bench::FillCashBook(rcPath, sheets, 30, bench::CashBookStart(sheets));
         rc.open(rcPath);
-        cash::RechainAll(rc, cash::CashBookPolicy);
+        cash::RechainAll(rc);
         rc.refreshPlannerStatistics();
         std::printf("%d clients, %d invoices with %d lines, %d receipts, %d products with %d stock layers and %d "
                     "movements, %d supplier invoices, %d cash sheets of 30 operations written in %.1f s.\n"
