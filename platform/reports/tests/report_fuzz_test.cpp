@@ -80,7 +80,7 @@ bool LoadAndPrepare(const QString& path, const QByteArray& bytes, int* pages = n
     try {
         r.load(path);
         BindEveryName(r, bytes);
-        const PreparedReport& p = r.prepare();
+        const PreparedReport& p = Prepared(r);
         if (pages)
             *pages = p.pageCount();
         return true;
@@ -320,7 +320,7 @@ TEST(ReportFuzz, LongWordsWrapInTimeProportionalToTheirLength)
                                       "lung.prt"));
             QElapsedTimer t;
             t.start();
-            const PreparedReport& p = r.prepare();
+            const PreparedReport& p = Prepared(r);
             const qint64 ms = t.elapsed();
             QString joined;
             int lines = 0;

@@ -36,7 +36,7 @@ TEST(ReportRichText, FormattedTextStretchesItsBand)
     Report r;
     r.setLayout(Comments(true));
     r.bindSource("ds", Rows({"Nume", "Obs"}, {{"Ana", QString::fromUtf8(kComment)}, {"Dan", "scurt"}}));
-    const PreparedReport& p = r.prepare();
+    const PreparedReport& p = Prepared(r);
     ASSERT_EQ(p.pageCount(), 1);
     const auto& items = p.pages[0].items;
     ASSERT_EQ(items.size(), 4u);
@@ -71,14 +71,14 @@ TEST(ReportRichText, FixedFrameKeepsItsSizeAndLongTextSplitsBetweenLines)
         Report r;
         r.setLayout(Comments(false));
         r.bindSource("ds", Rows({"Nume", "Obs"}, {{"Ana", longText}}));
-        const PreparedReport& p = r.prepare();
+        const PreparedReport& p = Prepared(r);
         ASSERT_EQ(p.pageCount(), 1);
         EXPECT_NEAR(p.pages[0].items[1].rect.height(), 6, 1e-6);
     }
     Report r;
     r.setLayout(Comments(true));
     r.bindSource("ds", Rows({"Nume", "Obs"}, {{"Ana", longText}}));
-    const PreparedReport& p = r.prepare();
+    const PreparedReport& p = Prepared(r);
     ASSERT_GT(p.pageCount(), 2);
     QStringList printed;
     for (const PreparedPage& page : p.pages)
@@ -103,7 +103,7 @@ TEST(ReportRichText, PlainValuesPrintAsTyped)
     r.setLayout(Xml(R"(<band kind='masterData' name='M' height='6' dataset='ds'>
         <richtext name='Obs' width='80' height='6' stretch='true'>Nota: [ds."Obs"]</richtext></band>)"));
     r.bindSource("ds", Rows({"Obs"}, {{"A < B & C\nLinia 2"}, {"<b>gras</b>"}}));
-    const PreparedReport& p = r.prepare();
+    const PreparedReport& p = Prepared(r);
     ASSERT_EQ(p.pages[0].items.size(), 2u);
     EXPECT_EQ(p.pages[0].items[0].lines, QStringList({"Nota: A < B & C", "Linia 2"}));
     EXPECT_EQ(p.pages[0].items[1].lines, QStringList({"Nota: gras"}));
