@@ -87,7 +87,8 @@ void Preparation::runUntil(bool firstPageOnly)
             throw ReportError(DataChangedText());
     }
     bool more = true;
-    while (more && !(firstPageOnly && generator_->readyPages() >= 1 && generator_->canPause()))
+    // The first page: in a report that counts its pages first, the first page counted.
+    while (more && !(firstPageOnly && generator_->output().pageCount() >= 2 && generator_->canPause()))
         more = generator_->step();
     if (!more)
         complete();
