@@ -1,7 +1,7 @@
 // "Facturi emise in perioada" over every invoice of the busy firm (about 2,000 pages, "Pagina
 // x din y" on each), through the invoicing program's own window: the time from the click to
 // the preview showing its first page, and to the whole report prepared; against the raw
-// statement walked through sqlite3 in the same run. Run build/bin/bench_period_report.
+// statement walked through sqlite3 in the same run (its first rows, and all of them). Run build/bin/bench_period_report.
 #include "bench/busy_firm.h"
 #include "invoicing/data/data_module.h"
 #include "invoicing/reports/period_report_window.h"
@@ -84,11 +84,14 @@ Program& program()
 int ClosePreviews()
 {
     int shown = -1;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* preview = qobject_cast<reports::ReportPreview*>(w)) {
-            shown = preview->pageCount();
-            delete preview;
-        }
+    QList<reports::ReportPreview*> previews;
+    for (QWidget* w : QApplication::topLevelWidgets()) // deleting one deletes the windows it owns
+        if (auto* preview = qobject_cast<reports::ReportPreview*>(w))
+            previews << preview;
+    for (reports::ReportPreview* preview : previews) {
+        shown = preview->pageCount();
+        delete preview;
+    }
     return shown;
 }
 
@@ -128,12 +131,25 @@ void BM_RawPeriodInvoices(benchmark::State& state)
                                              {"1990-01-01 00:00:00", "2040-12-31 23:59:59", "RON"}));
 }
 
+// The same statement's first rows only: what the first page needs.
+void BM_RawPeriodFirstRows(benchmark::State& state)
+{
+    Program& p = program();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::Walk(p.raw.handle(),
+                                             "Select nf, data, Valoare, ValoareTVA, Total, moneda from Facturi "
+                                             "Where data between ? and ? and moneda = ? and (bifat = 0 or bifat is null) "
+                                             "and nf <> 0 Order by nf Limit 60",
+                                             {"1990-01-01 00:00:00", "2040-12-31 23:59:59", "RON"}));
+}
+
 } // namespace
 
 #define ACTION(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
 ACTION(BM_PeriodReportFirstPage)->Iterations(3);
 ACTION(BM_PeriodReportWhole)->Iterations(1);
 ACTION(BM_RawPeriodInvoices)->Iterations(3);
+ACTION(BM_RawPeriodFirstRows)->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -145,7 +161,7 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios of CPU time (the program's action / the raw SQL it needs, same run; medians):\n");
-    reporter.ratio("BM_PeriodReportFirstPage", "BM_RawPeriodInvoices");
+    reporter.ratio("BM_PeriodReportFirstPage", "BM_RawPeriodFirstRows");
     reporter.ratio("BM_PeriodReportWhole", "BM_RawPeriodInvoices");
     std::fflush(stdout);
     std::_Exit(0);

@@ -112,11 +112,14 @@ void BM_RawInventoryFill(benchmark::State& state)
 int ClosePreviews()
 {
     int shown = -1;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* preview = qobject_cast<reports::ReportPreview*>(w)) {
-            shown = preview->pageCount();
-            delete preview;
-        }
+    QList<reports::ReportPreview*> previews;
+    for (QWidget* w : QApplication::topLevelWidgets()) // deleting one deletes the windows it owns
+        if (auto* preview = qobject_cast<reports::ReportPreview*>(w))
+            previews << preview;
+    for (reports::ReportPreview* preview : previews) {
+        shown = preview->pageCount();
+        delete preview;
+    }
     return shown;
 }
 

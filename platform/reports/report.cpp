@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QSet>
 #include <QTextDocument>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace reports {
 
@@ -104,6 +106,9 @@ struct CompiledBand {
 
 struct DataNode {
     CompiledBand* band = nullptr;
+    // The fields (lower case) its footers may read from the group's last row, kept as each
+    // row is left: a footer prints when the next row shows the group changed.
+    QSet<QString> footerFields;
     std::vector<CompiledBand*> groupHeaders;  // outermost first
     std::vector<CompiledBand*> groupFooters;  // parallel to groupHeaders (null: none)
     std::vector<CompiledBand*> bandFooters;   // footers without a group: after all rows
@@ -141,12 +146,18 @@ struct Snapshot {
 // screen, the printer or the PDF resolution.
 class FontMeasure {
 public:
+    // `f` is an object's font, which stays where it is while pages are made: its metrics
+    // are found by its address first, by its description the first time.
     const QFontMetricsF& metrics(const FontSpec& f)
     {
+        auto known = byObject_.find(&f);
+        if (known != byObject_.end())
+            return *known->second;
         const QString key = QStringLiteral("%1|%2|%3%4%5").arg(f.family).arg(f.size).arg(f.bold).arg(f.italic).arg(f.underline);
         auto it = cache_.find(key);
         if (it == cache_.end())
             it = cache_.emplace(key, QFontMetricsF(ReportFont(f), &ReferenceDevice())).first;
+        byObject_.emplace(&f, &it->second);
         return it->second;
     }
     static double toMm(double px) { return px / kDpi * 25.4; }
@@ -155,6 +166,7 @@ public:
 private:
     static constexpr double kDpi = 720; // the reference device's
     std::map<QString, QFontMetricsF> cache_;
+    std::unordered_map<const FontSpec*, const QFontMetricsF*> byObject_;
 };
 
 QStringList splitParagraphs(const QString& text)
@@ -269,6 +281,16 @@ struct Report::Impl : ExprContext, PageGenerator {
     std::map<const DataSource*, Snapshot> frozen;
     std::vector<std::shared_ptr<LateText>> lateTexts; // in page order
 
+    // The sources by the names the template spells them, found once.
+    QHash<QString, std::shared_ptr<DataSource>> sources;
+    std::shared_ptr<DataSource> source(const QString& name)
+    {
+        auto it = sources.find(name);
+        if (it == sources.end())
+            it = sources.insert(name, r.findSource(name));
+        return *it;
+    }
+
     // ExprContext
     const suite::FormatSettings& formatSettings() const override { return r.fs_; }
 
@@ -278,7 +300,7 @@ struct Report::Impl : ExprContext, PageGenerator {
             return resolveSingle(chain.first());
         const QString field = chain.last();
         const QString dsName = chain.mid(0, chain.size() - 1).join(QLatin1Char('.'));
-        const auto src = r.findSource(dsName);
+        const auto src = source(dsName);
         if (!src)
             throw ReportError(QStringLiteral("Setul de date \"%1\" nu este legat de raport").arg(dsName));
         auto fz = frozen.find(src.get());
@@ -296,7 +318,7 @@ struct Report::Impl : ExprContext, PageGenerator {
     QString fieldText(const QStringList& chain)
     {
         const QString dsName = chain.mid(0, chain.size() - 1).join(QLatin1Char('.'));
-        const auto src = r.findSource(dsName);
+        const auto src = source(dsName);
         if (!src)
             return {};
         auto fz = frozen.find(src.get());
@@ -462,12 +484,47 @@ struct Report::Impl : ExprContext, PageGenerator {
                 for (auto& part : co.parts)
                     if (part.expr)
                         registerAggregates(*cb, *part.expr);
+        keepFooterFields();
         // Aggregates in user data count like those in the text.
         for (auto& cb : bands)
             for (auto& co : cb->objects)
                 for (auto& part : co.userData)
                     if (part.expr)
                         registerAggregates(*cb, *part.expr);
+    }
+
+    // The fields footers read from the last row of their group: named in their objects, or
+    // through a variable (any variable may be printed there).
+    void keepFooterFields()
+    {
+        QSet<QString> viaVariables;
+        for (size_t i = 0; i < r.tpl_.variables.size(); ++i) {
+            const Variable& v = r.tpl_.variables[i];
+            if (!v.isCategory && !v.isText)
+                addFieldNames(*variableExpr(int(i)), viaVariables);
+        }
+        for (auto& node : nodes) {
+            std::vector<CompiledBand*> footers = node->bandFooters;
+            for (CompiledBand* f : node->groupFooters)
+                if (f)
+                    footers.push_back(f);
+            if (footers.empty() && node->groupHeaders.empty())
+                continue;
+            node->footerFields = viaVariables;
+            for (CompiledBand* f : footers)
+                for (const CompiledObject& co : f->objects)
+                    for (const auto* parts : {&co.parts, &co.userData})
+                        for (const TextPart& part : *parts)
+                            if (part.expr)
+                                addFieldNames(*part.expr, node->footerFields);
+        }
+    }
+
+    static void addFieldNames(const Expression& e, QSet<QString>& out)
+    {
+        for (const ExprNode* n : e.names())
+            if (n->chain.size() > 1)
+                out.insert(n->chain.last().toLower());
     }
 
     void registerAggregates(const CompiledBand& owner, const Expression& e)
@@ -743,7 +800,12 @@ struct Report::Impl : ExprContext, PageGenerator {
         }
         for (const Piece& p : pieces) {
             const ReportObject& o = *p.obj;
-            PreparedItem it;
+            if (p.late) {
+                p.late->page = out.pages.size() - 1;
+                p.late->item = items.size();
+                lateTexts.push_back(p.late);
+            }
+            PreparedItem& it = items.emplace_back(); // built in place: a page holds hundreds
             it.type = o.type;
             it.name = o.name;
             it.rect = QRectF(pg.marginLeft + p.left, pg.marginTop + atY + p.top, p.width, p.height);
@@ -772,16 +834,10 @@ struct Report::Impl : ExprContext, PageGenerator {
                 const double cellW = r.tpl_.unitWidth(), cellH = r.tpl_.unitHeight();
                 it.font.size = std::min(cellH * 0.8, cellW / 0.602) * 72 / 25.4;
             }
-            if (p.late) {
-                p.late->page = out.pages.size() - 1;
-                p.late->item = items.size();
-                lateTexts.push_back(p.late);
-            }
             if (o.type == ObjectType::Image && !o.imageFile.isEmpty()) {
                 it.imagePath = QDir::isAbsolutePath(o.imageFile) ? o.imageFile : templateDir + QLatin1Char('/') + o.imageFile;
                 it.image = imageAt(it.imagePath);
             }
-            items.push_back(std::move(it));
         }
     }
 
@@ -973,7 +1029,9 @@ struct Report::Impl : ExprContext, PageGenerator {
 
     void startPage()
     {
-        out.pages.emplace_back();
+        // A page holds about as many items as the one before: room for them at once.
+        const size_t before = out.pages.empty() ? 0 : out.pages.back().items.size();
+        out.pages.emplace_back().items.reserve(before + before / 4);
         ++pageNo;
         y = 0;
         const double uy = r.tpl_.unitHeight();
@@ -1020,13 +1078,14 @@ struct Report::Impl : ExprContext, PageGenerator {
     int pass = 1;       // the second of two, when the page count is counted first
     bool twoPasses = false;
 
-    Snapshot snapshotOf(const DataSource& src)
+    Snapshot snapshotOf(const DataSource& src, const QSet<QString>& fields)
     {
         Snapshot s;
-        for (const QString& f : src.fieldNames()) {
-            s.values.insert(f.toLower(), src.value(f).value_or(QVariant()));
-            s.texts.insert(f.toLower(), src.displayText(f));
-        }
+        for (const QString& f : fields)
+            if (const std::optional<QVariant> v = src.value(f)) {
+                s.values.insert(f, *v);
+                s.texts.insert(f, src.displayText(f));
+            }
         return s;
     }
 
@@ -1056,7 +1115,7 @@ struct Report::Impl : ExprContext, PageGenerator {
                 f.at = Frame::At::Details;
                 return;
             }
-            f.src = r.findSource(b.dataSet);
+            f.src = source(b.dataSet);
             if (!f.src)
                 throw ReportError(QStringLiteral("Setul de date \"%1\" al benzii \"%2\" nu este legat de raport").arg(b.dataSet, b.name));
             f.outerLine = line;
@@ -1091,7 +1150,7 @@ struct Report::Impl : ExprContext, PageGenerator {
             outlineDepth = f.depth;
             line = f.rowNo;
             if (keepsLastRow(node))
-                f.lastRow = snapshotOf(*f.src);
+                f.lastRow = snapshotOf(*f.src, node.footerFields);
             f.src->next();
             f.at = Frame::At::Row;
             return;

@@ -528,6 +528,7 @@ void ReportPreview::follow(std::shared_ptr<Preparation> preparation)
     // Under the pages, while they are prepared: how many are ready, and that work goes on.
     progressRow_ = new QWidget(this);
     progressRow_->setObjectName(QStringLiteral("progressRow"));
+    progressRow_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // the pages keep the room
     auto* row = new QHBoxLayout(progressRow_);
     row->setContentsMargins(6, 2, 6, 2);
     progressLabel_ = new QLabel(progressRow_);
