@@ -432,10 +432,11 @@ void RichTextLayout::layOut(const QString& html)
         if (!layout)
             continue;
         const QPointF at = layout->position();
+        const QString blockText = b.text(); // once: a long paragraph has thousands of lines
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             const QRectF r = line.rect().translated(at);
-            QString text = b.text().mid(line.textStart(), line.textLength());
+            QString text = blockText.mid(line.textStart(), line.textLength());
             text.remove(QChar::LineSeparator); // a <br> ends its line
             lines_.push_back({QRectF(r.x() / kPxPerMm, r.y() / kPxPerMm, r.width() / kPxPerMm, r.height() / kPxPerMm), text});
         }

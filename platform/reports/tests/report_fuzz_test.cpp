@@ -193,16 +193,19 @@ QString RandomHtml(QRandomGenerator& rng, int depth, qsizetype& budget)
     case 1: {
         const QString tag = tags[rng.bounded(int(std::size(tags)))];
         const QString attr = rng.bounded(3) ? QString() : QStringLiteral(" style=\"%1\"").arg(styles[rng.bounded(int(std::size(styles)))]);
-        out = "<" + tag + attr + ">" + RandomHtml(rng, depth - 1, budget) + (rng.bounded(5) ? "</" + tag + ">" : QString());
+        const QString inner = RandomHtml(rng, depth - 1, budget);
+        out = "<" + tag + attr + ">" + inner + (rng.bounded(5) ? "</" + tag + ">" : QString());
         break;
     }
     case 2: { // a table, rows of cells, maybe tables inside
         out = rng.bounded(2) ? "<table border=\"1\" width=\"" + QString::number(rng.bounded(300)) + "%\">" : "<table>";
         for (int r = int(rng.bounded(4)); r >= 0; --r) {
             out += "<tr>";
-            for (int c = int(rng.bounded(4)); c >= 0; --c)
-                out += (rng.bounded(4) ? "<td>" : "<td colspan=\"1000\" rowspan=\"1000\">") + RandomHtml(rng, depth - 1, budget) +
-                       (rng.bounded(4) ? "</td>" : "");
+            for (int c = int(rng.bounded(4)); c >= 0; --c) {
+                out += rng.bounded(4) ? "<td>" : "<td colspan=\"1000\" rowspan=\"1000\">";
+                out += RandomHtml(rng, depth - 1, budget);
+                out += rng.bounded(4) ? "</td>" : "";
+            }
             out += rng.bounded(4) ? "</tr>" : "";
         }
         out += rng.bounded(5) ? "</table>" : "";
@@ -220,15 +223,21 @@ QString RandomHtml(QRandomGenerator& rng, int depth, qsizetype& budget)
         break;
     }
     case 5:
-        out = "<style>" + QString(rng.bounded(2) ? "p { font-size: 900pt } td { width: 1e9px } " : "* { margin: 10px }").repeated(1 + int(rng.bounded(50))) +
-              (rng.bounded(3) ? "</style>" : "");
+    {
+        const QString rule = rng.bounded(2) ? "p { font-size: 900pt } td { width: 1e9px } " : "* { margin: 10px }";
+        out = "<style>" + rule.repeated(1 + int(rng.bounded(50)));
+        out += rng.bounded(3) ? "</style>" : "";
+    }
         break;
     case 6:
         out = "<br>" + RandomHtml(rng, depth - 1, budget) + "<hr>";
         break;
-    default:
-        out = RandomHtml(rng, depth - 1, budget) + " " + RandomHtml(rng, depth - 1, budget);
+    default: {
+        out = RandomHtml(rng, depth - 1, budget); // one call a statement: the same texts with any compiler
+        const QString second = RandomHtml(rng, depth - 1, budget);
+        out += " " + second;
         break;
+    }
     }
     budget -= out.size();
     return out;
@@ -446,7 +455,7 @@ TEST(ReportFuzz, LongWordsWrapInTimeProportionalToTheirLength)
                 }
             EXPECT_EQ(joined, word) << kind << " " << length;
             EXPECT_GT(lines, length / 100) << kind << " " << length;
-            EXPECT_LT(ms, length > 10000 ? 5000 : 500) << kind << " " << length;
+            EXPECT_LT(ms, sys::TimeBudgetMs(length > 10000 ? 5000 : 500)) << kind << " " << length;
             std::printf("%s word of %d characters: %lld ms, %d lines\n", kind, length, (long long)ms, lines);
         }
     }
