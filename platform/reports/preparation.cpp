@@ -31,7 +31,7 @@ bool IsUserAction(QEvent::Type t)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
-    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride: // a key that is a menu's shortcut reaches no widget as a key press
     case QEvent::TouchBegin:
         return true;
     default:

@@ -29,6 +29,7 @@ constexpr qsizetype kMaxChars = 1'000'000;
 constexpr int kMaxDepth = 48;        // elements inside elements
 constexpr int kMaxTableDepth = 4;    // tables inside tables
 constexpr int kMaxElements = 20'000;
+constexpr int kMaxAttributes = 100; // in one tag: the toolkit reads many slowly
 constexpr qsizetype kMaxStyleChars = 20'000; // <style> sheets
 // Sizes written in the markup (pixels, points, percent, spans): the layout adds them up in
 // fixed-point numbers that overflow past about 33 million pixels.
@@ -37,10 +38,15 @@ constexpr double kMaxNumber = 10'000;
 // time that grows with the square of its length.
 constexpr qsizetype kMaxWord = 2'000;
 constexpr qsizetype kPlainWordPiece = 100; // a longer word printed plain may break after so many
+// A paragraph as the toolkit read it: its layout slows with its length times its changes of
+// format (each picture, each bold word is one).
+constexpr int kMaxParagraphChars = 200'000;
+constexpr int kMaxParagraphRuns = 500;
 constexpr double kMaxHeightMm = 100 * 297;   // a hundred A4 pages
 // Pictures in the text.
 constexpr qsizetype kMaxPictureBytes = 8 * 1024 * 1024;
 constexpr qint64 kMaxPicturePixels = 4096LL * 4096;
+constexpr int kMaxPictures = 100; // different ones; more print as nothing
 // A text printed plain for being past a bound is cut at this length, or after so many lines.
 constexpr qsizetype kMaxPlainChars = 100'000;
 constexpr int kMaxPlainLines = 5'000;
@@ -56,15 +62,20 @@ protected:
             return QString();
         if (type != QTextDocument::ImageResource)
             return QByteArray();
-        QImage picture = embeddedPicture(name);
+        // Read once per address (the document asks again for every place it is shown), and
+        // only so many pictures per text.
+        QImage picture = ++pictures_ <= kMaxPictures ? embeddedPicture(name) : QImage();
         if (picture.isNull()) {
             picture = QImage(1, 1, QImage::Format_ARGB32);
             picture.fill(Qt::transparent);
         }
+        addResource(type, name, picture);
         return picture;
     }
 
 private:
+    int pictures_ = 0;
+
     static QImage embeddedPicture(const QUrl& name)
     {
         if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0)
@@ -171,6 +182,31 @@ double LargestNumber(QStringView markup)
     return largest;
 }
 
+// The attributes of a tag [from, to): names outside quotes, after the tag's own name.
+int AttributeCount(QStringView tag)
+{
+    int count = 0;
+    QChar quote;
+    bool inName = false;
+    for (const QChar c : tag) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+            inName = false;
+        } else if (c.isSpace() || c == QLatin1Char('=') || c == QLatin1Char('/')) {
+            inName = false;
+        } else if (!inName) {
+            inName = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
 bool StartsTag(const QString& html, qsizetype i)
 {
     if (html[i] != QLatin1Char('<') || i + 1 >= html.size())
@@ -270,6 +306,8 @@ QString RichTextOverLimit(const QString& html)
         const bool selfClosed = html[end - 1] == QLatin1Char('/');
         if (LargestNumber(QStringView(html).mid(n, end - n)) > kMaxNumber)
             return QStringLiteral("are o marime peste %1").arg(kMaxNumber);
+        if (AttributeCount(QStringView(html).mid(n, end - n)) > kMaxAttributes * 2) // a name and its value
+            return QStringLiteral("are un element cu peste %1 de atribute").arg(kMaxAttributes);
         i = end;
         if (tag.isEmpty())
             continue; // <!DOCTYPE>, <?xml?>, a lone '<'
@@ -387,10 +425,10 @@ QString RichTextPlain(const QString& html)
 RichTextLayout::RichTextLayout(const QString& html, const FontSpec& font, double width)
     : html_(html), font_(font), width_(width)
 {
-    const QString why = RichTextOverLimit(html);
+    QString why = RichTextOverLimit(html);
     if (why.isEmpty()) {
-        layOut(html);
-        if (height_ <= kMaxHeightMm)
+        why = layOut(html, true);
+        if (why.isEmpty() && height_ <= kMaxHeightMm)
             return;
     }
     // Past a bound: the words alone, under a mark, in the text's own font, cut where they
@@ -409,23 +447,39 @@ RichTextLayout::RichTextLayout(const QString& html, const FontSpec& font, double
         QString body = plain.toHtmlEscaped();
         body.replace(QLatin1Char('\n'), QStringLiteral("</p><p>"));
         layOut(QStringLiteral("<p style=\"color:#c00000\"><b>[Text formatat tiparit ca text simplu: %1]</b></p><p>%2</p>")
-                   .arg(reason.toHtmlEscaped(), body));
+                   .arg(reason.toHtmlEscaped(), body),
+               false);
         if (height_ <= kMaxHeightMm || plain.isEmpty() || attempt == 3)
             return;
         plain = plain.left(qsizetype(double(plain.size()) * kMaxHeightMm / height_ * 0.9)).trimmed() + QStringLiteral(" [...]");
     }
 }
 
-void RichTextLayout::layOut(const QString& html)
+QString RichTextLayout::layOut(const QString& html, bool checkParagraphs)
 {
     lines_.clear();
     cuts_.clear();
+    if (checkParagraphs) {
+        // The paragraphs as the toolkit reads them are bounded too: read into a document
+        // that is never laid out (a document with a layout lays out as it reads).
+        TextOnlyDocument read;
+        read.setHtml(html);
+        for (QTextBlock b = read.begin(); b.isValid(); b = b.next()) {
+            if (b.length() > kMaxParagraphChars)
+                return QStringLiteral("are un paragraf de peste %1 de caractere").arg(kMaxParagraphChars);
+            int runs = 0;
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+                if (++runs > kMaxParagraphRuns)
+                    return QStringLiteral("are un paragraf cu peste %1 de schimbari de format").arg(kMaxParagraphRuns);
+        }
+    }
+    // The width first: the text is laid out once, as it is read.
     doc_ = std::make_unique<TextOnlyDocument>();
     doc_->documentLayout()->setPaintDevice(&ReferenceDevice());
     doc_->setDefaultFont(ReportFont(font_));
     doc_->setDocumentMargin(0);
-    doc_->setHtml(html);
     doc_->setTextWidth(width_ * kPxPerMm);
+    doc_->setHtml(html);
     height_ = doc_->size().height() / kPxPerMm;
     for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
         const QTextLayout* layout = b.layout();
@@ -466,6 +520,7 @@ void RichTextLayout::layOut(const QString& html)
     }
     std::sort(cuts_.begin(), cuts_.end());
     cuts_.erase(std::unique(cuts_.begin(), cuts_.end()), cuts_.end());
+    return {};
 }
 
 RichTextLayout::~RichTextLayout() = default;

@@ -58,7 +58,8 @@ private:
     std::vector<double> cuts_; // increasing
     bool overLimit_ = false;
 
-    void layOut(const QString& html);
+    // Lays the text out; with `checkParagraphs`, refuses (says why) a paragraph past its bounds.
+    QString layOut(const QString& html, bool checkParagraphs);
 };
 
 // Why a text cannot be laid out as HTML within the bounds; empty when it can.

@@ -9,6 +9,7 @@
 #include "platform/reports/report_preview.h"
 #include "platform/testing/test_dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -217,6 +218,26 @@ TEST(ReportPreparation, ActingInAnotherWindowFinishesTheReportFirst)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(w.isPreparing()) << "done before the click reached the button";
     EXPECT_TRUE(r.preparation()->isComplete());
+
+    // A key that is a shortcut of the program's window reaches no widget as a key press.
+    Report other;
+    other.setLayout(ListLayout());
+    other.bindSource("ds", Clients(3000));
+    other.prepare();
+    ReportPreview second(other.preparation());
+    second.show();
+    auto* save = new QAction("Salveaza", &program);
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    program.addAction(save);
+    bool saved = false;
+    int triggered = 0;
+    QObject::connect(save, &QAction::triggered, [&] { ++triggered; saved = other.preparation()->isComplete(); });
+    QApplication::setActiveWindow(&program); // at once: waiting would let the report finish
+    button->setFocus();
+    ASSERT_TRUE(other.preparation()->isRunning());
+    QTest::keyClick(button, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_TRUE(saved) << "the report was done when the shortcut ran";
 }
 
 namespace {
