@@ -10,12 +10,12 @@
 #include "invoicing/shell/startup.h"
 #include "platform/db/connection.h"
 #include "platform/reports/report.h"
-#include "platform/reports/report_preview.h"
 #include "platform/system/scripted_dialogs.h"
 #include "platform/system/window_runner.h"
 #include "platform/widgets/month_calendar.h"
 
 #include "ratio_reporter.h"
+#include "report_previews.h"
 #include "raw_sql.h"
 
 #include <QApplication>
@@ -80,21 +80,6 @@ Program& program()
     return *p;
 }
 
-// The previews the click opened: how many pages the first shows, then they are closed.
-int ClosePreviews()
-{
-    int shown = -1;
-    QList<reports::ReportPreview*> previews;
-    for (QWidget* w : QApplication::topLevelWidgets()) // deleting one deletes the windows it owns
-        if (auto* preview = qobject_cast<reports::ReportPreview*>(w))
-            previews << preview;
-    for (reports::ReportPreview* preview : previews) {
-        shown = preview->pageCount();
-        delete preview;
-    }
-    return shown;
-}
-
 // "Vizualizare" to the preview window showing the report's first page.
 void BM_PeriodReportFirstPage(benchmark::State& state)
 {
@@ -103,7 +88,7 @@ void BM_PeriodReportFirstPage(benchmark::State& state)
     for (auto _ : state) {
         p.startup->periodReports().form4().BitBtn1Click();
         state.PauseTiming();
-        p.pagesShown = ClosePreviews();
+        p.pagesShown = bench::ClosePreviews();
         state.ResumeTiming();
     }
     state.counters["pages_shown"] = p.pagesShown;

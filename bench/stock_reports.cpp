@@ -6,13 +6,13 @@
 #include "bench/busy_firm.h"
 #include "platform/db/connection.h"
 #include "platform/reports/report.h"
-#include "platform/reports/report_preview.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/scripted_dialogs.h"
 #include "stock/data/data_module.h"
 #include "stock/reports/stock_reports.h"
 
 #include "ratio_reporter.h"
+#include "report_previews.h"
 #include "raw_sql.h"
 
 #include <QApplication>
@@ -108,21 +108,6 @@ void BM_RawInventoryFill(benchmark::State& state)
         RawInventory(program().raw.handle(), false);
 }
 
-// The previews an action opened: how many pages the first shows, then they are closed.
-int ClosePreviews()
-{
-    int shown = -1;
-    QList<reports::ReportPreview*> previews;
-    for (QWidget* w : QApplication::topLevelWidgets()) // deleting one deletes the windows it owns
-        if (auto* preview = qobject_cast<reports::ReportPreview*>(w))
-            previews << preview;
-    for (reports::ReportPreview* preview : previews) {
-        shown = preview->pageCount();
-        delete preview;
-    }
-    return shown;
-}
-
 // "Stoc" to the preview window showing the report's first page.
 void BM_InventoryFirstPage(benchmark::State& state)
 {
@@ -132,7 +117,7 @@ void BM_InventoryFirstPage(benchmark::State& state)
     for (auto _ : state) {
         p.reports->PrintInventory();
         state.PauseTiming();
-        shown = ClosePreviews();
+        shown = bench::ClosePreviews();
         state.ResumeTiming();
     }
     state.counters["pages_shown"] = shown;
