@@ -28,7 +28,7 @@ constexpr double kEps = 1e-6;
 constexpr qsizetype kMaxChars = 1'000'000;
 constexpr int kMaxDepth = 48;        // elements inside elements
 constexpr int kMaxTableDepth = 4;    // tables inside tables
-constexpr int kMaxElements = 20'000;
+constexpr int kMaxElements = 10'000;
 constexpr int kMaxAttributes = 100; // in one tag: the toolkit reads many slowly
 constexpr qsizetype kMaxStyleChars = 20'000; // <style> sheets
 // Sizes written in the markup (pixels, points, percent, spans): the layout adds them up in

@@ -183,7 +183,7 @@ TEST(ReportRichText, TextsPastTheBoundsPrintAsPlainTextUnderAMark)
         {"4,000 bold marks never closed", "<p>" + QString("<b>").repeated(4000) + "adanc</p>", true},
         {"a list 6 deep", nested("<ul><li>", "</li></ul>", 6), false},
         {"a list 30 deep", nested("<ul><li>", "</li></ul>", 30), true},
-        {"30,000 spans", "<p>" + QString("<span>a </span>").repeated(30000) + "adanc</p>", true},
+        {"12,000 spans", "<p>" + QString("<span>a </span>").repeated(12000) + "adanc</p>", true},
         {"a text of 1.2 million characters", "<p>" + QString("adanc ").repeated(200000) + "</p>", true},
         {"a big style sheet", "<style>" + QString("p { color: red; } ").repeated(2000) + "</style><p>adanc</p>", true},
         {"a text taller than a hundred pages",
@@ -193,7 +193,8 @@ TEST(ReportRichText, TextsPastTheBoundsPrintAsPlainTextUnderAMark)
         {"a style sheet with huge fonts", "<style>p { font-size: 90000pt }</style><p>adanc</p>", true},
         {"colours and ordinary sizes", "<p style=\"color: #123456; font-size: 14pt; margin: 6px\"><font color=\"#999999\">adanc</font></p>"
                                        "<table width=\"100%\" cellpadding=\"4\"><tr><td width=\"800\">x</td></tr></table>", false},
-        {"20,000 paragraphs each with the largest margin", "adanc" + QString("<p style=\"margin-top: 9999pt\">x</p>").repeated(19990), true},
+        {"10,000 paragraphs each with the largest margin", "adanc" + QString("<p style=\"margin-top: 9999pt\">x</p>").repeated(9990), true},
+        {"20,000 paragraphs", "adanc" + QString("<p>x</p>").repeated(20000), true},
         {"a word of 40,000 letters", "<p>adanc " + QString("]").repeated(40000) + "</p>", true},
         {"a word of 1,500 letters in pieces", "<p>adanc " + QString("<b>x</b>").repeated(1500) + "</p>", false},
         {"lines of letters between line breaks", "<p>adanc<br>" + QString("abcdefghij<br>").repeated(3000) + "</p>", false},
