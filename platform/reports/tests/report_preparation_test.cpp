@@ -129,7 +129,7 @@ TEST(ReportPreparation, TheRestComesBetweenEventsAndAnErrorStopsIt)
 {
     Report r;
     r.setLayout(ListLayout());
-    r.bindSource("ds", Clients(3000));
+    r.bindSource("ds", Clients(30000)); // 2,500 pages: many steps of 20 ms
     r.prepare();
     std::shared_ptr<Preparation> prep = r.preparation();
     std::vector<int> seen{prep->readyPages()};
@@ -141,7 +141,7 @@ TEST(ReportPreparation, TheRestComesBetweenEventsAndAnErrorStopsIt)
     const QString stepped = r.prepared().dump();
     Report once;
     once.setLayout(ListLayout());
-    once.bindSource("ds", Clients(3000));
+    once.bindSource("ds", Clients(30000));
     EXPECT_EQ(Prepared(once).dump(), stepped);
 
     Report failing;
