@@ -65,7 +65,8 @@ void BM_PrepareList(benchmark::State& state)
     Setup(r);
     int pages = 0;
     for (auto _ : state)
-        pages = r.prepare().pageCount();
+        r.prepare();
+        pages = r.prepared().pageCount();
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_PrepareList)->Unit(benchmark::kMillisecond);
@@ -76,7 +77,8 @@ void BM_PrepareListWithBarcodes(benchmark::State& state)
     Setup(r, WithBarcodes());
     int pages = 0;
     for (auto _ : state)
-        pages = r.prepare().pageCount();
+        r.prepare();
+        pages = r.prepared().pageCount();
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_PrepareListWithBarcodes)->Unit(benchmark::kMillisecond);

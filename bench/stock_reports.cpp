@@ -1,8 +1,8 @@
 // The stock inventory ("Stoc", "Inventar stocuri") on the busy firm: 5,000 products whose
 // 150,000 movements left 50,000 layers. Measured through the stock program's own code:
-// Tmp_Stocuri filled, the report prepared from "Rapoarte\stocuri.prt", and the same with
-// its pages exported to PDF; against the statements it needs run straight through sqlite3
-// in the same run. Run build/bin/bench_stock_reports; the ratios follow the table.
+// Tmp_Stocuri filled, the report prepared from "Rapoarte\stocuri.prt" (to the preview showing
+// its first page, and whole), and the same with its pages exported to PDF; against the
+// statements it needs run straight through sqlite3 in the same run. Run build/bin/bench_stock_reports; the ratios follow the table.
 #include "bench/busy_firm.h"
 #include "platform/db/connection.h"
 #include "platform/reports/report.h"
@@ -12,6 +12,7 @@
 #include "stock/reports/stock_reports.h"
 
 #include "ratio_reporter.h"
+#include "report_previews.h"
 #include "raw_sql.h"
 
 #include <QApplication>
@@ -113,7 +114,22 @@ void BM_RawInventoryFill(benchmark::State& state)
         RawInventory(program().raw.handle(), false);
 }
 
-// "Stoc": the table filled, read back and the report prepared.
+// "Stoc" to the preview window showing the report's first page.
+void BM_InventoryFirstPage(benchmark::State& state)
+{
+    Program& p = program();
+    p.reports->templates().show = [](reports::Report& r) { r.preview(nullptr, false); };
+    int shown = 0;
+    for (auto _ : state) {
+        p.reports->PrintInventory();
+        state.PauseTiming();
+        shown = bench::ClosePreviews();
+        state.ResumeTiming();
+    }
+    state.counters["pages_shown"] = shown;
+}
+
+// "Stoc": the table filled, read back and the whole report prepared.
 void BM_InventoryPrepared(benchmark::State& state)
 {
     Program& p = program();
@@ -149,6 +165,7 @@ void BM_RawInventoryRead(benchmark::State& state)
 #define ACTION(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
 ACTION(BM_InventoryFill);
 ACTION(BM_RawInventoryFill);
+ACTION(BM_InventoryFirstPage)->Iterations(3);
 ACTION(BM_InventoryPrepared)->Iterations(3);
 ACTION(BM_InventoryToPdf)->Iterations(2);
 ACTION(BM_RawInventoryRead);
@@ -164,6 +181,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios of CPU time (the program's action / the raw SQL it needs, same run; medians):\n");
     reporter.ratio("BM_InventoryFill", "BM_RawInventoryFill");
+    reporter.ratio("BM_InventoryFirstPage", "BM_RawInventoryRead");
     reporter.ratio("BM_InventoryPrepared", "BM_RawInventoryRead");
     std::fflush(stdout);
     std::_Exit(0);

@@ -76,7 +76,8 @@ void TNomenclatoare::setProgramFolder(const QString& folder)
 
 const reports::PreparedReport& TNomenclatoare::PrepareEnvelopes()
 {
-    return prReport3->prepare();
+    prReport3->prepare();
+    return prReport3->prepared();
 }
 
 void TNomenclatoare::wwDBNavigator10ButtonClick()
@@ -107,7 +108,8 @@ void TNomenclatoare::wwDBNavigator12Button1Click()
 
 const reports::PreparedReport& TNomenclatoare::PrepareClientList()
 {
-    return prReport1->prepare();
+    prReport1->prepare();
+    return prReport1->prepared();
 }
 
 void TNomenclatoare::PreviewClientList()

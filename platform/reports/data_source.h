@@ -18,6 +18,11 @@ public:
     // user had is put back by end()).
     virtual void begin() {}
     virtual void end() {}
+    // A report prepared a step at a time gives the source back between two steps:
+    // suspend() puts the user's row back and remembers the report's, resume() returns to
+    // the report's row; false when the rows changed meanwhile (the report cannot go on).
+    virtual void suspend() {}
+    virtual bool resume() { return true; }
     virtual void first() = 0;
     virtual void next() = 0;
     virtual bool eof() const = 0;

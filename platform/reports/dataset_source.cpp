@@ -11,12 +11,58 @@ void DataSetSource::begin()
 
 void DataSetSource::end()
 {
+    if (suspended_) {
+        ds_.removeObserver(this);
+        suspended_ = false;
+    }
     if (saved_.empty())
         return;
     const db::Bookmark b = saved_.back();
     saved_.pop_back();
     if (ds_.active() && b.isValid() && ds_.bookmarkValid(b))
         ds_.gotoBookmark(b);
+}
+
+DataSetSource::~DataSetSource()
+{
+    if (suspended_)
+        ds_.removeObserver(this);
+}
+
+void DataSetSource::suspend()
+{
+    if (saved_.empty() || suspended_)
+        return;
+    reportRow_ = ds_.active() && !ds_.isEmpty() ? ds_.bookmark() : db::Bookmark{};
+    const db::Bookmark user = saved_.back();
+    if (ds_.active() && user.isValid() && ds_.bookmarkValid(user))
+        ds_.gotoBookmark(user);
+    changed_ = false;
+    suspended_ = true;
+    ds_.addObserver(this);
+}
+
+bool DataSetSource::resume()
+{
+    if (!suspended_)
+        return true;
+    ds_.removeObserver(this);
+    suspended_ = false;
+    // Rows read again, edited, sorted or closed: the rest of the walk would not be the
+    // rows the report started on.
+    if (changed_ || !ds_.active() || ds_.state() != db::DataSetState::Browse || !reportRow_.isValid()
+        || !ds_.bookmarkValid(reportRow_))
+        return false;
+    saved_.back() = ds_.isEmpty() ? db::Bookmark{} : ds_.bookmark(); // where the user is now
+    ds_.gotoBookmark(reportRow_);
+    return true;
+}
+
+void DataSetSource::dataSetEvent(db::DataSet&, db::DataEvent event, db::Field*)
+{
+    // Moving and reading on change nothing the report has still to walk.
+    if (event != db::DataEvent::Scrolled && event != db::DataEvent::RowsAppended)
+        changed_ = true;
 }
 
 void DataSetSource::first()

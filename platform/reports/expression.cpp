@@ -571,6 +571,16 @@ void collect(const ExprNode& n, std::vector<const ExprNode*>& out)
         collect(*a, out);
 }
 
+void collectNames(const ExprNode& n, std::vector<const ExprNode*>& out)
+{
+    if (n.kind == ExprNode::Name)
+        out.push_back(&n);
+    if (n.kind == ExprNode::Call && n.aggregateId >= 0)
+        return; // an aggregate's argument is read row by row, not where the text prints
+    for (const auto& a : n.args)
+        collectNames(*a, out);
+}
+
 bool mentionsNode(const ExprNode& n, const QStringList& names)
 {
     if (n.kind == ExprNode::Name && n.chain.size() == 1 && names.contains(n.chain.first(), Qt::CaseInsensitive))
@@ -604,6 +614,14 @@ std::vector<const ExprNode*> Expression::aggregates() const
     std::vector<const ExprNode*> out;
     if (root_)
         collect(*root_, out);
+    return out;
+}
+
+std::vector<const ExprNode*> Expression::names() const
+{
+    std::vector<const ExprNode*> out;
+    if (root_)
+        collectNames(*root_, out);
     return out;
 }
 

@@ -42,6 +42,8 @@ public:
     const ExprNode* singleName() const;
     // Every SUM/COUNT call in the expression.
     std::vector<const ExprNode*> aggregates() const;
+    // Every name the expression reads (fields, variables, built-ins), but inside SUM/COUNT.
+    std::vector<const ExprNode*> names() const;
     // Whether the expression mentions one of the names (ignoring case).
     bool mentions(const QStringList& names) const;
 

@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QSet>
 #include <QTextDocument>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace reports {
 
@@ -26,6 +28,64 @@ struct CompiledObject {
     const ReportObject* obj = nullptr;
     std::vector<TextPart> parts;
     std::vector<TextPart> userData; // user data may hold [expressions] too (a row's key)
+    bool late = false; // prints the page count in a frame of fixed size (see LateText)
+};
+
+// The names that give the page count.
+const QStringList& PageCountNames()
+{
+    static const QStringList names{QStringLiteral("TotalPages"), QStringLiteral("PagesCount")};
+    return names;
+}
+
+bool IsPageCountName(const QStringList& chain)
+{
+    return chain.size() == 1 && PageCountNames().contains(chain.first(), Qt::CaseInsensitive);
+}
+
+QString NameKey(const QStringList& chain)
+{
+    return chain.join(QChar(0x1f));
+}
+
+// A text that prints the page count ("Pagina 3 din 12") in a frame of fixed size: the
+// count changes its words, never the layout, so the report is made in one pass and the
+// text is evaluated again once the count is known, from what its other names and sums
+// gave when it was placed.
+struct LateText {
+    const CompiledObject* co = nullptr;
+    std::vector<QString> texts; // per part: the text of a part that does not name the count
+    QHash<QString, QVariant> names; // key: NameKey
+    std::map<const ExprNode*, QVariant> aggregates;
+    size_t page = 0, item = 0; // where it was placed
+};
+
+// Evaluates a late text's expressions again: every name as it was, the count as given.
+class LateContext : public ExprContext {
+public:
+    LateContext(const LateText& late, int count, const suite::FormatSettings& fs) : late_(late), count_(count), fs_(fs) {}
+    QVariant resolveName(const QStringList& chain) override
+    {
+        if (IsPageCountName(chain))
+            return count_;
+        auto it = late_.names.find(NameKey(chain));
+        if (it == late_.names.end())
+            throw ReportError(QStringLiteral("\"%1\" nu are valoare").arg(chain.join(QLatin1Char('.'))));
+        return *it;
+    }
+    QVariant aggregateValue(const ExprNode& call) override
+    {
+        auto it = late_.aggregates.find(&call);
+        if (it == late_.aggregates.end())
+            throw ReportError(QStringLiteral("%1 nu are valoare").arg(call.op));
+        return it->second;
+    }
+    const suite::FormatSettings& formatSettings() const override { return fs_; }
+
+private:
+    const LateText& late_;
+    int count_;
+    const suite::FormatSettings& fs_;
 };
 
 struct CompiledBand {
@@ -46,6 +106,9 @@ struct CompiledBand {
 
 struct DataNode {
     CompiledBand* band = nullptr;
+    // The fields (lower case) its footers may read from the group's last row, kept as each
+    // row is left: a footer prints when the next row shows the group changed.
+    QSet<QString> footerFields;
     std::vector<CompiledBand*> groupHeaders;  // outermost first
     std::vector<CompiledBand*> groupFooters;  // parallel to groupHeaders (null: none)
     std::vector<CompiledBand*> bandFooters;   // footers without a group: after all rows
@@ -71,6 +134,7 @@ struct Piece {
     std::shared_ptr<const BarcodeDrawing> barcode;
     std::shared_ptr<const RichTextLayout> rich;
     double richTop = 0; // mm of the rich text above this piece (on earlier pages)
+    std::shared_ptr<LateText> late;
 };
 
 struct Snapshot {
@@ -82,12 +146,18 @@ struct Snapshot {
 // screen, the printer or the PDF resolution.
 class FontMeasure {
 public:
+    // `f` is an object's font, which stays where it is while pages are made: its metrics
+    // are found by its address first, by its description the first time.
     const QFontMetricsF& metrics(const FontSpec& f)
     {
+        auto known = byObject_.find(&f);
+        if (known != byObject_.end())
+            return *known->second;
         const QString key = QStringLiteral("%1|%2|%3%4%5").arg(f.family).arg(f.size).arg(f.bold).arg(f.italic).arg(f.underline);
         auto it = cache_.find(key);
         if (it == cache_.end())
             it = cache_.emplace(key, QFontMetricsF(ReportFont(f), &ReferenceDevice())).first;
+        byObject_.emplace(&f, &it->second);
         return it->second;
     }
     static double toMm(double px) { return px / kDpi * 25.4; }
@@ -96,6 +166,7 @@ public:
 private:
     static constexpr double kDpi = 720; // the reference device's
     std::map<QString, QFontMetricsF> cache_;
+    std::unordered_map<const FontSpec*, const QFontMetricsF*> byObject_;
 };
 
 QStringList splitParagraphs(const QString& text)
@@ -171,7 +242,7 @@ void wrapParagraph(const QString& para, Width width, double limit, QStringList& 
 
 } // namespace
 
-struct Report::Impl : ExprContext {
+struct Report::Impl : ExprContext, PageGenerator {
     explicit Impl(Report& r) : r(r) {}
 
     Report& r;
@@ -208,6 +279,17 @@ struct Report::Impl : ExprContext {
     double bottomLimit = 0;
     int line = 0;
     std::map<const DataSource*, Snapshot> frozen;
+    std::vector<std::shared_ptr<LateText>> lateTexts; // in page order
+
+    // The sources by the names the template spells them, found once.
+    QHash<QString, std::shared_ptr<DataSource>> sources;
+    std::shared_ptr<DataSource> source(const QString& name)
+    {
+        auto it = sources.find(name);
+        if (it == sources.end())
+            it = sources.insert(name, r.findSource(name));
+        return *it;
+    }
 
     // ExprContext
     const suite::FormatSettings& formatSettings() const override { return r.fs_; }
@@ -218,7 +300,7 @@ struct Report::Impl : ExprContext {
             return resolveSingle(chain.first());
         const QString field = chain.last();
         const QString dsName = chain.mid(0, chain.size() - 1).join(QLatin1Char('.'));
-        const auto src = r.findSource(dsName);
+        const auto src = source(dsName);
         if (!src)
             throw ReportError(QStringLiteral("Setul de date \"%1\" nu este legat de raport").arg(dsName));
         auto fz = frozen.find(src.get());
@@ -236,7 +318,7 @@ struct Report::Impl : ExprContext {
     QString fieldText(const QStringList& chain)
     {
         const QString dsName = chain.mid(0, chain.size() - 1).join(QLatin1Char('.'));
-        const auto src = r.findSource(dsName);
+        const auto src = source(dsName);
         if (!src)
             return {};
         auto fz = frozen.find(src.get());
@@ -402,12 +484,47 @@ struct Report::Impl : ExprContext {
                 for (auto& part : co.parts)
                     if (part.expr)
                         registerAggregates(*cb, *part.expr);
+        keepFooterFields();
         // Aggregates in user data count like those in the text.
         for (auto& cb : bands)
             for (auto& co : cb->objects)
                 for (auto& part : co.userData)
                     if (part.expr)
                         registerAggregates(*cb, *part.expr);
+    }
+
+    // The fields footers read from the last row of their group: named in their objects, or
+    // through a variable (any variable may be printed there).
+    void keepFooterFields()
+    {
+        QSet<QString> viaVariables;
+        for (size_t i = 0; i < r.tpl_.variables.size(); ++i) {
+            const Variable& v = r.tpl_.variables[i];
+            if (!v.isCategory && !v.isText)
+                addFieldNames(*variableExpr(int(i)), viaVariables);
+        }
+        for (auto& node : nodes) {
+            std::vector<CompiledBand*> footers = node->bandFooters;
+            for (CompiledBand* f : node->groupFooters)
+                if (f)
+                    footers.push_back(f);
+            if (footers.empty() && node->groupHeaders.empty())
+                continue;
+            node->footerFields = viaVariables;
+            for (CompiledBand* f : footers)
+                for (const CompiledObject& co : f->objects)
+                    for (const auto* parts : {&co.parts, &co.userData})
+                        for (const TextPart& part : *parts)
+                            if (part.expr)
+                                addFieldNames(*part.expr, node->footerFields);
+        }
+    }
+
+    static void addFieldNames(const Expression& e, QSet<QString>& out)
+    {
+        for (const ExprNode* n : e.names())
+            if (n->chain.size() > 1)
+                out.insert(n->chain.last().toLower());
     }
 
     void registerAggregates(const CompiledBand& owner, const Expression& e)
@@ -428,20 +545,47 @@ struct Report::Impl : ExprContext {
         }
     }
 
-    bool needsTotalPages()
+    // How the page count is printed: not at all, only in texts of a fixed frame (one
+    // pass, see LateText), or where it may change the layout (counted in a first pass).
+    enum class CountUse { None, LateTexts, TwoPasses };
+
+    CountUse pageCountUse()
     {
-        const QStringList names{QStringLiteral("TotalPages"), QStringLiteral("PagesCount")};
-        for (auto& cb : bands)
-            for (auto& co : cb->objects)
-                for (auto& part : co.parts)
-                    if (part.expr && part.expr->mentions(names))
-                        return true;
+        const CountUse use = findPageCountUse();
+        if (use == CountUse::TwoPasses)
+            for (auto& cb : bands)
+                for (auto& co : cb->objects)
+                    co.late = false;
+        return use;
+    }
+
+    CountUse findPageCountUse()
+    {
+        const QStringList& names = PageCountNames();
+        const auto mentioned = [&names](const std::vector<TextPart>& parts) {
+            return std::any_of(parts.begin(), parts.end(), [&names](const TextPart& p) { return p.expr && p.expr->mentions(names); });
+        };
         for (size_t i = 0; i < r.tpl_.variables.size(); ++i) {
             const Variable& v = r.tpl_.variables[i];
             if (!v.isCategory && !v.isText && variableExpr(int(i))->mentions(names))
-                return true;
+                return CountUse::TwoPasses;
         }
-        return false;
+        CountUse use = CountUse::None;
+        for (auto& cb : bands) {
+            if (cb->condition && cb->condition->mentions(names))
+                return CountUse::TwoPasses;
+            for (auto& co : cb->objects) {
+                if (mentioned(co.userData))
+                    return CountUse::TwoPasses;
+                if (!mentioned(co.parts))
+                    continue;
+                if (co.obj->type != ObjectType::Text || co.obj->stretch)
+                    return CountUse::TwoPasses;
+                co.late = true;
+                use = CountUse::LateTexts;
+            }
+        }
+        return use;
     }
 
     // ---- evaluating and laying out objects ----------------------------------------
@@ -461,18 +605,76 @@ struct Report::Impl : ExprContext {
                 text += asRich && !literalHtml ? RichTextFragment(part.literal) : part.literal;
                 continue;
             }
-            const QVariant v = part.expr->evaluate(*this);
-            const ExprNode* single = part.expr->singleName();
-            QString value;
-            if (single && single->chain.size() > 1 && co.obj->displayFormat.isEmpty()) {
-                const QString shown = fieldText(single->chain);
-                value = shown.isEmpty() ? ValueToText(v, r.fs_) : shown;
-            } else {
-                value = FormatValue(v, co.obj->displayFormat, r.fs_);
-            }
+            const QString value = partText(co, part);
             text += asRich ? RichTextFragment(value) : value;
         }
         return text;
+    }
+
+    QString partText(const CompiledObject& co, const TextPart& part)
+    {
+        const QVariant v = part.expr->evaluate(*this);
+        const ExprNode* single = part.expr->singleName();
+        if (single && single->chain.size() > 1 && co.obj->displayFormat.isEmpty()) {
+            const QString shown = fieldText(single->chain);
+            return shown.isEmpty() ? ValueToText(v, r.fs_) : shown;
+        }
+        return FormatValue(v, co.obj->displayFormat, r.fs_);
+    }
+
+    // A text that prints the page count: what it needs is kept (see LateText), and it
+    // shows the pages counted so far until the count is known.
+    std::shared_ptr<LateText> recordLateText(const CompiledObject& co)
+    {
+        auto late = std::make_shared<LateText>();
+        late->co = &co;
+        for (const TextPart& part : co.parts) {
+            if (!part.expr) {
+                late->texts.push_back(part.literal);
+            } else if (!part.expr->mentions(PageCountNames())) {
+                late->texts.push_back(partText(co, part));
+            } else {
+                late->texts.emplace_back();
+                // Every name the part may read, also in a branch the count will choose; one
+                // that cannot be read now raises when it is read (as it would have).
+                for (const ExprNode* n : part.expr->names())
+                    if (!IsPageCountName(n->chain) && !late->names.contains(NameKey(n->chain)))
+                        try {
+                            late->names.insert(NameKey(n->chain), resolveName(n->chain));
+                        } catch (const ReportError&) {
+                        }
+                for (const ExprNode* a : part.expr->aggregates())
+                    late->aggregates[a] = aggregateValue(*a);
+            }
+        }
+        return late;
+    }
+
+    QString lateTextValue(const LateText& late, int count)
+    {
+        LateContext ctx(late, count, r.fs_);
+        QString text;
+        for (size_t i = 0; i < late.co->parts.size(); ++i) {
+            const TextPart& part = late.co->parts[i];
+            text += part.expr && part.expr->mentions(PageCountNames())
+                        ? FormatValue(part.expr->evaluate(ctx), late.co->obj->displayFormat, r.fs_)
+                        : late.texts[i];
+        }
+        return text;
+    }
+
+    void resolveLateText(const LateText& late, int count)
+    {
+        PreparedItem& it = out.pages[late.page].items[late.item];
+        Piece p;
+        p.obj = late.co->obj;
+        try {
+            layoutText(*p.obj, lateTextValue(late, count), p);
+        } catch (const ReportError& e) {
+            throw ReportError(QStringLiteral("Obiectul \"%1\": %2").arg(p.obj->name, e.text()));
+        }
+        it.lines = p.lines;
+        it.paragraphEnds = p.paragraphEnds;
     }
 
     static void markParagraphEnd(Piece& piece)
@@ -562,7 +764,10 @@ struct Report::Impl : ExprContext {
             p.width = o.width * ux;
             p.height = o.height * uy;
             try {
-                if (o.type == ObjectType::Text)
+                if (co.late) {
+                    p.late = recordLateText(co);
+                    layoutText(o, lateTextValue(*p.late, pageNo), p);
+                } else if (o.type == ObjectType::Text)
                     layoutText(o, evaluateText(co, co.parts), p);
                 else if (o.type == ObjectType::Barcode)
                     encodeBarcode(o, evaluateText(co, co.parts), p);
@@ -595,7 +800,12 @@ struct Report::Impl : ExprContext {
         }
         for (const Piece& p : pieces) {
             const ReportObject& o = *p.obj;
-            PreparedItem it;
+            if (p.late) {
+                p.late->page = out.pages.size() - 1;
+                p.late->item = items.size();
+                lateTexts.push_back(p.late);
+            }
+            PreparedItem& it = items.emplace_back(); // built in place: a page holds hundreds
             it.type = o.type;
             it.name = o.name;
             it.rect = QRectF(pg.marginLeft + p.left, pg.marginTop + atY + p.top, p.width, p.height);
@@ -628,7 +838,6 @@ struct Report::Impl : ExprContext {
                 it.imagePath = QDir::isAbsolutePath(o.imageFile) ? o.imageFile : templateDir + QLatin1Char('/') + o.imageFile;
                 it.image = imageAt(it.imagePath);
             }
-            items.push_back(std::move(it));
         }
     }
 
@@ -820,7 +1029,9 @@ struct Report::Impl : ExprContext {
 
     void startPage()
     {
-        out.pages.emplace_back();
+        // A page holds about as many items as the one before: room for them at once.
+        const size_t before = out.pages.empty() ? 0 : out.pages.back().items.size();
+        out.pages.emplace_back().items.reserve(before + before / 4);
         ++pageNo;
         y = 0;
         const double uy = r.tpl_.unitHeight();
@@ -845,14 +1056,36 @@ struct Report::Impl : ExprContext {
     }
 
     // ---- walking data ------------------------------------------------------------
+    // The walk is kept as a stack of frames, one per data band being run, so that it can
+    // stop after any step and go on later: a band's row, a detail band's start, its end.
 
-    Snapshot snapshotOf(const DataSource& src)
+    struct Frame {
+        enum class At { Start, Row, Details };
+        DataNode* node = nullptr;
+        std::shared_ptr<DataSource> src; // null: the band prints once
+        At at = At::Start;
+        size_t detail = 0;  // the next detail band of the row
+        int rowNo = 0;
+        int outerLine = 0;  // `line` of the band around, put back at the end
+        int depth = 0;      // outline depth around the row
+        bool begun = false; // src->begin() called, end() owed
+        QStringList current; // the row's group values
+        Snapshot lastRow;
+    };
+    std::vector<Frame> frames;
+    enum class Stage { Start, Masters, Summary, Done } stage = Stage::Start;
+    size_t nextMaster = 0;
+    int pass = 1;       // the second of two, when the page count is counted first
+    bool twoPasses = false;
+
+    Snapshot snapshotOf(const DataSource& src, const QSet<QString>& fields)
     {
         Snapshot s;
-        for (const QString& f : src.fieldNames()) {
-            s.values.insert(f.toLower(), src.value(f).value_or(QVariant()));
-            s.texts.insert(f.toLower(), src.displayText(f));
-        }
+        for (const QString& f : fields)
+            if (const std::optional<QVariant> v = src.value(f)) {
+                s.values.insert(f, *v);
+                s.texts.insert(f, src.displayText(f));
+            }
         return s;
     }
 
@@ -865,88 +1098,113 @@ struct Report::Impl : ExprContext {
         }
     }
 
-    void runData(DataNode& node)
+    static bool keepsLastRow(const DataNode& node) { return !node.groupHeaders.empty() || !node.bandFooters.empty(); }
+
+    // One step of the frame on top of the stack.
+    void stepFrame()
     {
+        Frame& f = frames.back();
+        DataNode& node = *f.node;
         const Band& b = *node.band->band;
-        if (b.dataSet.isEmpty()) {
-            // A data band without data prints once.
-            line = 1;
-            generate(*node.band);
-            for (DataNode* d : node.details)
-                runData(*d);
-            for (CompiledBand* f : node.bandFooters)
-                generate(*f);
+        switch (f.at) {
+        case Frame::At::Start:
+            if (b.dataSet.isEmpty()) {
+                // A data band without data prints once.
+                line = 1;
+                generate(*node.band);
+                f.at = Frame::At::Details;
+                return;
+            }
+            f.src = source(b.dataSet);
+            if (!f.src)
+                throw ReportError(QStringLiteral("Setul de date \"%1\" al benzii \"%2\" nu este legat de raport").arg(b.dataSet, b.name));
+            f.outerLine = line;
+            f.src->begin();
+            f.begun = true;
+            f.src->first();
+            f.at = Frame::At::Row;
+            return;
+        case Frame::At::Row:
+            if (f.src->eof()) {
+                endRows(f);
+                frames.pop_back();
+                return;
+            }
+            startRow(f);
+            f.at = Frame::At::Details;
+            f.detail = 0;
+            return;
+        case Frame::At::Details:
+            if (f.detail < node.details.size()) {
+                Frame d;
+                d.node = node.details[f.detail++];
+                frames.push_back(std::move(d)); // f is not used after this
+                return;
+            }
+            if (!f.src) {
+                for (CompiledBand* footer : node.bandFooters)
+                    generate(*footer);
+                frames.pop_back();
+                return;
+            }
+            outlineDepth = f.depth;
+            line = f.rowNo;
+            if (keepsLastRow(node))
+                f.lastRow = snapshotOf(*f.src, node.footerFields);
+            f.src->next();
+            f.at = Frame::At::Row;
             return;
         }
-        const auto src = r.findSource(b.dataSet);
-        if (!src)
-            throw ReportError(QStringLiteral("Setul de date \"%1\" al benzii \"%2\" nu este legat de raport").arg(b.dataSet, b.name));
-        src->begin();
-        // The user's row comes back also when generation fails; an error while putting it
-        // back then must not hide the first one.
-        struct End {
-            DataSource& s;
-            bool done = false;
-            ~End()
-            {
-                if (!done)
-                    try {
-                        s.end();
-                    } catch (...) {
-                    }
-            }
-        } endGuard{*src};
+    }
 
+    // A row of a data band: the footers of the groups it closes, the headers of those it
+    // opens, then the band itself.
+    void startRow(Frame& f)
+    {
+        DataNode& node = *f.node;
         const size_t levels = node.groupHeaders.size();
-        const bool keepLastRow = levels > 0 || !node.bandFooters.empty();
-        QStringList current;
-        Snapshot lastRow;
-        int rowNo = 0;
-        const int outerLine = line;
-        for (src->first(); !src->eof(); src->next()) {
-            QStringList values;
-            for (CompiledBand* h : node.groupHeaders)
-                values << groupValue(*h);
-            size_t changed = rowNo == 0 ? 0 : levels;
-            for (size_t i = 0; rowNo > 0 && i < levels; ++i)
-                if (values[qsizetype(i)] != current[qsizetype(i)]) {
-                    changed = i;
-                    break;
-                }
-            if (rowNo > 0 && changed < levels)
-                printGroupFooters(node, *src, lastRow, changed);
-            for (size_t i = changed; i < levels; ++i) {
-                CompiledBand& h = *node.groupHeaders[i];
-                const double uy = r.tpl_.unitHeight();
-                const bool fresh = y <= freshY + kEps;
-                if (!fresh && h.band->newPage && rowNo > 0)
-                    newPage();
-                else if (!fresh && y + (h.band->height + node.band->band->height) * uy > bottomLimit + kEps)
-                    newPage(); // a group header never stays alone at the foot of a page
-                generateGroupHeader(h, outlineDepth + int(i), values[qsizetype(i)]);
+        QStringList values;
+        for (CompiledBand* h : node.groupHeaders)
+            values << groupValue(*h);
+        size_t changed = f.rowNo == 0 ? 0 : levels;
+        for (size_t i = 0; f.rowNo > 0 && i < levels; ++i)
+            if (values[qsizetype(i)] != f.current[qsizetype(i)]) {
+                changed = i;
+                break;
             }
-            current = values;
-            line = ++rowNo;
-            generate(*node.band);
-            const int depth = outlineDepth;
-            outlineDepth += int(levels);
-            for (DataNode* d : node.details)
-                runData(*d);
-            outlineDepth = depth;
-            line = rowNo;
-            if (keepLastRow)
-                lastRow = snapshotOf(*src);
+        if (f.rowNo > 0 && changed < levels)
+            printGroupFooters(node, *f.src, f.lastRow, changed);
+        for (size_t i = changed; i < levels; ++i) {
+            CompiledBand& h = *node.groupHeaders[i];
+            const double uy = r.tpl_.unitHeight();
+            const bool fresh = y <= freshY + kEps;
+            if (!fresh && h.band->newPage && f.rowNo > 0)
+                newPage();
+            else if (!fresh && y + (h.band->height + node.band->band->height) * uy > bottomLimit + kEps)
+                newPage(); // a group header never stays alone at the foot of a page
+            generateGroupHeader(h, outlineDepth + int(i), values[qsizetype(i)]);
         }
-        if (rowNo > 0) {
-            printGroupFooters(node, *src, lastRow, 0);
-            frozen[src.get()] = lastRow;
-            for (CompiledBand* f : node.bandFooters)
-                generate(*f);
-            frozen.erase(src.get());
+        f.current = values;
+        line = ++f.rowNo;
+        generate(*node.band);
+        f.depth = outlineDepth;
+        outlineDepth += int(levels);
+    }
+
+    // After the last row: the footers, and the user's row back.
+    void endRows(Frame& f)
+    {
+        DataNode& node = *f.node;
+        if (f.rowNo > 0) {
+            printGroupFooters(node, *f.src, f.lastRow, 0);
+            frozen[f.src.get()] = f.lastRow;
+            for (CompiledBand* footer : node.bandFooters)
+                generate(*footer);
+            frozen.erase(f.src.get());
         }
-        line = outerLine;
-        endGuard.done = true;
-        src->end();
+        line = f.outerLine;
+        f.begun = false;
+        f.src->end();
     }
 
     // Footers of the groups from the innermost to `downTo`, showing the group's last row.
@@ -959,42 +1217,162 @@ struct Report::Impl : ExprContext {
         frozen.erase(&src);
     }
 
-    void runPass()
+    void startPass()
     {
         out.pages.clear();
         out.outline.clear();
+        lateTexts.clear();
+        frozen.clear();
         pageNo = 0;
         line = 0;
+        outlineDepth = 0;
+        mark = {};
+        nextMaster = 0;
         for (auto& [node, a] : accumulators) {
             a.sum = 0;
             a.count = 0;
         }
         startPage();
-        for (DataNode* m : masters)
-            runData(*m);
-        if (summary)
-            generate(*summary);
-        endPage();
     }
 
-    PreparedReport run()
+    // ---- PageGenerator --------------------------------------------------------------
+
+    bool step() override
+    {
+        try {
+            return stepPass();
+        } catch (const ReportError& e) {
+            throw ReportError(r.fileName_.isEmpty() ? e.text() : QStringLiteral("Raportul %1: %2").arg(r.fileName_, e.text()));
+        }
+    }
+
+    bool stepPass()
+    {
+        if (!frames.empty()) {
+            stepFrame();
+            return true;
+        }
+        switch (stage) {
+        case Stage::Start:
+            startPass();
+            stage = Stage::Masters;
+            return true;
+        case Stage::Masters:
+            if (nextMaster < masters.size()) {
+                Frame f;
+                f.node = masters[nextMaster++];
+                frames.push_back(std::move(f));
+            } else {
+                stage = Stage::Summary;
+            }
+            return true;
+        case Stage::Summary:
+            if (summary)
+                generate(*summary);
+            endPage();
+            if (twoPasses && pass == 1) {
+                // The page count is known: the pages are made again with it.
+                totalPages = int(out.pages.size());
+                pass = 2;
+                stage = Stage::Start;
+                return true;
+            }
+            stage = Stage::Done;
+            return false;
+        case Stage::Done:
+            return false;
+        }
+        return false;
+    }
+
+    bool canPause() const override
+    {
+        if (frames.empty())
+            return stage != Stage::Summary;
+        // Between two rows of the outermost data band that walks a source: nothing else
+        // is being walked then, so the program can have its rows back.
+        const Frame& top = frames.back();
+        if (top.at != Frame::At::Row || !top.src || top.src->eof())
+            return false;
+        for (size_t i = 0; i + 1 < frames.size(); ++i)
+            if (frames[i].src)
+                return false;
+        return true;
+    }
+
+    void suspend() override
+    {
+        if (!frames.empty() && frames.back().src)
+            frames.back().src->suspend();
+    }
+
+    bool resume() override { return frames.empty() || !frames.back().src || frames.back().src->resume(); }
+
+    void abandon() override
+    {
+        // An error while putting the user's rows back must not hide the first one.
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+            if (it->begun)
+                try {
+                    it->begun = false;
+                    it->src->end();
+                } catch (...) {
+                }
+        frames.clear();
+        stage = Stage::Done;
+    }
+
+    int readyPages() const override
+    {
+        if (twoPasses && pass == 1)
+            return 0;
+        const int n = int(out.pages.size());
+        return stage == Stage::Done ? n : std::max(0, n - 1);
+    }
+
+    PreparedReport& output() override { return out; }
+
+    void showPageCount(int page, int count) override
+    {
+        auto it = std::lower_bound(lateTexts.begin(), lateTexts.end(), size_t(page),
+                                   [](const std::shared_ptr<LateText>& l, size_t p) { return l->page < p; });
+        for (; it != lateTexts.end() && (*it)->page == size_t(page); ++it)
+            resolveLateText(**it, count);
+    }
+
+    void finishPageCounts() override
+    {
+        const int total = int(out.pages.size());
+        for (const auto& l : lateTexts)
+            resolveLateText(*l, total);
+        lateTexts.clear();
+    }
+
+    void begin()
     {
         compile();
         out.page = r.tpl_.page;
         out.kind = r.tpl_.kind;
         out.title = r.tpl_.title.isEmpty() ? QFileInfo(r.fileName_).completeBaseName() : r.tpl_.title;
         out.suggestedFileName = r.suggestedFileName_;
-        if (needsTotalPages()) {
-            runPass();
-            totalPages = int(out.pages.size());
-        }
-        runPass();
-        return std::move(out);
+        twoPasses = pageCountUse() == CountUse::TwoPasses;
     }
 };
 
 Report::Report() = default;
-Report::~Report() = default;
+
+Report::~Report()
+{
+    // A preview may outlive the report: it keeps the pages made so far.
+    dropPreparation();
+}
+
+void Report::dropPreparation()
+{
+    if (prep_)
+        prep_->cancel();
+    prep_.reset();
+}
 
 void Report::load(const QString& path)
 {
@@ -1025,14 +1403,14 @@ void Report::setLayout(ReportTemplate t, const QString& fileName)
     tpl_ = std::move(t);
     fileName_ = fileName;
     suggestedFileName_.clear();
-    isPrepared_ = false;
-    prepared_ = PreparedReport{};
+    dropPreparation();
 }
 
 void Report::setSuggestedFileName(const QString& name)
 {
     suggestedFileName_ = name;
-    prepared_.suggestedFileName = name;
+    if (prep_)
+        prep_->setSuggestedFileName(name);
 }
 
 bool Report::hasVariable(const QString& name) const
@@ -1116,34 +1494,51 @@ void Report::onObjectGenerate(const QString& objectName, Callback cb)
     objectCallbacks_[objectName.toLower()] = std::move(cb);
 }
 
-const PreparedReport& Report::prepare()
+void Report::prepare()
 {
-    isPrepared_ = false;
-    Impl impl(*this);
+    dropPreparation();
+    auto impl = std::make_unique<Impl>(*this);
     try {
-        prepared_ = impl.run();
+        impl->begin();
     } catch (const ReportError& e) {
-        prepared_ = PreparedReport{};
         if (fileName_.isEmpty())
             throw;
         throw ReportError(QStringLiteral("Raportul %1: %2").arg(fileName_, e.text()));
     }
-    isPrepared_ = true;
-    return prepared_;
+    auto prep = std::make_shared<Preparation>(std::move(impl));
+    prep->prepareFirstPage(); // raises: nothing is kept
+    prep_ = std::move(prep);
+    prep_->continueInBackground();
+}
+
+const PreparedReport& Report::prepared()
+{
+    static const PreparedReport none;
+    if (!prep_)
+        return none;
+    if (prep_->wasCancelled())
+        prepare(); // a preview closed before the end: made again
+    prep_->finish();
+    return prep_->pages();
+}
+
+std::shared_ptr<Preparation> Report::preparation()
+{
+    if (!prep_ || prep_->wasCancelled())
+        prepare();
+    return prep_;
 }
 
 void Report::exportPdf(const QString& path)
 {
-    if (!isPrepared_)
-        prepare();
-    prepared_.exportPdf(path);
+    preparation();
+    prepared().exportPdf(path);
 }
 
 void Report::printToDefaultPrinter()
 {
-    if (!isPrepared_)
-        prepare();
-    prepared_.printToDefaultPrinter();
+    preparation();
+    prepared().printToDefaultPrinter();
 }
 
 } // namespace reports

@@ -11,6 +11,7 @@
 #include "common/format.h"
 #include "platform/reports/data_source.h"
 #include "platform/reports/prepared_report.h"
+#include "platform/reports/preparation.h"
 #include "platform/reports/report_template.h"
 
 #include <QHash>
@@ -81,15 +82,23 @@ public:
     // Loading another template clears it.
     void setSuggestedFileName(const QString& name);
 
-    // Generates the pages (raises ReportError); the result stays until the next prepare.
-    const PreparedReport& prepare();
-    const PreparedReport& prepared() const { return prepared_; }
+    // Generates the pages: the first before it returns (raises ReportError), the rest
+    // between the user's actions when the program runs an event loop, or at once when
+    // something needs the whole report (see Preparation). The result stays until the next
+    // prepare, a new template, or a preview closed before the report was complete.
+    void prepare();
+    // The whole report: what is left is prepared first (raises ReportError, also for an
+    // error found while the rest was prepared); empty when nothing was prepared.
+    const PreparedReport& prepared();
+    // The pages being prepared, for a preview to follow (prepared first when nothing is).
+    std::shared_ptr<Preparation> preparation();
 
-    // Output of the prepared pages (prepare first when nothing is prepared yet).
+    // Output of the whole report (prepared first when nothing is prepared yet).
     void exportPdf(const QString& path);
     void printToDefaultPrinter();
     // Opens the preview window: modal (returns when it closes) or modeless (the window
-    // deletes itself when closed). onClick receives an object's user data.
+    // deletes itself when closed). It shows the first page at once and the others as
+    // they are prepared. onClick receives an object's user data.
     using ClickHandler = std::function<void(const QString& userData)>;
     void preview(QWidget* parent, bool modal, ClickHandler onClick = {});
 
@@ -98,6 +107,7 @@ public:
 private:
     friend struct Impl;
     std::shared_ptr<DataSource> findSource(const QString& name);
+    void dropPreparation();
 
     ReportTemplate tpl_;
     QString fileName_;
@@ -108,8 +118,7 @@ private:
     const db::DataSetRegistry* registry_ = nullptr;
     QStringList boundNames_; // as the program spelled them
     QHash<QString, Callback> bandCallbacks_, objectCallbacks_; // keys: lower-case names
-    PreparedReport prepared_;
-    bool isPrepared_ = false;
+    std::shared_ptr<Preparation> prep_;
 };
 
 } // namespace reports

@@ -1,15 +1,18 @@
 #include "platform/reports/report_preview.h"
 
 #include "platform/reports/page_setup_dialog.h"
+#include "platform/reports/preparation.h"
 #include "platform/reports/report.h"
 #include "platform/reports/report_error.h"
 #include "platform/system/dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -251,21 +255,29 @@ void ReportPreview::setZoom(int percent)
 
 void ReportPreview::updateControls()
 {
+    updatePageCount();
+    view_->refresh();
+}
+
+void ReportPreview::updatePageCount()
+{
     const QSignalBlocker block(pageBox_);
     pageBox_->setRange(1, std::max(1, pageCount()));
     pageBox_->setValue(page_ + 1);
-    pageCountLabel_->setText(QStringLiteral(" din %1 ").arg(pageCount()));
+    // While pages are prepared the count grows: "din 37..."
+    pageCountLabel_->setText(isPreparing() ? QStringLiteral(" din %1... ").arg(pageCount()) : QStringLiteral(" din %1 ").arg(pageCount()));
     for (QAction* a : findChildren<QAction*>()) {
         if (a->objectName() == QLatin1String("actFirst") || a->objectName() == QLatin1String("actPrior"))
             a->setEnabled(page_ > 0);
         if (a->objectName() == QLatin1String("actNext") || a->objectName() == QLatin1String("actLast"))
             a->setEnabled(page_ < pageCount() - 1);
     }
-    view_->refresh();
 }
 
 void ReportPreview::printWithDialog()
 {
+    if (!waitForWholeReport())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(pages_.title);
     QPrintDialog dialog(&printer, this);
@@ -292,6 +304,8 @@ void ReportPreview::exportWithDialog()
 
 void ReportPreview::exportPdfTo(const QString& path)
 {
+    if (!waitForWholeReport())
+        return;
     try {
         pages_.exportPdf(path);
     } catch (const ReportError& e) {
@@ -301,6 +315,8 @@ void ReportPreview::exportPdfTo(const QString& path)
 
 bool ReportPreview::saveTo(const QString& path)
 {
+    if (!waitForWholeReport())
+        return false;
     try {
         pages_.save(path);
         return true;
@@ -318,6 +334,7 @@ bool ReportPreview::loadFrom(const QString& path)
         sys::Dialogs().message(e.text(), sys::MessageKind::Error);
         return false;
     }
+    stopFollowing();
     setWindowTitle(QStringLiteral("Previzualizare - %1").arg(pages_.title));
     page_ = 0;
     match_ = {};
@@ -390,21 +407,35 @@ bool ReportPreview::findNext(bool backwards)
 void ReportPreview::fillOutline()
 {
     outline_->clear();
-    std::vector<QTreeWidgetItem*> parents; // the last entry of each level
-    for (int i = 0; i < int(pages_.outline.size()); ++i) {
-        const OutlineEntry& e = pages_.outline[size_t(i)];
-        const int level = std::min(e.level, int(parents.size()));
-        auto* item = level == 0 ? new QTreeWidgetItem(outline_) : new QTreeWidgetItem(parents[size_t(level - 1)]);
-        item->setText(0, e.text);
-        item->setData(0, Qt::UserRole, i);
-        parents.resize(size_t(level));
-        parents.push_back(item);
-    }
-    outline_->expandAll();
+    outlineShown_ = 0;
+    outlineParents_.clear();
     const bool any = !pages_.outline.empty();
     outlineAction_->setEnabled(any);
     outlineAction_->setChecked(any);
     outline_->setVisible(any);
+    addOutlineEntries();
+}
+
+// The entries not listed yet (a report being prepared brings them with its pages).
+void ReportPreview::addOutlineEntries()
+{
+    if (outlineShown_ == 0 && !pages_.outline.empty() && !outlineAction_->isEnabled()) {
+        outlineAction_->setEnabled(true);
+        outlineAction_->setChecked(true);
+        outline_->setVisible(true);
+    }
+    for (; outlineShown_ < pages_.outline.size(); ++outlineShown_) {
+        const OutlineEntry& e = pages_.outline[outlineShown_];
+        const int level = std::min(e.level, int(outlineParents_.size()));
+        auto* item = level == 0 ? new QTreeWidgetItem(outline_) : new QTreeWidgetItem(outlineParents_[size_t(level - 1)]);
+        item->setText(0, e.text);
+        item->setData(0, Qt::UserRole, int(outlineShown_));
+        item->setExpanded(true);
+        outlineParents_.resize(size_t(level));
+        outlineParents_.push_back(item);
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+            p->setExpanded(true);
+    }
 }
 
 void ReportPreview::goToOutline(int index)
@@ -465,11 +496,136 @@ bool ReportPreview::eventFilter(QObject* watched, QEvent* e)
     return QDialog::eventFilter(watched, e);
 }
 
+// ---- following a report being prepared -------------------------------------------------
+
+ReportPreview::ReportPreview(std::shared_ptr<Preparation> preparation, QWidget* parent, ClickHandler onClick)
+    : ReportPreview(PreparedReport{}, parent, std::move(onClick))
+{
+    follow(std::move(preparation));
+}
+
+ReportPreview::~ReportPreview()
+{
+    stopFollowing(); // a report not complete stops being prepared when nobody looks at it
+}
+
+bool ReportPreview::isPreparing() const
+{
+    return prep_ && prep_->isRunning();
+}
+
+void ReportPreview::follow(std::shared_ptr<Preparation> preparation)
+{
+    prep_ = std::move(preparation);
+    prep_->addViewer(this);
+    const PreparedReport& p = prep_->pages();
+    pages_.page = p.page;
+    pages_.kind = p.kind;
+    pages_.title = p.title;
+    pages_.suggestedFileName = p.suggestedFileName;
+    setWindowTitle(QStringLiteral("Previzualizare - %1").arg(pages_.title));
+
+    // Under the pages, while they are prepared: how many are ready, and that work goes on.
+    progressRow_ = new QWidget(this);
+    progressRow_->setObjectName(QStringLiteral("progressRow"));
+    progressRow_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // the pages keep the room
+    auto* row = new QHBoxLayout(progressRow_);
+    row->setContentsMargins(6, 2, 6, 2);
+    progressLabel_ = new QLabel(progressRow_);
+    progressLabel_->setObjectName(QStringLiteral("progressLabel"));
+    progressBar_ = new QProgressBar(progressRow_);
+    progressBar_->setRange(0, 0); // busy
+    progressBar_->setMaximumWidth(140);
+    progressBar_->setMaximumHeight(14);
+    progressBar_->setTextVisible(false);
+    row->addWidget(progressLabel_, 1);
+    row->addWidget(progressBar_);
+    layout()->addWidget(progressRow_);
+
+    connect(prep_.get(), &Preparation::progressed, this, [this] { takeReadyPages(); });
+    connect(prep_.get(), &Preparation::ended, this, [this] { takeWholeReport(); });
+    if (prep_->isRunning())
+        takeReadyPages();
+    else
+        takeWholeReport();
+}
+
+void ReportPreview::takeReadyPages()
+{
+    const PreparedReport& p = prep_->pages();
+    const int ready = prep_->readyPages();
+    const bool first = pages_.pages.empty();
+    for (int i = pageCount(); i < ready; ++i)
+        pages_.pages.push_back(p.pages[size_t(i)]);
+    while (pages_.outline.size() < p.outline.size() && p.outline[pages_.outline.size()].page < ready)
+        pages_.outline.push_back(p.outline[pages_.outline.size()]);
+    addOutlineEntries();
+    progressLabel_->setText(QStringLiteral("Se pregatesc paginile raportului: %1 gata").arg(ready));
+    // "Pagina x din y" of the page shown follows the count, a few times a second.
+    if (first || !countShown_.isValid() || countShown_.elapsed() >= 250) {
+        countShown_.start();
+        if (page_ < ready) {
+            prep_->refreshPageCount(page_);
+            pages_.pages[size_t(page_)] = p.pages[size_t(page_)];
+        }
+        updateControls();
+    } else {
+        updatePageCount();
+    }
+}
+
+void ReportPreview::takeWholeReport()
+{
+    const PreparedReport& p = prep_->pages();
+    pages_.pages = p.pages;
+    pages_.outline = p.outline;
+    pages_.suggestedFileName = p.suggestedFileName;
+    addOutlineEntries();
+    if (prep_->isComplete()) {
+        progressRow_->hide();
+    } else {
+        progressBar_->hide();
+        progressLabel_->setText(QStringLiteral("Raportul nu este complet: %1").arg(prep_->stopReason()));
+    }
+    updateControls();
+    if (!prep_->isComplete() && !prep_->wasCancelled())
+        sys::Dialogs().message(prep_->stopReason(), sys::MessageKind::Error);
+}
+
+void ReportPreview::stopFollowing()
+{
+    if (!prep_)
+        return;
+    prep_->disconnect(this);
+    prep_->removeViewer(this);
+    prep_.reset();
+    if (progressRow_)
+        progressRow_->hide();
+}
+
+// Printing, export and saving take the whole report: what is left is prepared now.
+bool ReportPreview::waitForWholeReport()
+{
+    if (!prep_)
+        return true;
+    if (prep_->isRunning()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            prep_->finish(); // the pages come through `ended`
+        } catch (const std::exception&) {
+            // Said by takeWholeReport.
+        }
+        QApplication::restoreOverrideCursor();
+        return prep_->isComplete();
+    }
+    if (!prep_->isComplete() && prep_->wasCancelled())
+        sys::Dialogs().message(QStringLiteral("Raportul nu este complet: %1").arg(prep_->stopReason()), sys::MessageKind::Error);
+    return prep_->isComplete();
+}
+
 void Report::preview(QWidget* parent, bool modal, ClickHandler onClick)
 {
-    if (!isPrepared_)
-        prepare();
-    auto* w = new ReportPreview(prepared_, parent, std::move(onClick));
+    auto* w = new ReportPreview(preparation(), parent, std::move(onClick));
     if (modal) {
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->exec();

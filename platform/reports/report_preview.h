@@ -6,27 +6,38 @@
 #include "platform/reports/prepared_report.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QScrollArea;
 class QSpinBox;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace reports {
 
 class PageView;
+class Preparation;
 
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
     using ClickHandler = std::function<void(const QString& userData)>;
     explicit ReportPreview(PreparedReport pages, QWidget* parent = nullptr, ClickHandler onClick = {});
+    // Pages being prepared: the window shows those ready and takes the others as they
+    // come; printing, export and saving wait for the whole report.
+    explicit ReportPreview(std::shared_ptr<Preparation> preparation, QWidget* parent = nullptr, ClickHandler onClick = {});
+    ~ReportPreview() override;
 
     int pageIndex() const { return page_; }
-    int pageCount() const { return pages_.pageCount(); }
+    int pageCount() const { return pages_.pageCount(); } // the pages ready so far
+    // Whether more pages are still being prepared.
+    bool isPreparing() const;
     void setPageIndex(int index);
     // Zoom in percent of the real size; 0 fits the whole page, -1 the page width.
     void setZoom(int percent);
@@ -49,12 +60,19 @@ public:
 
 private:
     void updateControls();
+    void updatePageCount();
+    void follow(std::shared_ptr<Preparation> preparation);
+    void takeReadyPages();
+    void takeWholeReport();
+    void stopFollowing();
+    bool waitForWholeReport();
     void printWithDialog();
     void exportWithDialog();
     void saveWithDialog();
     void loadWithDialog();
     void pageSetupWithDialog();
     void fillOutline();
+    void addOutlineEntries();
     void showPlace(int page, QRectF pageMm);
     QRectF toView(const QRectF& pageMm) const; // page mm to view pixels
     void keyPressEvent(QKeyEvent* e) override;
@@ -74,6 +92,14 @@ private:
     QTreeWidget* outline_ = nullptr;
     QAction* outlineAction_ = nullptr;
     TextMatch match_;
+    // Following a report being prepared.
+    std::shared_ptr<Preparation> prep_;
+    QWidget* progressRow_ = nullptr;
+    QLabel* progressLabel_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QElapsedTimer countShown_; // when the shown page's page count was last brought up to date
+    size_t outlineShown_ = 0;
+    std::vector<QTreeWidgetItem*> outlineParents_; // the last entry of each level
     friend class PageView;
 };
 

@@ -35,7 +35,7 @@ const PreparedReport& PrepareBarcode(Report& r, const char* kind, const QString&
                         .arg(text ? "true" : "false"),
                     kWidePage));
     r.setVariable("cod", value);
-    return r.prepare();
+    return Prepared(r);
 }
 
 QImage Render(const PreparedReport& p)

@@ -75,7 +75,7 @@ TEST_F(ReportDataSets, DetailFollowsMasterAndThePositionComesBack)
     Report r;
     r.setLayout(Xml(kMasterDetail));
     r.bindRegistry(registry);
-    EXPECT_EQ(Texts(r.prepare()).toStdString(),
+    EXPECT_EQ(Texts(Prepared(r)).toStdString(),
               "page 1\nF Fisa din 01.12.2026\nO 1. chirie 15\nO 2. apa 5\nS Plati: 20\n"
               "F Fisa din 02.12.2026\nO 1. posta 2,5\nS Plati: 2,5\n"
               "F Fisa din 03.12.2026\n");
@@ -93,7 +93,7 @@ TEST_F(ReportDataSets, CurrentRowOnlyPrintsTheCurrentSheet)
     r.setLayout(Xml(kMasterDetail));
     r.bindDataSet("Fise", fise, RowScope::CurrentRowOnly);
     r.bindRegistry(registry); // Oper: all rows
-    EXPECT_EQ(Texts(r.prepare()).toStdString(), "page 1\nF Fisa din 01.12.2026\nO 1. chirie 15\nO 2. apa 5\nS Plati: 20\n");
+    EXPECT_EQ(Texts(Prepared(r)).toStdString(), "page 1\nF Fisa din 01.12.2026\nO 1. chirie 15\nO 2. apa 5\nS Plati: 20\n");
     EXPECT_EQ(fise.recNo(), 1);
 }
 
@@ -132,7 +132,7 @@ TEST_F(ReportDataSets, FailedPreparationRestoresThePosition)
         if (++rows == 2)
             throw ReportError("oprit");
     });
-    EXPECT_THROW(r.prepare(), ReportError);
+    EXPECT_THROW(Prepared(r), ReportError);
     EXPECT_EQ(fise.recNo(), 3);
     EXPECT_EQ(oper.recordCount(), 0); // the third sheet has no operations
 }
@@ -156,7 +156,7 @@ TEST(ReportNestedDetails, DetailOfADetailRunsUnderTheBandItNames)
     r.bindSource("C", source("n", {"Echipamente", "Servicii"}));
     r.bindSource("S", source("n", {"Routere", "Cabluri"}));
     r.bindSource("P", source("n", {"Router"}));
-    EXPECT_EQ(Texts(r.prepare()).toStdString(),
+    EXPECT_EQ(Texts(Prepared(r)).toStdString(),
               "page 1\nC Echipamente\nS Routere\nP Router\nS Cabluri\nP Router\n"
               "C Servicii\nS Routere\nP Router\nS Cabluri\nP Router\n");
 

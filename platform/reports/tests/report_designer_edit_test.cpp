@@ -311,7 +311,7 @@ TEST(ReportDesignerEditTest, AnOpenedTemplatePreviewsWithTheDataItsProgramBinds)
     QTest::keyClick(designer.findChild<QWidget*>("designCanvas"), Qt::Key_F9);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(shown.toStdString(), "page 1\nNr Factura F-7 Belmisk SRL\n");
-    EXPECT_EQ(Texts(envelope.prepare()), "page 1\nN Ionescu\n") << "the program's report keeps its own layout";
+    EXPECT_EQ(Texts(Prepared(envelope)), "page 1\nN Ionescu\n") << "the program's report keeps its own layout";
 }
 
 // A design without a file (a layout kept in the program) opens and saves from the

@@ -143,18 +143,18 @@ TEST(ReportDesignerTest, BuildsSavesAndReloadsATemplateThatRendersTheSame)
 
     const QString expected =
         "page 1\nText1 Lista clientilor\nText2 Alfa SRL\nText3 100,50 RON\nText2 Beta SA\nText3 20,00 RON\nText4 Total: 120,50\n";
-    EXPECT_EQ(Texts(report.prepare()), expected);
+    EXPECT_EQ(Texts(Prepared(report)), expected);
     Report reloaded;
     reloaded.load(path);
     reloaded.bindSource("ds", Clients());
-    EXPECT_EQ(reloaded.prepare().dump().toStdString(), report.prepared().dump().toStdString());
+    EXPECT_EQ(Prepared(reloaded).dump().toStdString(), report.prepared().dump().toStdString());
     EXPECT_EQ(reloaded.prepared().page.width, 148);
     // Positions: left margin 15, name 3 mm in, title 12 mm tall above the rows.
     EXPECT_TRUE(reloaded.prepared().dump().contains("text Text2 18.0,22.0 40.0x6.0 \"Alfa SRL\""));
 
     // Changed positions are kept by the program's set-by-position as well.
     reloaded.setVariableByPosition(0, "'EUR'");
-    EXPECT_TRUE(Texts(reloaded.prepare()).contains("Text3 100,50 EUR"));
+    EXPECT_TRUE(Texts(Prepared(reloaded)).contains("Text3 100,50 EUR"));
 }
 
 TEST(ReportDesignerTest, AsksBeforeLosingWork)
@@ -295,7 +295,7 @@ TEST(ReportDesignerTest, PlacesBarcodesAndFormattedTextFromThePalette)
     EXPECT_TRUE(obs.stretch);
     EXPECT_TRUE(obs.font.italic);
 
-    const PreparedReport& p = report.prepare();
+    const PreparedReport& p = Prepared(report);
     ASSERT_EQ(p.pages[0].items.size(), 2u);
     EXPECT_TRUE(p.pages[0].items[0].barcode->error.isEmpty());
     EXPECT_FALSE(p.pages[0].items[0].barcode->bars.empty());

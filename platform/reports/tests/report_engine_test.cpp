@@ -19,7 +19,7 @@ TEST(ReportEngine, ListsRowsWithTitleHeaderAndSummary)
       </band>
       <band kind='summary' name='Sum' height='5'><text name='Tot' width='80' height='5'>Total [SUM(adoClienti."Sold")] lei</text></band>)"));
     r.bindSource("adoClienti", Rows({"Nume", "Sold"}, {{"Ana", 10.5}, {"Bogdan", 2}}));
-    const PreparedReport& p = r.prepare();
+    const PreparedReport& p = Prepared(r);
     EXPECT_EQ(Texts(p).toStdString(), "page 1\nT Lista clienti\nH Nume\nN 1. Ana\nS 10,50\nN 2. Bogdan\nS 2,00\nTot Total 12,5 lei\n");
     EXPECT_EQ(p.dump().section('\n', 3, 3).toStdString(), "  text N 10.0,25.0 40.0x5.0 \"1. Ana\"");
 }
@@ -47,7 +47,7 @@ TEST(ReportEngine, PageFooterSumsAndCountsEachPage)
         <text name='F' width='80' height='5'>[COUNT()] randuri, [SUM(ds."Val", Rows)] lei, pagina [Page]/[PagesCount]</text>
       </band>)"));
     r.bindSource("ds", Rows({"Nr", "Val"}, Numbered(30)));
-    const PreparedReport& p = r.prepare();
+    const PreparedReport& p = Prepared(r);
     ASSERT_EQ(p.pageCount(), 3); // 14 rows fit between header and footer
     const QString t = Texts(p);
     EXPECT_TRUE(t.contains("H Pagina 1 din 3\nR 1\n"));
@@ -83,7 +83,7 @@ TEST(ReportEngine, GroupsStartPagesAndSumPerGroup)
         Report r;
         r.setLayout(Xml(layout.arg(c.newPage ? "true" : "false")));
         r.bindSource("ds", data());
-        EXPECT_EQ(Texts(r.prepare()).toStdString(), c.texts) << "new-page " << c.newPage;
+        EXPECT_EQ(Texts(Prepared(r)).toStdString(), c.texts) << "new-page " << c.newPage;
     }
 }
 
@@ -104,7 +104,7 @@ TEST(ReportEngine, StretchedMemoSplitsAcrossPages)
       <band kind='summary' name='S' height='5'><text name='S' width='80' height='5'>Sfarsit</text></band>)"));
     // Carriage returns in data break lines, whatever the line-break convention.
     r.bindSource("ds", Rows({"Nr", "Text"}, {{1, memo.join('\r')}}));
-    const PreparedReport& p = r.prepare();
+    const PreparedReport& p = Prepared(r);
     ASSERT_GE(p.pageCount(), 2);
     QStringList all;
     double lastBottom = 0;
@@ -140,7 +140,7 @@ TEST(ReportEngine, EmptyDatasetStillPrintsTitleAndSummary)
       <band kind='summary' name='S' height='5'><text name='S' width='80' height='5'>Total [SUM(ds."V")] / [COUNT(M)] randuri</text></band>
       <band kind='pageFooter' name='PF' height='5'><text name='PF' width='80' height='5'>Pagina [Page] din [TotalPages]</text></band>)"));
     r.bindSource("ds", Rows({"G", "V"}, {}));
-    EXPECT_EQ(Texts(r.prepare()).toStdString(), "page 1\nT Fisa de magazie\nS Total 0 / 0 randuri\nPF Pagina 1 din 1\n");
+    EXPECT_EQ(Texts(Prepared(r)).toStdString(), "page 1\nT Fisa de magazie\nS Total 0 / 0 randuri\nPF Pagina 1 din 1\n");
 }
 
 // Band callbacks run before the band's objects are evaluated, so a variable they set is
@@ -156,9 +156,9 @@ TEST(ReportEngine, CallbacksNumberRowsThroughAVariable)
     int counter = 99;
     r.onObjectGenerate("PRMEMOOBJ8", [&] { counter = 0; });
     r.onBandGenerate("prHDetailBand1", [&] { r.setVariable("NrCrt", QString::number(++counter)); });
-    EXPECT_EQ(Texts(r.prepare()).toStdString(), "page 1\nprMemoObj8 Bon\nR 1. a\nR 2. b\nR 3. c\n");
+    EXPECT_EQ(Texts(Prepared(r)).toStdString(), "page 1\nprMemoObj8 Bon\nR 1. a\nR 2. b\nR 3. c\n");
     // A second prepare numbers from 1 again.
-    EXPECT_EQ(Texts(r.prepare()).toStdString(), "page 1\nprMemoObj8 Bon\nR 1. a\nR 2. b\nR 3. c\n");
+    EXPECT_EQ(Texts(Prepared(r)).toStdString(), "page 1\nprMemoObj8 Bon\nR 1. a\nR 2. b\nR 3. c\n");
 }
 
 // Text-kind templates (dot-matrix printers) place objects in character cells and break
@@ -175,7 +175,7 @@ TEST(ReportEngine, TextKindPlacesObjectsInCharacterCells)
     Report r;
     r.setLayout(t);
     r.bindSource("ds", Rows({"Den"}, {{"Servicii de curatenie"}, {"Cafea"}}));
-    EXPECT_EQ(r.prepare().dump().toStdString(),
+    EXPECT_EQ(Prepared(r).dump().toStdString(),
               "page 1\n"
               "  text Nr 0.0,0.0 12.0x13.5 \"1\"\n" // the row's cells grow together
               "  text Den 15.0,0.0 30.0x13.5 \"Servicii|de|curatenie\"\n"
@@ -199,7 +199,7 @@ TEST(ReportEngine, GroupHeaderKeepsWithItsFirstRowAndRowsKeepOneHeight)
         rows.push_back({"A", i == 0 ? "unu\rdoi" : "x"});
     rows.push_back({"B", "y"});
     r.bindSource("ds", Rows({"G", "T"}, rows));
-    const PreparedReport& p = r.prepare();
+    const PreparedReport& p = Prepared(r);
     // Page 1: header A (5) + a two-line row + 13 rows of 5 mm = 75.x mm; header B does not fit with its row.
     ASSERT_EQ(p.pageCount(), 2);
     EXPECT_TRUE(Texts(p).endsWith("page 2\nGH B\nNr 15\nMemo y\n")) << Texts(p).toStdString();

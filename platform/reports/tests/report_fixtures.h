@@ -13,6 +13,13 @@ inline std::shared_ptr<MemorySource> Rows(QStringList fields, std::vector<QVaria
     return std::make_shared<MemorySource>(std::move(fields), std::move(rows));
 }
 
+// The whole report, prepared now (raises as preparing does).
+inline const PreparedReport& Prepared(Report& r)
+{
+    r.prepare();
+    return r.prepared();
+}
+
 // A template from XML text: the page and variables parts are optional.
 inline ReportTemplate Xml(const QString& body, const QString& page = QStringLiteral(
                                                    "<page width='100' height='100' margin-left='10' margin-top='10' margin-right='10' margin-bottom='10'/>"))

@@ -4,11 +4,14 @@
 
 #include "platform/reports/expression.h"
 #include "platform/reports/report_error.h"
+#include "platform/reports/rich_text.h"
 #include "platform/testing/time_budget.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cstdio>
@@ -80,7 +83,7 @@ bool LoadAndPrepare(const QString& path, const QByteArray& bytes, int* pages = n
     try {
         r.load(path);
         BindEveryName(r, bytes);
-        const PreparedReport& p = r.prepare();
+        const PreparedReport& p = Prepared(r);
         if (pages)
             *pages = p.pageCount();
         return true;
@@ -166,7 +169,124 @@ QString RandomExpression(QRandomGenerator& rng, int depth)
     }
 }
 
+// Formatted text of the shapes a pasted comment or a hostile value may take: elements
+// nested deep or never closed, tables in tables, pictures named by paths, URLs and data,
+// styles with extreme sizes, entities, comments, long words, a piece repeated many times.
+QString RandomHtml(QRandomGenerator& rng, int depth, qsizetype& budget)
+{
+    static const char* words[] = {"Client", "fidel", "plătește", "ȘȚĂÎÂ", "șțăîâ", "&amp;", "&lt;b&gt;", "&#351;", "&#xFFFF;",
+                                  "&nbsp;", "&bogus;", "a", "Lorem ipsum dolor sit amet", "<!-- nota -->", "<!--", "]]>", "<",
+                                  "&", "\n", "\t", "cuvantfoartelungfarapauzecuvantfoartelungfarapauze"};
+    static const char* styles[] = {"font-size: 1000000pt", "font-size: 0.001pt", "font-size: -5px", "margin-top: 1e9px",
+                                   "line-height: 100000%", "letter-spacing: 5000px", "width: 1e9px", "color: #zzz",
+                                   "font-family: Nimic", "background-image: url('/dev/zero')", "text-indent: 99999px",
+                                   "white-space: pre", "font-weight: 900", "vertical-align: super", "float: right"};
+    static const char* sources[] = {"/dev/zero", "file:///dev/zero", "/etc/passwd", "http://127.0.0.1:9/a.png", "poza.png",
+                                    "data:image/png;base64,iVBORw0KGgo=", "data:,text", "data:image/png;base64,!!!!",
+                                    "data:image/svg+xml,<svg/>", "qrc:/nimic.png", ""};
+    static const char* tags[] = {"b", "i", "u", "span", "p", "div", "h1", "font", "blockquote", "pre", "sub", "a", "ul", "ol", "li", "center"};
+    if (budget <= 0 || depth <= 0)
+        return QString::fromUtf8(words[rng.bounded(int(std::size(words)))]);
+    QString out;
+    switch (rng.bounded(9)) {
+    case 0:
+    case 1: {
+        const QString tag = tags[rng.bounded(int(std::size(tags)))];
+        const QString attr = rng.bounded(3) ? QString() : QStringLiteral(" style=\"%1\"").arg(styles[rng.bounded(int(std::size(styles)))]);
+        const QString inner = RandomHtml(rng, depth - 1, budget);
+        out = "<" + tag + attr + ">" + inner + (rng.bounded(5) ? "</" + tag + ">" : QString());
+        break;
+    }
+    case 2: { // a table, rows of cells, maybe tables inside
+        out = rng.bounded(2) ? "<table border=\"1\" width=\"" + QString::number(rng.bounded(300)) + "%\">" : "<table>";
+        for (int r = int(rng.bounded(4)); r >= 0; --r) {
+            out += "<tr>";
+            for (int c = int(rng.bounded(4)); c >= 0; --c) {
+                out += rng.bounded(4) ? "<td>" : "<td colspan=\"1000\" rowspan=\"1000\">";
+                out += RandomHtml(rng, depth - 1, budget);
+                out += rng.bounded(4) ? "</td>" : "";
+            }
+            out += rng.bounded(4) ? "</tr>" : "";
+        }
+        out += rng.bounded(5) ? "</table>" : "";
+        break;
+    }
+    case 3:
+        out = QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
+                  .arg(sources[rng.bounded(int(std::size(sources)))])
+                  .arg(rng.bounded(2) ? 40 : 100000000)
+                  .arg(rng.bounded(2) ? 40 : 100000000);
+        break;
+    case 4: { // a piece many times over: deep nesting, long runs
+        const QString piece = RandomHtml(rng, 1, budget).left(40);
+        out = piece.repeated(1 + int(rng.bounded(std::max<qsizetype>(1, std::min<qsizetype>(5000, budget / (piece.size() + 1))))));
+        break;
+    }
+    case 5:
+    {
+        const QString rule = rng.bounded(2) ? "p { font-size: 900pt } td { width: 1e9px } " : "* { margin: 10px }";
+        out = "<style>" + rule.repeated(1 + int(rng.bounded(50)));
+        out += rng.bounded(3) ? "</style>" : "";
+    }
+        break;
+    case 6:
+        out = "<br>" + RandomHtml(rng, depth - 1, budget) + "<hr>";
+        break;
+    default: {
+        out = RandomHtml(rng, depth - 1, budget); // one call a statement: the same texts with any compiler
+        const QString second = RandomHtml(rng, depth - 1, budget);
+        out += " " + second;
+        break;
+    }
+    }
+    budget -= out.size();
+    return out;
+}
+
 } // namespace
+
+// Formatted text of any shape lays out in bounded time, as HTML or as plain text under the
+// mark, and prints in a report's pages; nothing is read from a path or a URL.
+TEST(ReportFuzz, RichTextOfAnyShapeLaysOutInBoundedTime)
+{
+    QRandomGenerator rng(20250427);
+    const FontSpec font;
+    qint64 slowest = 0;
+    int overLimit = 0;
+    QElapsedTimer all;
+    all.start();
+    for (int round = 0; round < 400; ++round) {
+        qsizetype budget = 200000;
+        const QString html = "<p>" + RandomHtml(rng, 1 + int(rng.bounded(30)), budget);
+        QElapsedTimer t;
+        t.start();
+        const RichTextLayout layout(html, font, 1 + rng.bounded(190));
+        overLimit += layout.overLimit();
+        QImage page(200, 280, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        layout.draw(painter, QPointF(0, 0), 0, 280 / 4.0, 4, Qt::black);
+        painter.end();
+        const qint64 ms = t.elapsed();
+        slowest = std::max(slowest, ms);
+        EXPECT_LT(ms, sys::TimeBudgetMs(3000)) << "round " << round << ": " << html.left(300).toStdString();
+        EXPECT_LE(layout.height(), 100 * 297 + 1) << "round " << round;
+        if (round % 25 == 0) { // in a report, over pages
+            Report r;
+            r.setLayout(Xml("<band kind='masterData' name='M' height='6' dataset='ds'>"
+                            "<richtext name='Obs' width='80' height='6' stretch='true'>[ds.\"Obs\"]</richtext></band>"));
+            r.bindSource("ds", Rows({"Obs"}, {{html}}));
+            EXPECT_GE(Prepared(r).pageCount(), 1);
+            EXPECT_LT(t.elapsed(), sys::TimeBudgetMs(8000)) << "round " << round;
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(overLimit, 10) << "the bounds are met";
+    EXPECT_LT(overLimit, 390) << "most texts lay out as HTML";
+    std::printf("400 random formatted texts: %d past a bound; slowest %lld ms, all %lld ms\n", overLimit, (long long)slowest,
+                (long long)all.elapsed());
+}
 
 // The shipped templates themselves prepare with any data; thousands of damaged copies load
 // and prepare, or fail with the file's name; none crashes or hangs.
@@ -320,7 +440,7 @@ TEST(ReportFuzz, LongWordsWrapInTimeProportionalToTheirLength)
                                       "lung.prt"));
             QElapsedTimer t;
             t.start();
-            const PreparedReport& p = r.prepare();
+            const PreparedReport& p = Prepared(r);
             const qint64 ms = t.elapsed();
             QString joined;
             int lines = 0;
@@ -335,7 +455,7 @@ TEST(ReportFuzz, LongWordsWrapInTimeProportionalToTheirLength)
                 }
             EXPECT_EQ(joined, word) << kind << " " << length;
             EXPECT_GT(lines, length / 100) << kind << " " << length;
-            EXPECT_LT(ms, length > 10000 ? 5000 : 500) << kind << " " << length;
+            EXPECT_LT(ms, sys::TimeBudgetMs(length > 10000 ? 5000 : 500)) << kind << " " << length;
             std::printf("%s word of %d characters: %lld ms, %d lines\n", kind, length, (long long)ms, lines);
         }
     }

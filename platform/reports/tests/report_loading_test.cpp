@@ -50,7 +50,7 @@ TEST(ReportLoading, FindsFilesIgnoringCaseAndReadsBothKinds)
         EXPECT_TRUE(r.hasVariable("DATACR")) << rel;
         r.setVariable("datacr", "13.12.2026");
         r.bindSource("ds", Rows({"Den", "Val"}, {{"Servicii ăîșțâ", 12.5}}));
-        EXPECT_EQ(Texts(r.prepare()).toStdString(),
+        EXPECT_EQ(Texts(Prepared(r)).toStdString(),
                   "page 1\nT Factură fiscală – 13.12.2026\nD Servicii ăîșțâ\nV 12,50\nS Total: 12,5\n") << rel;
     }
 }
@@ -69,7 +69,7 @@ TEST(ReportLoading, MissingFileRaisesOrGivesAnEmptyReport)
     r.loadOrEmpty(path);
     EXPECT_EQ(r.fileName(), path);
     EXPECT_TRUE(r.layout().bands.empty());
-    EXPECT_EQ(r.prepare().pageCount(), 1); // an empty page, no error
+    EXPECT_EQ(Prepared(r).pageCount(), 1); // an empty page, no error
 }
 
 TEST(ReportLoading, MalformedTemplatesNameTheFile)

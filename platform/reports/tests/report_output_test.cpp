@@ -84,7 +84,7 @@ TEST(ReportOutput, PdfExportProposesTheDocumentsName)
         r.setLayout(Xml("<band kind='title' name='T' height='8'/>"));
         r.layout().title = QStringLiteral("Registru de casa");
         r.setSuggestedFileName(QString::fromUtf8(c.suggested));
-        ReportPreview w(r.prepare());
+        ReportPreview w(Prepared(r));
         w.show();
         QString proposed;
         QTimer::singleShot(0, [&] {
@@ -114,7 +114,7 @@ TEST(ReportOutput, PreviewOpensAtPageWidth)
     Report r;
     r.setLayout(ListLayout());
     r.bindSource("ds", Clients(25));
-    ReportPreview w(r.prepare());
+    ReportPreview w(Prepared(r));
     auto* scroll = w.findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     for (const QSize size : {QSize(1000, 700), QSize(700, 500), QSize(1240, 760)}) {
@@ -138,7 +138,7 @@ TEST(ReportOutput, PreviewNavigatesZoomsAndHandsClicksOver)
     r.setLayout(ListLayout());
     r.bindSource("ds", Clients(25));
     QStringList clicked;
-    ReportPreview w(r.prepare(), nullptr, [&](const QString& data) { clicked << data; });
+    ReportPreview w(Prepared(r), nullptr, [&](const QString& data) { clicked << data; });
     w.show();
     ASSERT_EQ(w.pageCount(), 3);
     auto trigger = [&](const char* name) { w.findChild<QAction*>(name)->trigger(); };
@@ -178,8 +178,8 @@ TEST(ReportOutput, PreviewHighlightsTheCellWithUserDataUnderThePointer)
     Report r;
     r.setLayout(ListLayout());
     r.bindSource("ds", Clients(3));
-    ReportPreview clickable(r.prepare(), nullptr, [](const QString&) {});
-    ReportPreview plain(r.prepare());
+    ReportPreview clickable(Prepared(r), nullptr, [](const QString&) {});
+    ReportPreview plain(Prepared(r));
     for (ReportPreview* w : {&clickable, &plain}) {
         w->show();
         w->setZoom(100);
@@ -295,7 +295,7 @@ TEST(ReportOutput, PageRenderingDrawsImagesShapesAndFills)
                      dir.path() + "/antet.prt");
     Report r;
     r.load(dir.path() + "/antet.prt");
-    const PreparedReport& p = r.prepare();
+    const PreparedReport& p = Prepared(r);
     EXPECT_EQ(p.pages[0].items[0].imagePath, dir.path() + "/sigla.png");
     QImage page(200, 200, QImage::Format_RGB32); // 2 px to a mm
     page.fill(Qt::white);

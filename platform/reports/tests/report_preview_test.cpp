@@ -67,7 +67,7 @@ TEST(ReportPreview, FindGoesThroughEveryPageIgnoringCase)
     Report r;
     r.setLayout(ListLayout());
     r.bindSource("ds", Clients(25));
-    ReportPreview w(r.prepare());
+    ReportPreview w(Prepared(r));
     w.show();
     w.setZoom(100);
     ASSERT_EQ(w.pageCount(), 3);
@@ -112,7 +112,7 @@ TEST(ReportPreview, MatchRectCoversTheWordFound)
     r.setLayout(Xml(R"(<band kind='title' name='T' height='20'>
         <text name='L' width='80' height='6'>Factura de avans</text>
         <text name='R' top='6' width='80' height='6' align='right'>Factura de avans</text></band>)"));
-    const PreparedReport& p = r.prepare();
+    const PreparedReport& p = Prepared(r);
     const TextMatch left = p.find("avans", {});
     const TextMatch right = p.find("avans", left);
     ASSERT_TRUE(left.isValid());
@@ -140,7 +140,7 @@ TEST(ReportPreview, OutlineListsTheGroupsAndJumpsToThem)
       <band kind='groupHeader' name='G2' height='6' condition='ds."Cat"'><text name='GC' width='80' height='6'>Categoria [ds."Cat"]</text></band>
       <band kind='masterData' name='M' height='6' dataset='ds'><text name='N' width='80' height='6'>[ds."Prod"]</text></band>)"));
     r.bindSource("ds", Rows({"Mag", "Cat", "Prod"}, rows));
-    ReportPreview w(r.prepare());
+    ReportPreview w(Prepared(r));
     w.show();
     const auto& outline = w.pages().outline;
     ASSERT_EQ(outline.size(), 9u);
@@ -166,7 +166,7 @@ TEST(ReportPreview, OutlineListsTheGroupsAndJumpsToThem)
     Report plain;
     plain.setLayout(ListLayout());
     plain.bindSource("ds", Clients(3));
-    ReportPreview p(plain.prepare());
+    ReportPreview p(Prepared(plain));
     EXPECT_FALSE(p.findChild<QAction*>("actOutline")->isEnabled());
 }
 
@@ -178,7 +178,7 @@ TEST(ReportPreview, PageSetupPlacesThePagesOnThePaperChosen)
     Report r;
     r.setLayout(ListLayout()); // 100 x 100 mm, margins 10
     r.bindSource("ds", Clients(3));
-    ReportPreview w(r.prepare());
+    ReportPreview w(Prepared(r));
     w.show();
     sys::TestDialogs dialogs;
     bool refused = false;
@@ -248,7 +248,7 @@ TEST(ReportPreview, SavedReportLoadsAndPrintsAsTheDirectOne)
     Report r;
     r.load(dir.path() + "/etichete.prt");
     r.bindSource("ds", Rows({"Grup", "Nume", "Cod", "Obs"}, rows));
-    const PreparedReport& direct = r.prepare();
+    const PreparedReport& direct = Prepared(r);
     ASSERT_GT(direct.pageCount(), 1);
 
     ReportPreview w(direct);
@@ -279,7 +279,7 @@ TEST(ReportPreview, SavedReportLoadsAndPrintsAsTheDirectOne)
     Report other;
     other.setLayout(ListLayout());
     other.bindSource("ds", Clients(1));
-    ReportPreview again(other.prepare());
+    ReportPreview again(Prepared(other));
     ASSERT_TRUE(again.loadFrom(saved));
     EXPECT_EQ(again.pageCount(), direct.pageCount());
     EXPECT_EQ(again.pages().dump(), direct.dump());
@@ -298,7 +298,7 @@ TEST(ReportPreview, DamagedSavedReportsAreRefused)
         <richtext name='Obs' top='14' width='80' height='6' stretch='true'>&lt;b&gt;[ds."Nume"]&lt;/b&gt;</richtext></band>)"));
     r.bindSource("ds", Rows({"Nume"}, {{"Alfa"}, {"Beta"}}));
     const QString good = dir.path() + "/bun.rpp";
-    r.prepare().save(good);
+    Prepared(r).save(good);
     QFile f(good);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

@@ -29,7 +29,7 @@ ReportTemplate InvoiceLayout()
 
 QString Title(Report& r)
 {
-    return r.prepare().pages.at(0).items.at(0).lines.join('|');
+    return Prepared(r).pages.at(0).items.at(0).lines.join('|');
 }
 
 } // namespace
@@ -164,5 +164,5 @@ TEST(ReportExpressions, DeepNestingIsAnError)
     const QString deep = QString("(").repeated(100000) + "1" + QString(")").repeated(100000);
     Report r;
     r.setLayout(Xml("<band kind='title' name='T' height='5'><text name='X' width='9' height='5'>[" + deep + "]</text></band>"));
-    EXPECT_THROW(r.prepare(), ReportError);
+    EXPECT_THROW(Prepared(r), ReportError);
 }
