@@ -8,12 +8,19 @@
 #include "platform/reports/rich_text.h"
 #include "platform/testing/test_dialogs.h"
 #include "platform/testing/type_text.h"
+#include "platform/system/screen_fit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -350,4 +357,122 @@ TEST(ReportPreview, DamagedSavedReportsAreRefused)
     EXPECT_FALSE(w.loadFrom(bad));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Fisierul %1 este deteriorat sau incomplet").arg(bad));
     EXPECT_EQ(w.pageCount(), r.prepared().pageCount());
+}
+
+namespace {
+
+std::vector<ReportPreview*> ShownPreviews()
+{
+    std::vector<ReportPreview*> shown;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<ReportPreview*>(w); p && p->isVisible())
+            shown.push_back(p);
+    return shown;
+}
+
+// A click as the window system delivers it: refused while another window blocks this one.
+void ClickThroughWindow(QWidget* button)
+{
+    QWidget* window = button->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+}
+
+QWidget* ActionButton(ReportPreview& w, const char* name)
+{
+    for (QToolBar* bar : w.findChildren<QToolBar*>())
+        if (QWidget* button = bar->widgetForAction(w.findChild<QAction*>(name)))
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+// A print dialog waits for the user while its preview is open: the preview opens over it
+// and takes clicks and keys, Enter in the dialog asks once and opens one preview, and the
+// preview stays open after the dialog closes.
+TEST(ReportPreview, APreviewAskedFromAWaitingWindowOpensOverItAndWorks)
+{
+    QWidget main;
+    main.resize(600, 400);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    Report report;
+    report.setLayout(ListLayout());
+    report.bindSource("ds", Clients(3));
+    QDialog dialog(&main);
+    auto* print = new QPushButton(QStringLiteral("Printeaza"), &dialog);
+    auto* leave = new QPushButton(QStringLiteral("Iesire"), &dialog);
+    auto* layout = new QHBoxLayout(&dialog);
+    layout->addWidget(print);
+    layout->addWidget(leave);
+    print->setDefault(true);
+    int asked = 0;
+    QObject::connect(print, &QPushButton::clicked, [&] {
+        ++asked;
+        report.preview(&main, false);
+    });
+    QObject::connect(leave, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("lista.pdf"));
+
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(QApplication::activeWindow() == &dialog);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(ShownPreviews().size(), 1u);
+        ReportPreview* preview = ShownPreviews().front();
+        QTRY_VERIFY(QApplication::activeWindow() == preview);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(ShownPreviews().size(), 1u);
+
+        // Export PDF answers while the dialog still waits.
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+            QLineEdit* name = QApplication::activeModalWidget()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), pdf);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        ClickThroughWindow(ActionButton(*preview, "actPdf"));
+        EXPECT_TRUE(QFileInfo::exists(pdf));
+
+        ClickThroughWindow(leave);
+    });
+    dialog.exec();
+    QApplication::processEvents();
+
+    const auto left = ShownPreviews();
+    ASSERT_EQ(left.size(), 1u) << "the preview stays after the dialog closes";
+    EXPECT_EQ(left.front()->parentWidget(), &main);
+    ClickThroughWindow(ActionButton(*left.front(), "actClose"));
+    QApplication::processEvents();
+    EXPECT_TRUE(ShownPreviews().empty());
+}
+
+// On a 1024x768 screen the preview fits whole, and both rows of its toolbar show every
+// button (none hides behind the toolbar's extension arrow).
+TEST(ReportPreview, ThePreviewFitsTheScreenWithItsWholeToolbar)
+{
+    Report report;
+    report.setLayout(ListLayout());
+    report.bindSource("ds", Clients(3));
+    ReportPreview w(report.prepare());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect area = sys::AvailableArea(w);
+    const sys::FrameMargins f = sys::WindowFrame(w);
+    EXPECT_TRUE(area.contains(w.geometry().adjusted(-f.left, -f.top, f.right, f.bottom)));
+    EXPECT_GE(w.height(), area.height() - f.top - f.bottom - 1) << "as tall as the screen lets it";
+
+    w.resize(1024 - f.left - f.right, 768 - f.top - f.bottom);
+    QTest::qWait(20);
+    for (QToolBar* bar : w.findChildren<QToolBar*>()) {
+        for (QWidget* arrow : bar->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+            EXPECT_FALSE(arrow->isVisible()) << "a toolbar row is cut";
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator() && bar->widgetForAction(a))
+                EXPECT_TRUE(bar->widgetForAction(a)->isVisible()) << a->text().toStdString();
+    }
 }
