@@ -1,5 +1,6 @@
 #include "incoming/data/payment_records.h"
 
+#include "common/money_text.h"
 #include "incoming/data/cash_posting.h"
 #include "incoming/data/supplier_balance.h"
 #include "ledgers/stock/supplier_references.h"
@@ -9,7 +10,6 @@
 #include "platform/db/value.h"
 #include "platform/system/dialogs.h"
 
-#include <QLocale>
 #include <stdexcept>
 
 namespace incoming {
@@ -136,9 +136,7 @@ QString CheckPayment(const NewPayment& p)
 
 QString RestPlataText(suite::Currency total, suite::Currency others, suite::Currency amount)
 {
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(static_cast<double>((total - others - amount).value()), 'f', 2);
+    return suite::MoneyText((total - others - amount).value(), suite::FormatSettings::system());
 }
 
 qint64 StorePayment(db::Connection& baza, const NewPayment& payment)

@@ -37,8 +37,8 @@ bool AcceptsPayment(db::Connection& baza, qint64 invoiceId);
 // The message that refuses the payment's values, empty when they can be stored.
 QString CheckPayment(const NewPayment& payment);
 
-// What is left to pay after `amount`, written as the payment row keeps it: two decimals, the
-// system's decimal separator, no thousands separator.
+// What is left to pay after `amount`, written as the payment row keeps it and the lists show
+// it: two decimals, the decimal separator of the (Romanian) system, no thousands separator.
 QString RestPlataText(suite::Currency total, suite::Currency others, suite::Currency amount);
 
 // Stores the payment (category and supplier taken from its invoice, the day without time of day),

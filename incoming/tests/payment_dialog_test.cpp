@@ -82,9 +82,7 @@ TEST_F(PaymentDialogTest, CashPaymentOfWhatIsDueIsStoredMarkedAndBooked)
     EXPECT_EQ(payment("nrdoc").toString(), QStringLiteral("CH 9"));
     EXPECT_EQ(payment("data").toString(), QStringLiteral("2024-03-05 00:00:00"));
     EXPECT_EQ(payment("Coments").toString(), QStringLiteral("Alfa - contraval factura A 17 din martie"));
-    EXPECT_EQ(payment("RestPlata").toString(),
-              RestPlataText(suite::Currency::fromValue(1000), suite::Currency::fromValue(400),
-                            suite::Currency::fromValue(600)));
+    EXPECT_EQ(payment("RestPlata").toString(), QStringLiteral("0,00")) << "1000 - 400 - 600";
     EXPECT_EQ(baza(QStringLiteral("SELECT Bifat FROM FacturiIntrate WHERE id = ?"), {invoice}).toInt(), 1);
     EXPECT_DOUBLE_EQ(baza(QStringLiteral("SELECT Sold FROM dep_Furn WHERE CODF = ?"), {supplier}).toDouble(), 0);
 
@@ -116,9 +114,7 @@ TEST_F(PaymentDialogTest, PartialBankOrderPaymentBooksNothing)
     });
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Plata efectuata cu succes")});
     EXPECT_DOUBLE_EQ(payment("sumaplatita").toDouble(), 100.5);
-    EXPECT_EQ(payment("RestPlata").toString(),
-              RestPlataText(suite::Currency::fromValue(1000), suite::Currency::fromValue(400),
-                            suite::Currency::fromValue(100.5L)));
+    EXPECT_EQ(payment("RestPlata").toString(), QStringLiteral("499,50")) << "1000 - 400 - 100,5";
     EXPECT_EQ(baza(QStringLiteral("SELECT Bifat FROM FacturiIntrate WHERE id = ?"), {invoice}).toInt(), 0);
     EXPECT_DOUBLE_EQ(baza(QStringLiteral("SELECT Sold FROM dep_Furn WHERE CODF = ?"), {supplier}).toDouble(), -499.5);
     EXPECT_EQ(cashOperations(), 0);

@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, AfterLoginTheWindowShowsTheFirstClientAndItsDocuments)
     EXPECT_EQ(panel(2), "Client curent: ALFA SRL");
     // The number masks come from the settings once the client list is open.
     EXPECT_EQ(panel(3), "Factura: 0 / 20.03.2024");
-    EXPECT_EQ(panel(4), "Sold cumparator: 0");
+    EXPECT_EQ(panel(4), "Sold cumparator: 0,00");
     EXPECT_EQ(frmMain->wwDBGrid3->columnFooter("Cumparator"), " Clienti=3");
     EXPECT_EQ(frmMain->calendar->dateTime(), frmMain->now());
     EXPECT_EQ(frmMain->AdvPageControl2->activePageIndex(), 0);

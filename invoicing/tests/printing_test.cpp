@@ -514,7 +514,7 @@ protected:
 
 TEST_F(TemplateWindowTest, EntriesPickTheTemplateOfTheInvoiceAndReportTheirErrors)
 {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("frmPreview"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Sabloane facturi"));
     EXPECT_EQ(window->rg1->itemIndex(), 0);
     EXPECT_TRUE(window->dt1->isHidden());
     choose(TfrmPreview::DayProformas);

@@ -183,6 +183,8 @@ void Tdm::declareDataSets()
         adoFisa.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");
     for (const char* f : {"Pret", "pretiesire"})
         adoToateMat.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");
+    for (const char* f : {"PretUn", "ValoareFTVA", "TVA", "Total", "pretiesire"})
+        adoTMP.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");
 }
 
 void Tdm::conectare(const QString& exeFolder)

@@ -1,6 +1,7 @@
 #include "stock/receipts/receipt_line_rules.h"
 
 #include "common/money.h"
+#include "common/money_text.h"
 
 namespace stock {
 
@@ -30,10 +31,10 @@ std::optional<NirLineAmounts> RecalcNIRLine(const QString& quantity, const QStri
         return std::nullopt;
     // Each box is read back from the text the step before wrote, as the user sees it.
     NirLineAmounts a;
-    a.valoareFtva = suite::FloatToStr(R2(*p * *q), fs);
+    a.valoareFtva = suite::MoneyText(R2(*p * *q), fs);
     const long double value = *Number(a.valoareFtva, fs);
-    a.tva = suite::FloatToStr(R2(*r * value / 100), fs);
-    a.total = suite::FloatToStr(R2(*Number(a.tva, fs) + value), fs);
+    a.tva = suite::MoneyText(R2(*r * value / 100), fs);
+    a.total = suite::MoneyText(R2(*Number(a.tva, fs) + value), fs);
     return a;
 }
 
@@ -50,7 +51,7 @@ DerivedUnitPrice UnitPriceFromValue(const QString& value, const QString& quantit
     const long double divisor = (*r / 100 + 1) * *q;
     if (divisor == 0)
         return {{}, QStringLiteral("Pretul unitar nu se poate calcula din valoare cand cantitatea este 0.")};
-    return {suite::FloatToStr(R2(*v / divisor), fs), {}};
+    return {suite::MoneyText(R2(*v / divisor), fs), {}};
 }
 
 QString SignedQuantityText(const QString& quantity, bool negative)

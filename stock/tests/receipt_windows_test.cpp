@@ -87,10 +87,10 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
             EXPECT_EQ(names, QStringList({"Adeziv", "AJUSTARE", "AJUSTARE 2", "cablu utp", "Surub M6"}));
             pick("ad");
             EXPECT_EQ(editor->numePR->text(), "Adeziv");
-            EXPECT_EQ(editor->edPretIesire->text(), "12,5");
+            EXPECT_EQ(editor->edPretIesire->text(), "12,50") << "amounts show two decimals";
             retype(editor->edCantit, "2");
             retype(editor->edPretU, "10,5");
-            EXPECT_EQ(editor->edValFTVA->text(), "21");
+            EXPECT_EQ(editor->edValFTVA->text(), "21,00"); // 2 x 10,5
             EXPECT_EQ(editor->edTotal4426->text(), "5,04");
             EXPECT_EQ(editor->edTotal401->text(), "26,04");
             click(editor->btInsert);
@@ -112,8 +112,8 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
             retype(editor->Edit1, "1");
             retype(editor->edCantit, "1");
             retype(editor->Edit1, "124");
-            EXPECT_EQ(editor->edPretU->text(), "100");
-            EXPECT_EQ(editor->edTotal401->text(), "124");
+            EXPECT_EQ(editor->edPretU->text(), "100,00"); // 124 / 1,24
+            EXPECT_EQ(editor->edTotal401->text(), "124,00");
             click(editor->btInsert);
             click(editor->BitBtn1);
         });
@@ -130,9 +130,11 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
     ASSERT_TRUE(confirmation->isVisible());
     widgets::DBGrid* lines = confirmation->wwDBGrid1;
     EXPECT_EQ(lines->model()->rowCount(), 3);
-    EXPECT_EQ(lines->columnFooter("ValoareFTVA"), "122,5");
-    EXPECT_EQ(lines->columnFooter("TVA"), "29,4");
-    EXPECT_EQ(lines->columnFooter("Total"), "151,9");
+    EXPECT_EQ(lines->cellText(0, "ValoareFTVA"), "21,00") << "2 x 10,5, with two decimals as every amount";
+    EXPECT_EQ(lines->cellText(0, "PretUn"), "10,50");
+    EXPECT_EQ(lines->columnFooter("ValoareFTVA"), "122,50");
+    EXPECT_EQ(lines->columnFooter("TVA"), "29,40");
+    EXPECT_EQ(lines->columnFooter("Total"), "151,90");
 
     // "<" never goes below 1; both buttons hide the lines.
     click(confirmation->Button1);
@@ -152,7 +154,7 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
               "3:2.0 1:3.0 2:1.0");
     EXPECT_EQ(suite->count("StareActuala"), 4);
     EXPECT_EQ(suite->count("TMPTable"), 0);
-    EXPECT_EQ(lines->columnFooter("Total"), "0") << "the footers follow the emptied lines";
+    EXPECT_EQ(lines->columnFooter("Total"), "0,00") << "the footers follow the emptied lines";
     EXPECT_FALSE(confirmation->btUpdate->isEnabled());
     EXPECT_TRUE(confirmation->BitBtn5->isEnabled());
     EXPECT_EQ(header->edNR->text(), "3") << "the next receipt is proposed";
