@@ -158,15 +158,15 @@ ReportPreview::ReportPreview(PreparedReport pages, QWidget* parent, ClickHandler
     connect(zoomBox_, &QComboBox::activated, this, [this](int i) { setZoom(zoomBox_->itemData(i).toInt()); });
     bar->addSeparator();
     addAction(bar, QStringLiteral("actPrint"), QStringLiteral("Tipareste..."), QKeySequence::Print, [this] { printWithDialog(); });
-    addAction(bar, QStringLiteral("actPageSetup"), QStringLiteral("Pagina..."), QKeySequence(), [this] { pageSetupWithDialog(); });
-    addAction(bar, QStringLiteral("actPdf"), QStringLiteral("Export PDF..."), QKeySequence(), [this] { exportWithDialog(); });
     bar->addSeparator();
     addAction(bar, QStringLiteral("actClose"), QStringLiteral("Inchide"), QKeySequence(), [this] { close(); });
 
-    // Saving, opening, find and outline on a second row, so that the first fits a small
-    // screen whole.
+    // Page setup, export, saving, opening, outline and find on a second row, so that both
+    // rows fit a small screen whole.
     auto* findBar = new QToolBar(this);
     findBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addAction(findBar, QStringLiteral("actPageSetup"), QStringLiteral("Pagina..."), QKeySequence(), [this] { pageSetupWithDialog(); });
+    addAction(findBar, QStringLiteral("actPdf"), QStringLiteral("Export PDF..."), QKeySequence(), [this] { exportWithDialog(); });
     addAction(findBar, QStringLiteral("actSave"), QStringLiteral("Salveaza..."), QKeySequence::Save, [this] { saveWithDialog(); });
     addAction(findBar, QStringLiteral("actOpen"), QStringLiteral("Deschide..."), QKeySequence::Open, [this] { loadWithDialog(); });
     findBar->addSeparator();

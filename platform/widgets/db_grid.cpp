@@ -427,7 +427,7 @@ void DBGrid::fitColumnsToRoom()
 {
     QHeaderView* header = horizontalHeader();
     const int count = model_->columnCount();
-    if (!stretchField_.isEmpty() || !layoutKey_.isEmpty() || userSized_ || int(givenWidths_.size()) != count)
+    if (!layoutKey_.isEmpty() || userSized_ || int(givenWidths_.size()) != count)
         return;
     std::vector<ColumnRoom> rooms(static_cast<size_t>(count));
     const int padding = 10;
@@ -435,11 +435,14 @@ void DBGrid::fitColumnsToRoom()
         if (header->isSectionHidden(i))
             continue;
         const QString footer = showFooter_ ? footer_->texts.value(model_->columns().at(i).fieldName.toLower()) : QString();
-        rooms[size_t(i)] = {givenWidths_[size_t(i)],
-                              std::max({header->sectionSizeHint(i), sizeHintForColumn(i),
-                                        footer.isEmpty() ? 0 : fontMetrics().horizontalAdvance(footer) + padding})};
+        const int content = std::max({header->sectionSizeHint(i), sizeHintForColumn(i),
+                                      footer.isEmpty() ? 0 : fontMetrics().horizontalAdvance(footer) + padding});
+        // The stretch column gives way first: it asks no more than its content.
+        const bool stretch = header->sectionResizeMode(i) == QHeaderView::Stretch;
+        rooms[size_t(i)] = {stretch ? std::min(givenWidths_[size_t(i)], content) : givenWidths_[size_t(i)], content};
     }
     const std::vector<int> widths = FitColumnWidths(rooms, viewport()->width());
+    // A stretch column keeps its mode: it takes what the others leave.
     following_ = true;
     for (int i = 0; i < count; ++i)
         if (!header->isSectionHidden(i) && header->sectionResizeMode(i) == QHeaderView::Interactive)

@@ -56,10 +56,10 @@ public:
     // The column of `fieldName` takes the width the others leave (and gives way first on a
     // narrow window), so that the columns after it stay in sight.
     void setStretchColumn(const QString& fieldName);
-    // Without a stretch column (and without a kept per-user layout) the columns fit the
-    // grid's width: those wider than their content give up room when the others would
-    // not be in sight, those cut widen when there is room; a column the user resized by
-    // hand stops this.
+    // Without a kept per-user layout the columns fit the grid's width: those wider than
+    // their content give up room when the others would not be in sight, those cut widen
+    // when there is room (a stretch column takes what the others leave); a column the
+    // user resized by hand stops this.
     void fitColumnsToRoom();
     bool showFooter() const { return showFooter_; }
     void setColumnFooter(const QString& fieldName, const QString& text);

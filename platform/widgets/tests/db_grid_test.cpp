@@ -700,7 +700,7 @@ TEST_F(Grid, ColumnsFitTheWindowByTheirContent)
         EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), grid.viewport()->width())
             << "the last column is in sight";
         for (int i = 0; i < header->count(); ++i) {
-            EXPECT_GE(header->sectionSize(i), grid.sizeHintForColumn(i)) << "values of column " << i << " cut";
+            EXPECT_GE(header->sectionSize(i), static_cast<QAbstractItemView&>(grid).sizeHintForColumn(i)) << "values of column " << i << " cut";
             EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << "title of column " << i << " cut";
         }
     }
