@@ -293,9 +293,9 @@ TEST_F(MainWindowTest, MovingTheClientReloadsItsDocumentsAndThePanels)
         bool validate, addLines, deleteLine;
     };
     const Case cases[] = {
-        {"BETA SRL", 1, 1, 1, "Factura: 00007 / 31.03.2024", "Sold cumparator: 999", true, true, false},
-        {"GAMMA SRL", 0, 0, 0, "Factura:  / ", "Sold cumparator: 0", false, false, false},
-        {"ALFA SRL", 3, 2, 1, "Factura: 00000 / 20.03.2024", "Sold cumparator: 0", true, true, true},
+        {"BETA SRL", 1, 1, 1, "Factura: 00007 / 31.03.2024", "Sold cumparator: 999,00", true, true, false},
+        {"GAMMA SRL", 0, 0, 0, "Factura:  / ", "Sold cumparator: 0,00", false, false, false},
+        {"ALFA SRL", 3, 2, 1, "Factura: 00000 / 20.03.2024", "Sold cumparator: 0,00", true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.client);

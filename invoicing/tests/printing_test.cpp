@@ -8,6 +8,7 @@
 #include "platform/reports/report.h"
 #include "platform/reports/report_error.h"
 #include "platform/reports/report_preview.h"
+#include "platform/testing/preview_input.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/radio_group.h"
 
@@ -606,8 +607,7 @@ TEST_F(TemplateWindowTest, PdfExportProposesTheDocumentsName)
                 proposed = QFileInfo(files->selectedFiles().value(0)).fileName();
                 QMetaObject::invokeMethod(files, "reject");
             });
-            QToolBar* bar = preview->findChild<QToolBar*>();
-            QTest::mouseClick(bar->widgetForAction(preview->findChild<QAction*>("actPdf")), Qt::LeftButton);
+            QTest::mouseClick(sys::PreviewButton(*preview, "actPdf"), Qt::LeftButton);
             preview->close();
         });
         c.open();

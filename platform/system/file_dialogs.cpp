@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 
@@ -47,6 +50,11 @@ void MakeRomanian(QFileDialog& dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new RomanianColumns(&dialog));
+    // The date column holds a whole date and time.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const QFontMetrics m(details->font());
+        details->header()->resizeSection(3, m.horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 24);
+    }
 }
 
 QString FileSizeText(qint64 bytes)

@@ -84,7 +84,7 @@ TEST_F(MainWindowTest, AClickedProductShowsItsStockCardWithItsColours)
     EXPECT_EQ(card->cellText(1, "DATA"), "20.03.2024");
     EXPECT_EQ(card->cellText(0, "Pret"), "7,00");
     EXPECT_EQ(frm->wwDBGrid3->columnFooter("StocCant"), "1");
-    EXPECT_EQ(frm->wwDBGrid3->columnFooter("STOCVALORIC"), "7,00") << "1 at 7 lei; amounts show two decimals";
+    EXPECT_EQ(frm->wwDBGrid3->columnFooter("STOCVALORIC"), "3,00") << "its latest movement's 3 lei, with two decimals";
 
     const auto role = [&](int row, const char* field, int r) {
         return card->model()->data(card->model()->index(row, card->columnIndex(field)), r);

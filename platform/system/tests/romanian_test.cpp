@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -113,6 +114,9 @@ TEST(Romanian, TheFileDialogListsSizesAndDatesInRomanian)
         }
         for (int column = 0; column < 4; ++column)
             headers << model->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(details->header()->sectionSize(3),
+                  details->fontMetrics().horizontalAdvance(QStringLiteral("13.12.2026 10:05")))
+            << "the date is not cut";
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("nou"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
