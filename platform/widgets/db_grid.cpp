@@ -188,8 +188,9 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
     fitTimer_.setSingleShot(true);
     fitTimer_.setInterval(0);
     connect(&fitTimer_, &QTimer::timeout, this, [this] { fitColumnsToRoom(); });
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-        if (!following_)
+    // Only a user's drag resizes an interactive column; a stretch column follows the grid.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+        if (!following_ && horizontalHeader()->sectionResizeMode(logical) == QHeaderView::Interactive)
             userSized_ = true;
     });
     connect(model_, &QAbstractItemModel::rowsInserted, &fitTimer_, qOverload<>(&QTimer::start));

@@ -705,6 +705,17 @@ TEST_F(Grid, ColumnsFitTheWindowByTheirContent)
         }
     }
 
+    // A stretch column follows the grid's width without stopping the fitting.
+    grid.setStretchColumn(QStringLiteral("Sediul"));
+    grid.resize(700, 300);
+    QApplication::processEvents();
+    grid.resize(560, 300);
+    QApplication::processEvents();
+    const int last = header->logicalIndex(header->count() - 1);
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), grid.viewport()->width());
+    EXPECT_GE(header->sectionSize(2), header->sectionSizeHint(2)) << "the long title still in sight";
+    grid.setStretchColumn({});
+
     // A column the user sized by hand keeps its width.
     header->resizeSection(1, 300);
     grid.resize(560, 300);
