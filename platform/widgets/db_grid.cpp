@@ -188,9 +188,10 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
     fitTimer_.setSingleShot(true);
     fitTimer_.setInterval(0);
     connect(&fitTimer_, &QTimer::timeout, this, [this] { fitColumnsToRoom(); });
-    // Only a user's drag resizes an interactive column; a stretch column follows the grid.
+    // Only a user's drag resizes an interactive column; a stretch column (or a stretched
+    // last one) follows the grid.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
-        if (!following_ && horizontalHeader()->sectionResizeMode(logical) == QHeaderView::Interactive)
+        if (!following_ && !followsTheGrid(logical))
             userSized_ = true;
     });
     connect(model_, &QAbstractItemModel::rowsInserted, &fitTimer_, qOverload<>(&QTimer::start));
@@ -449,6 +450,14 @@ void DBGrid::fitColumnsToRoom()
         if (!header->isSectionHidden(i) && header->sectionResizeMode(i) == QHeaderView::Interactive)
             header->resizeSection(i, widths[size_t(i)]);
     following_ = false;
+}
+
+bool DBGrid::followsTheGrid(int logical) const
+{
+    const QHeaderView* header = horizontalHeader();
+    if (header->sectionResizeMode(logical) == QHeaderView::Stretch)
+        return true;
+    return header->stretchLastSection() && header->visualIndex(logical) == header->count() - 1;
 }
 
 void DBGrid::resizeEvent(QResizeEvent* e)

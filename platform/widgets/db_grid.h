@@ -114,6 +114,7 @@ private:
     void updateTabKeys();
     void updateFooter();
     int pixelsForChars(int chars) const;
+    bool followsTheGrid(int logical) const; // a stretch column, or a stretched last one
     QString columnSignature() const;
     GridModel* model_;
     GridFooter* footer_;

@@ -716,6 +716,16 @@ TEST_F(Grid, ColumnsFitTheWindowByTheirContent)
     EXPECT_GE(header->sectionSize(2), header->sectionSizeHint(2)) << "the long title still in sight";
     grid.setStretchColumn({});
 
+    // So does a stretched last column.
+    header->setStretchLastSection(true);
+    grid.resize(700, 300);
+    QApplication::processEvents();
+    grid.resize(560, 300);
+    QApplication::processEvents();
+    EXPECT_GE(header->sectionSize(2), header->sectionSizeHint(2)) << "the long title still in sight";
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), grid.viewport()->width());
+    header->setStretchLastSection(false);
+
     // A column the user sized by hand keeps its width.
     header->resizeSection(1, 300);
     grid.resize(560, 300);
