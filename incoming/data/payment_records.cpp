@@ -1,6 +1,6 @@
 #include "incoming/data/payment_records.h"
 
-#include "common/format.h"
+#include "common/money_text.h"
 #include "incoming/data/cash_posting.h"
 #include "incoming/data/supplier_balance.h"
 #include "ledgers/stock/supplier_references.h"
@@ -106,7 +106,7 @@ qint64 InsertPayment(db::Connection& baza, const NewPayment& p, const InvoiceRow
     i.bind(3, db::ToIsoText(p.day));
     i.bind(4, p.type);
     i.bind(5, p.documentNumber);
-    i.bind(6, SavedRestPlataText(invoice.total, others, p.amount));
+    i.bind(6, RestPlataText(invoice.total, others, p.amount));
     i.bind(7, p.description);
     i.bind(8, invoice.category.isNull() ? QVariant() : QVariant(invoice.category.toString()));
     i.execute();
@@ -133,13 +133,7 @@ QString CheckPayment(const NewPayment& p)
 
 QString RestPlataText(suite::Currency total, suite::Currency others, suite::Currency amount)
 {
-    return suite::FormatFloat(QStringLiteral("0.00"), (total - others - amount).value(),
-                              suite::FormatSettings::system());
-}
-
-QString SavedRestPlataText(suite::Currency total, suite::Currency others, suite::Currency amount)
-{
-    return suite::CurrToStr((total - others - amount).count, suite::FormatSettings::system());
+    return suite::MoneyText((total - others - amount).value(), suite::FormatSettings::system());
 }
 
 qint64 StorePayment(db::Connection& baza, const NewPayment& payment)

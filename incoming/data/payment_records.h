@@ -34,11 +34,9 @@ bool AcceptsPayment(db::Connection& baza, qint64 invoiceId);
 // The message that refuses the payment's values, empty when they can be stored.
 QString CheckPayment(const NewPayment& payment);
 
-// What is left to pay after `amount` (total - others - amount), as a payment edited in the grid
-// keeps it: two fixed decimals, the system's decimal separator, no thousands separator.
+// What is left to pay after `amount`, written as the payment row keeps it and the lists show
+// it: two decimals, the decimal separator of the (Romanian) system, no thousands separator.
 QString RestPlataText(suite::Currency total, suite::Currency others, suite::Currency amount);
-// The same as the payment dialog stores it: the general number text ("500", "253,35").
-QString SavedRestPlataText(suite::Currency total, suite::Currency others, suite::Currency amount);
 
 // Stores the payment (category and supplier taken from its invoice, the day without time of day),
 // marks the invoice paid when it is, stores the supplier's balance. Returns the payment's id; 0

@@ -95,7 +95,7 @@ TfrmINOUT::TfrmINOUT(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("Renunta"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);

@@ -84,7 +84,7 @@ TEST_F(PaymentDialogTest, CashPaymentOfWhatIsDueIsStoredMarkedAndBooked)
     EXPECT_EQ(payment("nrdoc").toString(), QStringLiteral("CH 9"));
     EXPECT_EQ(payment("data").toString(), QStringLiteral("2024-03-05 00:00:00"));
     EXPECT_EQ(payment("Coments").toString(), QStringLiteral("Alfa - contraval factura A 17 din martie"));
-    EXPECT_EQ(payment("RestPlata").toString(), QStringLiteral("0")); // 1000 - 400 - 600
+    EXPECT_EQ(payment("RestPlata").toString(), QStringLiteral("0,00")) << "1000 - 400 - 600";
     EXPECT_EQ(baza(QStringLiteral("SELECT Bifat FROM FacturiIntrate WHERE id = ?"), {invoice}).toInt(), 1);
     EXPECT_DOUBLE_EQ(baza(QStringLiteral("SELECT Sold FROM dep_Furn WHERE CODF = ?"), {supplier}).toDouble(), 0);
 
@@ -116,14 +116,14 @@ TEST_F(PaymentDialogTest, PartialBankOrderPaymentBooksNothing)
     });
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Plata efectuata cu succes")});
     EXPECT_DOUBLE_EQ(payment("sumaplatita").toDouble(), 100.5);
-    EXPECT_EQ(payment("RestPlata").toString(), QStringLiteral("499,5")); // 1000 - 400 - 100.5
+    EXPECT_EQ(payment("RestPlata").toString(), QStringLiteral("499,50")) << "1000 - 400 - 100,5";
     EXPECT_EQ(baza(QStringLiteral("SELECT Bifat FROM FacturiIntrate WHERE id = ?"), {invoice}).toInt(), 0);
     EXPECT_DOUBLE_EQ(baza(QStringLiteral("SELECT Sold FROM dep_Furn WHERE CODF = ?"), {supplier}).toDouble(), -499.5);
     EXPECT_EQ(cashOperations(), 0);
 }
 
-// What is left to pay counts the earlier payments: 400 paid on 1000, then 100 more leaves 500,
-// kept as a plain number; then the whole rest leaves 0 and the invoice paid.
+// What is left to pay counts the earlier payments: 400 paid on 1000, then 100 more leaves 500;
+// then all but a ban leaves 0,01 and the invoice paid (less than 0,10 is left).
 TEST_F(PaymentDialogTest, TheRestToPayCountsEarlierPayments)
 {
     ASSERT_NO_FATAL_FAILURE(start());
@@ -131,7 +131,7 @@ TEST_F(PaymentDialogTest, TheRestToPayCountsEarlierPayments)
         const char* typed;
         const char* rest;
         int paid;
-    } steps[] = {{"100", "500", 0}, {"499,99", "0,01", 1}};
+    } steps[] = {{"100", "500,00", 0}, {"499,99", "0,01", 1}};
     for (const auto& step : steps) {
         addPayment([&](TfrmPlata& f) {
             chooseType(f, QStringLiteral("OP"));

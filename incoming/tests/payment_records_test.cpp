@@ -99,7 +99,7 @@ TEST_F(PaymentRecords, PaymentTakesItsInvoicesCategorySupplierAndDay)
     EXPECT_EQ(q.column(0).toString(), QStringLiteral("3"));
     EXPECT_EQ(q.column(1).toLongLong(), supplier);
     EXPECT_EQ(q.column(2).toString(), QStringLiteral("2024-03-05 00:00:00"));
-    EXPECT_EQ(q.column(3).toString(), QStringLiteral("749,5")); // 1000 - 250.50
+    EXPECT_EQ(q.column(3).toString(), QStringLiteral("749,50")) << "1000 - 250,50, as every amount shows";
 }
 
 TEST_F(PaymentRecords, RefusedPaymentsWriteNothing)

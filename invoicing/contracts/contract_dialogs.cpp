@@ -64,7 +64,7 @@ TfrmContractNou::TfrmContractNou(Tdm& dm, QWidget* parent) : QDialog(parent), dm
 
     BitBtn1 = Button(QStringLiteral("BitBtn1"), QStringLiteral("OK"), this);
     BitBtn1->setDefault(true);
-    BitBtn2 = Button(QStringLiteral("BitBtn2"), QStringLiteral("Cancel"), this);
+    BitBtn2 = Button(QStringLiteral("BitBtn2"), QStringLiteral("Renunta"), this);
     BitBtn2->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { widgets::RunGuarded([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

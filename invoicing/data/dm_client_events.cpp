@@ -2,6 +2,7 @@
 #include "invoicing/data/data_module.h"
 #include "invoicing/data/month_names.h"
 
+#include "common/money_text.h"
 #include "invoicing/arithmetic/document_arithmetic.h"
 #include "platform/db/dataset_helpers.h"
 #include "platform/db/numbering.h"
@@ -100,7 +101,10 @@ void Tdm::adoClientiAfterScroll()
     // 6. Status bar.
     w.setStatusPanel(2, QStringLiteral("Client curent: ") + ValueOf(adoClienti, QStringLiteral("Cumparator")).toString());
     const db::Field* sold = HasRows(adoClienti) ? adoClienti.findField(QStringLiteral("Sold")) : nullptr;
-    w.setStatusPanel(4, QStringLiteral("Sold cumparator: ") + (sold ? sold->asString() : QString()));
+    // The balance with two decimals, as every amount shows.
+    w.setStatusPanel(4, QStringLiteral("Sold cumparator: ") +
+                            (sold && !sold->isNull() ? suite::MoneyText(sold->asCurrency().value(), fs)
+                                                     : QString()));
 
     // 7. The client's invoice totals (TVA, value, to pay).
     Reopen(adoTotalF, QStringLiteral("pc"), clientId);

@@ -2,6 +2,7 @@
 // and the client balance.
 #include "invoicing/data/data_module.h"
 
+#include "common/money_text.h"
 #include "invoicing/data/document_rules.h"
 #include "platform/db/command.h"
 #include "platform/db/dataset_helpers.h"
@@ -236,7 +237,7 @@ void Tdm::RecalcClientBalance(qint64 clientId, ClientListRefresh refresh)
         adoClienti.fieldByName(QStringLiteral("Sold")).setAsCurrency(sold);
         adoClienti.post();
         windows().setStatusPanel(4, QStringLiteral("Sold cumparator: ") +
-                                        adoClienti.fieldByName(QStringLiteral("Sold")).asString());
+                                        suite::MoneyText(sold.value(), fs));
     } else {
         cmd.setSql(QStringLiteral("Update Clienti Set Sold = :sold Where id = :id"));
         cmd.bind(QStringLiteral("sold"), db::CurrencyVariant(sold));

@@ -36,7 +36,7 @@ TfrmPreview::TfrmPreview(Tdm& dm, ReportPrinting& printing, QWidget* parent)
     : QDialog(parent), dm_(dm), printing_(printing)
 {
     setObjectName(QStringLiteral("frmPreview"));
-    setWindowTitle(QStringLiteral("frmPreview"));
+    setWindowTitle(QStringLiteral("Sabloane facturi"));
 
     rg1 = new widgets::RadioGroup(QStringLiteral("Sabloane facturi"), this);
     rg1->setObjectName(QStringLiteral("rg1"));

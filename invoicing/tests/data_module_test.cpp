@@ -637,7 +637,7 @@ TEST_F(DataModuleTest, ReceiptsKeepTheInvoicePaidAndTheBalance)
     EXPECT_EQ(suite->scalar("select Achitata from Facturi where id = 1").toInt(), 0);
     // Invoiced 238 + 142.80 + 0; with products invoices only the numbered invoice's 100 counts as paid.
     EXPECT_EQ(db::VariantToCurrency(suite->scalar("select Sold from Clienti where id = 1")).count, 2808000);
-    EXPECT_EQ(windows.panels[4], "Sold cumparator: " + dm->adoClienti.fieldByName("Sold").asString());
+    EXPECT_EQ(windows.panels[4], "Sold cumparator: 280,80") << "two decimals, as the amounts in the lists";
 }
 
 // The client row carries its current contract ("Nr/data") and the contract's service.

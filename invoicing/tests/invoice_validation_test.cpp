@@ -458,7 +458,7 @@ TEST_F(InvoiceActionsTest, CancellingMarksTheInvoiceAndTakesItOutOfTheBalance)
     EXPECT_EQ(suite->count("Incasari", "id_act = 2"), 1);
     EXPECT_DOUBLE_EQ(sold(), 238) << "its total and its receipt no longer count";
     EXPECT_TRUE(dm->adoNrFAct.fieldByName("bifat").readOnly);
-    EXPECT_EQ(windows.panels[4], "Sold cumparator: 238");
+    EXPECT_EQ(windows.panels[4], "Sold cumparator: 238,00");
 
     dialogs.answer(sys::Answer::Yes);
     CancelInvoice(*dm);

@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, AfterLoginTheWindowShowsTheFirstClientAndItsDocuments)
     EXPECT_EQ(panel(2), "Client curent: ALFA SRL");
     // The number masks come from the settings once the client list is open.
     EXPECT_EQ(panel(3), "Factura: 0 / 20.03.2024");
-    EXPECT_EQ(panel(4), "Sold cumparator: 0");
+    EXPECT_EQ(panel(4), "Sold cumparator: 0,00");
     EXPECT_EQ(frmMain->wwDBGrid3->columnFooter("Cumparator"), " Clienti=3");
     EXPECT_EQ(frmMain->calendar->dateTime(), frmMain->now());
     EXPECT_EQ(frmMain->AdvPageControl2->activePageIndex(), 0);
@@ -294,9 +294,9 @@ TEST_F(MainWindowTest, MovingTheClientReloadsItsDocumentsAndThePanels)
         bool validate, addLines, deleteLine;
     };
     const Case cases[] = {
-        {"BETA SRL", 1, 1, 1, "Factura: 00007 / 31.03.2024", "Sold cumparator: 999", true, true, false},
-        {"GAMMA SRL", 0, 0, 0, "Factura:  / ", "Sold cumparator: 0", false, false, false},
-        {"ALFA SRL", 3, 2, 1, "Factura: 00000 / 20.03.2024", "Sold cumparator: 0", true, true, true},
+        {"BETA SRL", 1, 1, 1, "Factura: 00007 / 31.03.2024", "Sold cumparator: 999,00", true, true, false},
+        {"GAMMA SRL", 0, 0, 0, "Factura:  / ", "Sold cumparator: 0,00", false, false, false},
+        {"ALFA SRL", 3, 2, 1, "Factura: 00000 / 20.03.2024", "Sold cumparator: 0,00", true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.client);

@@ -22,10 +22,14 @@
 #include "platform/reports/report_designer.h"
 #include "platform/widgets/db_navigator.h"
 #include "platform/widgets/month_calendar.h"
+#include "platform/testing/preview_input.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/radio_group.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
+#include <QWindow>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -83,6 +87,7 @@ protected:
         frmFilt = new TfrmFilt(*dm, *clientHost, frmMain.get());
         reports = std::make_unique<PeriodReports>(*dm, suite->exeFolder(), *printing, *settings, *frmMain);
         reports->host().today = [] { return QDate(2024, 8, 20); };
+        realShow = reports->host().show;
         reports->host().show = [this](reports::Report& r, bool modal) { shown(r, modal); };
         reports->install(*frmMain);
     }
@@ -140,6 +145,7 @@ protected:
     QString pages;
     bool lastModal = false;
     int previews = 0;
+    std::function<void(reports::Report&, bool)> realShow; // the preview on screen
 };
 
 TEST_F(PeriodReportsTest, PeriodReportTakesTheInvoicesOfItsDaysClientAndKind)
@@ -195,6 +201,48 @@ TEST_F(PeriodReportsTest, PeriodReportTakesTheInvoicesOfItsDaysClientAndKind)
         EXPECT_EQ(pages.contains("FACTURI EMISE ANULATE"), c.cancelled);
         EXPECT_FALSE(dm->adototalzi.active()) << "closed with its window";
     }
+}
+
+// The period window waits for the user while the preview it asked for is open: the preview
+// opens over it (it does not stay under the window) and takes clicks, and stays open once
+// the window is left.
+TEST_F(PeriodReportsTest, ThePeriodPreviewOpensOverItsWindow)
+{
+    reports->host().show = realShow;
+    sys::SetWindows(nullptr); // the window waits as it does on screen
+    bool closedByClick = false;
+    const auto script = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return dynamic_cast<TForm4*>(QApplication::activeModalWidget()); }));
+        auto* form = dynamic_cast<TForm4*>(QApplication::activeModalWidget());
+        EXPECT_EQ(form->windowTitle(), "Facturi emise in perioada:");
+        form->dt1->setDate(QDate(2024, 3, 1));
+        form->dt2->setDate(QDate(2024, 3, 31));
+        sys::ClickThroughWindow(form->BitBtn1);
+        ASSERT_EQ(sys::ShownPreviews().size(), 1u) << dialogs.texts().join('\n').toStdString();
+        reports::ReportPreview* preview = sys::ShownPreviews().front();
+        EXPECT_EQ(preview->windowHandle()->transientParent(), form->windowHandle()) << "kept above the window";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == preview; }));
+        // A second preview, closed by a click on its own "Inchide" while the window waits.
+        sys::ClickThroughWindow(form->BitBtn1);
+        ASSERT_EQ(sys::ShownPreviews().size(), 2u);
+        reports::ReportPreview* second = sys::ShownPreviews().front() == preview ? sys::ShownPreviews().back()
+                                                                                 : sys::ShownPreviews().front();
+        sys::ClickThroughWindow(sys::PreviewButton(*second, "actClose"));
+        QApplication::processEvents();
+        closedByClick = sys::ShownPreviews().size() == 1u;
+        form->reject();
+    };
+    QTimer::singleShot(0, [&] {
+        script();
+        sys::CloseWaitingWindows();
+    });
+    trigger("Utile > Totalul facturilor/perioada");
+    EXPECT_TRUE(closedByClick);
+    const auto left = sys::ShownPreviews();
+    ASSERT_EQ(left.size(), 1u) << "the preview stays after the window is left";
+    EXPECT_EQ(left.front()->parentWidget(), frmMain.get());
+    left.front()->close();
+    sys::SetWindows(&windows);
 }
 
 TEST_F(PeriodReportsTest, PeriodWithoutInvoicesSaysSoAndShowsNothing)

@@ -11,6 +11,7 @@
 #include "platform/reports/report.h"
 #include "platform/reports/report_error.h"
 #include "platform/reports/report_preview.h"
+#include "platform/testing/preview_input.h"
 #include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/radio_group.h"
 
@@ -639,7 +640,7 @@ protected:
 
 TEST_F(TemplateWindowTest, EntriesPickTheTemplateOfTheInvoiceAndReportTheirErrors)
 {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("frmPreview"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Sabloane facturi"));
     EXPECT_EQ(window->rg1->itemIndex(), 0);
     EXPECT_TRUE(window->dt1->isHidden());
     choose(TfrmPreview::DayProformas);
@@ -731,8 +732,7 @@ TEST_F(TemplateWindowTest, PdfExportProposesTheDocumentsName)
                 proposed = QFileInfo(files->selectedFiles().value(0)).fileName();
                 QMetaObject::invokeMethod(files, "reject");
             });
-            QToolBar* bar = preview->findChild<QToolBar*>();
-            QTest::mouseClick(bar->widgetForAction(preview->findChild<QAction*>("actPdf")), Qt::LeftButton);
+            QTest::mouseClick(sys::PreviewButton(*preview, "actPdf"), Qt::LeftButton);
             preview->close();
         });
         c.open();

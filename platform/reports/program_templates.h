@@ -38,7 +38,8 @@ public:
     using Variables = QList<QPair<QString, QString>>;
 
     // `registry`: the datasets templates name, found by those names; `owner`: the window
-    // previews and the designer open over. Both must outlive this object.
+    // previews and the designer open over (a preview asked from a window that waits for
+    // the user opens over that one). Both must outlive this object.
     ProgramTemplates(QString programFolder, const db::DataSetRegistry& registry, suite::FormatSettings fs,
                      QWidget* owner = nullptr);
     ~ProgramTemplates();

@@ -97,8 +97,10 @@ public:
     void exportPdf(const QString& path);
     void printToDefaultPrinter();
     // Opens the preview window: modal (returns when it closes) or modeless (the window
-    // deletes itself when closed). It shows the first page at once and the others as
-    // they are prepared. onClick receives an object's user data.
+    // deletes itself when closed). It opens over `parent`, or over the window that waits
+    // for the user when one does (it would be blocked behind it), and a modeless one is
+    // handed to `parent` when that window closes. It shows the first page at once and the
+    // others as they are prepared. onClick receives an object's user data.
     using ClickHandler = std::function<void(const QString& userData)>;
     void preview(QWidget* parent, bool modal, ClickHandler onClick = {});
 

@@ -6,6 +6,7 @@
 #include "platform/reports/report_error.h"
 #include "platform/reports/report_preview.h"
 #include "platform/system/dialogs.h"
+#include "platform/system/file_dialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,7 +14,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -1034,7 +1034,7 @@ void ReportDesigner::saveAs(const QString& proposed)
     QString start = fileName_.isEmpty() ? templateFolder_ : fileName_;
     if (!proposed.isEmpty())
         start = QFileInfo(proposed).isAbsolute() ? proposed : dialogFolder() + QLatin1Char('/') + QFileInfo(proposed).fileName();
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salveaza sablonul"), start, QString::fromLatin1(kFilter));
+    QString path = sys::AskSaveFileName(this, QStringLiteral("Salveaza sablonul"), start, QString::fromLatin1(kFilter));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -1088,7 +1088,7 @@ void ReportDesigner::open()
         QString start = dialogFolder();
         if (!path.isEmpty())
             start += QLatin1Char('/') + QFileInfo(path).fileName();
-        path = QFileDialog::getOpenFileName(this, QStringLiteral("Deschide un sablon"), start, QString::fromLatin1(kFilter));
+        path = sys::AskOpenFileName(this, QStringLiteral("Deschide un sablon"), start, QString::fromLatin1(kFilter));
     }
     if (!path.isEmpty())
         openFile(path);

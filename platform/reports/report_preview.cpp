@@ -5,11 +5,12 @@
 #include "platform/reports/report.h"
 #include "platform/reports/report_error.h"
 #include "platform/system/dialogs.h"
+#include "platform/system/file_dialogs.h"
+#include "platform/system/screen_fit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -121,7 +123,11 @@ ReportPreview::ReportPreview(PreparedReport pages, QWidget* parent, ClickHandler
 {
     setWindowTitle(QStringLiteral("Previzualizare - %1").arg(pages_.title));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    resize(900, 760);
+    // As tall as the screen lets it, wide enough for a portrait page at its width and
+    // for the toolbar; shown, it is kept inside the screen with its frame.
+    const QRect area = sys::AvailableArea(*this);
+    const sys::FrameMargins frame = sys::WindowFrame(*this);
+    resize(std::min(1000, area.width() - frame.left - frame.right), area.height() - frame.top - frame.bottom);
 
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -155,16 +161,18 @@ ReportPreview::ReportPreview(PreparedReport pages, QWidget* parent, ClickHandler
     connect(zoomBox_, &QComboBox::activated, this, [this](int i) { setZoom(zoomBox_->itemData(i).toInt()); });
     bar->addSeparator();
     addAction(bar, QStringLiteral("actPrint"), QStringLiteral("Tipareste..."), QKeySequence::Print, [this] { printWithDialog(); });
-    addAction(bar, QStringLiteral("actPageSetup"), QStringLiteral("Pagina..."), QKeySequence(), [this] { pageSetupWithDialog(); });
-    addAction(bar, QStringLiteral("actPdf"), QStringLiteral("Export PDF..."), QKeySequence(), [this] { exportWithDialog(); });
-    addAction(bar, QStringLiteral("actSave"), QStringLiteral("Salveaza..."), QKeySequence::Save, [this] { saveWithDialog(); });
-    addAction(bar, QStringLiteral("actOpen"), QStringLiteral("Deschide..."), QKeySequence::Open, [this] { loadWithDialog(); });
     bar->addSeparator();
     addAction(bar, QStringLiteral("actClose"), QStringLiteral("Inchide"), QKeySequence(), [this] { close(); });
 
-    // Find and outline on a second row, so that the first fits a small screen.
+    // Page setup, export, saving, opening, outline and find on a second row, so that both
+    // rows fit a small screen whole.
     auto* findBar = new QToolBar(this);
     findBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addAction(findBar, QStringLiteral("actPageSetup"), QStringLiteral("Pagina..."), QKeySequence(), [this] { pageSetupWithDialog(); });
+    addAction(findBar, QStringLiteral("actPdf"), QStringLiteral("Export PDF..."), QKeySequence(), [this] { exportWithDialog(); });
+    addAction(findBar, QStringLiteral("actSave"), QStringLiteral("Salveaza..."), QKeySequence::Save, [this] { saveWithDialog(); });
+    addAction(findBar, QStringLiteral("actOpen"), QStringLiteral("Deschide..."), QKeySequence::Open, [this] { loadWithDialog(); });
+    findBar->addSeparator();
     outlineAction_ = addAction(findBar, QStringLiteral("actOutline"), QStringLiteral("Cuprins"), QKeySequence(),
                                [this](bool on) { outline_->setVisible(on); });
     outlineAction_->setCheckable(true);
@@ -293,7 +301,7 @@ void ReportPreview::printWithDialog()
 
 void ReportPreview::exportWithDialog()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), pages_.pdfFileName(),
+    QString path = sys::AskSaveFileName(this, QStringLiteral("Export PDF"), pages_.pdfFileName(),
                                                 QStringLiteral("Fisiere PDF (*.pdf)"));
     if (path.isEmpty())
         return;
@@ -359,14 +367,14 @@ QString WithSuffix(QString path, const char* suffix)
 void ReportPreview::saveWithDialog()
 {
     const QString proposed = QFileInfo(pages_.pdfFileName()).completeBaseName() + QStringLiteral(".rpp");
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salveaza raportul"), proposed, QString::fromLatin1(kSavedFilter));
+    const QString path = sys::AskSaveFileName(this, QStringLiteral("Salveaza raportul"), proposed, QString::fromLatin1(kSavedFilter));
     if (!path.isEmpty())
         saveTo(WithSuffix(path, "rpp"));
 }
 
 void ReportPreview::loadWithDialog()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Deschide un raport salvat"), QString(),
+    const QString path = sys::AskOpenFileName(this, QStringLiteral("Deschide un raport salvat"), QString(),
                                                       QString::fromLatin1(kSavedFilter) + QStringLiteral(";;Toate fisierele (*)"));
     if (!path.isEmpty())
         loadFrom(path);
@@ -471,6 +479,12 @@ void ReportPreview::clickAtMm(QPointF mm)
         return;
     if (const PreparedItem* it = pages_.itemAt(page_, mm))
         onClick_(it->userData);
+}
+
+void ReportPreview::showEvent(QShowEvent* e)
+{
+    sys::FitOnScreen(*this);
+    QDialog::showEvent(e);
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent* e)
@@ -623,9 +637,45 @@ bool ReportPreview::waitForWholeReport()
     return prep_->isComplete();
 }
 
+namespace {
+
+// A preview opened over a window that waits for the user (a print dialog) belongs to
+// that window while it waits, so that it is not blocked behind it; when the window
+// closes, the preview stays open, handed to the window the program named.
+class HandBackOnClose : public QObject {
+public:
+    HandBackOnClose(ReportPreview& preview, QWidget& waiting, QWidget* named)
+        : QObject(&preview), preview_(preview), waiting_(&waiting), named_(named)
+    {
+        waiting.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == waiting_ && e->type() == QEvent::Hide && preview_.isVisible()) {
+            waiting_->removeEventFilter(this);
+            const QPoint at = preview_.pos();
+            preview_.setParent(named_, preview_.windowFlags()); // hides it
+            preview_.move(at);
+            preview_.show();
+        }
+        return false;
+    }
+
+private:
+    ReportPreview& preview_;
+    QPointer<QWidget> waiting_;
+    QPointer<QWidget> named_;
+};
+
+} // namespace
+
 void Report::preview(QWidget* parent, bool modal, ClickHandler onClick)
 {
-    auto* w = new ReportPreview(preparation(), parent, std::move(onClick));
+    // A window that waits for the user blocks every other: the preview opens over it.
+    QWidget* waiting = QApplication::activeModalWidget();
+    auto* w = new ReportPreview(preparation(), waiting ? waiting : parent, std::move(onClick));
     if (modal) {
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->exec();
@@ -633,7 +683,11 @@ void Report::preview(QWidget* parent, bool modal, ClickHandler onClick)
         return;
     }
     w->setAttribute(Qt::WA_DeleteOnClose);
+    if (waiting && waiting != parent)
+        new HandBackOnClose(*w, *waiting, parent);
     w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 } // namespace reports

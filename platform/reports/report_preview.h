@@ -75,6 +75,7 @@ private:
     void addOutlineEntries();
     void showPlace(int page, QRectF pageMm);
     QRectF toView(const QRectF& pageMm) const; // page mm to view pixels
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -1,6 +1,7 @@
 #include "platform/system/error_guard.h"
 
 #include "platform/system/romanian.h"
+#include "platform/system/screen_fit.h"
 #include "platform/system/dialogs.h"
 #include "platform/db/dataset.h"
 
@@ -35,6 +36,7 @@ bool RunGuarded(const std::function<void()>& handler)
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     SpeakRomanian();
+    KeepWindowsOnScreen();
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)

@@ -1,7 +1,8 @@
 #pragma once
 // An error escaping an event handler ends the handler, shows the error box and leaves the
 // program running. Windows wrap their slots in RunGuarded; the program's application
-// object (GuardedApplication) catches what escapes any other event.
+// object (GuardedApplication) catches what escapes any other event; it also makes the
+// program speak Romanian and keeps its windows on the screen.
 #include <QApplication>
 #include <exception>
 #include <functional>

@@ -3,6 +3,7 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/shell.h"
+#include "platform/widgets/grid_fit.h"
 #include "platform/widgets/guarded.h"
 
 #include <QComboBox>
@@ -233,6 +234,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
             appliedSignature_ = signature;
         }
         updateFooter();
+        fitColumnsToRoom();
     });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { updateFooter(); });
     // Rows read in the background after the list showed: totals and counts follow them.
@@ -250,6 +252,16 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
             layoutTimer_.start();
     };
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, layoutChanged);
+    fitTimer_.setSingleShot(true);
+    fitTimer_.setInterval(0);
+    connect(&fitTimer_, &QTimer::timeout, this, [this] { fitColumnsToRoom(); });
+    // Only a user's drag resizes an interactive column; a stretch column (or a stretched
+    // last one) follows the grid.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+        if (!following_ && !followsTheGrid(logical))
+            userSized_ = true;
+    });
+    connect(model_, &QAbstractItemModel::rowsInserted, &fitTimer_, qOverload<>(&QTimer::start));
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, layoutChanged);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
     updateEditTriggers();
@@ -468,6 +480,7 @@ int DBGrid::pixelsForChars(int chars) const
 void DBGrid::applyColumnWidths()
 {
     following_ = true;
+    givenWidths_.clear();
     const auto& columns = model_->columns();
     for (int i = 0; i < columns.size(); ++i) {
         int chars = columns[i].width;
@@ -490,7 +503,8 @@ void DBGrid::applyColumnWidths()
             const QDateTime longest(QDate(2026, 12, 28), QTime(23, 59, 59));
             chars = std::max(chars, int(f->displayTextOf(longest).size()) + 1);
         }
-        horizontalHeader()->resizeSection(i, pixelsForChars(chars));
+        givenWidths_.push_back(pixelsForChars(chars));
+        horizontalHeader()->resizeSection(i, givenWidths_.back());
         const bool stretch = columns[i].fieldName.compare(stretchField_, Qt::CaseInsensitive) == 0;
         horizontalHeader()->setSectionResizeMode(i, stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
     }
@@ -505,6 +519,47 @@ void DBGrid::setStretchColumn(const QString& fieldName)
     applyColumnWidths();
 }
 
+void DBGrid::fitColumnsToRoom()
+{
+    QHeaderView* header = horizontalHeader();
+    const int count = model_->columnCount();
+    if (!layoutKey_.isEmpty() || userSized_ || int(givenWidths_.size()) != count)
+        return;
+    std::vector<ColumnRoom> rooms(static_cast<size_t>(count));
+    const int padding = 10;
+    for (int i = 0; i < count; ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        const QString footer = showFooter_ ? footer_->texts.value(model_->columns().at(i).fieldName.toLower()) : QString();
+        const int content = std::max({header->sectionSizeHint(i), sizeHintForColumn(i),
+                                      footer.isEmpty() ? 0 : fontMetrics().horizontalAdvance(footer) + padding});
+        // The stretch column gives way first: it asks no more than its content.
+        const bool stretch = header->sectionResizeMode(i) == QHeaderView::Stretch;
+        rooms[size_t(i)] = {stretch ? std::min(givenWidths_[size_t(i)], content) : givenWidths_[size_t(i)], content};
+    }
+    const std::vector<int> widths = FitColumnWidths(rooms, viewport()->width());
+    // A stretch column keeps its mode: it takes what the others leave.
+    following_ = true;
+    for (int i = 0; i < count; ++i)
+        if (!header->isSectionHidden(i) && header->sectionResizeMode(i) == QHeaderView::Interactive)
+            header->resizeSection(i, widths[size_t(i)]);
+    following_ = false;
+}
+
+bool DBGrid::followsTheGrid(int logical) const
+{
+    const QHeaderView* header = horizontalHeader();
+    if (header->sectionResizeMode(logical) == QHeaderView::Stretch)
+        return true;
+    return header->stretchLastSection() && header->visualIndex(logical) == header->count() - 1;
+}
+
+void DBGrid::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    fitColumnsToRoom();
+}
+
 void DBGrid::setShowFooter(bool on)
 {
     showFooter_ = on;
@@ -516,6 +571,7 @@ void DBGrid::setShowFooter(bool on)
 void DBGrid::setColumnFooter(const QString& fieldName, const QString& text)
 {
     footer_->texts[fieldName.toLower()] = text;
+    fitTimer_.start(); // a longer total may need a wider column
     if (GridColumn* c = column(fieldName))
         c->footer = text;
     footer_->update();

@@ -56,6 +56,11 @@ public:
     // The column of `fieldName` takes the width the others leave (and gives way first on a
     // narrow window), so that the columns after it stay in sight.
     void setStretchColumn(const QString& fieldName);
+    // Without a kept per-user layout the columns fit the grid's width: those wider than
+    // their content give up room when the others would not be in sight, those cut widen
+    // when there is room (a stretch column takes what the others leave); a column the
+    // user resized by hand stops this.
+    void fitColumnsToRoom();
     bool showFooter() const { return showFooter_; }
     void setColumnFooter(const QString& fieldName, const QString& text);
     QString columnFooter(const QString& fieldName) const;
@@ -96,6 +101,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void updateGeometries() override;
+    void resizeEvent(QResizeEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -108,6 +114,7 @@ private:
     void updateTabKeys();
     void updateFooter();
     int pixelsForChars(int chars) const;
+    bool followsTheGrid(int logical) const; // a stretch column, or a stretched last one
     QString columnSignature() const;
     GridModel* model_;
     GridFooter* footer_;
@@ -121,6 +128,9 @@ private:
     QString keptLayout_;
     QTimer layoutTimer_;
     QString appliedSignature_;
+    std::vector<int> givenWidths_; // the configured width of each column, in pixels
+    bool userSized_ = false;       // the user resized a column by hand
+    QTimer fitTimer_;              // fits the columns once new rows or footers show
 };
 
 } // namespace widgets

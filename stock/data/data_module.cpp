@@ -193,6 +193,10 @@ void Tdm::declareDataSets()
         adoFisa.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");
     for (const char* f : {"Pret", "pretiesire"})
         adoToateMat.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00##");
+    // The lines being received: a unit price keeps its four decimals, amounts show cents.
+    adoTMP.fieldDefaults(QStringLiteral("PretUn")).displayFormat = QStringLiteral("0.00##");
+    for (const char* f : {"ValoareFTVA", "TVA", "Total", "pretiesire"})
+        adoTMP.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");
 }
 
 void Tdm::conectare(const QString& exeFolder)

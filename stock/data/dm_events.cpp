@@ -3,6 +3,7 @@
 // both, and a stock layer added by hand is prefilled from the stock card.
 #include "stock/data/data_module.h"
 
+#include "common/money_text.h"
 #include "ledgers/stock/quantity.h"
 #include "ledgers/stock/stock_ledger.h"
 #include "platform/db/dataset_helpers.h"
@@ -121,8 +122,7 @@ void Tdm::showStockCardFooters(const QVariant& productId)
     // The product's latest movement holds its running totals (0 without movements).
     const StockTotals t = productId.isNull() ? StockTotals{} : ReadLatestTotals(cnc, productId.toLongLong());
     windows().setFooter(Window::Main, S(ctl::StockCardGrid), S("StocCant"), suite::FloatToStr(t.stocCant, fs));
-    windows().setFooter(Window::Main, S(ctl::StockCardGrid), S("STOCVALORIC"),
-                        suite::FloatToStr(suite::RoundToDecimals(t.stocValoric, 2), fs));
+    windows().setFooter(Window::Main, S(ctl::StockCardGrid), S("STOCVALORIC"), suite::MoneyText(t.stocValoric, fs));
 }
 
 void Tdm::ShowStockCardFooters()
@@ -146,8 +146,9 @@ void Tdm::adoToateMatAfterScroll()
     if (!w.isOpen(Window::ReceiptLineEditor))
         return;
     const auto text = [&](const char* field) { return ValueOf(adoToateMat, S(field)).toString(); };
+    // Prices with at least two decimals, and the further ones a price may carry.
     const auto money = [&](const char* field) {
-        return suite::CurrToStr(db::VariantToCurrency(ValueOf(adoToateMat, S(field))).count, fs);
+        return suite::FormatFloat(S("0.00##"), db::VariantToCurrency(ValueOf(adoToateMat, S(field))).value(), fs);
     };
     w.setText(Window::ReceiptLineEditor, S(ctl::LineProductName), text("Denumire"));
     w.setText(Window::ReceiptLineEditor, S(ctl::LineUnit), text("UM"));
@@ -168,8 +169,7 @@ void Tdm::adoTMPTotals()
     const char* columns[] = {"ValoareFTVA", "TVA", "Total"};
     for (int i = 0; i < 3; ++i) {
         const long double sum = row ? sums.column(i).toDouble() : 0; // an empty table sums to 0
-        w.setFooter(Window::ReceiptConfirmation, S(ctl::ConfirmationGrid), S(columns[i]),
-                    suite::FloatToStr(suite::RoundToDecimals(sum, 2), fs));
+        w.setFooter(Window::ReceiptConfirmation, S(ctl::ConfirmationGrid), S(columns[i]), suite::MoneyText(sum, fs));
     }
     sums.reset();
 }

@@ -2,6 +2,7 @@
 // consumption vouchers.
 #include "stock/data/data_module.h"
 
+#include "common/money_text.h"
 #include "ledgers/stock/stock_ledger.h"
 #include "platform/db/value.h"
 
@@ -32,11 +33,8 @@ QString Tdm::MonthTotalsText(const QDate& day)
         adoTotalNIR.open();
         return adoTotalNIR.isEmpty() ? QVariant() : adoTotalNIR.field(column).value();
     };
-    // The stored amounts have four decimals: their sum is written exactly, without
-    // trailing zeros.
-    const auto sumText = [&](const QVariant& v) {
-        return suite::CurrToStr(db::VariantToCurrency(v).count, fs);
-    };
+    // Amounts show with two decimals, as everywhere on screen.
+    const auto sumText = [&](const QVariant& v) { return suite::MoneyText(db::VariantToCurrency(v).value(), fs); };
 
     const QVariant receipts = monthSum("NIR%", 0);
     text += receipts.isNull() ? QStringLiteral("; Total NIR=0 ") : QStringLiteral("; Total NIR= ") + sumText(receipts);

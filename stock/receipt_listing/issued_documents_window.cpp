@@ -90,7 +90,7 @@ TfrmNIRemise::TfrmNIRemise(Tdm& dm, QWidget* parent)
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    BitBtn1 = Button(this, "BitBtn1", QStringLiteral("Close"), [this] { close(); });
+    BitBtn1 = Button(this, "BitBtn1", QStringLiteral("Inchide"), [this] { close(); });
 
     PageControl1 = new widgets::PageControl(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -6,8 +6,6 @@
 #include "platform/system/dialogs.h"
 #include "stock/data/data_module.h"
 
-#include <QApplication>
-
 namespace stock {
 
 namespace {
@@ -58,12 +56,8 @@ ReceiptPrint::ReceiptPrint(Tdm& dm, QString programFolder, QWidget* owner)
     pr1_->bindRegistry(dm_.registry);
     pr1_->onObjectGenerate(QStringLiteral("prMemoObj57"), [this] { pr1FirstPassObject(); });
     pr1_->onBandGenerate(QStringLiteral("prHDetailBand1"), [this] { pr1BandGenerateCell(); });
-    // The preview opens over the print dialog while that waits: a window of its own would
-    // stay blocked behind the dialog until it closes.
-    show = [this](reports::Report& r) {
-        QWidget* modal = QApplication::activeModalWidget();
-        r.preview(modal ? modal : owner_, /*modal=*/false);
-    };
+    // The preview opens over the print dialog while that waits (the shared preview does).
+    show = [this](reports::Report& r) { r.preview(owner_, /*modal=*/false); };
 }
 
 ReceiptPrint::~ReceiptPrint() = default;

@@ -1,6 +1,8 @@
 #include "stock/receipts/receipt_line_rules.h"
 
 #include "common/money.h"
+#include "common/format.h"
+#include "common/money_text.h"
 #include "ledgers/stock/quantity.h"
 
 namespace stock {
@@ -39,10 +41,10 @@ std::optional<NirLineAmounts> RecalcNIRLine(const QString& quantity, const QStri
         return std::nullopt;
     // Each box is read back from the text the step before wrote, as the user sees it.
     NirLineAmounts a;
-    a.valoareFtva = suite::FloatToStr(R2(*p * *q), fs);
+    a.valoareFtva = suite::MoneyText(R2(*p * *q), fs);
     const long double value = *Number(a.valoareFtva, fs);
-    a.tva = suite::FloatToStr(R2(*r * value / 100), fs);
-    a.total = suite::FloatToStr(R2(*Number(a.tva, fs) + value), fs);
+    a.tva = suite::MoneyText(R2(*r * value / 100), fs);
+    a.total = suite::MoneyText(R2(*Number(a.tva, fs) + value), fs);
     return a;
 }
 
@@ -62,7 +64,7 @@ DerivedUnitPrice UnitPriceFromValue(const QString& value, const QString& quantit
     if (divisor == 0)
         return {{}, QStringLiteral("Pretul unitar nu se poate calcula din valoare cand cantitatea este 0.")};
     // Prices keep four decimals: a price below a cent is still a price.
-    return {suite::FloatToStr(suite::RoundToDecimals(*v / divisor, 4), fs), {}};
+    return {suite::FormatFloat(QStringLiteral("0.00##"), suite::RoundToDecimals(*v / divisor, 4), fs), {}};
 }
 
 TempLineAmounts RecalcTempLine(long double quantity, long double unitPrice, int rate)

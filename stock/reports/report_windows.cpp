@@ -148,7 +148,7 @@ TfrmFisaMag::TfrmFisaMag(StockReports& reports, QWidget* parent) : QDialog(paren
     period->addWidget(dt2, 1);
     layout->addLayout(period);
     BitBtn1 = button(this, "BitBtn1", QStringLiteral("OK"), [this] { BitBtn1Click(); });
-    BitBtn2 = button(this, "BitBtn2", QStringLiteral("Cancel"), [this] { reject(); });
+    BitBtn2 = button(this, "BitBtn2", QStringLiteral("Renunta"), [this] { reject(); });
     BitBtn1->setDefault(true);
     layout->addLayout(row({BitBtn1, BitBtn2}));
 }

@@ -45,8 +45,8 @@ TEST_F(StockDataModuleTest, CardFootersShowTheLatestRunningQuantityAndTheValueRo
         const char* value;
     } cases[] = {
         {3, "7,5", "75,13"}, // the voucher's totals, not the receipt's; 75.125 rounds half up
-        {1, "0", "0"},       // no movements
-        {4, "2", "1005"},
+        {1, "0", "0,00"},    // no movements; the quantity keeps its own form, the value two decimals
+        {4, "2", "1005,00"},
     };
     for (const Case& c : cases) {
         goToProduct(c.product);
@@ -87,8 +87,8 @@ TEST_F(StockDataModuleTest, TheLineEditorsListFillsTheEditorsBoxesAndEnablesItsA
     EXPECT_EQ(windows.text(Window::ReceiptLineEditor, ctl::LineProductName), "Adeziv");
     EXPECT_EQ(windows.text(Window::ReceiptLineEditor, ctl::LineUnit), "KG");
     EXPECT_EQ(windows.text(Window::ReceiptLineEditor, ctl::LineCode), "AD");
-    EXPECT_EQ(windows.text(Window::ReceiptLineEditor, ctl::LineUnitPrice), "10");
-    EXPECT_EQ(windows.text(Window::ReceiptLineEditor, ctl::LineExitPrice), "12,5");
+    EXPECT_EQ(windows.text(Window::ReceiptLineEditor, ctl::LineUnitPrice), "10,00");
+    EXPECT_EQ(windows.text(Window::ReceiptLineEditor, ctl::LineExitPrice), "12,50");
     EXPECT_TRUE(windows.enabled.at({Window::ReceiptLineEditor, QString::fromUtf8(ctl::LineAdd)}));
 }
 

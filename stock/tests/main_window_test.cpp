@@ -51,7 +51,7 @@ TEST_F(MainWindowTest, StartsOnTheFirstWarehouseWithTheCardFootersAndTheMonthTot
     EXPECT_EQ(frm->Label2->text(), dm->MonthTotalsText(QDate::currentDate()));
 
     frm->datacal->setDate(QDate(2024, 3, 5));
-    EXPECT_EQ(frm->Label2->text(), "    Luna 3; Total NIR= 169,5;  Total BC=29,75");
+    EXPECT_EQ(frm->Label2->text(), "    Luna 3; Total NIR= 169,50;  Total BC=29,75");
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
@@ -84,6 +84,7 @@ TEST_F(MainWindowTest, AClickedProductShowsItsStockCardWithItsColours)
     EXPECT_EQ(card->cellText(1, "DATA"), "20.03.2024");
     EXPECT_EQ(card->cellText(0, "Pret"), "7,00");
     EXPECT_EQ(frm->wwDBGrid3->columnFooter("StocCant"), "1");
+    EXPECT_EQ(frm->wwDBGrid3->columnFooter("STOCVALORIC"), "3,00") << "its latest movement's 3 lei, with two decimals";
 
     const auto role = [&](int row, const char* field, int r) {
         return card->model()->data(card->model()->index(row, card->columnIndex(field)), r);
@@ -181,6 +182,7 @@ TEST_F(MainWindowTest, TheWipeFromTheMenuEmptiesTheCardAndTheMonthTotals)
     EXPECT_EQ(products().size(), 5);
     EXPECT_EQ(frm->wwDBGrid3->model()->rowCount(), 0);
     EXPECT_EQ(frm->wwDBGrid3->columnFooter("StocCant"), "0");
+    EXPECT_EQ(frm->wwDBGrid3->columnFooter("STOCVALORIC"), "0,00");
     EXPECT_EQ(frm->Label2->text(), "    Luna 3; Total NIR=0 ; Total BC=0");
 }
 

@@ -13,9 +13,9 @@ TEST_F(StockDataModuleTest, MonthTotalsSumTheMonthsReceiptsAndVouchersWithoutThe
     } cases[] = {
         // Adeziv's receipt (stored without a time, on the 1st) and "AJUSTARE 2"; "AJUSTARE"
         // is left out; the voucher in the month's last second counts; the exit on invoice not.
-        {QDate(2024, 3, 17), "    Luna 3; Total NIR= 169,5;  Total BC=29,75"},
-        {QDate(2024, 4, 1), "    Luna 4; Total NIR= 7; Total BC=0"},    // the 1st at midnight
-        {QDate(2024, 2, 29), "    Luna 2; Total NIR= 3; Total BC=0"},   // the last second of February
+        {QDate(2024, 3, 17), "    Luna 3; Total NIR= 169,50;  Total BC=29,75"},
+        {QDate(2024, 4, 1), "    Luna 4; Total NIR= 7,00; Total BC=0"},    // the 1st at midnight
+        {QDate(2024, 2, 29), "    Luna 2; Total NIR= 3,00; Total BC=0"},   // the last second of February
         {QDate(2024, 5, 31), "    Luna 5; Total NIR=0 ; Total BC=0"},   // nothing at all
         {QDate(2024, 6, 1), "    Luna 6; Total NIR=0 ; Total BC=0"},    // only "AJUSTARE"
         {QDate(2023, 3, 17), "    Luna 3; Total NIR=0 ; Total BC=0"},   // the same month of another year
@@ -29,7 +29,7 @@ TEST_F(StockDataModuleTest, TheAdjustmentItemIsRecognisedWhateverItsLetterCase)
     suite->exec("UPDATE dep_Mat SET Denumire = 'ajustare' WHERE CODM = 4");
     EXPECT_EQ(dm->MonthTotalsText(QDate(2024, 6, 1)), "    Luna 6; Total NIR=0 ; Total BC=0");
     suite->exec("UPDATE dep_Mat SET Denumire = 'AJUSTARE_' WHERE CODM = 4");
-    EXPECT_EQ(dm->MonthTotalsText(QDate(2024, 6, 1)), "    Luna 6; Total NIR= 5; Total BC=0");
+    EXPECT_EQ(dm->MonthTotalsText(QDate(2024, 6, 1)), "    Luna 6; Total NIR= 5,00; Total BC=0");
 }
 
 } // namespace

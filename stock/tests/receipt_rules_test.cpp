@@ -27,11 +27,11 @@ TEST(ReceiptLineRules, RecalcNIRLineRoundsEachBoxToCents)
         const char* vat;
         const char* total;
     } cases[] = {
-        {"2", "10.5", "24", "21", "5.04", "26.04"},
+        {"2", "10.5", "24", "21.00", "5.04", "26.04"},
         {"1", "10.125", "24", "10.13", "2.43", "12.56"},    // halves away from zero
         {"-1", "10.125", "24", "-10.13", "-2.43", "-12.56"}, // also below zero
-        {"3", "0.335", "9", "1.01", "0.09", "1.1"},
-        {"1", "0.025", "0", "0.03", "0", "0.03"},
+        {"3", "0.335", "9", "1.01", "0.09", "1.10"},         // amounts show two decimals
+        {"1", "0.025", "0", "0.03", "0.00", "0.03"},
     };
     for (const Case& c : cases) {
         const auto a = RecalcNIRLine(c.quantity, c.price, c.rate, Dot());
@@ -55,7 +55,7 @@ TEST(ReceiptLineRules, RecalcNIRLineRoundsEachBoxToCents)
 TEST(ReceiptLineRules, UnitPriceFromValueRefusesAQuantityOfZero)
 {
     const DerivedUnitPrice ok = UnitPriceFromValue("124", "1", "24", Dot());
-    EXPECT_EQ(ok.unitPrice, "100");
+    EXPECT_EQ(ok.unitPrice, "100.00");
     EXPECT_TRUE(ok.error.isEmpty());
     EXPECT_EQ(UnitPriceFromValue("10", "3", "0", Dot()).unitPrice, "3.3333") << "prices keep four decimals";
     EXPECT_EQ(UnitPriceFromValue("148.75", "10000", "19", Dot()).unitPrice, "0.0125") << "below a cent";

@@ -109,11 +109,11 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
             EXPECT_EQ(names, QStringList({"Adeziv", "AJUSTARE", "AJUSTARE 2", "cablu utp", "Surub M6"}));
             pick("ad");
             EXPECT_EQ(editor->numePR->text(), "Adeziv");
-            EXPECT_EQ(editor->edPretIesire->text(), "12,5");
+            EXPECT_EQ(editor->edPretIesire->text(), "12,50") << "amounts show two decimals";
             retype(editor->edCantit, "2");
             retype(editor->edPretU, "10,5");
             EXPECT_EQ(editor->cotatva->currentText(), "21") << "the invoicing settings' rate";
-            EXPECT_EQ(editor->edValFTVA->text(), "21");
+            EXPECT_EQ(editor->edValFTVA->text(), "21,00"); // 2 x 10,5
             EXPECT_EQ(editor->edTotal4426->text(), "4,41");
             EXPECT_EQ(editor->edTotal401->text(), "25,41");
             click(editor->btInsert);
@@ -136,7 +136,7 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
             retype(editor->edCantit, "1");
             retype(editor->Edit1, "124");
             EXPECT_EQ(editor->edPretU->text(), "102,4793") << "124 / 1,21, to four decimals";
-            EXPECT_EQ(editor->edTotal401->text(), "124");
+            EXPECT_EQ(editor->edTotal401->text(), "124,00");
             click(editor->btInsert);
             click(editor->BitBtn1);
         });
@@ -153,6 +153,8 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
     ASSERT_TRUE(confirmation->isVisible());
     widgets::DBGrid* lines = confirmation->wwDBGrid1;
     EXPECT_EQ(lines->model()->rowCount(), 3);
+    EXPECT_EQ(lines->cellText(0, "ValoareFTVA"), "21,00") << "2 x 10,5, with two decimals as every amount";
+    EXPECT_EQ(lines->cellText(0, "PretUn"), "10,50");
     EXPECT_EQ(lines->columnFooter("ValoareFTVA"), "124,98");
     EXPECT_EQ(lines->columnFooter("TVA"), "26,25");
     EXPECT_EQ(lines->columnFooter("Total"), "151,23");
@@ -175,7 +177,7 @@ TEST_F(ReceiptWindowsTest, ThreeProductsReceivedThroughTheToolbarRoad)
               "3:2.0 1:3.0 2:1.0");
     EXPECT_EQ(suite->count("StareActuala"), 4);
     EXPECT_EQ(db::Command(program->dataModule().cnc, QStringLiteral("select count(*) from TMPTable")).scalar().toInt(), 0);
-    EXPECT_EQ(lines->columnFooter("Total"), "0") << "the footers follow the emptied lines";
+    EXPECT_EQ(lines->columnFooter("Total"), "0,00") << "the footers follow the emptied lines";
     EXPECT_FALSE(confirmation->btUpdate->isEnabled());
     EXPECT_TRUE(confirmation->BitBtn5->isEnabled());
     EXPECT_EQ(header->edNR->text(), "3") << "the next receipt is proposed";

@@ -12,8 +12,11 @@
 #include "stock/reports/report_windows.h"
 #include "stock/reports/reports_wiring.h"
 #include "stock/reports/stock_reports.h"
+#include "platform/testing/preview_input.h"
 
 #include <QAction>
+#include <QPrintDialog>
+#include <QTimer>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +38,7 @@ protected:
             QFile::copy(source.filePath(f), target + f);
         wiring = frm->findChild<StockReportsWiring*>();
         ASSERT_NE(wiring, nullptr);
+        realShow = wiring->reports().templates().show;
         wiring->reports().templates().show = [this](reports::Report& r) {
             shown << r.prepared().dump();
             shownFiles << QFileInfo(r.fileName()).fileName();
@@ -49,6 +53,7 @@ protected:
     }
 
     StockReportsWiring* wiring = nullptr;
+    std::function<void(reports::Report&)> realShow; // the preview on screen
     QStringList shown, shownFiles;
 };
 
@@ -150,6 +155,69 @@ TEST_F(ReportWindowsTest, TheInventoryEntriesPreviewTheirTemplates)
     EXPECT_EQ(shownFiles, QStringList({"stocuri.prt", "StocuricuDataExp.prt"}));
     EXPECT_TRUE(shown.value(0).contains("la data de 31.03.2024")) << shown.value(0).toStdString();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+
+
+// The voucher and stock-card print dialogs wait for the user while their preview is open:
+// the preview opens over the dialog and takes clicks ("Tipareste" opens its print dialog),
+// Enter asks for one preview only, and the preview stays open once the dialog is left.
+TEST_F(ReportWindowsTest, ThePrintDialogsOpenOnePreviewOverThemselves)
+{
+    frm->now = [] { return QDateTime(QDate(2026, 5, 4), QTime(9, 0)); };
+    wiring->reports().templates().show = realShow;
+    sys::SetWindows(nullptr); // the dialogs wait as they do on screen
+    struct Case {
+        const char* toolbarButton;
+        bool voucher; // "BC", else "Fisa magazie"
+    } cases[] = {{"BitBtn4", true}, {"BitBtn3", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toolbarButton);
+        bool printAsked = false;
+        const auto script = [&] {
+            ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }));
+            QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+            QAbstractButton* leave = nullptr;
+            if (auto* bc = qobject_cast<TfrmBC*>(dialog)) {
+                typeInto(bc->edStart, QStringLiteral("1"));
+                typeInto(bc->edYear, QStringLiteral("2024"));
+                leave = bc->BitBtn1;
+            } else if (auto* card = qobject_cast<TfrmFisaMag*>(dialog)) {
+                card->BitBtn1->setFocus();
+                leave = card->BitBtn2;
+            }
+            ASSERT_NE(leave, nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_EQ(sys::ShownPreviews().size(), 1u) << dialogs.texts().join('|').toStdString();
+            reports::ReportPreview* preview = sys::ShownPreviews().front();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == preview; }));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(sys::ShownPreviews().size(), 1u) << "Enter asks once";
+
+            QTimer::singleShot(0, [&] {
+                auto* print = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                printAsked = print && print->parentWidget() == preview;
+                if (print)
+                    QMetaObject::invokeMethod(print, "reject");
+            });
+            sys::ClickThroughWindow(sys::PreviewButton(*preview, "actPrint"));
+            sys::ClickThroughWindow(leave);
+        };
+        QTimer::singleShot(0, [&] {
+            script();
+            sys::CloseWaitingWindows();
+        });
+        QTest::mouseClick(frm->toolbarButton(QString::fromLatin1(c.toolbarButton)), Qt::LeftButton);
+        EXPECT_TRUE(printAsked) << "\"Tipareste\" answers while the dialog is open";
+        const auto left = sys::ShownPreviews();
+        ASSERT_EQ(left.size(), 1u) << "the preview stays after the dialog is left";
+        EXPECT_EQ(left.front()->window()->parentWidget(), frm);
+        sys::ClickThroughWindow(sys::PreviewButton(*left.front(), "actClose"));
+        QApplication::processEvents();
+        EXPECT_TRUE(sys::ShownPreviews().empty());
+    }
+    sys::SetWindows(&modals);
 }
 
 } // namespace

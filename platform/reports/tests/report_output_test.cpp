@@ -3,6 +3,7 @@
 
 #include "platform/reports/report_error.h"
 #include "platform/reports/report_preview.h"
+#include "platform/testing/preview_input.h"
 #include "platform/testing/test_dialogs.h"
 
 #include <QAction>
@@ -93,8 +94,7 @@ TEST(ReportOutput, PdfExportProposesTheDocumentsName)
             proposed = QFileInfo(files->selectedFiles().value(0)).fileName();
             QMetaObject::invokeMethod(files, "reject");
         });
-        auto* bar = w.findChild<QToolBar*>();
-        QTest::mouseClick(bar->widgetForAction(w.findChild<QAction*>("actPdf")), Qt::LeftButton);
+        QTest::mouseClick(sys::PreviewButton(w, "actPdf"), Qt::LeftButton);
         EXPECT_EQ(proposed.toStdString(), c.proposed);
     }
 }

@@ -7,13 +7,21 @@
 #include "platform/reports/report_preview.h"
 #include "platform/reports/rich_text.h"
 #include "platform/testing/test_dialogs.h"
+#include "platform/testing/preview_input.h"
 #include "platform/testing/type_text.h"
+#include "platform/system/screen_fit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -350,4 +358,103 @@ TEST(ReportPreview, DamagedSavedReportsAreRefused)
     EXPECT_FALSE(w.loadFrom(bad));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Fisierul %1 este deteriorat sau incomplet").arg(bad));
     EXPECT_EQ(w.pageCount(), r.prepared().pageCount());
+}
+
+
+// A print dialog waits for the user while its preview is open: the preview opens over it
+// and takes clicks and keys, Enter in the dialog asks once and opens one preview, and the
+// preview stays open after the dialog closes.
+TEST(ReportPreview, APreviewAskedFromAWaitingWindowOpensOverItAndWorks)
+{
+    sys::TestDialogs messages;
+    QWidget main;
+    main.resize(600, 400);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    Report report;
+    report.setLayout(ListLayout());
+    report.bindSource("ds", Clients(3));
+    QDialog dialog(&main);
+    auto* print = new QPushButton(QStringLiteral("Printeaza"), &dialog);
+    auto* leave = new QPushButton(QStringLiteral("Iesire"), &dialog);
+    auto* layout = new QHBoxLayout(&dialog);
+    layout->addWidget(print);
+    layout->addWidget(leave);
+    print->setDefault(true);
+    int asked = 0;
+    QObject::connect(print, &QPushButton::clicked, [&] {
+        ++asked;
+        report.preview(&main, false);
+    });
+    QObject::connect(leave, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("lista.pdf"));
+
+    const auto script = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; })) << "dialog active";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(sys::ShownPreviews().size(), 1u);
+        ReportPreview* preview = sys::ShownPreviews().front();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == preview; })) << "preview active";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(sys::ShownPreviews().size(), 1u);
+
+        // Export PDF answers while the dialog still waits.
+        QTimer::singleShot(0, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            EXPECT_TRUE(files && files->parentWidget() == preview) << "the file dialog opens over the preview";
+            if (files) {
+                files->selectFile(pdf);
+                QMetaObject::invokeMethod(files, "accept");
+            }
+        });
+        sys::ClickThroughWindow(sys::PreviewButton(*preview, "actPdf"));
+        EXPECT_TRUE(QFileInfo::exists(pdf));
+
+        sys::ClickThroughWindow(leave);
+    };
+    QTimer::singleShot(0, [&] {
+        script();
+        sys::CloseWaitingWindows();
+    });
+    dialog.exec();
+    QApplication::processEvents();
+
+    const auto left = sys::ShownPreviews();
+    ASSERT_EQ(left.size(), 1u) << "the preview stays after the dialog closes";
+    EXPECT_EQ(left.front()->parentWidget(), &main);
+    sys::ClickThroughWindow(sys::PreviewButton(*left.front(), "actClose"));
+    QApplication::processEvents();
+    EXPECT_TRUE(sys::ShownPreviews().empty());
+}
+
+// The preview fits the screen whole, and both rows of its toolbar show every button (none
+// hides behind the toolbar's extension arrow), on the test's screen and at 1024x768.
+TEST(ReportPreview, ThePreviewFitsTheScreenWithItsWholeToolbar)
+{
+    Report report;
+    report.setLayout(ListLayout());
+    report.bindSource("ds", Clients(3));
+    ReportPreview w(report.prepare());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect area = sys::AvailableArea(w);
+    const sys::FrameMargins f = sys::WindowFrame(w);
+    EXPECT_TRUE(area.contains(w.geometry().adjusted(-f.left, -f.top, f.right, f.bottom)));
+    EXPECT_GE(w.frameGeometry().height(), area.height() - 40) << "as tall as the screen lets it";
+
+    // The toolbar rows fit the width the window has on this screen, and on a 1024x768 one.
+    for (const int width : {w.width(), 1024 - f.left - f.right}) {
+        SCOPED_TRACE(width);
+        w.resize(width, 768 - f.top - f.bottom);
+        QTest::qWait(20);
+        for (QToolBar* bar : w.findChildren<QToolBar*>()) {
+            for (QWidget* arrow : bar->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+                EXPECT_FALSE(arrow->isVisible()) << "a toolbar row is cut";
+            for (QAction* a : bar->actions())
+                if (!a->isSeparator() && bar->widgetForAction(a))
+                    EXPECT_TRUE(bar->widgetForAction(a)->isVisible()) << a->text().toStdString();
+        }
+    }
 }

@@ -1,7 +1,17 @@
 // The toolkit's standard windows speak Romanian once the program asks for it.
 #include "platform/system/romanian.h"
+#include "platform/system/file_dialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -66,5 +76,57 @@ TEST(Romanian, StandardDialogsMenusAndCalendarsSpeakRomanian)
     EXPECT_EQ(calendar.locale().monthName(1), QStringLiteral("ianuarie"));
     EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
 
+    QLocale::setDefault(QLocale::c());
+}
+
+// The file dialog of the exports lists sizes and dates as the programs write them, and
+// gives back the name the user types.
+TEST(Romanian, TheFileDialogListsSizesAndDatesInRomanian)
+{
+    sys::SpeakRomanian();
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("vechi.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1536, 'x')); // 1536 / 1024 = 1,5 KB
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(10, 5)), QFileDevice::FileModificationTime));
+    file.close();
+    QFile small(folder.filePath(QStringLiteral("mic.pdf")));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write(QByteArray(512, 'x'));
+    small.close();
+
+    QStringList shown, headers;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        QAbstractItemModel* model = details->model();
+        const QModelIndex root = details->rootIndex();
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(root), 2, 5000);
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            QStringList cells;
+            for (int column : {0, 1, 3})
+                cells << model->index(row, column, root).data().toString();
+            shown << cells.join(QLatin1Char('|'));
+        }
+        for (int column = 0; column < 4; ++column)
+            headers << model->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(details->header()->sectionSize(3),
+                  details->fontMetrics().horizontalAdvance(QStringLiteral("13.12.2026 10:05")))
+            << "the date is not cut";
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("nou"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    const QString chosen = sys::AskSaveFileName(nullptr, QStringLiteral("Export PDF"), folder.filePath(QString()),
+                                                QStringLiteral("Fisiere PDF (*.pdf)"));
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"mic.pdf|512 octeti|" + QFileInfo(small).lastModified().toString("dd.MM.yyyy HH:mm"),
+                                  "vechi.pdf|1,5 KB|13.12.2026 10:05"}));
+    EXPECT_EQ(headers, QStringList({"Nume", "Marime", "Tip", "Data modificarii"}));
+    EXPECT_EQ(QFileInfo(chosen).fileName(), "nou");
+    EXPECT_EQ(QFileInfo(chosen).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
     QLocale::setDefault(QLocale::c());
 }

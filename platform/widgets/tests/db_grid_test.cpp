@@ -5,6 +5,7 @@
 #include "platform/db/value.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/testing/grid_input.h"
+#include "platform/widgets/grid_fit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -690,4 +691,75 @@ TEST_F(Grid, TabLeavesRowGridsAndStepsThroughEditableOnes)
     EXPECT_EQ(QApplication::focusWidget(), after);
     EXPECT_EQ(clients.recNo(), 2);
     EXPECT_EQ(clients.fieldByName(QStringLiteral("Telefon")).asString(), QStringLiteral("5"));
+}
+
+// Widths worked out by hand: every column at most its content (the first sum), then the
+// room left to the columns cut short, then to those given more than their content.
+TEST(GridFit, ColumnsGiveUpTheirRoomBeyondTheContentInProportion)
+{
+    struct Case {
+        const char* what;
+        std::vector<ColumnRoom> columns;
+        int room;
+        std::vector<int> widths;
+    } cases[] = {
+        {"all fit as given", {{100, 50}, {80, 60}}, 200, {100, 80}},
+        // Contents 50 + 100 + 60 = 210, 90 left for 150 and 40 beyond the content (of 190):
+        // 90 * 150 / 190 = 71.05 -> 72, the other 18 to the third.
+        {"too wide", {{200, 50}, {100, 100}, {100, 60}}, 300, {122, 100, 78}},
+        {"too wide even at the content", {{200, 150}, {200, 180}}, 300, {150, 180}},
+        // 100 + 40 = 140, 60 left: the first is 60 short of its content and takes them.
+        {"a cut column widens before another keeps its spare room", {{100, 160}, {50, 40}}, 200, {160, 40}},
+        {"a cut column takes no more than its content", {{100, 120}, {50, 40}}, 400, {120, 50}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitColumnWidths(c.columns, c.room), c.widths) << c.what;
+}
+
+// A column configured wider than its values gives way, so that the columns after it show
+// in a narrow window; a title cut short gets its room back when there is some.
+TEST_F(Grid, ColumnsFitTheWindowByTheirContent)
+{
+    grid.setSelected({QStringLiteral("Cumparator\t6\tClient"), QStringLiteral("Sediul\t70\tSediul"),
+                      QStringLiteral("Telefon\t12\tTelefonul clientului"), QStringLiteral("Sold\t10\tSold")});
+    QHeaderView* header = grid.horizontalHeader();
+    for (const int width : {560, 900}) {
+        grid.resize(width, 300);
+        QApplication::processEvents();
+        SCOPED_TRACE(width);
+        const int last = header->logicalIndex(header->count() - 1);
+        EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), grid.viewport()->width())
+            << "the last column is in sight";
+        for (int i = 0; i < header->count(); ++i) {
+            EXPECT_GE(header->sectionSize(i), static_cast<QAbstractItemView&>(grid).sizeHintForColumn(i)) << "values of column " << i << " cut";
+            EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << "title of column " << i << " cut";
+        }
+    }
+
+    // A stretch column follows the grid's width without stopping the fitting.
+    grid.setStretchColumn(QStringLiteral("Sediul"));
+    grid.resize(700, 300);
+    QApplication::processEvents();
+    grid.resize(560, 300);
+    QApplication::processEvents();
+    const int last = header->logicalIndex(header->count() - 1);
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), grid.viewport()->width());
+    EXPECT_GE(header->sectionSize(2), header->sectionSizeHint(2)) << "the long title still in sight";
+    grid.setStretchColumn({});
+
+    // So does a stretched last column.
+    header->setStretchLastSection(true);
+    grid.resize(700, 300);
+    QApplication::processEvents();
+    grid.resize(560, 300);
+    QApplication::processEvents();
+    EXPECT_GE(header->sectionSize(2), header->sectionSizeHint(2)) << "the long title still in sight";
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), grid.viewport()->width());
+    header->setStretchLastSection(false);
+
+    // A column the user sized by hand keeps its width.
+    header->resizeSection(1, 300);
+    grid.resize(560, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(1), 300);
 }
