@@ -289,7 +289,8 @@ TEST_F(PrintingTest, EveryTemplateLeavesOutTheLabelsOfEmptyValues)
         if (r.hasVariable(QStringLiteral("datacr")))
             r.setVariable(QStringLiteral("datacr"), QStringLiteral("25.03.2024"));
         try {
-            const QStringList empty = EmptyLabels(r.prepare().dump());
+            r.prepare();
+            const QStringList empty = EmptyLabels(r.prepared().dump());
             EXPECT_TRUE(empty.isEmpty()) << empty.join('\n').toStdString();
             printed << name;
         } catch (const reports::ReportError& e) {

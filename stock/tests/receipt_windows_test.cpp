@@ -259,7 +259,7 @@ TEST_F(ReceiptWindowsTest, TheLinesAreCheckedCorrectedAndRecomputedBeforeTheyAre
         QTest::keyClick(editor->edPretU, Qt::Key_Tab);
         EXPECT_EQ(editor->edPretU->text(), "0,0125") << "a price below a cent keeps its decimals";
         retype(editor->edPretU, "10");
-        EXPECT_EQ(editor->edTotal401->text(), "23,8");
+        EXPECT_EQ(editor->edTotal401->text(), "23,80");
         click(editor->btInsert);
         click(editor->BitBtn1);
     });
@@ -283,9 +283,9 @@ TEST_F(ReceiptWindowsTest, TheLinesAreCheckedCorrectedAndRecomputedBeforeTheyAre
     // 2 corrected to 5 in the grid: 50.00, VAT 9.50, 59.50 posted.
     widgets::DBGrid* lines = confirmation->wwDBGrid1;
     editCell(lines, "Cantit", QStringLiteral("5"));
-    EXPECT_EQ(lines->cellText(0, QStringLiteral("ValoareFTVA")), "50");
-    EXPECT_EQ(lines->cellText(0, QStringLiteral("Total")), "59,5");
-    EXPECT_EQ(lines->columnFooter("Total"), "59,5");
+    EXPECT_EQ(lines->cellText(0, QStringLiteral("ValoareFTVA")), "50,00");
+    EXPECT_EQ(lines->cellText(0, QStringLiteral("Total")), "59,50");
+    EXPECT_EQ(lines->columnFooter("Total"), "59,50");
     dialogs.clear();
     editCell(lines, "cotatva", QStringLiteral("120"));
     EXPECT_EQ(dialogs.texts(), QStringList{"Cota de TVA trebuie sa fie un numar intreg intre 0 si 99."});

@@ -436,7 +436,7 @@ TEST(ReportPreview, ThePreviewFitsTheScreenWithItsWholeToolbar)
     Report report;
     report.setLayout(ListLayout());
     report.bindSource("ds", Clients(3));
-    ReportPreview w(report.prepare());
+    ReportPreview w(Prepared(report));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QRect area = sys::AvailableArea(w);
