@@ -223,8 +223,12 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
     installEventFilter(new TabOutOfRow(this));
     // A re-read of the rows (a sort, a filter, a requery) keeps the widths and order the
     // user gave the columns; new or changed columns get their configured widths.
-    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { keptLayout_ = model_->columnCount() > 0 ? layoutText() : QString(); });
+    // The header lays out the new columns before the grid gives them their widths: those
+    // resizes are the grid's own, not the user's.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        keptLayout_ = model_->columnCount() > 0 ? layoutText() : QString();
+        following_ = true;
+    });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         const QString signature = columnSignature();
         if (signature == appliedSignature_ && !keptLayout_.isEmpty()) {

@@ -763,3 +763,29 @@ TEST_F(Grid, ColumnsFitTheWindowByTheirContent)
     QApplication::processEvents();
     EXPECT_EQ(header->sectionSize(1), 300);
 }
+
+// Columns added one by one, as the windows build their grids, then a window too narrow for
+// the widths they were given: the grid's own layout of each new column is not a user's
+// resize, so the columns still give way and the last one is in sight.
+class GridFitting : public ClientTable {};
+
+TEST_F(GridFitting, ColumnsAddedOneByOneStillFitANarrowWindow)
+{
+    // A window's grid whose last column takes what is left: each new column takes that from
+    // the one before.
+    DBGrid grid;
+    grid.horizontalHeader()->setStretchLastSection(true);
+    grid.setDataSource(&dsClienti);
+    grid.addColumn(QStringLiteral("Cumparator"), QStringLiteral("Client"), 30);
+    grid.addColumn(QStringLiteral("Telefon"), QStringLiteral("Tel"), 25);
+    grid.addColumn(QStringLiteral("Sold"), QStringLiteral("Sold"), 25);
+    grid.resize(320, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QApplication::processEvents();
+    QHeaderView* header = grid.horizontalHeader();
+    const int last = header->logicalIndex(header->count() - 1);
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), grid.viewport()->width())
+        << "the last column is in sight";
+    EXPECT_GE(header->sectionSize(last), header->sectionSizeHint(last)) << "with its whole title";
+}
