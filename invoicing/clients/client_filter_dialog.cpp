@@ -7,10 +7,10 @@
 #include "platform/db/dataset_helpers.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
+#include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/guarded.h"
 #include "platform/widgets/radio_group.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -122,10 +122,10 @@ TfrmFilt::TfrmFilt(Tdm& dm, ClientRegisterHost& host, QWidget* parent) : QDialog
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Label1->setBuddy(Edit1);
     Label2 = new QLabel(QStringLiteral("Data"), this);
-    dtDAta = new QDateEdit(QDate::currentDate(), this);
+    dtDAta = new widgets::DateTimePicker(this);
     dtDAta->setObjectName(QStringLiteral("dtDAta"));
     dtDAta->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dtDAta->setCalendarPopup(true);
+    dtDAta->setAllowNull(false);
     Label2->setBuddy(dtDAta);
     Label3 = new QLabel(QStringLiteral("Scrieti codul serviciilor"), this);
     Edit2 = new QLineEdit(QStringLiteral("10"), this);

@@ -11,12 +11,12 @@
 #include <QVariantMap>
 #include <optional>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace widgets {
+class DateTimePicker;
 class RadioGroup;
 }
 
@@ -77,7 +77,7 @@ public:
     QLabel* Label1 = nullptr; // "Zona (Sediu):"
     QLineEdit* Edit1 = nullptr;
     QLabel* Label2 = nullptr; // "Data"
-    QDateEdit* dtDAta = nullptr;
+    widgets::DateTimePicker* dtDAta = nullptr;
     QLabel* Label3 = nullptr; // "Scrieti codul serviciilor"
     QLineEdit* Edit2 = nullptr;
     QPushButton* BitBtn1 = nullptr;

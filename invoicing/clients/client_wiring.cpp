@@ -7,7 +7,7 @@
 #include "platform/system/window_runner.h"
 #include "platform/widgets/page_control.h"
 
-#include <QDateTimeEdit>
+#include "platform/widgets/date_time_picker.h"
 
 namespace invoicing {
 

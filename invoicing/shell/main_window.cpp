@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateTimeEdit>
+#include "platform/widgets/date_time_picker.h"
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -20,7 +20,6 @@
 #include <functional>
 
 class QAction;
-class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -40,6 +39,7 @@ class DBEdit;
 class DBGrid;
 class DBNavigator;
 class DBRichEdit;
+class DateTimePicker;
 class MonthCalendar;
 class PageControl;
 class RecordViewPanel;
@@ -123,7 +123,7 @@ public:
     QPushButton* BitBtn1 = nullptr;  // "&Client Nou"
     QPushButton* BitBtn9 = nullptr;  // "Chi&tanta Noua"
     QPushButton* Button1 = nullptr;  // "Contract nou"
-    QDateTimeEdit* calendar = nullptr; // working date
+    widgets::DateTimePicker* calendar = nullptr; // working date
     QPushButton* BitBtn8 = nullptr;  // hidden "&Factura noua"
     QPushButton* BitBtn11 = nullptr; // hidden "&Aviz nou"
     QPushButton* BitBtn13 = nullptr; // hidden "Comanda noua"

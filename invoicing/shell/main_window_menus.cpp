@@ -4,6 +4,7 @@
 #include "invoicing/data/data_module.h"
 #include "invoicing/data/windows_port.h"
 #include "platform/widgets/access_keys.h"
+#include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/guarded.h"
@@ -11,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,10 +160,11 @@ void TfrmMain::buildToolbar()
     bar->addSeparator();
 
     bar->addWidget(new QLabel(QStringLiteral(" Data de lucru "), bar));
-    calendar = new QDateTimeEdit(this);
+    // The documents made take the working date with the time the window was last activated.
+    calendar = new widgets::DateTimePicker(this);
     calendar->setObjectName(QString::fromUtf8(ctl::WorkingDate));
-    calendar->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    calendar->setCalendarPopup(true);
+    calendar->setAllowNull(false);
+    calendar->setKeepsTime(true);
     calendar->setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
     calendar->setDateTime(now());
     calendar->setToolTip(QStringLiteral("Data de lucru a documentelor noi"));

@@ -6,7 +6,7 @@
 #include "invoicing/clients/client_list.h"
 #include "invoicing/clients/client_filter_dialog.h"
 
-#include <QDateEdit>
+#include "platform/widgets/date_time_picker.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include "platform/testing/type_text.h"
@@ -232,4 +232,28 @@ TEST_F(QuickFilterTest, InputsFollowTheChoiceAndSurviveBetweenUses)
         filter->reject();
     });
     sys::Windows().showModal(*filter);
+}
+
+// The date of the paid-until choices is taken as typed: a day the month lacks is refused
+// and the filter waits; a whole date filters.
+TEST_F(QuickFilterTest, TheDateTypedIsTakenOrRefusedBeforeTheFilterRuns)
+{
+    runner.onNextModal([&](QDialog&) {
+        filter->rgfilt->clickItem(FilterPaidAfter);
+        QWidget* box = filter->dtDAta;
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        sys::TypeText(box, QStringLiteral("31/02/2012"));
+        QTest::mouseClick(filter->BitBtn1, Qt::LeftButton);
+        EXPECT_TRUE(filter->isVisible());
+        EXPECT_EQ(dialogs.texts(), QStringList{"Data 31/02/2012 nu exista: februarie 2012 are 29 de zile."});
+        EXPECT_EQ(filter->dtDAta->findChild<QLineEdit*>()->text(), "31/02/2012");
+
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        sys::TypeText(box, QStringLiteral("05/03/2012"));
+        QTest::mouseClick(filter->BitBtn1, Qt::LeftButton);
+        EXPECT_FALSE(filter->isVisible());
+    });
+    sys::Windows().showModal(*filter);
+    EXPECT_EQ(Sorted(listed()), (QStringList{"ACTIV AVANS", "DECABLAT"}));
 }

@@ -6,6 +6,7 @@
 #include "invoicing/shell/login_window.h"
 #include "invoicing/shell/startup.h"
 #include "platform/system/dialogs.h"
+#include "platform/testing/date_input.h"
 #include "platform/testing/desktop_title.h"
 #include "platform/testing/grid_input.h"
 #include "platform/testing/qt_printers.h"
@@ -415,6 +416,30 @@ TEST_F(MainWindowTest, ListsTakeNoTypedKeyUntilSwitchedToEditing)
     QTest::keyClick(sys::WindowFocus(frmMain->wwDBGrid3), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(suite->scalar("select Telefon from Clienti where id = 2").toString(), "8");
+}
+
+// The working date of the documents made takes the day typed into it, keeping the time of
+// day, or refuses a day the month lacks; the data module reads what the box took.
+TEST_F(MainWindowTest, TheWorkingDateTakesTheDayTypedOrRefusesAnImpossibleOne)
+{
+    auto* box = frmMain->calendar;
+    ASSERT_TRUE(box->isVisible());
+    box->setDate(QDate(2024, 2, 13));
+    box->setFocus(Qt::OtherFocusReason);
+
+    sys::ClickIntoDateBox(box, 1);
+    sys::TypeText(box, QStringLiteral("31"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(dialogs.lastText(), "Data 31.02.2024 nu exista: februarie 2024 are 29 de zile.");
+    EXPECT_EQ(box->findChild<QLineEdit*>()->text(), "31.02.2024");
+    EXPECT_EQ(dm->windows().dateTime(Window::Main, ctl::WorkingDate), QDateTime(QDate(2024, 2, 13), QTime(10, 30)));
+
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    sys::TypeText(box, QStringLiteral("29.02.2024"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(box->findChild<QLineEdit*>()->text(), "29.02.2024");
+    EXPECT_EQ(dm->windows().dateTime(Window::Main, ctl::WorkingDate), QDateTime(QDate(2024, 2, 29), QTime(10, 30)));
+    EXPECT_EQ(dialogs.texts().size(), 1);
 }
 
 TEST_F(MainWindowTest, CalendarPageListsTheDaysNotesAndTheContractsEndingInTheMonth)
@@ -922,7 +947,8 @@ INSERT INTO Clienti (Cumparator, Sold) SELECT printf('CLIENT %04d SRL', i), 0 FR
     ASSERT_TRUE(dm->adoClienti.moreToRead()) << "the list is meant to be long enough to be read in parts";
     EXPECT_LT(frmMain->wwDBGrid3->model()->rowCount(), all);
     EXPECT_EQ(frmMain->wwDBGrid3->cellText(0, "Cumparator"), "ALFA SRL");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel(0) == QStringLiteral("Clienti: %1").arg(all); }))
+    // Read in steps between events: a slow build (the sanitizers) takes well over the default wait.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel(0) == QStringLiteral("Clienti: %1").arg(all); }, 120000))
         << panel(0).toStdString();
     EXPECT_FALSE(dm->adoClienti.moreToRead());
     EXPECT_EQ(frmMain->wwDBGrid3->model()->rowCount(), all);

@@ -380,6 +380,25 @@ void DateTimePicker::setDate(const QDate& d)
     last_ = date();
 }
 
+void DateTimePicker::setDateTime(const QDateTime& dt)
+{
+    if (!keepsTime_ || !dt.isValid()) {
+        setDate(dt.date());
+        return;
+    }
+    // The editor keeps the time of day with every later date it is given.
+    setTime(dt.time());
+    setDate(dt.date());
+}
+
+QDateTime DateTimePicker::dateTime() const
+{
+    const QDate d = date();
+    if (!d.isValid())
+        return {};
+    return QDateTime(d, keepsTime_ ? QDateEdit::time() : QTime(0, 0));
+}
+
 QDate DateTimePicker::date() const
 {
     // What is being typed counts once it is a whole date.

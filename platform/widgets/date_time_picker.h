@@ -16,8 +16,14 @@ public:
     QDate date() const; // invalid while the box is empty
     bool isNull() const;
     void clear() override;
-    void setDateTime(const QDateTime& dt) { setDate(dt.date()); }
-    QDateTime dateTime() const { return QDateTime(date(), QTime(0, 0)); }
+    // The date alone at midnight, unless the box keeps a time of day.
+    void setDateTime(const QDateTime& dt);
+    QDateTime dateTime() const;
+
+    // A box that keeps a time of day (a working date whose documents carry the time they
+    // were made) shows only the date; the time set with setDateTime stays with every date
+    // typed or picked.
+    void setKeepsTime(bool keep) { keepsTime_ = keep; }
 
     // Whether the user may empty the box.
     void setAllowNull(bool allow) { allowNull_ = allow; }
@@ -33,6 +39,7 @@ protected:
 private:
     static QDate nullDate();
     bool allowNull_ = true;
+    bool keepsTime_ = false;
     QDate last_;
 };
 

@@ -12,7 +12,6 @@
 #include "stock/receipts/nir_header_dialog.h"
 #include "stock/shell/main_window.h"
 
-#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "stock/reports/stock_reports.h"
 #include "stock/shell/main_window.h"
 
-#include <QDateTimeEdit>
+#include "platform/widgets/date_time_picker.h"
 
 namespace stock {
 

@@ -19,7 +19,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateTimeEdit>
+#include "platform/widgets/date_time_picker.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>

@@ -21,7 +21,6 @@
 #include <memory>
 
 class QAction;
-class QDateTimeEdit;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -29,6 +28,7 @@ class QToolButton;
 
 namespace widgets {
 class DataSource;
+class DateTimePicker;
 class DBGrid;
 class DBNavigator;
 class IncrementalSearch;
@@ -80,7 +80,7 @@ public:
     widgets::DBGrid* wwDBGrid2 = nullptr;                       // products
     widgets::DBGrid* wwDBGrid3 = nullptr;                       // stock card
     widgets::DBNavigator* wwDBNavigator1 = nullptr;             // stock card edits
-    QDateTimeEdit* datacal = nullptr;                           // working date
+    widgets::DateTimePicker* datacal = nullptr;                 // working date
     QLabel* Label2 = nullptr;                                   // month totals
     QPushButton* Button2 = nullptr;                             // hidden "X"
     QMenu* PopupMenu2 = nullptr;                                // stock card popup

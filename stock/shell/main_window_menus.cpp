@@ -3,12 +3,12 @@
 // their handler names.
 #include "stock/shell/main_window.h"
 
+#include "platform/widgets/date_time_picker.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/guarded.h"
 #include "platform/widgets/guarded_controls.h"
 
 #include <QAction>
-#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -49,17 +49,17 @@ void TfrmStocuri::buildToolbar()
                                  QStringLiteral("Iesire de marfa BC"), plug("BitBtn1Click")));
     bar->addSeparator();
 
-    datacal = new QDateTimeEdit(this);
+    datacal = new widgets::DateTimePicker(this);
     datacal->setObjectName(QStringLiteral("datacal"));
     datacal->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    datacal->setCalendarPopup(true);
+    datacal->setAllowNull(false);
     datacal->setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
     QFont bold = datacal->font();
     bold.setBold(true);
     datacal->setFont(bold);
     datacal->setToolTip(QStringLiteral("Data de lucru a rapoartelor"));
-    datacal->setDateTime(now());
-    connect(datacal, &QDateTimeEdit::dateChanged, this, [this] { widgets::RunGuarded([this] { datacalChange(); }); });
+    datacal->setDate(now().date());
+    connect(datacal, &widgets::DateTimePicker::dateChanged, this, [this] { widgets::RunGuarded([this] { datacalChange(); }); });
     bar->addWidget(datacal);
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));

@@ -3,6 +3,7 @@
 #include "stock_program.h"
 
 #include "platform/testing/grid_input.h"
+#include "platform/testing/type_text.h"
 #include "platform/testing/test_windows.h"
 #include "platform/widgets/data_source.h"
 #include "platform/widgets/db_grid.h"
@@ -11,8 +12,9 @@
 #include "stock/shell/startup.h"
 
 #include <QAction>
-#include <QDateTimeEdit>
+#include "platform/widgets/date_time_picker.h"
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QFont>
 #include <QPushButton>
 #include <QHeaderView>
@@ -184,6 +186,29 @@ TEST_F(MainWindowTest, TheWipeFromTheMenuEmptiesTheCardAndTheMonthTotals)
     EXPECT_EQ(frm->wwDBGrid3->columnFooter("StocCant"), "0");
     EXPECT_EQ(frm->wwDBGrid3->columnFooter("STOCVALORIC"), "0,00");
     EXPECT_EQ(frm->Label2->text(), "    Luna 3; Total NIR=0 ; Total BC=0");
+}
+
+// The working date of the reports takes the date typed, or refuses a day the month lacks
+// with the month's totals left as they were.
+TEST_F(MainWindowTest, TheWorkingDateTakesTheDateTypedOrRefusesAnImpossibleOne)
+{
+    frm->datacal->setDate(QDate(2024, 3, 5));
+    const QString march = frm->Label2->text();
+    ASSERT_TRUE(march.contains("Luna 3;")) << march.toStdString();
+    QWidget* box = frm->datacal;
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    sys::TypeText(box, QStringLiteral("31/02/2024"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Data 31/02/2024 nu exista: februarie 2024 are 29 de zile."});
+    EXPECT_EQ(frm->datacal->findChild<QLineEdit*>()->text(), "31/02/2024");
+    EXPECT_EQ(frm->Label2->text(), march);
+
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    sys::TypeText(box, QStringLiteral("29/02/2024"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(frm->datacal->date(), QDate(2024, 2, 29));
+    EXPECT_TRUE(frm->Label2->text().contains("Luna 2;")) << frm->Label2->text().toStdString();
 }
 
 TEST_F(MainWindowTest, TheAboutBoxNamesTheProgramAndClosesWithOk)

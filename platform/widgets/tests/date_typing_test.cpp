@@ -195,6 +195,38 @@ TEST_F(DateBox, BackspaceTakesBackTypedDigits)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+// A working date: a box that keeps its time of day and shows the date with slashes takes a
+// typed date the same way, and the time stays with it.
+TEST_F(DateBox, AWorkingDateKeepsItsTimeWithTheDateTyped)
+{
+    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    picker->setAllowNull(false);
+    picker->setKeepsTime(true);
+    picker->setDateTime(QDateTime(QDate(2026, 2, 13), QTime(10, 30, 15)));
+    EXPECT_EQ(edit()->text(), QStringLiteral("13/02/2026"));
+    picker->setFocus(Qt::OtherFocusReason);
+
+    clickAt(1);
+    type(QStringLiteral("31"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Data 31/02/2026 nu exista: februarie 2026 are 28 de zile."));
+    EXPECT_EQ(edit()->text(), QStringLiteral("31/02/2026"));
+    EXPECT_EQ(picker->dateTime(), QDateTime(QDate(2026, 2, 13), QTime(10, 30, 15)));
+
+    picker->selectAll();
+    type(QStringLiteral("28.02.2026"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(edit()->text(), QStringLiteral("28/02/2026"));
+    EXPECT_EQ(picker->dateTime(), QDateTime(QDate(2026, 2, 28), QTime(10, 30, 15)));
+
+    // Emptied and left: the box holds a date always.
+    picker->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(picker->dateTime(), QDateTime(QDate(2026, 2, 28), QTime(10, 30, 15)));
+    EXPECT_EQ(dialogs.texts().size(), 2);
+}
+
 TEST(DateTyping, SectionsFillAndMoveOn)
 {
     struct Case {
