@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include "platform/widgets/date_time_picker.h"
+#include "platform/widgets/date_typing.h"
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -155,7 +156,10 @@ void TfrmMain::FormActivate()
 
     AdvPageControl2->setActivePageIndex(0);
     setWindowTitle(MainCaption);
-    calendar->setDateTime(now());
+    // A date refused while typed into the working date re-activates the window with its
+    // message: what the user typed stays for him to mend.
+    if (!widgets::TypingOf(*calendar).active())
+        calendar->setDateTime(now());
     showClientCount();
     StatusBar1->setPanelText(1, QStringLiteral("Data curenta: ") +
                                     suite::FormatDateTime(QStringLiteral("dd.mm.yyyy"), now(), dm_->fs));

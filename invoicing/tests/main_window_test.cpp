@@ -433,7 +433,17 @@ TEST_F(MainWindowTest, TheWorkingDateTakesTheDayTypedOrRefusesAnImpossibleOne)
     EXPECT_EQ(dialogs.lastText(), "Data 31.02.2024 nu exista: februarie 2024 are 29 de zile.");
     EXPECT_EQ(box->findChild<QLineEdit*>()->text(), "31.02.2024");
     EXPECT_EQ(dm->windows().dateTime(Window::Main, ctl::WorkingDate), QDateTime(QDate(2024, 2, 13), QTime(10, 30)));
+    {
+        // The message's window closing activates the main window again: the text stays.
+        QDialog message(frmMain.get());
+        message.show();
+        sys::Activate(&message);
+        message.close();
+        sys::Activate(frmMain.get());
+    }
+    EXPECT_EQ(box->findChild<QLineEdit*>()->text(), "31.02.2024");
 
+    box->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     sys::TypeText(box, QStringLiteral("29.02.2024"));
     QTest::keyClick(box, Qt::Key_Return);
