@@ -83,7 +83,6 @@ const TableColumn* DataSet::Impl::tableColumn(const QString& table, const QStrin
 
 void DataSet::Impl::describe(sqlite3_stmt* st)
 {
-    sqlite3* h = handle();
     const int n = sqlite3_column_count(st);
     std::vector<ColumnInfo> out(static_cast<std::size_t>(n));
     QSet<QString> used;
