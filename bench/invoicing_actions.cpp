@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -298,6 +299,23 @@ void BM_SwitchClient(benchmark::State& state)
     }
     if (p.dm().adoClienti.fieldByName(QStringLiteral("id")).asInteger() != p.facts.busiestClientId)
         state.SkipWithError("the step did not reach the busiest client");
+}
+
+bench::TracedAction MakeTracedSwitchClient()
+{
+    Program& p = program();
+    bench::TracedAction t;
+    t.connections = {&p.dm().cnc, &p.dm().cncst};
+    t.before = [&p] {
+        GoToClient(p.facts.busiestClientId);
+        p.main().wwDBGrid3->setFocus();
+        QTest::keyClick(p.main().wwDBGrid3, Qt::Key_Up);
+    };
+    t.run = [&p] {
+        QTest::keyClick(p.main().wwDBGrid3, Qt::Key_Down);
+        QApplication::processEvents();
+    };
+    return t;
 }
 
 void BM_RawSwitchClient(benchmark::State& state)
@@ -633,32 +651,35 @@ void BM_ValidateWithStockExit(benchmark::State& state)
     Validate(state, program().stockInvoice);
 }
 
-// The same two actions paired with their own statements replayed on raw sqlite3.
+// The validations paired with their own statements replayed on raw sqlite3.
+bench::TracedAction MakeTracedValidation(qint64 invoice)
+{
+    Program& p = program();
+    auto r = std::make_shared<Restorable>();
+    auto hooks = std::make_shared<InvoiceValidationHooks>();
+    bench::TracedAction t;
+    t.connections = {&p.dm().cnc, &p.dm().cncst};
+    t.writes = true;
+    t.before = [&p, r, invoice] {
+        Prepare(*r, invoice);
+        p.dialogs.clear();
+        p.dialogs.answer(sys::Answer::Yes); // validate
+        p.dialogs.answer(sys::Answer::Yes); // take the goods out of stock
+    };
+    t.run = [&p, hooks] {
+        ValidateInvoice(p.dm(), *hooks);
+        QApplication::processEvents();
+    };
+    t.after = [r] {
+        r->stock->rollback();
+        r->invoicing->rollback();
+    };
+    return t;
+}
+
 bench::TracedAction& tracedValidation()
 {
-    static bench::TracedAction a = [] {
-        Program& p = program();
-        auto r = std::make_shared<Restorable>();
-        auto hooks = std::make_shared<InvoiceValidationHooks>();
-        bench::TracedAction t;
-        t.connections = {&p.dm().cnc, &p.dm().cncst};
-        t.writes = true;
-        t.before = [&p, r] {
-            Prepare(*r, p.stockInvoice);
-            p.dialogs.clear();
-            p.dialogs.answer(sys::Answer::Yes); // validate
-            p.dialogs.answer(sys::Answer::Yes); // take the goods out of stock
-        };
-        t.run = [&p, hooks] {
-            ValidateInvoice(p.dm(), *hooks);
-            QApplication::processEvents();
-        };
-        t.after = [r] {
-            r->stock->rollback();
-            r->invoicing->rollback();
-        };
-        return t;
-    }();
+    static bench::TracedAction a = MakeTracedValidation(program().stockInvoice);
     return a;
 }
 
@@ -872,9 +893,35 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     gScale = bench::TakeScale(argc, argv);
+    // --profile: the statements of the heaviest actions timed one by one, then exit.
+    const bool profile = std::find_if(argv + 1, argv + argc, [](const char* a) {
+                             return std::strcmp(a, "--profile") == 0;
+                         }) != argv + argc;
+    argc = static_cast<int>(std::remove_if(argv + 1, argv + argc, [](const char* a) {
+                                return std::strcmp(a, "--profile") == 0;
+                            }) - argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     program(); // the firm is generated and the program started before any timing
+    if (profile) {
+        // Where the three heaviest actions spend their time, statement by statement.
+        std::printf("\n== Switch onto the busiest client\n");
+        MakeTracedSwitchClient().profile(stdout);
+        std::printf("\n== Validate a 50-line invoice without stock\n");
+        MakeTracedValidation(program().plainInvoice).profile(stdout);
+        std::printf("\n== Validate a 50-line invoice with its stock exit\n");
+        MakeTracedValidation(program().stockInvoice).profile(stdout);
+        std::printf("\n== Period totals of a year\n");
+        WithSettingsOpen([&](TNomenclatoare& w) {
+            gSettings = &w;
+            w.PageControl1->setActivePageIndex(TNomenclatoare::PageTotals);
+            w.wwDBMonthCalendar2->setDate(kYearTo);
+            tracedPeriodTotals().profile(stdout);
+            w.PageControl1->setActivePageIndex(TNomenclatoare::PagePriceList);
+        });
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nScale %dx. Ratios of CPU time (the program's action / the raw SQL it needs, same run; medians):\n",

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -235,51 +236,51 @@ public:
     std::int64_t run() const
     {
         std::int64_t sum = 0;
-        for (const StatementTrace::Statement& s : trace_.statements) {
-            sqlite3* h = handles_[s.connection];
-            // A statement with parameters is compiled once and bound, as the programs' reused
-            // statements are; one whose values could not be read back runs from its text.
-            sqlite3_stmt* st = nullptr;
-            const bool bound = !s.sql.empty();
-            if (bound) {
-                sqlite3_stmt*& kept = prepared_[{s.connection, s.sql}];
-                if (!kept && sqlite3_prepare_v2(h, s.sql.c_str(), -1, &kept, nullptr) != SQLITE_OK)
-                    fail(h, s.sql);
-                st = kept;
-                int last = 0; // a bare "?" takes the number after the largest given so far
-                for (const StatementTrace::Value& v : s.values) {
-                    int k = 0;
-                    if (v.parameter == "?")
-                        k = last + 1;
-                    else if (v.parameter[0] == '?')
-                        k = std::atoi(v.parameter.c_str() + 1);
-                    else
-                        k = sqlite3_bind_parameter_index(st, v.parameter.c_str());
-                    last = std::max(last, k);
-                    switch (v.type) {
-                    case SQLITE_INTEGER: sqlite3_bind_int64(st, k, std::stoll(v.text)); break;
-                    case SQLITE_FLOAT: sqlite3_bind_double(st, k, std::strtod(v.text.c_str(), nullptr)); break;
-                    case SQLITE_TEXT: sqlite3_bind_text(st, k, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC); break;
-                    case SQLITE_BLOB: sqlite3_bind_blob(st, k, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC); break;
-                    default: sqlite3_bind_null(st, k); break;
-                    }
-                }
-            } else if (sqlite3_prepare_v2(h, s.expanded.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-                fail(h, s.expanded);
-            }
-            const int n = sqlite3_column_count(st);
-            long rows = 0;
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                sum += ReadRow(st, n);
-                if (++rows >= s.rows)
-                    break;
-            }
-            if (bound)
-                sqlite3_reset(st);
-            else
-                sqlite3_finalize(st);
-        }
+        for (const StatementTrace::Statement& s : trace_.statements)
+            sum += runOne(s);
         return sum;
+    }
+
+    // Where the time goes: the trace replayed once with each statement timed (CPU), the
+    // times summed per statement text, the `top` dearest printed with their runs, rows and
+    // query plans.
+    void profile(std::FILE* out, std::size_t top = 15) const
+    {
+        struct Cost {
+            std::size_t connection = 0;
+            std::string sql;
+            long runs = 0, rows = 0;
+            double ms = 0;
+        };
+        std::map<std::pair<std::size_t, std::string>, Cost> costs;
+        double total = 0;
+        for (const StatementTrace::Statement& s : trace_.statements) {
+            const double t0 = CpuMs();
+            benchmark::DoNotOptimize(runOne(s));
+            const double ms = CpuMs() - t0;
+            total += ms;
+            Cost& c = costs[{s.connection, s.sql.empty() ? s.expanded : s.sql}];
+            c.connection = s.connection;
+            c.sql = s.sql.empty() ? s.expanded : s.sql;
+            ++c.runs;
+            c.rows += s.rows;
+            c.ms += ms;
+        }
+        std::vector<Cost> sorted;
+        for (auto& [key, c] : costs)
+            sorted.push_back(c);
+        std::sort(sorted.begin(), sorted.end(), [](const Cost& a, const Cost& b) { return a.ms > b.ms; });
+        std::fprintf(out, "%zu statements, %zu distinct, %.2f ms CPU\n", trace_.statements.size(), sorted.size(), total);
+        for (std::size_t i = 0; i < sorted.size() && i < top; ++i) {
+            const Cost& c = sorted[i];
+            std::fprintf(out, "%8.2f ms %5ld runs %7ld rows  [%zu] %s\n", c.ms, c.runs, c.rows, c.connection, c.sql.c_str());
+            sqlite3_stmt* st = nullptr;
+            const std::string eqp = "EXPLAIN QUERY PLAN " + c.sql;
+            if (sqlite3_prepare_v2(handles_[c.connection], eqp.c_str(), -1, &st, nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    std::fprintf(out, "             %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+            sqlite3_finalize(st);
+        }
     }
 
     // For an action that writes: an outer transaction on every file, rolled back after.
@@ -297,6 +298,63 @@ public:
     std::size_t statementCount() const { return trace_.statements.size(); }
 
 private:
+    static double CpuMs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+
+    // One statement of the trace: compiled once and bound when its values were read back,
+    // else run from its text; stepped as far as the action stepped it.
+    std::int64_t runOne(const StatementTrace::Statement& s) const
+    {
+        std::int64_t sum = 0;
+        sqlite3* h = handles_[s.connection];
+        // A statement with parameters is compiled once and bound, as the programs' reused
+        // statements are; one whose values could not be read back runs from its text.
+        sqlite3_stmt* st = nullptr;
+        const bool bound = !s.sql.empty();
+        if (bound) {
+            sqlite3_stmt*& kept = prepared_[{s.connection, s.sql}];
+            if (!kept && sqlite3_prepare_v2(h, s.sql.c_str(), -1, &kept, nullptr) != SQLITE_OK)
+                fail(h, s.sql);
+            st = kept;
+            int last = 0; // a bare "?" takes the number after the largest given so far
+            for (const StatementTrace::Value& v : s.values) {
+                int k = 0;
+                if (v.parameter == "?")
+                    k = last + 1;
+                else if (v.parameter[0] == '?')
+                    k = std::atoi(v.parameter.c_str() + 1);
+                else
+                    k = sqlite3_bind_parameter_index(st, v.parameter.c_str());
+                last = std::max(last, k);
+                switch (v.type) {
+                case SQLITE_INTEGER: sqlite3_bind_int64(st, k, std::stoll(v.text)); break;
+                case SQLITE_FLOAT: sqlite3_bind_double(st, k, std::strtod(v.text.c_str(), nullptr)); break;
+                case SQLITE_TEXT: sqlite3_bind_text(st, k, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC); break;
+                case SQLITE_BLOB: sqlite3_bind_blob(st, k, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC); break;
+                default: sqlite3_bind_null(st, k); break;
+                }
+            }
+        } else if (sqlite3_prepare_v2(h, s.expanded.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            fail(h, s.expanded);
+        }
+        const int n = sqlite3_column_count(st);
+        long rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            sum += ReadRow(st, n);
+            if (++rows >= s.rows)
+                break;
+        }
+        if (bound)
+            sqlite3_reset(st);
+        else
+            sqlite3_finalize(st);
+        return sum;
+    }
+
     [[noreturn]] static void fail(sqlite3* h, const std::string& sql)
     {
         std::fprintf(stderr, "replay: %s: %s\n", sql.c_str(), sqlite3_errmsg(h));
@@ -332,8 +390,26 @@ struct TracedAction {
         }
     }
 
-    // Records the action once (untimed), then times its replay.
-    void measureRaw(benchmark::State& state)
+    // Records the action once, then prints where its replay spends its time (see
+    // RawReplay::profile), after one replay that warms the page cache.
+    void profile(std::FILE* out, std::size_t top = 15)
+    {
+        record();
+        RawReplay replay(*trace);
+        for (int pass = 0; pass < 2; ++pass) {
+            if (writes)
+                replay.begin();
+            if (pass == 0)
+                benchmark::DoNotOptimize(replay.run());
+            else
+                replay.profile(out, top);
+            if (writes)
+                replay.rollback();
+        }
+    }
+
+    // The action run once (untimed) with its statements recorded.
+    void record()
     {
         if (before)
             before();
@@ -342,6 +418,12 @@ struct TracedAction {
         trace->stop();
         if (after)
             after();
+    }
+
+    // Records the action once (untimed), then times its replay.
+    void measureRaw(benchmark::State& state)
+    {
+        record();
         RawReplay replay(*trace);
         for (auto _ : state) {
             if (writes) {

@@ -286,19 +286,24 @@ void ValidateInvoice(Tdm& dm, const InvoiceValidationHooks& hooks)
     }
     sys::Dialogs().message(QStringLiteral("Data facturii si cea a expeditiei este cea de astazi"));
 
-    ShowInvoiceAgain(dm, FieldOf(inv, "id").value());
+    // The client's list is read again after the last write of the action where it can be:
+    // a write first has a list still being read read to its end, and the busiest client's
+    // list is long. The invoice row already holds what was stored.
     SaveClientLastInvoice(dm);
     IssueStockOfCurrentInvoice(dm);
 
-    if (PaymentModeOffersReceipt(FieldOf(inv, "Comentariu").asString())) {
-        // A negative invoice (a storno) is not collected: no receipt is offered for it.
-        const bool collectable = FieldOf(inv, "Total").asCurrency().count >= 0;
-        if (collectable &&
-            sys::Dialogs().askYesNo(QStringLiteral("Doriti sa emiteti si chitanta?")) == sys::Answer::Yes)
-            IssueReceipt(dm, hooks);
-        else if (hooks.previewInvoice)
-            hooks.previewInvoice();
+    if (!PaymentModeOffersReceipt(FieldOf(inv, "Comentariu").asString())) {
+        dm.RecalcClientBalance();
+        ShowInvoiceAgain(dm, id);
+        return;
     }
+    ShowInvoiceAgain(dm, id);
+    // A negative invoice (a storno) is not collected: no receipt is offered for it.
+    const bool collectable = FieldOf(inv, "Total").asCurrency().count >= 0;
+    if (collectable && sys::Dialogs().askYesNo(QStringLiteral("Doriti sa emiteti si chitanta?")) == sys::Answer::Yes)
+        IssueReceipt(dm, hooks);
+    else if (hooks.previewInvoice)
+        hooks.previewInvoice();
     dm.RecalcClientBalance();
 }
 

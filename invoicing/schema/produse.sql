@@ -181,8 +181,11 @@ CREATE TABLE Facturi (
     Datachitantei      DATETIME TEXT,
     Suma               CURRENCY
 );
-CREATE INDEX idx_Facturi_id_cump ON Facturi (id_cump);
-CREATE INDEX idx_Facturi_data ON Facturi (data);
+-- A client's invoices newest first without sorting them (the list shows its first rows
+-- before the rest are read), and its balance summed from the index alone.
+CREATE INDEX idx_Facturi_client ON Facturi (id_cump, data, nf, bifat, Total);
+-- A period's invoices, numbered or not, from the index alone.
+CREATE INDEX idx_Facturi_data_nf ON Facturi (data, nf);
 -- The duplicate-number check of every validation looks the number up.
 CREATE INDEX idx_Facturi_nf ON Facturi (nf);
 -- A list of invoices sorted by total shows its first rows without sorting them all.
@@ -216,9 +219,11 @@ CREATE TABLE ServCumparate (
     Total            INTEGER,
     ValidarePrint    TINYINT
 );
-CREATE INDEX idx_ServCumparate_id_fact ON ServCumparate (id_fact);
--- An invoice's first line (by number, then entry): one search for the period totals.
+-- An invoice's lines, and its first line (by number, then entry): one search for the
+-- period totals.
 CREATE INDEX idx_ServCumparate_nc ON ServCumparate (id_fact, NC);
+-- The period totals group a period's lines by name and category from the index alone.
+CREATE INDEX idx_ServCumparate_totals ON ServCumparate (id_fact, Denumire, categorie, Cantitate, Valoare, ValoareTVA);
 
 -- Receipts and other payments of invoices.
 CREATE TABLE Incasari (
@@ -254,7 +259,8 @@ CREATE TABLE Incasari (
     Cam9            VARCHAR(50),
     moneda          VARCHAR(10)
 );
-CREATE INDEX idx_Incasari_id_act ON Incasari (id_act);
+-- An invoice's receipts; a client's paid sum from the index alone.
+CREATE INDEX idx_Incasari_act_suma ON Incasari (id_act, Suma);
 
 -- Delivery notes.
 CREATE TABLE Proforme (

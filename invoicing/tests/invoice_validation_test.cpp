@@ -465,6 +465,22 @@ TEST_F(InvoiceActionsTest, CancellingMarksTheInvoiceAndTakesItOutOfTheBalance)
     EXPECT_EQ(dialogs.texts().last(), "Nu puteti anula facturi anulate");
 }
 
+// The balance is written before the client's list is read again: the status bar and the
+// client's row show it with the receipt of the invoice just numbered, and the list shows
+// the invoice numbered and current.
+TEST_F(InvoiceActionsTest, ValidationShowsTheBalanceWithTheInvoiceJustNumbered)
+{
+    dm->RecalcClientBalance();
+    ASSERT_DOUBLE_EQ(sold(), 280.8);
+    goToInvoice(1);
+    validate();
+    EXPECT_DOUBLE_EQ(sold(), 180.8) << "380.8 invoiced, the receipts of 100 of invoices 1 and 2 paid";
+    EXPECT_EQ(windows.panels[4], "Sold cumparator: 180,80");
+    EXPECT_EQ(dm->adoClienti.fieldByName("Sold").asCurrency().count, 1808000);
+    EXPECT_EQ(dm->adoNrFAct.fieldByName("id").asInteger(), 1);
+    EXPECT_EQ(dm->adoNrFAct.fieldByName("nf").asInteger(), 120);
+}
+
 TEST_F(InvoiceActionsTest, BalanceCountsAnEmptyCancelMarkAsInForce)
 {
     struct Case {

@@ -42,6 +42,7 @@ void Command::setSql(const QString& sql)
     stmt_ = nullptr;
     namesRead_ = false;
     names_.clear();
+    foldedNames_.clear();
     sql_ = sql;
 }
 
@@ -96,6 +97,9 @@ QStringList Command::parameterNames()
         names << name;
     }
     names_ = names;
+    foldedNames_.clear();
+    for (const QString& n : names)
+        foldedNames_ << n.toCaseFolded();
     namesRead_ = true;
     return names;
 }
@@ -108,10 +112,11 @@ Command& Command::bind(const QString& name, const QVariant& value)
     // A statement's named parameter is the field the text goes to.
     if (value.metaType().id() == QMetaType::QString)
         RequirePlainText(wanted, value.toString());
-    const QStringList names = parameterNames();
+    parameterNames();
+    wanted = wanted.toCaseFolded();
     bool found = false;
-    for (int i = 0; i < names.size(); ++i) {
-        if (names[i].compare(wanted, Qt::CaseInsensitive) == 0) {
+    for (int i = 0; i < foldedNames_.size(); ++i) {
+        if (foldedNames_[i] == wanted) {
             sqlite3_reset(stmt_);
             stepped_ = false;
             BindVariant(stmt_, i + 1, value);

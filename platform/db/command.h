@@ -57,6 +57,7 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     bool stepped_ = false;
     QStringList names_; // of the prepared statement, read once: a row of 20 values binds by name 20 times
+    QStringList foldedNames_; // the same, case-folded: a bind by name compares each once
     bool namesRead_ = false;
 };
 

@@ -53,6 +53,9 @@ private:
 
 namespace {
 
+// The rows whose content a column's fitted width follows (those around the top of the list).
+constexpr int kFitRows = 64;
+
 bool IsCtrlTab(const QKeyEvent& key)
 {
     return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && (key.modifiers() & Qt::ControlModifier);
@@ -208,6 +211,9 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(false);
+    // Columns fit the content of about a screen of rows: measuring a long list's first
+    // thousand rows (Qt's default) on every re-read cost more than reading them.
+    horizontalHeader()->setResizeContentsPrecision(kFitRows);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(16);
@@ -561,7 +567,10 @@ bool DBGrid::followsTheGrid(int logical) const
 void DBGrid::resizeEvent(QResizeEvent* e)
 {
     QTableView::resizeEvent(e);
-    fitColumnsToRoom();
+    // Only the width gives the columns room: a scroll bar coming or going under them (as a
+    // move along the rows lays the grid out again) leaves the fit as it is.
+    if (e->size().width() != e->oldSize().width())
+        fitColumnsToRoom();
 }
 
 void DBGrid::setShowFooter(bool on)
