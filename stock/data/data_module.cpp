@@ -197,6 +197,13 @@ void Tdm::declareDataSets()
     adoTMP.fieldDefaults(QStringLiteral("PretUn")).displayFormat = QStringLiteral("0.00##");
     for (const char* f : {"ValoareFTVA", "TVA", "Total", "pretiesire"})
         adoTMP.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");
+    // The lines of issued receipts and vouchers, as the card shows them.
+    for (db::DataSet* lines : {&adoPrpeNIR, &adoPrpeBC}) {
+        for (const char* f : {"PretUTVA", "Pretutva"})
+            lines->fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00##");
+        for (const char* f : {"ValoarecuTVA", "StocValoricTVAi", "tva", "IesiriValorice", "iesirivaloricetva"})
+            lines->fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");
+    }
 }
 
 void Tdm::conectare(const QString& exeFolder)

@@ -1,5 +1,6 @@
 #include "stock/receipt_listing/issued_totals.h"
 
+#include "common/money_text.h"
 #include "ledgers/stock/stock_ledger.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
@@ -29,8 +30,8 @@ QString ReceiptLinesTotalText(db::Connection& baza, qint64 receiptId, const suit
     q.bind(QStringLiteral("padj"),
            QStringLiteral("%") + QString::fromUtf8(AdjustmentProductName) + QStringLiteral("%"));
     const QVariant sum = q.scalar();
-    // The stored amounts have four decimals: their sum is written exactly.
-    return sum.isNull() ? QString() : suite::CurrToStr(db::VariantToCurrency(sum).count, fs);
+    // Summed exactly from the stored four decimals, shown in cents as every amount.
+    return sum.isNull() ? QString() : suite::MoneyText(db::VariantToCurrency(sum).value(), fs);
 }
 
 void BindYear(db::DataSet& ds, int year)
@@ -46,7 +47,7 @@ QString VoucherTotalText(db::DataSet& ADODataSet2, qint64 nr, int year, const su
     BindYear(ADODataSet2, year);
     ADODataSet2.open();
     const QVariant sum = ADODataSet2.isEmpty() ? QVariant() : ADODataSet2.field(0).value();
-    return sum.isNull() ? QString() : suite::FloatToStr(sum.toDouble(), fs);
+    return sum.isNull() ? QString() : suite::MoneyText(db::VariantToCurrency(sum).value(), fs);
 }
 
 } // namespace stock

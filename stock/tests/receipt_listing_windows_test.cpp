@@ -125,9 +125,10 @@ TEST_F(ReceiptListingWindowsTest, ThePanelListsReceiptsTheirLinesAndVouchersWith
         EXPECT_EQ(column(panel->wwDBGrid1, "nr"), QStringList({"1", "1", "2", "3"}));
         clickRow(panel->wwDBGrid1, 1); // receipt 1 of 2025
         EXPECT_EQ(column(panel->wwDBGrid2, "denumire"), QStringList({"Surub M6", "AJUSTARE"}));
-        EXPECT_EQ(panel->Edit1->text(), "2,386") << "AJUSTARE is not in the total";
+        EXPECT_EQ(column(panel->wwDBGrid2, "ValoarecuTVA"), QStringList({"2,39", "3,00"})); // 2,386 in cents
+        EXPECT_EQ(panel->Edit1->text(), "2,39") << "AJUSTARE is not in the total";
         clickRow(panel->wwDBGrid1, 0);
-        EXPECT_EQ(panel->Edit1->text(), "129");
+        EXPECT_EQ(panel->Edit1->text(), "129,00");
 
         // The first title click sorts descending.
         QHeaderView* titles = panel->wwDBGrid1->horizontalHeader();
@@ -141,11 +142,11 @@ TEST_F(ReceiptListingWindowsTest, ThePanelListsReceiptsTheirLinesAndVouchersWith
         EXPECT_EQ(panel->wwDBGrid3->model()->rowCount(), 0);
         EXPECT_EQ(panel->adAnBC->value(), 2009);
         retype(panel->adAnBC, "2024");
-        EXPECT_EQ(column(panel->wwDBGrid3, "IesiriValorice"), QStringList({"25"}));
+        EXPECT_EQ(column(panel->wwDBGrid3, "IesiriValorice"), QStringList({"25,00"}));
         EXPECT_EQ(panel->Edit2->text(), "29,75");
         retype(panel->adAnBC, "2025");
-        EXPECT_EQ(column(panel->wwDBGrid3, "IesiriValorice"), QStringList({"10"}));
-        EXPECT_EQ(panel->Edit2->text(), "11,9");
+        EXPECT_EQ(column(panel->wwDBGrid3, "IesiriValorice"), QStringList({"10,00"}));
+        EXPECT_EQ(panel->Edit2->text(), "11,90");
         click(panel->BitBtn1);
     });
     frm->menuAction(QStringLiteral("Operatii > NIR-uri si BC-uri emise"))->trigger();

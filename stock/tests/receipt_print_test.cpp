@@ -179,11 +179,11 @@ TEST(ReceiptPrintBoxes, TheNumberAndTheYearAreWholeNumbers)
 
 TEST_F(ReceiptPrintTest, TheListTotalsLeaveOutAdjustmentsAndFindVouchersByTheirYear)
 {
-    EXPECT_EQ(ReceiptLinesTotalText(dm->cnc, 2, dm->fs), "2,386") << "AJUSTARE left out";
-    EXPECT_EQ(ReceiptLinesTotalText(dm->cnc, 1, dm->fs), "129") << "119 + 7 + 3";
+    EXPECT_EQ(ReceiptLinesTotalText(dm->cnc, 2, dm->fs), "2,39") << "AJUSTARE left out; 2,386 in cents";
+    EXPECT_EQ(ReceiptLinesTotalText(dm->cnc, 1, dm->fs), "129,00") << "119 + 7 + 3";
     EXPECT_EQ(ReceiptLinesTotalText(dm->cnc, 99, dm->fs), "");
     EXPECT_EQ(VoucherTotalText(dm->ADODataSet2, 1, 2024, dm->fs), "29,75");
-    EXPECT_EQ(VoucherTotalText(dm->ADODataSet2, 1, 2025, dm->fs), "11,9");
+    EXPECT_EQ(VoucherTotalText(dm->ADODataSet2, 1, 2025, dm->fs), "11,90");
     EXPECT_EQ(VoucherTotalText(dm->ADODataSet2, 1, 2023, dm->fs), "");
 }
 
