@@ -11,6 +11,7 @@
 #include "ledgers/cash/testing/cash_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/testing/test_suite_fixture.h"
+#include "platform/testing/workstation_process.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -45,12 +46,7 @@ INSERT INTO FacturiIntrate (id, id_cump, NF, SerieFact, Data, SumaTotala, Bifat,
 
     std::unique_ptr<QProcess> launch(const QString& program, const QStringList& args)
     {
-        auto p = std::make_unique<QProcess>();
-        p->setProgram(QStringLiteral(SUITE_BINARY_DIR "/tests/") + program);
-        p->setArguments(args);
-        p->start();
-        EXPECT_TRUE(p->waitForStarted(10000)) << p->errorString().toStdString();
-        return p;
+        return sys::StartWorkstation(QStringLiteral(SUITE_BINARY_DIR "/tests/") + program, args);
     }
     std::unique_ptr<QProcess> incomingDesk(const QString& actions, quint32 seed, int rounds)
     {
@@ -64,28 +60,6 @@ INSERT INTO FacturiIntrate (id, id_cump, NF, SerieFact, Data, SumaTotala, Bifat,
                       {folder.path(QStringLiteral("Dum_Trel")), QString::number(seed), QString::number(rounds)});
     }
 
-    static QByteArray waitUntilReady(QProcess& p)
-    {
-        QByteArray output;
-        while (!output.contains("ready\n") && p.waitForReadyRead(30000))
-            output += p.readAllStandardOutput();
-        EXPECT_TRUE(output.contains("ready\n")) << output.toStdString() << p.readAllStandardError().toStdString();
-        return output;
-    }
-    static void go(QProcess& p)
-    {
-        p.write("go\n");
-        EXPECT_TRUE(p.waitForBytesWritten(10000));
-    }
-    static QString finish(QProcess& p)
-    {
-        EXPECT_TRUE(p.waitForFinished(120000)) << "a workstation hangs";
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        const QString errors = QString::fromUtf8(p.readAllStandardError());
-        EXPECT_EQ(p.exitCode(), 0) << qPrintable(errors);
-        EXPECT_FALSE(errors.contains(QLatin1String("database is locked"), Qt::CaseInsensitive)) << qPrintable(errors);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
     static void expectEveryActionAnswered(const QString& output)
     {
         EXPECT_FALSE(output.contains(QLatin1String("locked"), Qt::CaseInsensitive)) << qPrintable(output);
@@ -128,12 +102,12 @@ TEST_F(CashWorkstations, TwoIncomingAndTwoCashBookDesksAtOnceKeepTheBookWhole)
     desks.push_back(cashDesk(5, 40));
     desks.push_back(cashDesk(6, 40));
     for (auto& d : desks)
-        waitUntilReady(*d);
+        sys::WaitUntilReady(*d);
     for (auto& d : desks)
-        go(*d);
+        sys::Go(*d);
     QString all;
     for (auto& d : desks) {
-        const QString output = finish(*d);
+        const QString output = sys::FinishWorkstation(*d);
         expectEveryActionAnswered(output);
         all += output;
     }
@@ -157,10 +131,10 @@ TEST_F(CashWorkstations, KilledAtRandomPointsLeavesNothingUnnoticedAndTheNextSta
         const bool cashBook = kill % 3 == 2;
         std::unique_ptr<QProcess> p =
             cashBook ? cashDesk(kill, 100000) : incomingDesk(QStringLiteral("p,d,e"), kill, 100000);
-        QByteArray output = waitUntilReady(*p);
+        QByteArray output = sys::WaitUntilReady(*p);
         // Whatever the desk killed before left half done is finished by an incoming desk's start.
         expectWhole(!cashBook);
-        go(*p);
+        sys::Go(*p);
         QThread::msleep(random.bounded(300));
         p->kill();
         p->waitForFinished(10000);
@@ -174,9 +148,9 @@ TEST_F(CashWorkstations, KilledAtRandomPointsLeavesNothingUnnoticedAndTheNextSta
             return;
     }
     std::unique_ptr<QProcess> last = incomingDesk(QString(), 0, 0);
-    waitUntilReady(*last);
-    go(*last);
-    expectEveryActionAnswered(finish(*last));
+    sys::WaitUntilReady(*last);
+    sys::Go(*last);
+    expectEveryActionAnswered(sys::FinishWorkstation(*last));
     expectWhole(true);
     RecordProperty("kills_that_left_a_payment_half_done", halfDone);
     if (qEnvironmentVariableIsSet("SHOW_WORKSTATIONS"))

@@ -9,15 +9,6 @@
 
 namespace cashbook {
 
-namespace {
-
-QVariant Amount(suite::Currency c)
-{
-    return double(c.value());
-}
-
-} // namespace
-
 std::optional<suite::Currency> ParseAmount(const QString& text)
 {
     QString t = text.trimmed();
@@ -84,8 +75,8 @@ qint64 InsertOperation(db::Connection& rc, qint64 sheetId, const QVariant& day, 
     c.bind(QStringLiteral("pa"), op.nractcasa);
     c.bind(QStringLiteral("px"), op.nranexa);
     c.bind(QStringLiteral("pe"), op.explicatii);
-    c.bind(QStringLiteral("pi"), Amount(op.incasari));
-    c.bind(QStringLiteral("pp"), Amount(op.plati));
+    c.bind(QStringLiteral("pi"), db::CurrencyVariant(op.incasari));
+    c.bind(QStringLiteral("pp"), db::CurrencyVariant(op.plati));
     c.bind(QStringLiteral("pd"), day);
     c.execute();
     return nrcrt;
@@ -96,7 +87,7 @@ qint64 InsertOperation(db::Connection& rc, qint64 sheetId, const QVariant& day, 
 qint64 AddOperation(db::Connection& rc, qint64 sheetId, const OperationInput& op)
 {
     db::Transaction t(rc);
-    db::Command& sheet = rc.reused(QStringLiteral("SELECT Data, Sold FROM FiseRC WHERE idFisa = :pf"),
+    db::Command& sheet = rc.reused(QStringLiteral("SELECT Data FROM FiseRC WHERE idFisa = :pf"),
                                    QStringLiteral("Citirea fisei"));
     sheet.reset();
     sheet.bind(QStringLiteral("pf"), sheetId);
@@ -125,7 +116,7 @@ qint64 AddSheetWithOperation(db::Connection& rc, const PendingSheet& pending, co
                                QStringLiteral("Adaugarea fisei"));
     c.reset();
     c.bind(QStringLiteral("pd"), day);
-    c.bind(QStringLiteral("ps"), Amount(sold));
+    c.bind(QStringLiteral("ps"), db::CurrencyVariant(sold));
     c.bind(QStringLiteral("pn"), start.nrpoz);
     c.execute();
     const qint64 id = c.lastInsertId();
@@ -143,7 +134,7 @@ void SetOpeningBalance(db::Connection& rc, qint64 sheetId, suite::Currency sold)
     db::Command& c = rc.reused(QStringLiteral("UPDATE FiseRC SET Sold = :ps WHERE idFisa = :pf"),
                                QStringLiteral("Soldul fisei"));
     c.reset();
-    c.bind(QStringLiteral("ps"), Amount(sold));
+    c.bind(QStringLiteral("ps"), db::CurrencyVariant(sold));
     c.bind(QStringLiteral("pf"), sheetId);
     if (c.execute() == 0)
         throw cash::SheetGone("Fisa nu mai exista.");

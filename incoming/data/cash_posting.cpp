@@ -14,11 +14,6 @@ namespace incoming {
 
 namespace {
 
-QVariant Amount(suite::Currency c)
-{
-    return double(c.value());
-}
-
 // One operation booked for a payment, with its sheet's day.
 struct BookedOperation {
     qint64 id = 0;
@@ -48,7 +43,7 @@ qint64 AddSheet(db::Connection& rc, const QDate& day, suite::Currency opening)
     db::Command i(rc, QStringLiteral("INSERT INTO FiseRC (Data, nrpoz, Sold) VALUES (?, ?, ?)"));
     i.bind(0, db::ToIsoText(day));
     i.bind(1, cash::SheetsBefore(rc, day) + 1);
-    i.bind(2, Amount(opening));
+    i.bind(2, db::CurrencyVariant(opening));
     i.execute();
     return i.lastInsertId();
 }
@@ -80,7 +75,7 @@ void InsertOperation(db::Connection& rc, qint64 sheetId, const CashPayment& paym
     i.bind(4, payment.categoryId);
     i.bind(5, payment.paymentId);
     i.bind(6, payment.explanation);
-    i.bind(7, Amount(payment.amount));
+    i.bind(7, db::CurrencyVariant(payment.amount));
     i.bind(8, db::ToIsoText(payment.day));
     i.execute();
 }
@@ -106,7 +101,7 @@ void DeleteEmptiedSheet(db::Connection& rc, qint64 sheetId)
                                  .arg(QLatin1String(cash::SheetOrder)));
         if (next.step() && next.column(0).toLongLong() > sheetId) {
             db::Command u(rc, QStringLiteral("UPDATE FiseRC SET Sold = ? WHERE idFisa = ?"));
-            u.bind(0, Amount(first->opening));
+            u.bind(0, db::CurrencyVariant(first->opening));
             u.bind(1, next.column(0).toLongLong());
             u.execute();
         }
@@ -244,7 +239,7 @@ CashFollow FollowPayment(db::Connection& rc, qint64 paymentId, const std::option
             u.bind(0, *sheet);
             u.bind(1, cash::NextRowNumber(rc, *sheet));
             u.bind(2, db::ToIsoText(payment->day));
-            u.bind(3, Amount(payment->amount));
+            u.bind(3, db::CurrencyVariant(payment->amount));
             u.bind(4, payment->documentNumber);
             u.bind(5, op.id);
             u.execute();
@@ -253,7 +248,7 @@ CashFollow FollowPayment(db::Connection& rc, qint64 paymentId, const std::option
             done = CashFollow::Updated;
         } else if (op.amount != payment->amount || op.documentNumber != payment->documentNumber) {
             db::Command u(rc, QStringLiteral("UPDATE FISE_OPER SET plati = ?, nractcasa = ? WHERE id = ?"));
-            u.bind(0, Amount(payment->amount));
+            u.bind(0, db::CurrencyVariant(payment->amount));
             u.bind(1, payment->documentNumber);
             u.bind(2, op.id);
             u.execute();
@@ -267,6 +262,24 @@ CashFollow FollowPayment(db::Connection& rc, qint64 paymentId, const std::option
     return done;
 }
 
+namespace {
+
+// For a payment not booked yet that comes before the book's first sheet: the opening balance
+// the user types for the book, asked before any write lock. False when he cancels.
+bool AskOpeningIfNeeded(db::Connection& rc, const CashPayment& payment, const AskOpeningBalance& askOpeningBalance,
+                        std::optional<suite::Currency>& typed)
+{
+    if (IsBookedInCashBook(rc, payment.paymentId))
+        return true;
+    const std::optional<OpeningProposal> proposal = OpeningNeeded(rc, payment);
+    if (!proposal)
+        return true;
+    typed = askOpeningBalance(*proposal);
+    return typed.has_value();
+}
+
+} // namespace
+
 CashBooking BookCashOperation(db::Connection& rc, const CashPayment& payment,
                               const AskOpeningBalance& askOpeningBalance)
 {
@@ -274,13 +287,8 @@ CashBooking BookCashOperation(db::Connection& rc, const CashPayment& payment,
     // must not wait on an open input box); under the lock the book is read again, and an earlier
     // sheet that appeared meanwhile gives the balance instead.
     std::optional<suite::Currency> typed;
-    if (!IsBookedInCashBook(rc, payment.paymentId)) {
-        if (const std::optional<OpeningProposal> proposal = OpeningNeeded(rc, payment)) {
-            typed = askOpeningBalance(*proposal);
-            if (!typed)
-                return CashBooking::Cancelled;
-        }
-    }
+    if (!AskOpeningIfNeeded(rc, payment, askOpeningBalance, typed))
+        return CashBooking::Cancelled;
     db::Transaction t(rc);
     if (IsBookedInCashBook(rc, payment.paymentId))
         return CashBooking::AlreadyBooked;
@@ -304,13 +312,8 @@ CashBooking PostPaymentToCashBook(db::Connection& baza, db::Connection& rc, qint
     if (!seen)
         return CashBooking::PaymentGone;
     std::optional<suite::Currency> typed;
-    if (!IsBookedInCashBook(rc, paymentId)) {
-        if (const std::optional<OpeningProposal> proposal = OpeningNeeded(rc, *seen)) {
-            typed = askOpeningBalance(*proposal);
-            if (!typed)
-                return CashBooking::Cancelled;
-        }
-    }
+    if (!AskOpeningIfNeeded(rc, *seen, askOpeningBalance, typed))
+        return CashBooking::Cancelled;
     // Both write locks: the payment cannot be deleted on another workstation while it is booked.
     db::Transaction payments(baza);
     const std::optional<CashPayment> stored = ReadCashPayment(baza, paymentId);

@@ -3,6 +3,7 @@
 #include "invoicing/clients/client_list.h"
 #include "invoicing/clients/client_register_host.h"
 #include "invoicing/clients/client_states.h"
+#include "invoicing/data/month_names.h"
 #include "invoicing/data/data_module.h"
 #include "invoicing/data/widget_windows.h"
 #include "platform/db/command.h"

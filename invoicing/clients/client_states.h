@@ -2,7 +2,6 @@
 // Client states (`Clienti.Stare`, codes 0 to 9) and the pick lists of a client's data.
 // The client list and the new-client dialog name the states alike except codes 5 to 7,
 // which the dialog spells as the action taken ("Suspendare ...").
-#include "invoicing/data/month_names.h" // MonthNames, with the other pick lists
 
 #include <QList>
 #include <QPair>

@@ -98,12 +98,6 @@ struct ContractBiller::Statements {
                               ":PretUnitar, :Valoare, :ValoareTVA, :id_fact, :NC, :categorie, '', 0)"),
                kPurpose),
           grant(cnc, QStringLiteral("Update LuniGratuite set Acordata = 1 where id = :id"), kPurpose),
-          // A service named free grants the chosen month's row, if the contract has one.
-          grantByMonth(cnc,
-                       QStringLiteral("Update LuniGratuite set Acordata = 1 where id = (Select id from LuniGratuite "
-                                      "where id_contract = :idc and luna = :luna COLLATE ROCASE and an = :an "
-                                      "order by (Acordata is null or Acordata = 0) desc, id LIMIT 1)"),
-                       kPurpose),
           sums(cnc,
                QStringLiteral("Select Sum(ValoareTVA), Sum(Valoare), Sum(Valoare+ValoareTVA) from ServCumparate "
                               "where id_fact = :id"),
@@ -114,7 +108,7 @@ struct ContractBiller::Statements {
           lastInvoice(cnc, QStringLiteral("Update Clienti set UltimaFactura = :d where id = :id"), kPurpose)
     {
     }
-    db::Command client, contract, currentContract, services, settings, header, line, grant, grantByMonth, sums,
+    db::Command client, contract, currentContract, services, settings, header, line, grant, sums,
         totals, lastInvoice;
 };
 
@@ -267,14 +261,10 @@ BillingResult ContractBiller::bill(const BillingRequest& r)
         l.bind(QStringLiteral("categorie"), r.categorie);
         l.execute();
     }
+    // A service named free grants the month's row found above (under this write), if any.
     if (grant && freeMonth) {
         s.grant.bind(QStringLiteral("id"), freeMonth->id);
         s.grant.execute();
-    } else if (grant) {
-        s.grantByMonth.bind(QStringLiteral("idc"), r.contractId);
-        s.grantByMonth.bind(QStringLiteral("luna"), r.choice.monthName);
-        s.grantByMonth.bind(QStringLiteral("an"), yearText);
-        s.grantByMonth.execute();
     }
 
     s.sums.bind(QStringLiteral("id"), result.invoiceId);

@@ -1,6 +1,6 @@
 #include "invoicing/receipts/paid_until_dialog.h"
 
-#include "invoicing/clients/client_states.h" // MonthNames
+#include "invoicing/data/month_names.h"
 #include "invoicing/data/data_module.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"

@@ -3,7 +3,7 @@
 // and the disconnection of non-payers.
 #include "dm_fixture.h"
 
-#include "invoicing/clients/client_states.h"
+#include "invoicing/data/month_names.h"
 #include "invoicing/contracts/contract_actions.h"
 #include "invoicing/receipts/receipt_actions.h"
 #include "invoicing/contracts/contract_amounts.h"

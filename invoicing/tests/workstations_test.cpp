@@ -7,6 +7,8 @@
 // done or refused with a message, and no document is left without its lines.
 #include "dm_fixture.h"
 
+#include "platform/testing/workstation_process.h"
+
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -84,41 +86,10 @@ protected:
 
     std::unique_ptr<QProcess> launch(const QString& actions, quint32 seed, int rounds)
     {
-        auto p = std::make_unique<QProcess>();
-        p->setProgram(QStringLiteral(SUITE_BINARY_DIR "/tests/invoicing_workstation"));
-        p->setArguments({suite_->exeFolder(), QString::number(kClient), QString::number(kReceiptInvoice),
-                         IdList(kFirstInvoice, invoices_), IdList(kFirstReceipt, receipts_), actions,
-                         QString::number(seed), QString::number(rounds)});
-        p->start();
-        EXPECT_TRUE(p->waitForStarted(10000)) << p->errorString().toStdString();
-        return p;
-    }
-
-    // What a workstation printed up to its "ready" (its stock exits offered again).
-    static QByteArray waitUntilReady(QProcess& p)
-    {
-        QByteArray output;
-        while (!output.contains("ready\n") && p.waitForReadyRead(20000))
-            output += p.readAllStandardOutput();
-        EXPECT_TRUE(output.contains("ready\n")) << output.toStdString();
-        return output;
-    }
-
-    static void go(QProcess& p)
-    {
-        p.write("go\n");
-        EXPECT_TRUE(p.waitForBytesWritten(10000));
-    }
-
-    // Waits for the end of a workstation and hands back what it printed.
-    static QString finish(QProcess& p)
-    {
-        EXPECT_TRUE(p.waitForFinished(60000)) << "a workstation hangs";
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        const QString errors = QString::fromUtf8(p.readAllStandardError());
-        EXPECT_EQ(p.exitCode(), 0) << qPrintable(errors);
-        EXPECT_FALSE(errors.contains(QLatin1String("database is locked"), Qt::CaseInsensitive)) << qPrintable(errors);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return sys::StartWorkstation(QStringLiteral(SUITE_BINARY_DIR "/tests/invoicing_workstation"),
+                                     {suite_->exeFolder(), QString::number(kClient), QString::number(kReceiptInvoice),
+                                      IdList(kFirstInvoice, invoices_), IdList(kFirstReceipt, receipts_), actions,
+                                      QString::number(seed), QString::number(rounds)});
     }
 
     // Every line of a workstation's output is an action done or refused with a message.
@@ -201,12 +172,12 @@ TEST_F(WorkstationsTest, TwoAndFourAtOnceGiveEveryNumberOnceAndTakeGoodsOutOnce)
         for (int i = 0; i < workstations; ++i)
             running.push_back(launch(QStringLiteral("v,r,s"), 7 + i, 36));
         for (auto& p : running)
-            waitUntilReady(*p);
+            sys::WaitUntilReady(*p);
         for (auto& p : running)
-            go(*p);
+            sys::Go(*p);
         QString all;
         for (auto& p : running) {
-            const QString output = finish(*p);
+            const QString output = sys::FinishWorkstation(*p);
             expectEveryActionAnswered(output);
             all += output;
         }
@@ -229,8 +200,8 @@ TEST_F(WorkstationsTest, KilledAtRandomPointsLeavesNothingHalfDone)
     for (int kill = 0; kill < 24; ++kill) {
         SCOPED_TRACE(kill);
         std::unique_ptr<QProcess> p = launch(QStringLiteral("v,r,d"), kill, 100000);
-        QByteArray output = waitUntilReady(*p);
-        go(*p);
+        QByteArray output = sys::WaitUntilReady(*p);
+        sys::Go(*p);
         QThread::msleep(random.bounded(150));
         p->kill();
         p->waitForFinished(10000);
@@ -243,9 +214,9 @@ TEST_F(WorkstationsTest, KilledAtRandomPointsLeavesNothingHalfDone)
     }
     // A workstation started afterwards takes out of stock what a killed one left behind.
     std::unique_ptr<QProcess> last = launch(QString(), 0, 0);
-    QString recovered = QString::fromUtf8(waitUntilReady(*last));
-    go(*last);
-    recovered += finish(*last);
+    QString recovered = QString::fromUtf8(sys::WaitUntilReady(*last));
+    sys::Go(*last);
+    recovered += sys::FinishWorkstation(*last);
     expectEveryActionAnswered(recovered);
     if (qEnvironmentVariableIsSet("SHOW_WORKSTATIONS"))
         std::fprintf(stderr, "%s\n", qPrintable(recovered));

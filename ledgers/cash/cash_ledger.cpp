@@ -3,6 +3,7 @@
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "platform/db/value.h"
 
 #include <cmath>
 
@@ -20,11 +21,6 @@ suite::Currency StoredAmount(double v)
     if (std::fabs(scaled - whole) < 1e-3 && std::fabs(whole) < 1e15)
         return suite::Currency::fromCount(static_cast<std::int64_t>(whole));
     return suite::Currency::fromValue(static_cast<long double>(v));
-}
-
-QVariant Amount(suite::Currency c)
-{
-    return double(c.value());
 }
 
 struct SheetRow {
@@ -83,11 +79,11 @@ suite::Currency RewriteSheet(db::Connection& rc, qint64 id, suite::Currency open
                        "WHERE idFisa = :pf"),
         QStringLiteral("Reindexarea fiselor de casa"));
     u.reset();
-    u.bind(QStringLiteral("ps"), Amount(opening));
+    u.bind(QStringLiteral("ps"), db::CurrencyVariant(opening));
     u.bind(QStringLiteral("pn"), position);
-    u.bind(QStringLiteral("pic"), Amount(s.plati));
-    u.bind(QStringLiteral("pii"), Amount(s.incasari));
-    u.bind(QStringLiteral("pt"), Amount(s.total));
+    u.bind(QStringLiteral("pic"), db::CurrencyVariant(s.plati));
+    u.bind(QStringLiteral("pii"), db::CurrencyVariant(s.incasari));
+    u.bind(QStringLiteral("pt"), db::CurrencyVariant(s.total));
     u.bind(QStringLiteral("pf"), id);
     u.execute();
     return s.total;
@@ -132,21 +128,6 @@ OperationSums SumOperations(db::Connection& rc, qint64 sheetId)
 SheetSums SumsOf(suite::Currency opening, const OperationSums& operations)
 {
     return {opening + operations.receipts, operations.payments, opening + operations.receipts - operations.payments};
-}
-
-suite::Currency WriteSheetSums(db::Connection& rc, qint64 sheetId, suite::Currency opening)
-{
-    const SheetSums s = SumsOf(opening, SumOperations(rc, sheetId));
-    db::Command& c = rc.reused(
-        QStringLiteral("UPDATE FiseRC SET PLati = :pp, Incasari = :pi, Total = :pt WHERE idFisa = :pf"),
-        QStringLiteral("Totalul fisei"));
-    c.reset();
-    c.bind(QStringLiteral("pp"), Amount(s.plati));
-    c.bind(QStringLiteral("pi"), Amount(s.incasari));
-    c.bind(QStringLiteral("pt"), Amount(s.total));
-    c.bind(QStringLiteral("pf"), sheetId);
-    c.execute();
-    return s.total;
 }
 
 suite::Currency ClosingBalance(const QVariant& total, const QVariant& sold)
@@ -287,9 +268,8 @@ void RechainFromDay(db::Connection& rc, const QDate& day)
     db::Transaction t(rc);
     if (const std::optional<SheetBefore> before = LastSheetBefore(rc, day)) {
         RechainFrom(rc, before->id);
-    } else if (const std::optional<FirstSheet> first = FirstSheetOfBook(rc)) {
-        const std::optional<SheetRow> base = ReadSheet(rc, first->id);
-        Rewrite(rc, ReadSheetsFrom(rc, *base), 1);
+    } else {
+        RechainAll(rc);
     }
     t.commit();
 }

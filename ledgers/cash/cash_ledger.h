@@ -47,10 +47,6 @@ struct SheetSums {
 };
 SheetSums SumsOf(suite::Currency opening, const OperationSums& operations);
 
-// Sums the sheet's operations into its Incasari, PLati and Total from the opening balance
-// given; returns its closing balance. Runs inside the caller's write transaction.
-suite::Currency WriteSheetSums(db::Connection& rc, qint64 sheetId, suite::Currency opening);
-
 // The balance a sheet hands to the next one: its Total, or, while it has never been
 // summed (a sheet without operations may keep Total empty), its opening balance plus
 // nothing. An empty opening balance counts as 0.

@@ -75,20 +75,18 @@ void Preparation::prepareFirstPage()
     }
 }
 
-// Steps until the first page is done (or the whole report), stopping only where the
-// datasets may be given back.
-void Preparation::runUntil(bool firstPageOnly)
+// Resumes where the preparation stopped and steps until `enough` says so, stopping only
+// where the datasets may be given back; then completes the report, or stops there again.
+template <class Enough>
+void Preparation::advance(Enough enough)
 {
-    if (state_ != State::Running)
-        return;
     if (suspended_) {
         suspended_ = false;
         if (!generator_->resume())
             throw ReportError(DataChangedText());
     }
     bool more = true;
-    // The first page: in a report that counts its pages first, the first page counted.
-    while (more && !(firstPageOnly && generator_->output().pageCount() >= 2 && generator_->canPause()))
+    while (more && !(enough() && generator_->canPause()))
         more = generator_->step();
     if (!more)
         complete();
@@ -96,6 +94,15 @@ void Preparation::runUntil(bool firstPageOnly)
         generator_->suspend();
         suspended_ = true;
     }
+}
+
+// Steps until the first page is done (or the whole report).
+void Preparation::runUntil(bool firstPageOnly)
+{
+    if (state_ != State::Running)
+        return;
+    // The first page: in a report that counts its pages first, the first page counted.
+    advance([&] { return firstPageOnly && generator_->output().pageCount() >= 2; });
 }
 
 void Preparation::continueInBackground()
@@ -121,27 +128,15 @@ void Preparation::slice()
     // An error cannot travel through the event loop: it stops the preparation, and what
     // needs the whole report raises it.
     try {
-        if (suspended_) {
-            suspended_ = false;
-            if (!generator_->resume())
-                throw ReportError(DataChangedText());
-        }
         QElapsedTimer clock;
         clock.start();
-        bool more = true;
-        while (more && !(clock.elapsed() >= SliceMs && generator_->canPause()))
-            more = generator_->step();
-        if (!more) {
-            complete();
-            return;
-        }
-        generator_->suspend();
-        suspended_ = true;
+        advance([&] { return clock.elapsed() >= SliceMs; });
     } catch (...) {
         fail(std::current_exception(), {});
         return;
     }
-    emit progressed();
+    if (state_ == State::Running)
+        emit progressed();
 }
 
 void Preparation::finish()

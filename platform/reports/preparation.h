@@ -94,6 +94,8 @@ private:
     enum class State { Running, Complete, Failed, Cancelled };
     void slice();
     void runUntil(bool firstPageOnly);
+    template <class Enough>
+    void advance(Enough enough);
     void complete();
     void fail(std::exception_ptr error, const QString& text);
     void stopTimer();

@@ -358,8 +358,7 @@ QString RichTextPlain(const QString& html)
     int lines = 1;
     for (qsizetype i = 0; i < html.size() && out.size() <= kMaxPlainChars && lines <= kMaxPlainLines; ++i) {
         const QChar c = html[i];
-        const QChar next = i + 1 < html.size() ? html[i + 1] : QChar();
-        if (c == QLatin1Char('<') && (next.isLetter() || next == QLatin1Char('/') || next == QLatin1Char('!') || next == QLatin1Char('?'))) {
+        if (StartsTag(html, i)) {
             qsizetype end = EndOfTag(html, i);
             if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) {
                 end = html.indexOf(QLatin1String("-->"), i + 4);
@@ -367,12 +366,7 @@ QString RichTextPlain(const QString& html)
             }
             if (end < 0)
                 break; // a tag never closed: the rest is inside it
-            qsizetype n = i + 1;
-            if (n < end && html[n] == QLatin1Char('/'))
-                ++n;
-            while (n < end && IsNameChar(html[n]))
-                ++n;
-            const QString tag = html.mid(i + 1, n - i - 1).toLower();
+            const QString tag = TagName(html, i, end);
             if (tag == QLatin1String("style") || tag == QLatin1String("script")) {
                 const qsizetype close = html.indexOf(QLatin1String("</") + tag, end, Qt::CaseInsensitive);
                 end = close < 0 ? html.size() : EndOfTag(html, close);

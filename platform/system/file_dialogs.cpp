@@ -59,8 +59,12 @@ void MakeRomanian(QFileDialog& dialog)
 
 QString FileSizeText(qint64 bytes)
 {
-    QLocale romanian(QLocale::Romanian, QLocale::Romania);
-    romanian.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Asked for every file row the dialog paints.
+    static const QLocale romanian = [] {
+        QLocale l(QLocale::Romanian, QLocale::Romania);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
     if (bytes < 1024)
         return QStringLiteral("%1 octeti").arg(bytes);
     const char* units[] = {"KB", "MB", "GB", "TB"};

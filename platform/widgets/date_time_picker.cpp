@@ -343,7 +343,7 @@ bool DateBoxTyping::eventFilter(QObject* watched, QEvent* event)
 
 DateBoxTyping& TypingOf(const DateTimePicker& box)
 {
-    return *box.findChild<DateBoxTyping*>(QStringLiteral("typing"), Qt::FindDirectChildrenOnly);
+    return *box.typing_;
 }
 
 // ---- The date box -----------------------------------------------------------------------------
@@ -358,7 +358,7 @@ DateTimePicker::DateTimePicker(QWidget* parent) : QDateEdit(parent)
     setSpecialValueText(QStringLiteral(" "));
     QDateEdit::setDate(QDate::currentDate());
     last_ = QDateEdit::date();
-    auto* typing = new DateBoxTyping(this);
+    auto* typing = typing_ = new DateBoxTyping(this);
     connect(this, &QDateEdit::dateChanged, this, [this, typing](const QDate&) {
         typing->stop(); // a date from the calendar or from code replaces what was being typed
         const QDate now = date();

@@ -6,6 +6,8 @@
 
 namespace widgets {
 
+class DateBoxTyping;
+
 class DateTimePicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -37,9 +39,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    friend DateBoxTyping& TypingOf(const DateTimePicker& box);
     static QDate nullDate();
     bool allowNull_ = true;
     bool keepsTime_ = false;
+    DateBoxTyping* typing_ = nullptr; // a child of the box
     QDate last_;
 };
 

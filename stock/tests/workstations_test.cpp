@@ -7,6 +7,8 @@
 // and every action is done or refused with a message.
 #include "stock_firm.h"
 
+#include "platform/testing/workstation_process.h"
+
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -38,38 +40,9 @@ protected:
 
     std::unique_ptr<QProcess> launch(const QString& actions, quint32 seed, int rounds)
     {
-        auto p = std::make_unique<QProcess>();
-        p->setProgram(QStringLiteral(SUITE_BINARY_DIR "/tests/stock_workstation"));
-        p->setArguments({suite->exeFolder(), actions, QString::number(seed), QString::number(rounds),
-                         QStringLiteral("ws%1").arg(seed)});
-        p->start();
-        EXPECT_TRUE(p->waitForStarted(10000)) << p->errorString().toStdString();
-        return p;
-    }
-
-    static QByteArray waitUntilReady(QProcess& p)
-    {
-        QByteArray output;
-        while (!output.contains("ready\n") && p.waitForReadyRead(20000))
-            output += p.readAllStandardOutput();
-        EXPECT_TRUE(output.contains("ready\n")) << output.toStdString() << p.readAllStandardError().toStdString();
-        return output;
-    }
-
-    static void go(QProcess& p)
-    {
-        p.write("go\n");
-        EXPECT_TRUE(p.waitForBytesWritten(10000));
-    }
-
-    static QString finish(QProcess& p)
-    {
-        EXPECT_TRUE(p.waitForFinished(90000)) << "a workstation hangs";
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        const QString errors = QString::fromUtf8(p.readAllStandardError());
-        EXPECT_EQ(p.exitCode(), 0) << qPrintable(errors);
-        EXPECT_FALSE(errors.contains(QLatin1String("database is locked"), Qt::CaseInsensitive)) << qPrintable(errors);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return sys::StartWorkstation(QStringLiteral(SUITE_BINARY_DIR "/tests/stock_workstation"),
+                                     {suite->exeFolder(), actions, QString::number(seed), QString::number(rounds),
+                                      QStringLiteral("ws%1").arg(seed)});
     }
 
     // Every line is an action done or refused with a message.
@@ -143,12 +116,12 @@ TEST_F(StockWorkstationsTest, TwoDesksTakingTheWholeStockAtOnceLeaveOneRefused)
         for (int i = 0; i < 2; ++i)
             desks.push_back(launch(QStringLiteral("w"), 30 + i, 1));
         for (auto& p : desks)
-            waitUntilReady(*p);
+            sys::WaitUntilReady(*p);
         for (auto& p : desks)
-            go(*p);
+            sys::Go(*p);
         QString all;
         for (auto& p : desks)
-            all += finish(*p);
+            all += sys::FinishWorkstation(*p);
         expectEveryActionAnswered(all);
         EXPECT_EQ(all.count(QStringLiteral(" done ")), 1) << qPrintable(all);
         EXPECT_EQ(all.count(QStringLiteral("Stoc insuficient pentru produsul Cuie: se scot 10, in stoc sunt 0.")), 1)
@@ -167,12 +140,12 @@ TEST_F(StockWorkstationsTest, TwoAndFourDesksAtOnceKeepTheStockWholeAndGiveEvery
         for (int i = 0; i < count; ++i)
             desks.push_back(launch(QStringLiteral("r,r,v"), 7 + i, 30));
         for (auto& p : desks)
-            waitUntilReady(*p);
+            sys::WaitUntilReady(*p);
         for (auto& p : desks)
-            go(*p);
+            sys::Go(*p);
         QString all;
         for (auto& p : desks) {
-            const QString output = finish(*p);
+            const QString output = sys::FinishWorkstation(*p);
             expectEveryActionAnswered(output);
             all += output;
         }
@@ -193,8 +166,8 @@ TEST_F(StockWorkstationsTest, KilledAtRandomPointsLeavesNothingHalfDone)
     for (int kill = 0; kill < 16; ++kill) {
         SCOPED_TRACE(kill);
         std::unique_ptr<QProcess> p = launch(QStringLiteral("r,v"), 100 + kill, 100000);
-        QByteArray output = waitUntilReady(*p);
-        go(*p);
+        QByteArray output = sys::WaitUntilReady(*p);
+        sys::Go(*p);
         QThread::msleep(random.bounded(40, 250));
         p->kill();
         p->waitForFinished(10000);

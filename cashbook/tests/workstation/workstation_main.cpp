@@ -15,6 +15,7 @@
 #include "ledgers/cash/cash_ledger.h"
 #include "platform/db/command.h"
 #include "platform/system/dialogs.h"
+#include "platform/testing/yes_dialogs.h"
 
 #include <QApplication>
 #include <QRandomGenerator>
@@ -26,24 +27,14 @@ using namespace cashbook;
 
 namespace {
 
-class QuietDialogs : public sys::DialogService {
+class QuietDialogs : public sys::YesDialogs {
 public:
-    QStringList shown;
-    bool failed = false;
-    void message(const QString& text, sys::MessageKind, const QString&) override
+    QuietDialogs() : YesDialogs(Input::Proposed) {}
+    void message(const QString& text, sys::MessageKind kind, const QString& title) override
     {
         // "Se recalculeaza fisa din: ..." is said once per sheet: only its count is kept.
         if (!text.startsWith(QLatin1String("Se recalculeaza")))
-            shown << text;
-    }
-    sys::Answer askYesNo(const QString&, const QString&) override { return sys::Answer::Yes; }
-    sys::Answer askYesNoCancel(const QString&, const QString&) override { return sys::Answer::Yes; }
-    sys::Answer askOkCancel(const QString&, const QString&) override { return sys::Answer::Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString& d, bool) override { return d; }
-    void error(const QString& text) override
-    {
-        shown << text;
-        failed = true;
+            YesDialogs::message(text, kind, title);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "incoming/data/payment_records.h"
 #include "platform/db/command.h"
 #include "platform/system/dialogs.h"
+#include "platform/testing/yes_dialogs.h"
 
 #include <QApplication>
 #include <QRandomGenerator>
@@ -27,37 +28,10 @@ using namespace incoming;
 
 namespace {
 
-class YesDialogs : public sys::DialogService {
-public:
-    QStringList shown;
-    bool failed = false;
-
-    void message(const QString& text, sys::MessageKind, const QString&) override { shown << text; }
-    sys::Answer askYesNo(const QString&, const QString&) override { return sys::Answer::Yes; }
-    sys::Answer askYesNoCancel(const QString&, const QString&) override { return sys::Answer::Yes; }
-    sys::Answer askOkCancel(const QString&, const QString&) override { return sys::Answer::Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString& defaultText, bool) override
-    {
-        return defaultText; // the proposed opening balance
-    }
-    void error(const QString& text) override
-    {
-        shown << text;
-        failed = true;
-    }
-};
-
-QList<qint64> Ids(const QString& list)
-{
-    QList<qint64> ids;
-    for (const QString& s : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        ids << s.toLongLong();
-    return ids;
-}
 
 class Workstation {
 public:
-    Workstation(Tdm& dm, YesDialogs& dialogs, QRandomGenerator& random) : dm_(dm), dialogs_(dialogs), random_(random)
+    Workstation(Tdm& dm, sys::YesDialogs& dialogs, QRandomGenerator& random) : dm_(dm), dialogs_(dialogs), random_(random)
     {
     }
 
@@ -140,7 +114,7 @@ public:
 
 private:
     Tdm& dm_;
-    YesDialogs& dialogs_;
+    sys::YesDialogs& dialogs_;
     QRandomGenerator& random_;
 };
 
@@ -156,12 +130,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <Ostrela folder> <invoices> <actions> <seed> <rounds>\n", argv[0]);
         return 2;
     }
-    const QList<qint64> invoices = Ids(args[2]);
+    const QList<qint64> invoices = sys::IdList(args[2]);
     const QStringList actions = args[3].split(QLatin1Char(','), Qt::SkipEmptyParts);
     QRandomGenerator random(args[4].toUInt());
     const int rounds = args[5].toInt();
 
-    YesDialogs dialogs;
+    sys::YesDialogs dialogs(sys::YesDialogs::Input::Proposed); // the proposed opening balance taken
     sys::SetDialogs(&dialogs);
     Tdm dm;
     if (!dm.DataModuleCreate(args[1])) {

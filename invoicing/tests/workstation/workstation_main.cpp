@@ -20,6 +20,7 @@
 #include "invoicing/receipts/receipt_actions.h"
 #include "platform/db/dataset_helpers.h"
 #include "platform/system/dialogs.h"
+#include "platform/testing/yes_dialogs.h"
 
 #include <QApplication>
 #include <QRandomGenerator>
@@ -31,35 +32,10 @@ using namespace invoicing;
 
 namespace {
 
-// Says Yes to every question and keeps what was shown.
-class YesDialogs : public sys::DialogService {
-public:
-    QStringList shown;
-    bool failed = false;
-
-    void message(const QString& text, sys::MessageKind, const QString&) override { shown << text; }
-    sys::Answer askYesNo(const QString&, const QString&) override { return sys::Answer::Yes; }
-    sys::Answer askYesNoCancel(const QString&, const QString&) override { return sys::Answer::Yes; }
-    sys::Answer askOkCancel(const QString&, const QString&) override { return sys::Answer::Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return {}; }
-    void error(const QString& text) override
-    {
-        shown << text;
-        failed = true;
-    }
-};
-
-QList<qint64> Ids(const QString& list)
-{
-    QList<qint64> ids;
-    for (const QString& s : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        ids << s.toLongLong();
-    return ids;
-}
 
 class Workstation {
 public:
-    Workstation(Tdm& dm, YesDialogs& dialogs) : dm_(dm), dialogs_(dialogs) {}
+    Workstation(Tdm& dm, sys::YesDialogs& dialogs) : dm_(dm), dialogs_(dialogs) {}
 
     // Runs one action and prints its line; `succeeded` says, after a run without boxes,
     // whether the action took effect.
@@ -128,7 +104,7 @@ public:
 
 private:
     Tdm& dm_;
-    YesDialogs& dialogs_;
+    sys::YesDialogs& dialogs_;
 };
 
 } // namespace
@@ -146,13 +122,13 @@ int main(int argc, char** argv)
     }
     const qint64 client = args[2].toLongLong();
     const qint64 receiptInvoice = args[3].toLongLong();
-    const QList<qint64> invoices = Ids(args[4]);
-    const QList<qint64> receipts = Ids(args[5]);
+    const QList<qint64> invoices = sys::IdList(args[4]);
+    const QList<qint64> receipts = sys::IdList(args[5]);
     const QStringList actions = args[6].split(QLatin1Char(','), Qt::SkipEmptyParts);
     QRandomGenerator random(args[7].toUInt());
     const int rounds = args[8].toInt();
 
-    YesDialogs dialogs;
+    sys::YesDialogs dialogs;
     sys::SetDialogs(&dialogs);
     Tdm dm;
     if (!dm.DataModuleCreate(args[1]) || !dm.adoClienti.locate(QStringLiteral("id"), {client})) {

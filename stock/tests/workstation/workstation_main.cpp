@@ -19,6 +19,7 @@
 #include "platform/db/command.h"
 #include "platform/db/dataset_helpers.h"
 #include "platform/system/dialogs.h"
+#include "platform/testing/yes_dialogs.h"
 #include "stock/data/data_module.h"
 #include "stock/goods_out/voucher.h"
 #include "stock/receipts/receipt_confirmation.h"
@@ -34,28 +35,12 @@ using namespace stock;
 
 namespace {
 
-class YesDialogs : public sys::DialogService {
-public:
-    QStringList shown;
-    bool failed = false;
-
-    void message(const QString& text, sys::MessageKind, const QString&) override { shown << text; }
-    sys::Answer askYesNo(const QString&, const QString&) override { return sys::Answer::Yes; }
-    sys::Answer askYesNoCancel(const QString&, const QString&) override { return sys::Answer::Yes; }
-    sys::Answer askOkCancel(const QString&, const QString&) override { return sys::Answer::Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return {}; }
-    void error(const QString& text) override
-    {
-        shown << text;
-        failed = true;
-    }
-};
 
 const qint64 kProducts[] = {1, 2, 3};
 
 class Workstation {
 public:
-    Workstation(Tdm& dm, YesDialogs& dialogs, QRandomGenerator& random, QString tag)
+    Workstation(Tdm& dm, sys::YesDialogs& dialogs, QRandomGenerator& random, QString tag)
         : dm_(dm), dialogs_(dialogs), random_(random), tag_(std::move(tag))
     {
     }
@@ -174,7 +159,7 @@ public:
 
 private:
     Tdm& dm_;
-    YesDialogs& dialogs_;
+    sys::YesDialogs& dialogs_;
     QRandomGenerator& random_;
     QString tag_;
     int round_ = 0;
@@ -196,7 +181,7 @@ int main(int argc, char** argv)
     QRandomGenerator random(args[3].toUInt());
     const int rounds = args[4].toInt();
 
-    YesDialogs dialogs;
+    sys::YesDialogs dialogs;
     sys::SetDialogs(&dialogs);
     Tdm dm;
     if (!dm.DataModuleCreate(args[1])) {
