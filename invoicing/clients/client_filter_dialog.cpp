@@ -195,12 +195,13 @@ void TfrmFilt::rgfiltClick()
 
 void TfrmFilt::FormActivate()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Edit1, Label2, dtDAta})
-        w->hide();
-    if (itemIndex() == FilterPaidUntilAtMost || itemIndex() == FilterPaidAfter) {
-        Label2->show();
-        dtDAta->show();
-    }
+    Label1->hide();
+    Edit1->hide();
+    // The date stays shown for its choices without being hidden first: a date being typed
+    // there (refused by a message, whose closing activates the dialog) keeps its text.
+    const bool date = itemIndex() == FilterPaidUntilAtMost || itemIndex() == FilterPaidAfter;
+    Label2->setVisible(date);
+    dtDAta->setVisible(date);
 }
 
 void TfrmFilt::hideEvent(QHideEvent* e)

@@ -9,9 +9,11 @@
 #include "platform/widgets/date_time_picker.h"
 #include <QLineEdit>
 #include <QPushButton>
+#include "platform/system/window_runner.h"
 #include "platform/testing/type_text.h"
 #include "platform/widgets/radio_group.h"
 #include <QAbstractButton>
+#include <QDialog>
 #include <QApplication>
 #include <QTest>
 
@@ -248,7 +250,17 @@ TEST_F(QuickFilterTest, TheDateTypedIsTakenOrRefusedBeforeTheFilterRuns)
         EXPECT_TRUE(filter->isVisible());
         EXPECT_EQ(dialogs.texts(), QStringList{"Data 31/02/2012 nu exista: februarie 2012 are 29 de zile."});
         EXPECT_EQ(filter->dtDAta->findChild<QLineEdit*>()->text(), "31/02/2012");
+        {
+            // The message's window closing activates the dialog again: the text stays.
+            QDialog message(filter.get());
+            message.show();
+            sys::Activate(&message);
+            message.close();
+            sys::Activate(filter.get());
+        }
+        EXPECT_EQ(filter->dtDAta->findChild<QLineEdit*>()->text(), "31/02/2012");
 
+        box->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         sys::TypeText(box, QStringLiteral("05/03/2012"));
         QTest::mouseClick(filter->BitBtn1, Qt::LeftButton);
