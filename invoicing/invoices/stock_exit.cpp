@@ -16,9 +16,6 @@ namespace {
 
 using stock::Abs;
 using stock::Milli;
-using stock::R2;
-using stock::Times;
-using stock::ToCurrency;
 
 QString quantityText(Milli m)
 {
@@ -80,36 +77,18 @@ public:
         }
         const suite::Currency exitPrice = stock::ReadProductExitPrice(baza_, line.codm, Abs(line.pretUnitar));
 
-        // The quantity is negative on the line, so every total grows.
-        const long double q = stock::FromMilli(returned);
-        const long double cantitate = -q;
         stock::ReceiptRef header;
         header.id = insertReturnReceipt(*receipt);
         header.nr = returnNumber_;
         header.date = invoice_.data;
 
-        stock::ReceiptLine in;
-        stock::StockMovement& m = in.movement;
-        m.productId = line.codm;
-        m.cod = receipt->cod;
-        m.cantitIn = static_cast<double>(q);
-        m.pret = receipt->pret;
-        m.prettotal = Abs(ToCurrency(R2(Times(cantitate, receipt->pret))));
-        m.tva = Abs(ToCurrency(R2(cantitate * receipt->cotatva * receipt->pret.countAsExtended() /
-                              suite::Currency::Scale / 100)));
-        m.cotatva = receipt->cotatva;
-        m.pretUtva = ToCurrency(R2(receipt->pretUtva.value()));
-        m.valoareCuTva = Abs(ToCurrency(R2(Times(cantitate, receipt->pretUtva))));
-        m.pretIesire = receipt->pretIesire;
-        m.dataExp = receipt->dataExp;
-        m.pacient = invoice_.cumparator;
-        in.cameIn.stocCant = q;
-        in.cameIn.stocValoric = Times(q, receipt->pret);
-        in.cameIn.stocValoricTvai = Times(q, receipt->pretUtva);
-        in.cameIn.tvaCumulat = m.tva.value();
-        in.layer = returnedLayer(line.codm, *receipt, q, m.prettotal, exitPrice);
-        in.layerKeyin = receipt->id;
-        in.layerIdnir = receipt->idNir;
+        stock::GoodsReturn back;
+        back.productId = line.codm;
+        back.receipt = *receipt;
+        back.quantity = stock::FromMilli(returned);
+        back.client = invoice_.cumparator;
+        back.exitPrice = exitPrice;
+        const stock::ReceiptLine in = stock::ReturnLine(back);
         stock::PostReceiptLine(baza_, header, in, stock::ReceiptPolicy::goodsReturn());
         ++outcome.returnReceipts;
     }
@@ -136,27 +115,6 @@ private:
         h.dataFact = invoice_.data;
         returnNumber_ = h.nr;
         return stock::InsertReceiptHeader(baza_, h);
-    }
-
-    // The layer that holds exactly the returned goods; the ledger grows the layer they
-    // came from with it, or writes it when that layer is gone.
-    static stock::StockLayer returnedLayer(qint64 productId, const stock::StockMovement& receipt, long double q,
-                                           suite::Currency value, suite::Currency exitPrice)
-    {
-        const long double withVatFactor = 1 + static_cast<long double>(receipt.cotatva) / 100;
-        stock::StockLayer l;
-        l.productId = productId;
-        l.cod = receipt.cod;
-        l.cantitIn = static_cast<double>(q);
-        l.pret = receipt.pret;
-        l.prettotal = value;
-        l.tva = ToCurrency(R2(value.value() * receipt.cotatva / 100));
-        l.cotatva = receipt.cotatva;
-        l.prettva = Abs(ToCurrency(R2(receipt.pret.value() * withVatFactor)));
-        l.prettotaltva = Abs(ToCurrency(R2(Times(q, receipt.pret) * withVatFactor)));
-        l.pretiesire = ToCurrency(R2(exitPrice.value()));
-        l.dataexp = receipt.dataExp;
-        return l;
     }
 
     db::Connection& baza_;

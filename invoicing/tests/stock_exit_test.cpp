@@ -272,6 +272,75 @@ TEST_F(ExitFixture, StornoPutsEachLineBackUnderItsReceipt)
     expectLedgerConsistent(product);
 }
 
+// 100 at 0.30 (19%): 30.00, VAT 5.70, 35.70 with VAT, 0.357 a piece with VAT. Goods given
+// back move the card and the layer by the same figures: 10 are worth 3.00, VAT 0.57, 3.57.
+TEST_F(ExitFixture, GoodsGivenBackMoveTheCardAndTheLayerAlike)
+{
+    struct Case {
+        const char* what;
+        double invoiced;
+        long double layerWithVat, layerVat; // the layer after 10 came back (hand figures)
+        double layerQuantity;
+    } cases[] = {
+        // 40 out: 14.28 with VAT, 12.00 without, 2.28 VAT; 60 left (21.42, 3.42), 10 back.
+        {"part of the layer was invoiced", 40, 21.42 + 3.57, 3.42 + 0.57, 70},
+        {"the whole layer was invoiced: the return makes it again", 100, 3.57, 0.57, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 p = s.addProduct(QString("Cui %1").arg(c.invoiced), "CU");
+        const qint64 keyin = s.receive(p, receipt, 100, 0.30);
+        ASSERT_EQ(stock::ReadAllLayers(s.baza, p)[0].prettva, Money(0.357));
+        IssueStockFromInvoice(s.baza, invoice, {stockLine(p, c.invoiced, c.invoiced * 0.5)});
+        StockExitInvoice storno = invoice;
+        storno.nf = 1400;
+        IssueStockFromInvoice(s.baza, storno, {stockLine(p, -10, -5, keyin)});
+
+        const auto layers = stock::ReadAllLayers(s.baza, p);
+        ASSERT_EQ(layers.size(), 1u);
+        EXPECT_EQ(layers[0].cantitIn, c.layerQuantity);
+        EXPECT_EQ(layers[0].prettotaltva, Money(c.layerWithVat));
+        EXPECT_EQ(layers[0].tva, Money(c.layerVat));
+        EXPECT_EQ(layers[0].prettva, Money(0.357)) << "one unit price with VAT for the layer";
+        const stock::StockMovement back = s.movements(p, "NIR").back();
+        EXPECT_EQ(back.prettotal, Money(3));
+        EXPECT_EQ(back.tva, Money(0.57));
+        EXPECT_EQ(back.valoareCuTva, Money(3.57)) << "10 x 0.357";
+        EXPECT_EQ(back.pretUtva, Money(0.357));
+        EXPECT_EQ(back.stocValoricTvai, Money(c.layerWithVat)) << "the card holds what the layer holds";
+        EXPECT_EQ(back.tvaCumulat, Money(c.layerVat));
+
+        // The rest goes out: nothing is left on the card either.
+        StockExitInvoice rest = invoice;
+        rest.nf = 1500;
+        IssueStockFromInvoice(s.baza, rest, {stockLine(p, c.layerQuantity, 10)});
+        EXPECT_TRUE(s.layerQuantities(p).empty());
+        const stock::StockMovement last = s.movements(p).back();
+        EXPECT_EQ(last.stocCant, 0);
+        EXPECT_EQ(last.stocValoricTvai, Money(0)) << "no cents left with no goods";
+        EXPECT_EQ(last.tvaCumulat, Money(0));
+        EXPECT_NEAR(last.stocValoric, 0, 1e-9);
+    }
+}
+
+// A movement dated in the year 3000 (a date typed wrong) is not the product's latest: the
+// invoice's exit and return carry the totals of the latest movement dated before it.
+TEST_F(ExitFixture, AMovementDatedInTheYear3000IsNotTheLatest)
+{
+    s.exec(QString("INSERT INTO TestProduse (id_Produs_in, ACT, NR_NBC, Data, Cantit_in, StocCant, StocValoric, "
+                   "StocValoricTVAi, Tvacumulat) VALUES (%1, 'NIR', 1, '3000-01-01 00:00:00', 1, 999, 9990, 11888, "
+                   "1898)")
+               .arg(product));
+    IssueStockFromInvoice(s.baza, invoice, {stockLine(product, 1)});
+    const stock::StockMovement out = s.movements(product, "FF").back();
+    EXPECT_EQ(out.stocCant, 9) << "10 in stock before the exit";
+    EXPECT_DOUBLE_EQ(out.stocValoric, 230 - 10);
+    StockExitInvoice storno = invoice;
+    storno.nf = 1300;
+    IssueStockFromInvoice(s.baza, storno, {stockLine(product, -1, -10, keyins[0])});
+    EXPECT_EQ(s.movements(product, "NIR").back().stocCant, 10);
+}
+
 TEST_F(ExitFixture, ReturnReceiptStaysInTheInvoiceYearAndUnknownReceiptIsReported)
 {
     s.addReceipt(9, QDate(2025, 11, 3));
@@ -378,8 +447,17 @@ TEST(StockExitSequence, RandomReceiptsExitsAndReturnsKeepLayersAndTotalsTogether
                 if (!all.empty()) {
                     EXPECT_EQ(ToMilli(all.back().stocCant), expected[p]) << "latest movement = sum of layers";
                 }
-                for (const stock::StockLayer& l : stock::ReadAllLayers(s.baza, p))
+                long double withVat = 0, vat = 0;
+                for (const stock::StockLayer& l : stock::ReadAllLayers(s.baza, p)) {
                     EXPECT_GT(l.cantitIn, 0) << "no empty or negative layer";
+                    withVat += l.prettotaltva.value();
+                    vat += l.tva.value();
+                }
+                const stock::StockTotals t = stock::ReadLatestTotals(s.baza, p);
+                EXPECT_NEAR(static_cast<double>(t.stocValoricTvai), static_cast<double>(withVat), 0.001)
+                    << "the card's value with VAT is the layers'";
+                EXPECT_NEAR(static_cast<double>(t.tvaCumulat), static_cast<double>(vat), 0.001)
+                    << "the card's VAT is the layers'";
             }
             if (::testing::Test::HasFailure())
                 return;

@@ -32,13 +32,23 @@ long double shareOf(suite::Currency value, Milli taken, Milli inLayer)
     return R2(value.countAsExtended() * taken / inLayer / suite::Currency::Scale);
 }
 
+// The VAT a piece of a layer takes. A layer whose value with VAT is its value plus its VAT
+// (every layer a receipt or a return writes) gives the piece the difference of its two
+// shares, so that the piece and what stays in the layer each keep value + VAT = value
+// with VAT; any other layer gives its VAT's own share.
+long double vatShareOf(const StockLayer& layer, const ExitPiece& piece, Milli taken, Milli inLayer)
+{
+    if (layer.prettotaltva.count - layer.prettotal.count == layer.tva.count)
+        return R2(piece.valueWithVat - piece.value); // both in cents: R2 only drops the binary dust
+    return shareOf(layer.tva, taken, inLayer);
+}
+
 } // namespace
 
 ExitPolicy ExitPolicy::invoice()
 {
     ExitPolicy p;
     p.zeroLayerMessage = QStringLiteral("cantitate 0 in fisa");
-    p.wholeLayerVatValueFromUnitPrice = true;
     p.roundToCents = false;
     p.layerExitPriceFromProduct = true;
     p.skipEmptyMovement = false;
@@ -51,7 +61,6 @@ ExitPolicy ExitPolicy::voucher()
 {
     ExitPolicy p;
     p.zeroLayerMessage = QStringLiteral("Cantitate 0 in fisa");
-    p.wholeLayerVatValueFromUnitPrice = false;
     p.roundToCents = true;
     p.layerExitPriceFromProduct = false;
     p.skipEmptyMovement = true;
@@ -82,8 +91,7 @@ WalkResult WalkLayers(const std::vector<StockLayer>& layers, Milli wanted, const
             // Whole layer.
             piece.quantity = inLayer;
             piece.value = layer.prettotal.value();
-            piece.valueWithVat = policy.wholeLayerVatValueFromUnitPrice ? Times(Q(inLayer), layer.prettva)
-                                                                         : layer.prettotaltva.value();
+            piece.valueWithVat = layer.prettotaltva.value();
             piece.vat = layer.tva.value();
             stocCant -= inLayer;
             t.stocValoric -= layer.prettotal.value();
@@ -101,7 +109,7 @@ WalkResult WalkLayers(const std::vector<StockLayer>& layers, Milli wanted, const
             piece.quantity = taken;
             piece.value = shareOf(layer.prettotal, taken, inLayer);
             piece.valueWithVat = shareOf(layer.prettotaltva, taken, inLayer);
-            piece.vat = shareOf(layer.tva, taken, inLayer);
+            piece.vat = vatShareOf(layer, piece, taken, inLayer);
             t.stocValoric -= piece.value;
             t.stocValoricTvai -= piece.valueWithVat;
             t.tvaCumulat -= piece.vat;
@@ -122,7 +130,6 @@ StockMovement ExitMovementFor(const ExitPiece& piece, qint64 productId, const Ex
                               const ExitPolicy& policy)
 {
     const StockLayer& layer = piece.layer;
-    const long double q = Q(piece.quantity);
     StockMovement m;
     m.productId = productId;
     m.act = doc.act;
@@ -135,7 +142,9 @@ StockMovement ExitMovementFor(const ExitPiece& piece, qint64 productId, const Ex
     m.cantitOut = FromMilli(piece.quantity);
     m.cotatva = layer.cotatva;
     m.prettotal = ToCurrency(R2(piece.value));
-    m.pretUtva = ToCurrency(R2(layer.prettva.value()));
+    // The layer's unit price with VAT as it holds it (four decimals), as the receipt row of
+    // the layer carries it: quantity times it gives the row's value with VAT.
+    m.pretUtva = layer.prettva;
     m.valoareCuTva = ToCurrency(R2(piece.valueWithVat));
     m.iesiriValorice = static_cast<double>(piece.value);
     m.stocCant = static_cast<double>(piece.after.stocCant);
@@ -144,7 +153,8 @@ StockMovement ExitMovementFor(const ExitPiece& piece, qint64 productId, const Ex
     m.dataExp = layer.dataexp;
     m.pacient = doc.client;
     m.pret = layer.pret;
-    m.tva = ToCurrency(R2(layer.cotatva * q * layer.pret.countAsExtended() / suite::Currency::Scale / 100));
+    // What leaves the running VAT: the exits of a layer add up to its VAT.
+    m.tva = ToCurrency(R2(piece.vat));
     if (policy.roundToCents) {
         m.stocValoric = static_cast<double>(R2(piece.after.stocValoric));
         m.iesiriValoriceTva = ToCurrency(R2(piece.valueWithVat));

@@ -8,7 +8,9 @@
 // totals forward. A piece of a split layer takes its share of the layer's value, value
 // with VAT and VAT, each to the cent; the layer keeps the rest of each and its unit prices,
 // so that the pieces of a layer add up to what it held and the running totals of the card
-// stay equal to the sum of the layers. The two programs that issue goods (the stock
+// stay equal to the sum of the layers. A layer consumed whole leaves with all it held. The
+// movement of a piece carries exactly what left the running totals: its value, value with
+// VAT and VAT. The two programs that issue goods (the stock
 // program's vouchers and the invoicing program's invoices) differ in a few details of
 // the values; ExitPolicy names each of them.
 #include "ledgers/stock/quantity.h"
@@ -27,10 +29,6 @@ namespace stock {
 struct ExitPolicy {
     // Shown (after the exit) for a consumed layer whose quantity is 0.
     QString zeroLayerMessage;
-    // Invoice: the movement of a whole layer is worth, with VAT, its quantity times
-    // prettva. Voucher: the layer's prettotaltva. (The running value with VAT loses the
-    // layer's prettotaltva under both.)
-    bool wholeLayerVatValueFromUnitPrice = false;
     // Voucher: the movement's StocValoric and IesiriValoriceTVA are rounded to 2 decimals.
     bool roundToCents = false;
     // Invoice: the rest of a split layer carries R2(the product's exit price) as pretiesire.

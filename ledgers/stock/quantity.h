@@ -55,6 +55,16 @@ inline QString OutOfRangeText(const QString& caption)
     return QStringLiteral("Valoarea din campul \"%1\" este in afara domeniului permis.").arg(caption);
 }
 
+// The refusal of a text typed into the box `caption` that holds a NUL character (only
+// pasting brings one; it would end the text early for the searches and reports); empty
+// when it holds none.
+inline QString NulTextRefusal(const QString& text, const QString& caption)
+{
+    if (!text.contains(QChar(0)))
+        return {};
+    return QStringLiteral("Textul din campul \"%1\" contine caracterul nul (cod 0), care nu este permis.").arg(caption);
+}
+
 // The refusal of a typed stock quantity (out of range, or more than three decimals),
 // naming its box; empty when it is sound.
 inline QString QuantityRefusal(long double quantity, const QString& caption)

@@ -50,7 +50,7 @@ qint64 growOriginalLayer(db::Connection& baza, const ReceiptLine& line)
         layer->cantitIn = FromMilli(ToMilli(layer->cantitIn) + ToMilli(in.cantitIn));
         layer->prettotal = layer->prettotal + in.prettotal;
         layer->prettotaltva = layer->prettotaltva + in.prettotaltva;
-        layer->tva = ToCurrency(R2(layer->prettotal.value() * layer->cotatva / 100));
+        layer->tva = layer->tva + in.tva; // what the card's running VAT gained
         UpdateStockLayerValues(baza, *layer);
         return layer->id;
     }
@@ -93,6 +93,52 @@ PostedReceiptLine PostReceiptLine(db::Connection& baza, const ReceiptRef& receip
         posted.layerId = InsertStockLayer(baza, line.layer);
     }
     return posted;
+}
+
+ReceiptLine ReturnLine(const GoodsReturn& back)
+{
+    const StockMovement& receipt = back.receipt;
+    const long double q = back.quantity;
+    const suite::Currency value = Abs(ToCurrency(R2(Times(q, receipt.pret))));
+    const suite::Currency vat = Abs(ToCurrency(R2(Times(q, receipt.pret) * receipt.cotatva / 100)));
+    const suite::Currency withVat = value + vat;
+    // The layer's unit price with VAT as the receipt row holds it; a row without one gives
+    // the unit price times the rate, to the cent.
+    suite::Currency unitWithVat = Abs(receipt.pretUtva);
+    if (unitWithVat.count == 0)
+        unitWithVat = Abs(ToCurrency(R2(receipt.pret.value() * (1 + static_cast<long double>(receipt.cotatva) / 100))));
+
+    ReceiptLine line;
+    StockMovement& m = line.movement;
+    m.productId = back.productId;
+    m.cod = receipt.cod;
+    m.cantitIn = back.quantity;
+    m.pret = receipt.pret;
+    m.prettotal = value;
+    m.tva = vat;
+    m.cotatva = receipt.cotatva;
+    m.pretUtva = unitWithVat;
+    m.valoareCuTva = withVat;
+    m.pretIesire = receipt.pretIesire;
+    m.dataExp = receipt.dataExp;
+    m.pacient = back.client;
+    line.cameIn = {q, value.value(), withVat.value(), vat.value()};
+
+    StockLayer& l = line.layer;
+    l.productId = back.productId;
+    l.cod = receipt.cod;
+    l.cantitIn = back.quantity;
+    l.pret = receipt.pret;
+    l.prettotal = value;
+    l.tva = vat;
+    l.cotatva = receipt.cotatva;
+    l.prettva = unitWithVat;
+    l.prettotaltva = withVat;
+    l.pretiesire = ToCurrency(R2(back.exitPrice.value()));
+    l.dataexp = receipt.dataExp;
+    line.layerKeyin = receipt.id;
+    line.layerIdnir = receipt.idNir;
+    return line;
 }
 
 std::optional<qint64> FindReceiptHeader(db::Connection& baza, qint64 nr, int year)

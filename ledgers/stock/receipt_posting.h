@@ -64,6 +64,20 @@ StockTotals TotalsAfterReceipt(const StockTotals& previous, const StockTotals& c
 PostedReceiptLine PostReceiptLine(db::Connection& baza, const ReceiptRef& receipt, ReceiptLine line,
                                   const ReceiptPolicy& policy);
 
+// Goods given back (a storno invoice's line) under the receipt movement they first came in
+// with. One set of figures moves the card and the layer alike: the value R2(quantity x
+// pret), the VAT R2(quantity x pret x rate / 100), the value with VAT their sum; the unit
+// price with VAT is the one the receipt row carries. `exitPrice` is the product's exit
+// price, which a layer made again carries (to the cent).
+struct GoodsReturn {
+    qint64 productId = 0;
+    StockMovement receipt; // the receipt movement the goods came in with
+    double quantity = 0;   // above 0
+    QString client;        // Pacient
+    suite::Currency exitPrice;
+};
+ReceiptLine ReturnLine(const GoodsReturn& back);
+
 // The id of the receipt numbered `nr` among those dated in `year` (the lowest id when
 // several), or nullopt.
 std::optional<qint64> FindReceiptHeader(db::Connection& baza, qint64 nr, int year);

@@ -222,6 +222,10 @@ void TfrmBcALLPROD::BitBtn1Click()
         edCantit->setText(list.fieldByName(QStringLiteral("Cantit_in")).asString());
         sys::Dialogs().message(QuantityCorrectedText());
         break;
+    case AddLineOutcome::NotPositive:
+        edCantit->setText(list.fieldByName(QStringLiteral("Cantit_in")).asString());
+        sys::Dialogs().message(QuantityNotPositiveText());
+        break;
     case AddLineOutcome::NotANumber:
         sys::Dialogs().message(QStringLiteral("'%1' nu este o cantitate valida.").arg(edCantit->text()),
                                sys::MessageKind::Error);
@@ -393,7 +397,11 @@ GoodsOut::GoodsOut(Tdm& dm)
 {
     QObject::connect(frmBcALLPROD->BitBtn3, &QPushButton::clicked, frmBcALLPROD.get(),
                      [this] { widgets::RunGuarded([this] { confirmClick(); }); });
-    frmBCFinal->afterConfirm = [this] { frmBcALLPROD->close(); };
+    frmBCFinal->afterConfirm = [this] {
+        frmBcALLPROD->close();
+        if (onIssued)
+            onIssued();
+    };
 }
 
 GoodsOut::~GoodsOut() = default;

@@ -138,6 +138,8 @@ public:
     std::unique_ptr<TfrmBCNou> frmBCNou;
     std::unique_ptr<TfrmBCFinal> frmBCFinal;
     std::unique_ptr<TfrmBcALLPROD> frmBcALLPROD;
+    // Run after a voucher was written (the main window's month totals count it).
+    std::function<void()> onIssued;
 
 private:
     void BCNouOk();

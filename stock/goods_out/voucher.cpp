@@ -114,6 +114,12 @@ QString QuantityCorrectedText()
     return QStringLiteral("Cantitatea de scos > StocExistent.Cantitatea a fost recorectata");
 }
 
+QString QuantityNotPositiveText()
+{
+    return QStringLiteral("Cantitatea de scos trebuie sa fie mai mare decat 0. Cantitatea a fost recorectata la "
+                          "stocul existent.");
+}
+
 QString LineQuantityText()
 {
     return QStringLiteral("Cantitatea trebuie sa fie un numar mai mare decat 0.");
@@ -148,7 +154,9 @@ AddLineOutcome AddVoucherLine(db::Connection& baza, const PickedProduct& product
     if (!HasAtMostThreeDecimals(*q))
         return AddLineOutcome::BadQuantity;
     const Milli wanted = ToMilli(*q);
-    if (wanted <= 0 || wanted > ToMilli(product.available))
+    if (wanted <= 0)
+        return AddLineOutcome::NotPositive;
+    if (wanted > ToMilli(product.available))
         return AddLineOutcome::Corrected;
     db::Transaction tx(baza);
     db::Command c(baza, QStringLiteral("INSERT INTO BC_TMP (codmat, cant_sc, cod, Denumire) "
@@ -188,6 +196,10 @@ VoucherOutcome ConfirmVoucher(db::Connection& baza, const VoucherHeader& header)
     }
     if (!header.date.isValid()) {
         out.refusal = QStringLiteral("Data BC-ului nu este valida.");
+        return out;
+    }
+    if (const QString refusal = NulTextRefusal(header.client, QStringLiteral("Client asociat BC")); !refusal.isEmpty()) {
+        out.refusal = refusal;
         return out;
     }
 

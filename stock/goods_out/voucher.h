@@ -42,7 +42,8 @@ struct PickedProduct {
 
 enum class AddLineOutcome {
     Added,       // the line is in BC_TMP
-    Corrected,   // above the stock or not above 0: nothing added, the stock is proposed
+    Corrected,   // above the stock: nothing added, the stock is proposed
+    NotPositive, // 0 or below: nothing added, the stock is proposed
     NotANumber,  // nothing added
     BadQuantity, // out of range or more than three decimals: nothing added
 };
@@ -85,6 +86,7 @@ struct VoucherOutcome {
 QString VoucherDoneText();        // "Produse scoase cu succes."
 QString NoVoucherLinesText();     // "Nu ati adaugat nici un produs in BC-ul temporar"
 QString QuantityCorrectedText();  // "Cantitatea de scos > StocExistent.Cantitatea a fost recorectata"
+QString QuantityNotPositiveText(); // a quantity of 0 or below, corrected the same way
 QString LineQuantityText();       // a line's quantity not above 0
 // What the user is told when the proposed number was used meanwhile by another desk.
 QString RenumberedText(qint64 proposed, qint64 number);

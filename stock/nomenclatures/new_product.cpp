@@ -3,6 +3,7 @@
 #include "stock/nomenclatures/new_product.h"
 
 #include "common/format.h"
+#include "ledgers/stock/quantity.h"
 #include "ledgers/stock/stock_ledger.h"
 #include "platform/db/command.h"
 #include "platform/db/dataset_helpers.h"
@@ -43,6 +44,20 @@ std::optional<suite::Currency> PriceIn(const QString& text, const QString& box, 
     }
 }
 
+// The refusal of a price box that holds no number: a number written with the other
+// decimal separator asks for the separator to change (`separatorText`), anything else
+// says that the box needs a number.
+[[noreturn]] void RefuseNotANumber(const QString& text, const QString& box, const QString& separatorText,
+                                   const suite::FormatSettings& fs)
+{
+    suite::FormatSettings other = fs;
+    other.decimalSeparator = fs.decimalSeparator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    other.thousandSeparator = fs.decimalSeparator;
+    if (suite::TryStrToFloat(text, other))
+        Refuse(separatorText);
+    Refuse(QStringLiteral("Campul \"%1\" trebuie sa contina un numar.").arg(box));
+}
+
 // The boxes as they will be stored: an empty box stores nothing (null).
 QVariant TextOrNull(const QString& text)
 {
@@ -59,16 +74,21 @@ NewProduct CheckedEntry(Tdm& dm, const NewProductEntry& e)
         Refuse(QStringLiteral("Introduceti denumirea produsului"));
     if (e.purchasePrice.trimmed().isEmpty())
         Refuse(QStringLiteral("Introduceti pretul de intrare"));
+    for (const auto& [text, caption] : {std::pair{e.name, "Denumire"}, std::pair{e.unit, "UM"}, std::pair{e.code, "Cod"}})
+        if (const QString refusal = NulTextRefusal(text, QString::fromUtf8(caption)); !refusal.isEmpty())
+            Refuse(refusal);
     NewProduct p;
     p.name = e.name;
     const auto purchase = PriceIn(e.purchasePrice, QStringLiteral("Pret_in"), dm.fs);
     if (!purchase)
-        Refuse(QStringLiteral("Schimbati separatorul zecimal la pret"));
+        RefuseNotANumber(e.purchasePrice, QStringLiteral("Pret_in"), QStringLiteral("Schimbati separatorul zecimal la pret"),
+                         dm.fs);
     p.purchasePrice = *purchase;
     if (!e.exitPrice.trimmed().isEmpty()) {
         const auto exit = PriceIn(e.exitPrice, QStringLiteral("Pret_iesire"), dm.fs);
         if (!exit)
-            Refuse(QStringLiteral("Schimbati separatorul zecimal la pretul de iesire"));
+            RefuseNotANumber(e.exitPrice, QStringLiteral("Pret_iesire"),
+                             QStringLiteral("Schimbati separatorul zecimal la pretul de iesire"), dm.fs);
         p.exitPrice = *exit;
     }
     return p;

@@ -246,6 +246,10 @@ void TfrmNomAllProd::btInsertClick()
     }
     const auto number = [&](const QString& text) { return static_cast<double>(*suite::TryStrToFloat(text, fs())); };
     const double quantity = number(boxes.quantity);
+    // A minus typed by hand, not through "NIR pe minus": the user says it is meant.
+    if (quantity < 0 && !cb->isChecked() &&
+        sys::Dialogs().askYesNo(NegativeLineQuestion(boxes.quantity)) != sys::Answer::Yes)
+        return;
     const double total = number(boxes.total);
     db::DataSet& lines = dm_.adoTMP;
     try {

@@ -124,7 +124,9 @@ std::vector<TempLine> ReadTempLines(db::Connection& baza)
 // PostNIRLine's values: values rounded to cents as the receipt shows them, the unit price
 // with the four decimals money keeps (a price below a cent is still a price, and the
 // exits of the layer add up to its value), the layer's unit price with VAT the line's
-// total over its quantity.
+// total over its quantity. The movement carries that same unit price with VAT (four
+// decimals), as every exit of the layer does: the card shows one price per layer, and the
+// quantity times it gives the value with VAT beside it.
 ReceiptLine LedgerLine(const TempLine& t)
 {
     ReceiptLine line;
@@ -136,7 +138,6 @@ ReceiptLine LedgerLine(const TempLine& t)
     m.prettotal = ToCurrency(R2(t.valoareFtva));
     m.tva = ToCurrency(t.tva);
     m.cotatva = t.cotatva;
-    m.pretUtva = ToCurrency(R2(t.pretUnTva));
     m.valoareCuTva = ToCurrency(R2(t.total));
     m.pretIesire = ToCurrency(t.pretiesire);
     m.dataExp = t.dataExp;
@@ -152,6 +153,7 @@ ReceiptLine LedgerLine(const TempLine& t)
     l.cotatva = t.cotatva;
     l.prettotaltva = m.valoareCuTva;
     l.prettva = ToCurrency(t.cantit != 0 ? R2(t.total) / t.cantit : 0);
+    m.pretUtva = l.prettva;
     l.pretiesire = ToCurrency(R2(t.pretiesire));
     l.dataexp = t.dataExp;
     return line;
@@ -182,6 +184,9 @@ QString CheckBoxes(const ReceiptHeaderBoxes& b)
         return QStringLiteral("Verificati Nr facturii");
     if (!IsSupplierInvoiceNumber(b.factNr))
         return SupplierInvoiceNumberText();
+    for (const auto& [text, caption] : {std::pair{b.factSerie, "Serie factura"}, std::pair{b.autoText, "Auto"}})
+        if (const QString refusal = NulTextRefusal(text, QString::fromUtf8(caption)); !refusal.isEmpty())
+            return refusal;
     return {};
 }
 

@@ -63,8 +63,12 @@ DerivedUnitPrice UnitPriceFromValue(const QString& value, const QString& quantit
     const long double divisor = (*r / 100 + 1) * *q;
     if (divisor == 0)
         return {{}, QStringLiteral("Pretul unitar nu se poate calcula din valoare cand cantitatea este 0.")};
+    // A large value over a tiny quantity gives a price no amount can hold.
+    const long double price = *v / divisor;
+    if (!IsAmountInRange(price))
+        return {{}, OutOfRange("Pret unitar")};
     // Prices keep four decimals: a price below a cent is still a price.
-    return {suite::FormatFloat(QStringLiteral("0.00##"), suite::RoundToDecimals(*v / divisor, 4), fs), {}};
+    return {suite::FormatFloat(QStringLiteral("0.00##"), suite::RoundToDecimals(price, 4), fs), {}};
 }
 
 TempLineAmounts RecalcTempLine(long double quantity, long double unitPrice, int rate)
@@ -83,6 +87,13 @@ QString SignedQuantityText(const QString& quantity, bool negative)
     while (text.startsWith(QLatin1Char('-')))
         text.remove(0, 1);
     return negative ? QLatin1Char('-') + text : text;
+}
+
+QString NegativeLineQuestion(const QString& quantity)
+{
+    return QStringLiteral("Cantitatea %1 este negativa, dar \"NIR pe minus\" nu este bifat: linia va scadea stocul "
+                          "produsului cu %2 in loc sa il creasca. Adaugati linia asa?")
+        .arg(quantity.trimmed(), SignedQuantityText(quantity, false));
 }
 
 QString CheckNewLine(const NewLineBoxes& b, const suite::FormatSettings& fs)

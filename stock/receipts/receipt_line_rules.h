@@ -37,6 +37,10 @@ DerivedUnitPrice UnitPriceFromValue(const QString& value, const QString& quantit
 // "NIR pe minus": checked puts a leading "-" on the quantity, unchecked takes it away.
 QString SignedQuantityText(const QString& quantity, bool negative);
 
+// The question asked before a line whose quantity was typed below 0 while "NIR pe minus"
+// is not ticked: such a line takes the quantity out of stock. `quantity` as typed.
+QString NegativeLineQuestion(const QString& quantity);
+
 // The amounts of a temporary line corrected in the confirmation grid, as the line editor
 // computes them: value = R2(price x quantity), VAT = R2(rate x value / 100), total =
 // R2(VAT + value), the unit price with VAT total / quantity (0 for a quantity of 0).

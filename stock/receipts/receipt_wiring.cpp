@@ -125,6 +125,7 @@ private:
         dm_.adoMat.requery();
         dm_.adoMat.locate(QStringLiteral("CodM"), {done.lastProduct});
         dm_.ShowStockCardFooters();
+        main_.datacalChange(); // the month totals count the receipt
         header_->ResetNewNIR(); // the next number is proposed
     }
 

@@ -109,20 +109,21 @@ CardPriceLists StockCardPriceLists(const std::vector<CardPriceRow>& rows, const 
 {
     CardPriceLists lists;
     bool started = false;
-    long double lastWithVat = 0;
+    std::int64_t lastWithVat = 0;
     std::int64_t lastWithoutVat = 0;
     for (const CardPriceRow& row : rows) {
         if (IsEmptyValue(row.pret) || row.act != QLatin1String("NIR"))
             continue;
-        const long double withVat = suite::RoundToDecimals(row.pretValoric.toDouble(), 2);
+        // Each price as the rows hold it (up to four decimals), as the card's rows print it.
+        const std::int64_t withVat = IsEmptyValue(row.pretValoric) ? 0 : db::VariantToCurrency(row.pretValoric).count;
         const std::int64_t withoutVat = db::VariantToCurrency(row.pret).count;
         if (!started) {
-            lists.withVat = suite::FloatToStr(withVat, fs);
+            lists.withVat = suite::CurrToStr(withVat, fs);
             lists.withoutVat = suite::CurrToStr(withoutVat, fs);
             started = true;
         } else {
             if (withVat != lastWithVat)
-                lists.withVat += S("; ") + suite::FloatToStr(withVat, fs);
+                lists.withVat += S("; ") + suite::CurrToStr(withVat, fs);
             if (withoutVat != lastWithoutVat)
                 lists.withoutVat += S("; ") + suite::CurrToStr(withoutVat, fs);
         }

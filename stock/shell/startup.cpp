@@ -36,6 +36,7 @@ StockStartup::StockStartup(const QString& exeFolder)
     // The goods-out road, behind "Iesire marfa" and "Adauga BC".
     goodsOut_ = std::make_unique<GoodsOut>(*dm_);
     frmStocuri_->setAction(QStringLiteral("BitBtn1Click"), [g = goodsOut_.get()] { g->BitBtn1Click(); });
+    goodsOut_->onIssued = [m = frmStocuri_.get()] { m->datacalChange(); };
 }
 
 StockStartup::~StockStartup()

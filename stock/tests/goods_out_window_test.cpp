@@ -9,6 +9,7 @@
 #include "stock/shell/startup.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -99,6 +100,7 @@ protected:
 
 TEST_F(GoodsOutWindowTest, AProductPickedAndConfirmedLeavesTheStock)
 {
+    EXPECT_TRUE(frm->Label2->text().endsWith("; Total BC=0")) << "no voucher this month yet";
     QString proposed;
     TfrmBcALLPROD* picker = startVoucher(&proposed);
     ASSERT_NE(picker, nullptr);
@@ -124,6 +126,8 @@ TEST_F(GoodsOutWindowTest, AProductPickedAndConfirmedLeavesTheStock)
     QTest::mouseClick(review->BitBtn1, Qt::LeftButton);
 
     EXPECT_EQ(dialogs.texts(), (QStringList{"Produs adaugat", "Produse scoase cu succes."}));
+    // The month totals count the voucher at once (its layer held no value with VAT).
+    EXPECT_TRUE(frm->Label2->text().endsWith(";  Total BC=0,00")) << frm->Label2->text().toStdString();
     EXPECT_FALSE(review->isVisible());
     EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(suite->scalar(QStringLiteral("select cantit_in from StareActuala where id_produs_in = 3")).toDouble(), 5.0);
@@ -144,7 +148,10 @@ TEST_F(GoodsOutWindowTest, QuantitiesThePickerAndTheReviewRefuse)
         const char* boxAfter;
     } cases[] = {
         {"8", "Cantitatea de scos > StocExistent.Cantitatea a fost recorectata", "7,5"},
-        {"0", "Cantitatea de scos > StocExistent.Cantitatea a fost recorectata", "7,5"},
+        {"0", "Cantitatea de scos trebuie sa fie mai mare decat 0. Cantitatea a fost recorectata la stocul existent.",
+         "7,5"},
+        {"-3", "Cantitatea de scos trebuie sa fie mai mare decat 0. Cantitatea a fost recorectata la stocul existent.",
+         "7,5"},
         {"doi", "'doi' nu este o cantitate valida.", "doi"},
         {"0,1234", "Cantitatea din campul \"Cantitate de scos\" poate avea cel mult 3 zecimale.", "0,1234"},
         {"1e308", "Valoarea din campul \"Cantitate de scos\" este in afara domeniului permis.", "1e308"},

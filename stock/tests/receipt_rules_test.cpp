@@ -32,6 +32,9 @@ TEST(ReceiptLineRules, RecalcNIRLineRoundsEachBoxToCents)
         {"-1", "10.125", "24", "-10.13", "-2.43", "-12.56"}, // also below zero
         {"3", "0.335", "9", "1.01", "0.09", "1.10"},         // amounts show two decimals
         {"1", "0.025", "0", "0.03", "0.00", "0.03"},
+        // 2.375 x 4.20 is 9.975 by hand but 9.97499... in binary, and the binary figure is
+        // the one rounded (the README's rule): 9.97.
+        {"2.375", "4.20", "19", "9.97", "1.89", "11.86"},
     };
     for (const Case& c : cases) {
         const auto a = RecalcNIRLine(c.quantity, c.price, c.rate, Dot());
@@ -61,6 +64,9 @@ TEST(ReceiptLineRules, UnitPriceFromValueRefusesAQuantityOfZero)
     EXPECT_EQ(UnitPriceFromValue("148.75", "10000", "19", Dot()).unitPrice, "0.0125") << "below a cent";
     EXPECT_EQ(UnitPriceFromValue("1e308", "1", "19", Dot()).error,
               "Valoarea din campul \"Valoare\" este in afara domeniului permis.");
+    // A value in range over a thousandth gives a price beyond any amount: named, not a bare error.
+    EXPECT_EQ(UnitPriceFromValue("1000000000000", "0.001", "0", Dot()).error,
+              "Valoarea din campul \"Pret unitar\" este in afara domeniului permis.");
 
     for (const char* quantity : {"0", "-0", "abc"}) {
         const DerivedUnitPrice refused = UnitPriceFromValue("124", quantity, "24", Dot());
@@ -368,6 +374,11 @@ TEST_F(ReceiptConfirmationTest, RefusalsWriteNothing)
         // A number typed with a NUL character is no number (it is not read as 1).
         {{QString::fromUtf8("1\0 5", 4), QDate(2024, 7, 1), "4471", "", "", QDate(2024, 7, 1)}, true,
          "Numarul NIR-ului trebuie sa fie un numar intreg mai mare decat 0."},
+        // A NUL pasted into a text box is refused naming the box.
+        {{"2", QDate(2024, 7, 1), "4471", QString::fromUtf8("A\0B", 3), "", QDate(2024, 7, 1)}, true,
+         "Textul din campul \"Serie factura\" contine caracterul nul (cod 0), care nu este permis."},
+        {{"2", QDate(2024, 7, 1), "4471", "AB", QString::fromUtf8("B\0 1", 4), QDate(2024, 7, 1)}, true,
+         "Textul din campul \"Auto\" contine caracterul nul (cod 0), care nu este permis."},
     };
     for (const Case& c : cases) {
         desk("DELETE FROM TMPTable");
@@ -428,12 +439,32 @@ TEST_F(ReceiptConfirmationTest, APriceBelowACentKeepsItsFourDecimalsAndTheVouche
         Issue(dm->cnc, QDateTime(QDate(2024, 7, 2 + i), QTime(10, 0)), 1, 5000);
     EXPECT_EQ(sql("select group_concat(IesiriValorice, ' ') from TestProduse where id_Produs_in = 1 and ACT = 'BC'"),
               "62.5 62.5");
+    // The layer's VAT of 23.75 leaves as 11.88 and 11.87, each row's value with VAT less its value.
+    EXPECT_EQ(sql("select group_concat(tva || '=' || (ValoarecuTVA - PretTotal), ' ') from TestProduse "
+                  "where id_Produs_in = 1 and ACT = 'BC'"),
+              "11.88=11.88 11.87=11.87");
     const StockTotals t = ReadLatestTotals(dm->cnc, 1);
     EXPECT_EQ(t.stocCant, 0);
     EXPECT_NEAR(static_cast<double>(t.stocValoric), 0, 1e-9);
     EXPECT_NEAR(static_cast<double>(t.stocValoricTvai), 0, 1e-9);
     EXPECT_NEAR(static_cast<double>(t.tvaCumulat), 0, 1e-9);
     EXPECT_EQ(suite->count("StareActuala where id_produs_in = 1"), 0);
+}
+
+// The receipt row and its layer carry one unit price with VAT, the line's value with VAT
+// over its quantity to four decimals (303.45 / 10 = 30.345); the layer takes the exit price
+// to the cent while the row keeps it as typed.
+TEST_F(ReceiptConfirmationTest, TheRowAndItsLayerShareTheUnitPriceWithVatAndTheLayerTakesTheExitPriceInCents)
+{
+    addLine(1, "10", "25.5", 19, "12.3456"); // 255.00, VAT 48.45, 303.45
+    addLine(2, "3", "10", 19, "7.001");      // 30.00, VAT 5.70, 35.70
+    ASSERT_TRUE(ConfirmReceipt(dm->cnc, boxes("2")));
+    EXPECT_EQ(sql("select group_concat(PretUTVA || '|' || PretIesire, ' ') from (select * from TestProduse "
+                  "where ACT = 'NIR' and id_Produs_in in (1, 2) and NR_NBC = 2 order by id)"),
+              "30.345|12.3456 11.9|7.001");
+    EXPECT_EQ(sql("select group_concat(prettva || '|' || pretiesire, ' ') from (select * from StareActuala "
+                  "where id_produs_in in (1, 2) order by id)"),
+              "30.345|12.35 11.9|7");
 }
 
 // Receive 0.125, issue 0.125: the card keeps nothing, no layer is left.

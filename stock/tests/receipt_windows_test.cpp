@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -295,6 +296,55 @@ TEST_F(ReceiptWindowsTest, TheLinesAreCheckedCorrectedAndRecomputedBeforeTheyAre
               "5.0 50 9.5 59.5 19");
     EXPECT_EQ(sql("select prettotal || ' ' || prettotaltva || ' ' || prettva from StareActuala where keyin > 8"),
               "50 59.5 11.9");
+}
+
+// A minus typed by hand without "NIR pe minus" is asked about first, naming what the line
+// will do; the month totals beside the date count the receipt as soon as it is confirmed;
+// a VAT rate corrected in the confirmation grid recomputes the line.
+TEST_F(ReceiptWindowsTest, AHandTypedMinusIsAskedAboutAndTheMonthTotalsFollowTheReceipt)
+{
+    const QString month = QStringLiteral("    Luna %1").arg(QDate::currentDate().month());
+    EXPECT_EQ(frm->Label2->text(), month + "; Total NIR=0 ; Total BC=0");
+    frm->menuAction(QStringLiteral("Operatii > Adauga NIR"))->trigger();
+    QTest::keyClicks(header->edFactura, "4471");
+    dialogs.clear();
+    modals.onNextModal([&](QDialog&) {
+        pick("ad");
+        retype(editor->cotatva->lineEdit(), "19");
+        retype(editor->edCantit, "-5");
+        retype(editor->edPretU, "10");
+        dialogs.answer(sys::Answer::No);
+        click(editor->btInsert);
+        EXPECT_EQ(deskLines(), 0) << "No adds nothing";
+        dialogs.answer(sys::Answer::Yes);
+        click(editor->btInsert);
+        EXPECT_EQ(deskLines(), 1);
+        pick("s");
+        retype(editor->edCantit, "2");
+        retype(editor->edPretU, "10");
+        click(editor->btInsert);
+        click(editor->BitBtn1);
+    });
+    click(header->BitBtn1);
+    const QString question = "Cantitatea -5 este negativa, dar \"NIR pe minus\" nu este bifat: linia va scadea "
+                             "stocul produsului cu 5 in loc sa il creasca. Adaugati linia asa?";
+    EXPECT_EQ(dialogs.texts().mid(0, 2), QStringList({question, question}));
+    EXPECT_EQ(dialogs.texts().count(question), 2) << "asked for the negative line only";
+    ASSERT_TRUE(confirmation->isVisible());
+
+    // The first line's rate corrected to 9: -50.00, VAT -4.50, -54.50.
+    widgets::DBGrid* lines = confirmation->wwDBGrid1;
+    EXPECT_EQ(lines->cellText(0, QStringLiteral("Total")), "-59,50");
+    editCell(lines, "cotatva", QStringLiteral("9"));
+    EXPECT_EQ(lines->cellText(0, QStringLiteral("TVA")), "-4,50");
+    EXPECT_EQ(lines->cellText(0, QStringLiteral("Total")), "-54,50");
+    EXPECT_EQ(lines->columnFooter("Total"), "-30,70");
+    click(confirmation->btUpdate);
+    EXPECT_EQ(sql("select group_concat(Cantit_in || ' ' || PretTotal || ' ' || tva || ' ' || ValoarecuTVA || ' ' || "
+                  "cotatva, '; ') from TestProduse where id > 8"),
+              "-5.0 -50 -4.5 -54.5 9; 2.0 20 3.8 23.8 19");
+    // -54.50 + 23.80 with VAT this month, without touching the date.
+    EXPECT_EQ(frm->Label2->text(), month + "; Total NIR= -30,70; Total BC=0");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "stock_firm.h"
 
 #include "ledgers/stock/layer_walk.h"
+#include "ledgers/stock/receipt_posting.h"
 #include "platform/db/transaction.h"
 #include "stock/reports/stock_reports.h"
 
@@ -147,8 +148,8 @@ bool Cents(long double a, long double b)
     return std::fabs(static_cast<double>(a - b)) < 0.005;
 }
 
-// Receipts, vouchers and invoice exits with 3-decimal quantities and 4-decimal prices,
-// dated at random within six weeks and keyed in any order.
+// Receipts, vouchers, invoice exits and their stornos with 3-decimal quantities and
+// 4-decimal prices, dated at random within six weeks and keyed in any order.
 TEST_F(StockFiguresTest, CardInventoryAndLayersAgreeAfterAnySequence)
 {
     db::Connection& c = dm->cnc;
@@ -162,13 +163,16 @@ TEST_F(StockFiguresTest, CardInventoryAndLayersAgreeAfterAnySequence)
         const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
         // Every document as the test keyed it: its day and the quantity it moved.
         std::vector<std::tuple<QDate, qint64, Milli>> moved;
-        int kinds[3] = {0, 0, 0};
+        std::map<qint64, Milli> invoiced; // what invoices took and stornos have not brought back
+        int kinds[4] = {0, 0, 0, 0};
         for (int step = 0; step < 90; ++step) {
             SCOPED_TRACE(step);
             const QDate day = first.addDays(uniform(0, 41));
             const qint64 p = products[uniform(0, 3)];
             const Milli held = LayersOf(c, p).quantity;
-            const int kind = held == 0 ? 0 : uniform(0, 9) < 4 ? 0 : uniform(1, 2);
+            int kind = held == 0 ? (uniform(0, 2) == 0 ? 3 : 0) : uniform(0, 9) < 4 ? 0 : uniform(1, 3);
+            if (kind == 3 && invoiced[p] == 0)
+                kind = held == 0 ? 0 : 2;
             if (kind == 0) {
                 std::vector<ReceiptLineIn> lines;
                 for (int i = uniform(1, 2); i > 0; --i) {
@@ -179,6 +183,36 @@ TEST_F(StockFiguresTest, CardInventoryAndLayersAgreeAfterAnySequence)
                     moved.emplace_back(day, product, q);
                 }
                 Receive(c, day, lines);
+            } else if (kind == 3) {
+                // A storno invoice gives back part of what invoices took, under one of the
+                // product's receipt movements: its layer grows, or is made again.
+                const Milli q = uniform(1, static_cast<int>(std::min<Milli>(invoiced[p], 40000)));
+                std::vector<qint64> receipts;
+                db::Command r(c, QStringLiteral("select t.id from TestProduse t join NIR n on n.id = t.id_nir where "
+                                                "t.id_Produs_in = :p and t.ACT = 'NIR' and n.factNr = '100'"));
+                r.bind(QStringLiteral("p"), p);
+                while (r.step())
+                    receipts.push_back(r.column(0).toLongLong());
+                ASSERT_FALSE(receipts.empty());
+                db::Transaction tx(c, db::Transaction::Mode::Write);
+                ReceiptHeader h;
+                h.nr = NextReceiptNumber(c, day.year());
+                h.data = day;
+                h.idFurn = 1;
+                h.idMagazie = 1;
+                h.factNr = QString::number(2000 + step);
+                h.dataFact = day;
+                const qint64 header = InsertReceiptHeader(c, h);
+                GoodsReturn back;
+                back.productId = p;
+                back.receipt = *ReadStockMovement(c, receipts[uniform(0, static_cast<int>(receipts.size()) - 1)]);
+                back.quantity = FromMilli(q);
+                back.client = QStringLiteral("CLIENT SRL");
+                back.exitPrice = suite::Currency::fromValue(12);
+                PostReceiptLine(c, {header, h.nr, day}, ReturnLine(back), ReceiptPolicy::goodsReturn());
+                tx.commit();
+                invoiced[p] -= q;
+                moved.emplace_back(day, p, q);
             } else {
                 const Milli q = uniform(1, static_cast<int>(std::min<Milli>(held, 40000)));
                 if (kind == 1) {
@@ -195,6 +229,7 @@ TEST_F(StockFiguresTest, CardInventoryAndLayersAgreeAfterAnySequence)
                         IssueFromLayers(c, p, q, doc, ExitPolicy::invoice(), suite::Currency::fromValue(12));
                     tx.commit();
                     ASSERT_EQ(r.shortfall, 0);
+                    invoiced[p] += q;
                 }
                 moved.emplace_back(day, p, -q);
             }
@@ -211,12 +246,25 @@ TEST_F(StockFiguresTest, CardInventoryAndLayersAgreeAfterAnySequence)
                     EXPECT_GT(l.cantitIn, 0) << "no empty layer";
                     EXPECT_GE(l.prettotal.count, 0) << "no layer worth less than nothing";
                 }
+                // The rows add up too: what came in (receipts and returns) less what the exit
+                // rows carried out is what the layers hold, VAT and value with VAT alike.
+                db::Command rows(c, QStringLiteral(
+                                        "select sum(case when ACT = 'NIR' then tva else -tva end), "
+                                        "sum(case when ACT = 'NIR' then ValoarecuTVA else -ValoarecuTVA end) "
+                                        "from TestProduse where id_Produs_in = :p"));
+                rows.bind(QStringLiteral("p"), each);
+                ASSERT_TRUE(rows.step());
+                EXPECT_TRUE(Cents(rows.column(0).toDouble(), h.vat))
+                    << "exit rows' VAT: " << rows.column(0).toDouble() << " " << double(h.vat);
+                EXPECT_TRUE(Cents(rows.column(1).toDouble(), h.withVat))
+                    << "exit rows' value with VAT: " << rows.column(1).toDouble() << " " << double(h.withVat);
             }
             if (::testing::Test::HasFailure())
                 return;
         }
         EXPECT_GT(kinds[1], 10) << "vouchers ran";
         EXPECT_GT(kinds[2], 10) << "invoice exits ran";
+        EXPECT_GT(kinds[3], 5) << "stornos ran";
 
         // The inventory at every day of the period (and today) holds what came in less what
         // went out up to that day, worth what the movements of those days carried.

@@ -1,6 +1,7 @@
 // The stock reports on a small firm: the inventories, the stock card's price lists and
 // its print, the voucher print, the exits on invoice, and each starter template of
 // Kestova/Rapoarte rendered to PDF.
+#include "stock_entries.h"
 #include "stock_firm.h"
 
 #include "platform/reports/report.h"
@@ -221,8 +222,8 @@ TEST(StockCardPriceLists, ListEachChangeOfTheReceiptPrices)
         {"exits first: the lists start at the first receipt",
          {{"BC", 9, 10.71}, {"FF", 9, 10.71}, nir(10, 10), nir(12, 12)}, "10; 12", "10; 12"},
         {"rows without a price are not receipts of a price", {nir(QVariant(), 5), nir(7, 8.33)}, "8,33", "7"},
-        {"prices with VAT compare as rounded to cents",
-         {nir(10, 11.904), nir(10.0001, 11.9)}, "11,9", "10; 10,0001"},
+        {"prices with VAT are listed with the decimals the rows hold",
+         {nir(10, 11.904), nir(10.0001, 11.9), nir(10.0001, 30.345)}, "11,904; 11,9; 30,345", "10; 10,0001"},
         {"no receipt, no list", {{"BC", 9, 10.71}}, "", ""},
     };
     for (const Case& c : cases) {
@@ -372,6 +373,40 @@ TEST_F(StockReportsTest, ThePrintedCardShowsExitsWithVatAndItsTotalsUnderTheirCo
     // The main window's card shows the exit's value without VAT again.
     ASSERT_TRUE(dm->adoFisa.locate("id", {3}));
     EXPECT_EQ(dm->adoFisa.fieldByName("PRETIESIRETVA").asFloat(), 20);
+}
+
+// 10 received at 25.50 (19%): 255.00, VAT 48.45, 303.45, so 30.345 a piece with VAT. The
+// receipt row and the vouchers of the layer print that one price, and quantity times it
+// gives the value beside it: 4 x 30,345 = 121,38 and 6 x 30,345 = 182,07.
+TEST_F(StockReportsTest, OneLayersUnitPriceWithVatPrintsOneWayAndMultipliesOut)
+{
+    exportPdf = true;
+    dm->cnc.executeScript(QStringLiteral("INSERT INTO dep_Mat (CODM, Denumire, COD, UM, CODF, CAPSP, pret, pretiesire) "
+                                         "VALUES (16, 'Lac', 'L', 'L', 1, 1, 25.5, 30)"));
+    Receive(dm->cnc, QDate(2024, 3, 5), {{16, 10, 25.5}});
+    const qint64 first = Issue(dm->cnc, QDateTime(QDate(2024, 3, 6), QTime(9, 0)), 16, 4).number;
+    Issue(dm->cnc, QDateTime(QDate(2024, 3, 7), QTime(9, 0)), 16, 6);
+    dm->adoMat.requery();
+    goToWarehouse(1);
+    goToProduct(16);
+
+    reports->PrintStockCard(false, {}, {});
+    ASSERT_EQ(previews, 1);
+    EXPECT_EQ(ItemTexts(shown, "L7"), QStringList({"30,345", "30,345", "30,345"}));
+    EXPECT_EQ(ItemTexts(shown, "L8"), QStringList({"303,45", "0,00", "0,00"}));
+    EXPECT_EQ(ItemTexts(shown, "L9"), QStringList({"0,00", "121,38", "182,07"}));
+    EXPECT_EQ(ItemTexts(shown, "Preturi"), QStringList({"Preturi de intrare cu TVA: 30,345"}));
+    const QString card = RunTool("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(card.contains("30,345")) << card.toStdString();
+    EXPECT_FALSE(card.contains("30,35 ") || card.contains("30,34 ")) << card.toStdString();
+
+    reports->PrintVoucher(static_cast<int>(first), 2024);
+    ASSERT_EQ(previews, 2);
+    EXPECT_EQ(ItemTexts(shown, "L4"), QStringList({"4"}));
+    EXPECT_EQ(ItemTexts(shown, "L5"), QStringList({"30,345"}));
+    EXPECT_EQ(ItemTexts(shown, "L6"), QStringList({"121,38"}));
+    const QString voucher = RunTool("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(voucher.contains("30,345")) << voucher.toStdString();
 }
 
 } // namespace

@@ -207,6 +207,15 @@ TEST(Voucher, ABadVoucherIsRefusedWithNothingWritten)
         EXPECT_EQ(f.s.dump(), before);
         EXPECT_EQ(f.s.count(QStringLiteral("BC_TMP")), static_cast<qint64>(c.lines.size())) << "the lines stay";
     }
+    // A NUL pasted into the client box is refused naming the box, not the statement's parameter.
+    Firm f;
+    f.receive({5, 3, 4});
+    f.line(QVariant(2.0));
+    const QString before = f.s.dump();
+    const VoucherOutcome out = ConfirmVoucher(f.s.baza, {QStringLiteral("7"), kWhen, QString::fromUtf8("Spital\0 2", 9)});
+    EXPECT_FALSE(out.done);
+    EXPECT_EQ(out.refusal, "Textul din campul \"Client asociat BC\" contine caracterul nul (cod 0), care nu este permis.");
+    EXPECT_EQ(f.s.dump(), before);
 }
 
 TEST(Voucher, AFailureHalfWayLeavesEveryProductAsItWas)
@@ -282,8 +291,8 @@ TEST(Voucher, PickedQuantitiesAreCheckedAndStoredAsNumbers)
         {" 1,5 ", AddLineOutcome::Added, 1.5},
         {"12", AddLineOutcome::Added, 12},
         {"12,001", AddLineOutcome::Corrected, 0},
-        {"0", AddLineOutcome::Corrected, 0},
-        {"-3", AddLineOutcome::Corrected, 0},
+        {"0", AddLineOutcome::NotPositive, 0},
+        {"-3", AddLineOutcome::NotPositive, 0},
         {"abc", AddLineOutcome::NotANumber, 0},
         {"", AddLineOutcome::NotANumber, 0},
         {"0,125", AddLineOutcome::Added, 0.125},

@@ -83,7 +83,8 @@ public:
     }
 
     // One receipt line: its "NIR" movement with the running totals carried forward and
-    // its layer keyed by that movement. Returns the movement id (the layer's keyin).
+    // its layer keyed by that movement (value R2(quantity x pret), VAT R2(value x rate)).
+    // Returns the movement id (the layer's keyin).
     qint64 receive(qint64 product, qint64 receiptId, long double quantity, long double pret, int cotatva = 19,
                    long double pretiesire = 0)
     {
@@ -94,7 +95,9 @@ public:
         const StockTotals prev = ReadLatestTotals(baza, product);
         const long double value = suite::RoundToDecimals(quantity * pret, 2);
         const long double tva = suite::RoundToDecimals(value * cotatva / 100, 2);
-        const long double unitWithVat = suite::RoundToDecimals(pret * (1 + cotatva / 100.0L), 2);
+        // As the stock program keeps it: the line's value with VAT over its quantity, to
+        // the four decimals money holds, on the movement and on the layer.
+        const long double unitWithVat = quantity != 0 ? (value + tva) / quantity : 0;
         StockMovement m;
         m.productId = product;
         m.act = QStringLiteral("NIR");

@@ -227,3 +227,63 @@ TEST(LayerWalk, AZeroLayerIsConsumedWithANotice)
     EXPECT_EQ(WalkLayers(layers, ToMilli(1), start, ExitPolicy::voucher()).notices,
               QStringList{"Cantitate 0 in fisa"});
 }
+
+// The rows an exit writes carry what left the running totals: over the exits of a layer
+// their VAT adds up to the layer's VAT, and each row's value with VAT is its value plus
+// its VAT.
+TEST(LayerWalk, ExitRowsAddUpToWhatTheLayerHeld)
+{
+    const auto held = [](double quantity, long double value, long double vat, long double withVat,
+                         long double unitWithVat) {
+        StockLayer l = layer(1, quantity, 0);
+        l.pret = M(value / quantity);
+        l.prettotal = M(value);
+        l.tva = M(vat);
+        l.prettotaltva = M(withVat);
+        l.prettva = M(unitWithVat);
+        return l;
+    };
+    struct Case {
+        const char* what;
+        StockLayer layer;
+        std::vector<double> exits;
+        std::vector<long double> rowVat; // by hand
+        std::vector<long double> rowWithVat;
+    } cases[] = {
+        // 10,000 at 0.0125 (19%): 125.00, VAT 23.75; half of it is 11.875 of VAT.
+        {"two halves", held(10000, 125, 23.75, 148.75, 0.014875), {5000, 5000}, {11.88, 11.87}, {74.38, 74.37}},
+        // 2.375 kg at 4.20: 9.97, VAT 1.89, 11.86; 1.5 kg take 6.30 and R2(11.86 x 1.5 / 2.375)
+        // = 7.49, so 1.19 of VAT; 0.875 kg keep 0.70.
+        {"a split of a weighed layer", held(2.375, 9.97, 1.89, 11.86, 4.9937), {1.5, 0.875}, {1.19, 0.70},
+         {7.49, 4.37}},
+        // 30,000 at 1000.00 with VAT: 0.0333 a piece, which times 30,000 is 999.00; the
+        // layer leaves with all it held.
+        {"a whole layer whose unit price is rounded", held(30000, 840.34, 159.66, 1000, 0.0333), {30000},
+         {159.66}, {1000}},
+    };
+    for (const ExitPolicy& policy : {ExitPolicy::invoice(), ExitPolicy::voucher()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::vector<StockLayer> layers = {c.layer};
+            StockTotals t = totalsOf(layers);
+            ExitDocument doc;
+            doc.act = "BC";
+            for (size_t i = 0; i < c.exits.size(); ++i) {
+                const WalkResult r = WalkLayers(layers, ToMilli(c.exits[i]), t, policy);
+                ASSERT_EQ(r.pieces.size(), 1u);
+                const StockMovement m = ExitMovementFor(r.pieces[0], 1, doc, policy);
+                EXPECT_EQ(m.tva, M(c.rowVat[i])) << i;
+                EXPECT_EQ(m.valoareCuTva, M(c.rowWithVat[i])) << i;
+                EXPECT_EQ(m.prettotal + m.tva, m.valoareCuTva) << "value + VAT = value with VAT, row " << i;
+                EXPECT_EQ(m.iesiriValoriceTva, M(c.rowWithVat[i])) << i;
+                EXPECT_EQ(M(t.tvaCumulat - r.totals.tvaCumulat), m.tva) << "the row's VAT is what left the running VAT";
+                EXPECT_EQ(m.pretUtva, c.layer.prettva) << "the layer's unit price with VAT as it holds it";
+                t = r.totals;
+                layers = r.remainder ? std::vector<StockLayer>{*r.remainder} : std::vector<StockLayer>{};
+            }
+            EXPECT_TRUE(layers.empty());
+            EXPECT_EQ(suite::RoundToDecimals(t.tvaCumulat, 2), 0);
+            EXPECT_EQ(suite::RoundToDecimals(t.stocValoricTvai, 2), 0);
+        }
+    }
+}

@@ -76,6 +76,7 @@ TEST(ReceiptPosting, AReceiptLineGetsANewLayerAndAReturnGrowsTheLayerItCameFrom)
     line.layer.cantitIn = 2;
     line.layer.prettotal = suite::Currency::fromValue(20);
     line.layer.prettotaltva = suite::Currency::fromValue(23.8L);
+    line.layer.tva = suite::Currency::fromValue(3.8L);
     line.layer.cotatva = 19;
 
     const qint64 second = s.addReceipt(2, QDate(2025, 3, 2));
@@ -103,7 +104,8 @@ TEST(ReceiptPosting, AReceiptLineGetsANewLayerAndAReturnGrowsTheLayerItCameFrom)
     EXPECT_EQ(FindLayerByKey(s.baza, p, firstKey)->prettotal.value(), 60);
     EXPECT_EQ(FindLayerByKey(s.baza, p, firstKey)->prettotaltva, suite::Currency::fromValue(71.4))
         << "the layer's value with VAT (47.60) grows by the returned value with VAT (23.80)";
-    EXPECT_EQ(FindLayerByKey(s.baza, p, firstKey)->tva, suite::Currency::fromValue(11.4)) << "R2(60 x 19%)";
+    EXPECT_EQ(FindLayerByKey(s.baza, p, firstKey)->tva, suite::Currency::fromValue(11.4))
+        << "the layer's VAT (7.60) grows by the returned VAT (3.80), as the card's does";
 
     // Found by number within the year of its date only.
     EXPECT_EQ(FindReceiptHeader(s.baza, 2, 2025), second);

@@ -357,24 +357,23 @@ ExitDocument Exit(const char* act, qint64 number, const QDate& day)
 
 } // namespace
 
-// A layer of 3 at 1.2345 (19%) is worth 3.70, VAT 0.70, 4.40 with VAT, and 1.47 a piece
-// with VAT: three pieces at 1.47 make 4.41, not 4.40. An invoice values the layer it takes
-// whole at its quantity times the unit price with VAT, a voucher at the layer's own value
-// with VAT; under both the card's value with VAT loses what the layer held.
+// A layer of 3 at 1.2345 (19%) is worth 3.70, VAT 0.70, 4.40 with VAT, and 1.4667 a piece
+// with VAT. Taken whole, by an invoice or a voucher, it leaves with the 4.40 it held: the
+// exit row carries what the card's value with VAT loses.
 TEST(StockLedger, AWholeLayerLeavesWithVatAtEachProgramsOwnValue)
 {
     const struct {
         ExitPolicy policy;
         const char* act;
         long double valueWithVat;
-    } cases[] = {{ExitPolicy::invoice(), "FF", 4.41L}, {ExitPolicy::voucher(), "BC", 4.40L}};
+    } cases[] = {{ExitPolicy::invoice(), "FF", 4.40L}, {ExitPolicy::voucher(), "BC", 4.40L}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.act);
         StockDb s;
         const qint64 p = s.addProduct("Diblu", "D1");
         s.receive(p, s.addReceipt(1, QDate(2025, 4, 1)), 3, 1.2345);
         ASSERT_EQ(ReadAllLayers(s.baza, p).front().prettotaltva, M(4.40));
-        ASSERT_EQ(ReadAllLayers(s.baza, p).front().prettva, M(1.47));
+        ASSERT_EQ(ReadAllLayers(s.baza, p).front().prettva, M(1.4667));
         IssueFromLayers(s.baza, p, ToMilli(3), Exit(c.act, 5, QDate(2025, 4, 2)), c.policy, M(2));
         const StockMovement out = s.movements(p, c.act).at(0);
         EXPECT_EQ(out.valoareCuTva, M(c.valueWithVat));
@@ -396,16 +395,18 @@ TEST(StockLedger, TheRunningVatStaysInCentsThroughSplitsWholeLayersAndReceipts)
     s.receive(p, nir, 3, 1.2345); // VAT 0.70
     s.receive(p, nir, 1, 10);     // VAT 1.90; the card's running VAT 2.60
 
-    // A voucher of 1 splits the first layer: its share of 0.70 is 0.2333 -> 0.23.
+    // A voucher of 1 splits the first layer: a third of 4.40 with VAT is 1.47, of 3.70 is
+    // 1.23, so its VAT is 0.24 (value + VAT = value with VAT on the row).
     IssueFromLayers(s.baza, p, ToMilli(1), Exit("BC", 1, QDate(2025, 4, 2)), ExitPolicy::voucher());
-    EXPECT_EQ(s.movements(p, "BC").back().tvaCumulat, M(2.37));
-    EXPECT_EQ(ReadAllLayers(s.baza, p).front().tva, M(0.47)) << "the layer keeps the rest of its VAT";
+    EXPECT_EQ(s.movements(p, "BC").back().tvaCumulat, M(2.36));
+    EXPECT_EQ(s.movements(p, "BC").back().tva, M(0.24));
+    EXPECT_EQ(ReadAllLayers(s.baza, p).front().tva, M(0.46)) << "the layer keeps the rest of its VAT";
 
     // An earlier version left the running VAT with thousandths.
     s.exec("UPDATE TestProduse SET Tvacumulat = 2.3667 WHERE id = (SELECT max(id) FROM TestProduse)");
-    // The rest of the first layer (0.47) leaves whole: R2(2.3667 - 0.47) = 1.90.
+    // The rest of the first layer (0.46) leaves whole: R2(2.3667 - 0.46) = 1.91.
     IssueFromLayers(s.baza, p, ToMilli(2), Exit("BC", 2, QDate(2025, 4, 3)), ExitPolicy::voucher());
-    EXPECT_EQ(s.movements(p, "BC").back().tvaCumulat, M(1.90));
+    EXPECT_EQ(s.movements(p, "BC").back().tvaCumulat, M(1.91));
 
     s.exec("UPDATE TestProduse SET Tvacumulat = 1.9049 WHERE id = (SELECT max(id) FROM TestProduse)");
     // A receipt line (VAT 0.19 on 1.00) adds to R2 of what the card held: 1.90 + 0.19.
