@@ -88,7 +88,7 @@ public:
         back.quantity = stock::FromMilli(returned);
         back.client = invoice_.cumparator;
         back.exitPrice = exitPrice;
-        const stock::ReceiptLine in = stock::ReturnLine(back);
+        const stock::ReceiptLine in = stock::ReturnLine(baza_, back);
         stock::PostReceiptLine(baza_, header, in, stock::ReceiptPolicy::goodsReturn());
         ++outcome.returnReceipts;
     }

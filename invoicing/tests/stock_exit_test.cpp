@@ -281,16 +281,21 @@ TEST_F(ExitFixture, GoodsGivenBackMoveTheCardAndTheLayerAlike)
         double invoiced;
         long double layerWithVat, layerVat; // the layer after 10 came back (hand figures)
         double layerQuantity;
+        bool rowOfAnEarlierVersion; // the receipt row holds R2(0.357) = 0.36 a piece with VAT
     } cases[] = {
         // 40 out: 14.28 with VAT, 12.00 without, 2.28 VAT; 60 left (21.42, 3.42), 10 back.
-        {"part of the layer was invoiced", 40, 21.42 + 3.57, 3.42 + 0.57, 70},
-        {"the whole layer was invoiced: the return makes it again", 100, 3.57, 0.57, 10},
+        {"part of the layer was invoiced", 40, 21.42 + 3.57, 3.42 + 0.57, 70, false},
+        {"the whole layer was invoiced: the return makes it again", 100, 3.57, 0.57, 10, false},
+        {"part invoiced, the receipt row written by an earlier version", 40, 21.42 + 3.57, 3.42 + 0.57, 70, true},
+        {"all invoiced, the receipt row written by an earlier version", 100, 3.57, 0.57, 10, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const qint64 p = s.addProduct(QString("Cui %1").arg(c.invoiced), "CU");
         const qint64 keyin = s.receive(p, receipt, 100, 0.30);
         ASSERT_EQ(stock::ReadAllLayers(s.baza, p)[0].prettva, Money(0.357));
+        if (c.rowOfAnEarlierVersion)
+            s.exec("UPDATE TestProduse SET PretUTVA = 0.36 WHERE id = ?", {keyin});
         IssueStockFromInvoice(s.baza, invoice, {stockLine(p, c.invoiced, c.invoiced * 0.5)});
         StockExitInvoice storno = invoice;
         storno.nf = 1400;

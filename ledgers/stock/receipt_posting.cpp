@@ -95,18 +95,23 @@ PostedReceiptLine PostReceiptLine(db::Connection& baza, const ReceiptRef& receip
     return posted;
 }
 
-ReceiptLine ReturnLine(const GoodsReturn& back)
+ReceiptLine ReturnLine(db::Connection& baza, const GoodsReturn& back)
 {
     const StockMovement& receipt = back.receipt;
     const long double q = back.quantity;
-    const suite::Currency value = Abs(ToCurrency(R2(Times(q, receipt.pret))));
-    const suite::Currency vat = Abs(ToCurrency(R2(Times(q, receipt.pret) * receipt.cotatva / 100)));
-    const suite::Currency withVat = value + vat;
-    // The layer's unit price with VAT as the receipt row holds it; a row without one gives
-    // the unit price times the rate, to the cent.
-    suite::Currency unitWithVat = Abs(receipt.pretUtva);
-    if (unitWithVat.count == 0)
+    suite::Currency unitWithVat;
+    if (const std::optional<StockLayer> layer = FindLayerByKey(baza, back.productId, receipt.id))
+        unitWithVat = Abs(layer->prettva);
+    else if (receipt.cantitIn && *receipt.cantitIn != 0)
+        unitWithVat = Abs(ToCurrency(receipt.valoareCuTva.value() / *receipt.cantitIn));
+    else
         unitWithVat = Abs(ToCurrency(R2(receipt.pret.value() * (1 + static_cast<long double>(receipt.cotatva) / 100))));
+    const suite::Currency value = Abs(ToCurrency(R2(Times(q, receipt.pret))));
+    suite::Currency withVat = Abs(ToCurrency(R2(Times(q, unitWithVat))));
+    // Goods without VAT, or a unit price whose cents fall below the value's, carry no VAT.
+    if (receipt.cotatva == 0 || withVat < value)
+        withVat = value;
+    const suite::Currency vat = withVat - value;
 
     ReceiptLine line;
     StockMovement& m = line.movement;

@@ -65,10 +65,13 @@ PostedReceiptLine PostReceiptLine(db::Connection& baza, const ReceiptRef& receip
                                   const ReceiptPolicy& policy);
 
 // Goods given back (a storno invoice's line) under the receipt movement they first came in
-// with. One set of figures moves the card and the layer alike: the value R2(quantity x
-// pret), the VAT R2(quantity x pret x rate / 100), the value with VAT their sum; the unit
-// price with VAT is the one the receipt row carries. `exitPrice` is the product's exit
-// price, which a layer made again carries (to the cent).
+// with, valued as a piece of that layer: its unit price with VAT is the layer's (the layer
+// as it stands, or, when it is used up, the receipt row's value with VAT over its quantity,
+// which is what the layer held), the value with VAT R2(quantity x it), the value
+// R2(quantity x pret) and the VAT their difference. One set of figures moves the movement,
+// the card and the layer alike, and the quantity times the unit price printed beside it
+// gives its value with VAT. `exitPrice` is the product's exit price, which a layer made
+// again carries (to the cent).
 struct GoodsReturn {
     qint64 productId = 0;
     StockMovement receipt; // the receipt movement the goods came in with
@@ -76,7 +79,7 @@ struct GoodsReturn {
     QString client;        // Pacient
     suite::Currency exitPrice;
 };
-ReceiptLine ReturnLine(const GoodsReturn& back);
+ReceiptLine ReturnLine(db::Connection& baza, const GoodsReturn& back);
 
 // The id of the receipt numbered `nr` among those dated in `year` (the lowest id when
 // several), or nullopt.

@@ -209,7 +209,7 @@ TEST_F(StockFiguresTest, CardInventoryAndLayersAgreeAfterAnySequence)
                 back.quantity = FromMilli(q);
                 back.client = QStringLiteral("CLIENT SRL");
                 back.exitPrice = suite::Currency::fromValue(12);
-                PostReceiptLine(c, {header, h.nr, day}, ReturnLine(back), ReceiptPolicy::goodsReturn());
+                PostReceiptLine(c, {header, h.nr, day}, ReturnLine(c, back), ReceiptPolicy::goodsReturn());
                 tx.commit();
                 invoiced[p] -= q;
                 moved.emplace_back(day, p, q);
