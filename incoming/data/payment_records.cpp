@@ -195,7 +195,7 @@ bool DeletePayment(db::Connection& baza, db::Connection& rc, qint64 paymentId)
     try {
         locks.emplace(baza, rc);
     } catch (const CashBookBusy&) {
-        sys::Dialogs().error(notDeleted + QLatin1Char(' ') + CashBookBusyText);
+        sys::Dialogs().message(notDeleted + QLatin1Char(' ') + CashBookBusyText, sys::MessageKind::Warning);
         return false;
     }
     const PaymentRow payment = ReadPayment(baza, paymentId);

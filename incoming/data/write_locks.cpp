@@ -3,6 +3,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace incoming {
@@ -23,7 +26,11 @@ private:
 
 BothWriteLocks::BothWriteLocks(db::Connection& baza, db::Connection& rc)
 {
-    for (int attempt = 0;; ++attempt) {
+    // As long as a single lock would be waited for; a stock database busy all that time raises
+    // its own error.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
         try {
             book_.emplace(rc);
         } catch (const db::DbError&) {
@@ -35,12 +42,16 @@ BothWriteLocks::BothWriteLocks(db::Connection& baza, db::Connection& rc)
             return;
         } catch (const db::DbError&) {
             book_.reset(); // rolled back: nothing was written yet
-            if (attempt >= 3)
+            if (waited.elapsed() > db::Connection::BusyTimeoutMs)
                 throw;
         }
-        // baza.db's writer waited for, holding nothing of the cash book.
-        db::Transaction wait(baza);
-        wait.rollback();
+        // baza.db's writer waited for, holding nothing of the cash book; then a moment's pause,
+        // different on every workstation, so that two desks do not meet again at once.
+        {
+            db::Transaction wait(baza);
+            wait.rollback();
+        }
+        QThread::msleep(QRandomGenerator::global()->bounded(1, 20));
     }
 }
 

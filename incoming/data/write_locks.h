@@ -18,14 +18,14 @@ class Connection;
 
 namespace incoming {
 
-// The cash book stayed busy on another workstation for the whole wait.
-class CashBookBusy : public std::runtime_error {
-public:
-    CashBookBusy() : std::runtime_error("cash book busy") {}
-};
-
 inline const QString CashBookBusyText =
     QStringLiteral("Registrul de casa este folosit acum pe alt calculator. Nu s-a scris nimic; incercati din nou.");
+
+// The cash book stayed busy on another workstation for the whole wait; what() is the user's text.
+class CashBookBusy : public std::runtime_error {
+public:
+    CashBookBusy() : std::runtime_error(CashBookBusyText.toStdString()) {}
+};
 
 class BothWriteLocks {
 public:
