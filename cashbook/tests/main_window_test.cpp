@@ -271,6 +271,26 @@ TEST_F(OwnDeletions, ASheetDeletedFromTheListChainsTheNextToTheOneBefore)
     EXPECT_EQ(stored(later).nrpoz.toInt(), 2);
 }
 
+TEST_F(OwnDeletions, AnOpeningTypedIntoTheSheetReSumsItAndChainsTheLaterOnes)
+{
+    // "Report / Sold ziua precedenta" typed on 05.03 (1.200 chained) as 1.500: the sheet
+    // closes 1.500 + 50 - 30 = 1.520 and 10.03 opens with it, once the row is left.
+    seedBook(false);
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    showSheet(day);
+    frm->edSold->setFocus();
+    frm->edSold->selectAll();
+    QTest::keyClicks(frm->edSold, "1500");
+    QTest::keyClick(frm->edSold, Qt::Key_Return);
+    click(frm->wwDBNavigator2->button(widgets::NavButton::Next));
+    EXPECT_DOUBLE_EQ(stored(day).sold.toDouble(), 1500);
+    EXPECT_DOUBLE_EQ(stored(day).total.toDouble(), 1520);
+    EXPECT_DOUBLE_EQ(stored(later).sold.toDouble(), 1520);
+    EXPECT_DOUBLE_EQ(stored(later).total.toDouble(), 1530);
+    EXPECT_EQ(program->dataModule().CurrentSheetId(), later);
+    EXPECT_EQ(frm->edTotal->text(), "1.530,00");
+}
+
 TEST_F(OwnDeletions, ASupplierPaymentsOperationIsNotDeletedFromTheCashBook)
 {
     // The payment and its operation go together, from the incoming-invoices program: the
