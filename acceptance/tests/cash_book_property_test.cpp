@@ -225,7 +225,7 @@ protected:
         std::vector<qint64> ids;
         const int n = 1 + int(random() % 3);
         for (int i = 0; i < n; ++i) {
-            const Currency amount = randomAmount(std::min(200.0, due(invoice).value() / 4));
+            const Currency amount = randomAmount(std::min(200.0, double(due(invoice).value()) / 4));
             if (const qint64 id = payInCash(invoice, amount, firstDay.addDays(-1 - int(random() % 10))))
                 ids.push_back(id);
             EXPECT_EQ(fromFirst(), kept) << "booked in front";
@@ -282,12 +282,23 @@ TEST_F(CashBookProperty, BothProgramsInAnyOrderKeepTheBookWhole)
             if (!invoice)
                 continue;
             const std::vector<Sheet> before = sheets();
-            const qint64 id = payInCash(invoice, randomAmount(due(invoice).value()), randomDay());
+            const QDate day = randomDay();
+            // A sheet the cash book emptied (its last operation deleted there) goes with the
+            // last operation of its day, as the payment's removal deletes a sheet.
+            const bool emptySheetThatDay =
+                !rows(rc, QStringLiteral("SELECT 1 FROM FiseRC s WHERE Data >= '%1' AND Data < '%2' AND NOT EXISTS "
+                                         "(SELECT 1 FROM FISE_OPER WHERE fidfisa = s.idFisa)")
+                              .arg(cash::DayKey(day), cash::DayKey(day.addDays(1)))
+                              .toUtf8()
+                              .constData())
+                     .isEmpty();
+            const qint64 id = payInCash(invoice, randomAmount(due(invoice).value()), day);
             ++booked;
             if (action == 1 && id) {
                 expectWhole(name.c_str());
                 ASSERT_TRUE(incoming::DeletePayment(baza, rc, id));
-                EXPECT_EQ(sheets(), before) << name;
+                if (!emptySheetThatDay)
+                    EXPECT_EQ(sheets(), before) << name;
                 ++undone;
             }
         } else if (action == 2) {
