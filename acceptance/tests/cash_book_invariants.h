@@ -33,8 +33,9 @@ inline std::int64_t Count4(const QVariant& v)
     return suite::Currency::fromValue(static_cast<long double>(v.toDouble())).count;
 }
 
-// The sheets, their sums and their chain.
-inline void ExpectSheetsWhole(db::Connection& rc)
+// The sheets, their sums and their chain. A sheet emptied by the cash book's own deletions stays
+// (`emptySheets`); any other writer leaves none.
+inline void ExpectSheetsWhole(db::Connection& rc, bool emptySheets = false)
 {
     const auto book = Rows(rc, QStringLiteral(
                                    "SELECT s.idFisa, s.Data, s.Sold, s.Incasari, s.PLati, s.Total, s.nrpoz, "
@@ -58,10 +59,12 @@ inline void ExpectSheetsWhole(db::Connection& rc)
         EXPECT_EQ(s[6].toLongLong(), i + 1);
         previous = total;
     }
-    EXPECT_TRUE(Rows(rc, QStringLiteral("SELECT 1 FROM FiseRC s WHERE NOT EXISTS (SELECT 1 FROM FISE_OPER WHERE "
-                                        "fidfisa = s.idFisa)"))
-                    .isEmpty())
-        << "a sheet without operations";
+    if (!emptySheets) {
+        EXPECT_TRUE(Rows(rc, QStringLiteral("SELECT 1 FROM FiseRC s WHERE NOT EXISTS (SELECT 1 FROM FISE_OPER WHERE "
+                                            "fidfisa = s.idFisa)"))
+                        .isEmpty())
+            << "a sheet without operations";
+    }
     EXPECT_TRUE(Rows(rc, QStringLiteral("SELECT 1 FROM FISE_OPER o WHERE NOT EXISTS (SELECT 1 FROM FiseRC WHERE "
                                         "idFisa = o.fidfisa)"))
                     .isEmpty())
@@ -122,9 +125,9 @@ inline void ExpectPaymentsBooked(db::Connection& baza, db::Connection& rc, bool 
         EXPECT_TRUE(noticed[id]) << "cash payment " << id << " half done and not noticed";
 }
 
-inline void ExpectWhole(db::Connection& baza, db::Connection& rc, bool settled = true)
+inline void ExpectWhole(db::Connection& baza, db::Connection& rc, bool settled = true, bool emptySheets = false)
 {
-    ExpectSheetsWhole(rc);
+    ExpectSheetsWhole(rc, emptySheets);
     ExpectBalancesWhole(baza);
     ExpectPaymentsBooked(baza, rc, settled);
 }

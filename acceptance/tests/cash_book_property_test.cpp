@@ -4,7 +4,9 @@
 // ("Reindexare") from any of them. After every step every sheet adds up and opens with the
 // closing of the one before, every cash payment has exactly its one operation, no operation
 // is left without its payment, and every supplier's balance is what its invoices still owe;
-// a payment booked and deleted again leaves every sheet as it was.
+// a payment booked and deleted again leaves every sheet as it was. The cash book also deletes
+// operations and whole sheets; payments dated before the book's first sheet are booked,
+// corrected and deleted in random order, leaving every sheet from the first one on as it was.
 #include "cash_book_invariants.h"
 #include "cashbook/data/data_module.h"
 #include "cashbook/sheets/sheet_actions.h"
@@ -23,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -113,7 +116,7 @@ protected:
     void expectWhole(const char* step)
     {
         SCOPED_TRACE(step);
-        cashcheck::ExpectWhole(baza, rc);
+        cashcheck::ExpectWhole(baza, rc, true, true);
     }
 
     // The incoming-invoices program pays in cash what the payment dialog proposes to book
@@ -165,6 +168,90 @@ protected:
         reindexFrom(sheet);
     }
 
+    // The cash book's own deletions, as its windows run them: an operation picked in the grid
+    // and deleted with the navigator's "-", or a whole sheet from the sheet list. One that books
+    // a supplier payment is refused, the book left as it was.
+    bool cashBookDeletes(bool wholeSheet)
+    {
+        const auto any = rows(rc, wholeSheet ? "SELECT idFisa, 0 FROM FiseRC ORDER BY random() LIMIT 1"
+                                             : "SELECT fidfisa, id FROM FISE_OPER ORDER BY random() LIMIT 1");
+        if (any.isEmpty())
+            return false;
+        const qint64 sheet = any[0][0].toLongLong(), op = any[0][1].toLongLong();
+        const bool payment =
+            !rows(rc, QStringLiteral("SELECT 1 FROM FISE_OPER WHERE id_incasare_Ostrel > 0 AND %1")
+                          .arg(wholeSheet ? QStringLiteral("fidfisa = %1").arg(sheet) : QStringLiteral("id = %1").arg(op))
+                          .toUtf8()
+                          .constData())
+                 .isEmpty();
+        const std::vector<Sheet> before = sheets();
+        cashBook->Fise.requery();
+        EXPECT_TRUE(cashBook->Fise.locate(QStringLiteral("idFisa"), {sheet}));
+        if (wholeSheet) {
+            cashBook->Fise.deleteRecord();
+        } else {
+            EXPECT_TRUE(cashBook->Oper.locate(QStringLiteral("id"), {op}));
+            cashBook->Oper.deleteRecord();
+        }
+        if (payment) {
+            EXPECT_EQ(sheets(), before) << "a supplier payment's operation stays";
+            EXPECT_FALSE(dialogs.texts().isEmpty());
+        }
+        return !payment;
+    }
+
+    // Supplier payments dated before the book's first sheet, the proposed opening accepted, then
+    // corrected and deleted in random order: every sheet from the first one on keeps its
+    // balances at every step, and the book is as it was once they are gone.
+    void paymentsInFront()
+    {
+        const auto first = rows(rc, "SELECT Data FROM FiseRC ORDER BY Data, idFisa LIMIT 1");
+        const qint64 invoice = pick("SELECT id FROM FacturiIntrate WHERE Bifat = 0");
+        if (first.isEmpty() || !invoice)
+            return;
+        const QDate firstDay = cash::StoredDay(first[0][0].toString());
+        const QString from = first[0][0].toString();
+        auto fromFirst = [&] {
+            std::vector<Sheet> out;
+            for (Sheet s : sheets())
+                if (s.data >= from) {
+                    s.nrpoz = 0; // the sheets in front move the positions
+                    out.push_back(s);
+                }
+            return out;
+        };
+        const std::vector<Sheet> before = sheets();
+        const std::vector<Sheet> kept = fromFirst();
+        std::vector<qint64> ids;
+        const int n = 1 + int(random() % 3);
+        for (int i = 0; i < n; ++i) {
+            const Currency amount = randomAmount(std::min(200.0, double(due(invoice).value()) / 4));
+            if (const qint64 id = payInCash(invoice, amount, firstDay.addDays(-1 - int(random() % 10))))
+                ids.push_back(id);
+            EXPECT_EQ(fromFirst(), kept) << "booked in front";
+        }
+        std::shuffle(ids.begin(), ids.end(), random);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (random() % 2) {
+                const auto p = rows(baza, QStringLiteral("SELECT sumaplatita, data, nrdoc FROM Achitari WHERE id = %1")
+                                              .arg(ids[i])
+                                              .toUtf8()
+                                              .constData())[0];
+                const incoming::PaymentEdit edit{randomAmount(p[0].toDouble()), cash::StoredDay(p[1].toString()),
+                                                 incoming::CashPaymentType, p[2].toString()};
+                EXPECT_EQ(incoming::SavePaymentEdit(baza, rc, ids[i], edit), QString());
+                EXPECT_EQ(fromFirst(), kept) << "corrected in front";
+            }
+        }
+        std::shuffle(ids.begin(), ids.end(), random);
+        for (qint64 id : ids) {
+            EXPECT_TRUE(incoming::DeletePayment(baza, rc, id));
+            EXPECT_EQ(fromFirst(), kept) << "deleted in front";
+            expectWhole("payments in front");
+        }
+        EXPECT_EQ(sheets(), before);
+    }
+
     // "Reindexare" from a sheet, as the cash book's main window runs it.
     void reindexFrom(qint64 sheet)
     {
@@ -183,10 +270,10 @@ protected:
 
 TEST_F(CashBookProperty, BothProgramsInAnyOrderKeepTheBookWhole)
 {
-    int booked = 0, undone = 0, edited = 0, refused = 0, cashBookSteps = 0;
+    int booked = 0, undone = 0, edited = 0, refused = 0, cashBookSteps = 0, cashBookDeletions = 0, inFront = 0;
     for (int step = 0; step < 300; ++step) {
         dialogs.clear();
-        const int action = int(random() % 9);
+        const int action = int(random() % 12);
         const std::string name = "step " + std::to_string(step) + " action " + std::to_string(action);
         if (action <= 1) {
             // A cash payment on any day; now and then deleted at once, which puts every
@@ -195,12 +282,23 @@ TEST_F(CashBookProperty, BothProgramsInAnyOrderKeepTheBookWhole)
             if (!invoice)
                 continue;
             const std::vector<Sheet> before = sheets();
-            const qint64 id = payInCash(invoice, randomAmount(due(invoice).value()), randomDay());
+            const QDate day = randomDay();
+            // A sheet the cash book emptied (its last operation deleted there) goes with the
+            // last operation of its day, as the payment's removal deletes a sheet.
+            const bool emptySheetThatDay =
+                !rows(rc, QStringLiteral("SELECT 1 FROM FiseRC s WHERE Data >= '%1' AND Data < '%2' AND NOT EXISTS "
+                                         "(SELECT 1 FROM FISE_OPER WHERE fidfisa = s.idFisa)")
+                              .arg(cash::DayKey(day), cash::DayKey(day.addDays(1)))
+                              .toUtf8()
+                              .constData())
+                     .isEmpty();
+            const qint64 id = payInCash(invoice, randomAmount(due(invoice).value()), day);
             ++booked;
             if (action == 1 && id) {
                 expectWhole(name.c_str());
                 ASSERT_TRUE(incoming::DeletePayment(baza, rc, id));
-                EXPECT_EQ(sheets(), before) << name;
+                if (!emptySheetThatDay)
+                    EXPECT_EQ(sheets(), before) << name;
                 ++undone;
             }
         } else if (action == 2) {
@@ -244,10 +342,17 @@ TEST_F(CashBookProperty, BothProgramsInAnyOrderKeepTheBookWhole)
             const auto any = rows(rc, "SELECT idFisa FROM FiseRC ORDER BY random() LIMIT 1");
             if (!any.isEmpty())
                 reindexFrom(any[0][0].toLongLong());
-        } else {
+        } else if (action == 8) {
             const auto any = rows(rc, "SELECT idFisa FROM FiseRC ORDER BY random() LIMIT 1");
             if (!any.isEmpty())
                 cashbook::RecalculateSheet(cashBook->cnc, any[0][0].toLongLong());
+        } else if (action == 9 || action == 10) {
+            // Sheets are deleted now and then only: the book keeps some to chain.
+            if (action == 9 || random() % 3 == 0)
+                cashBookDeletions += cashBookDeletes(action == 10);
+        } else {
+            paymentsInFront();
+            ++inFront;
         }
         expectWhole(name.c_str());
         if (HasFailure())
@@ -257,6 +362,8 @@ TEST_F(CashBookProperty, BothProgramsInAnyOrderKeepTheBookWhole)
     EXPECT_GT(undone, 10);
     EXPECT_GT(edited, 10);
     EXPECT_GT(cashBookSteps, 30);
+    EXPECT_GT(cashBookDeletions, 10);
+    EXPECT_GT(inFront, 10);
     RecordProperty("refused_edits", refused);
 }
 

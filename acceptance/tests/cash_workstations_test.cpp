@@ -1,12 +1,12 @@
 // Several desks on one suite folder's cash book, as a firm runs it: incoming-invoices
 // workstations (incoming_workstation) paying supplier invoices in cash, editing and deleting the
-// payments, and cash-book workstations (cashbook_workstation) adding operations, recalculating
-// sheets and re-chaining from them, at once; then each killed at random points. Whatever the
-// timing: one sheet a day, each opening with the closing of the one before and adding up, no row
-// number twice on a sheet, each cash payment booked exactly once, no operation without its
-// payment (after a kill: every half-done one pointed out, and finished by the next start), the
-// supplier balances what the invoices still owe, no "database is locked", every action done or
-// refused with a message.
+// payments, and cash-book workstations (cashbook_workstation) adding and deleting operations,
+// recalculating sheets and re-chaining from them, at once; then each killed at random points.
+// Whatever the timing: one sheet a day, each opening with the closing of the one before and
+// adding up, no row number twice on a sheet, each cash payment booked exactly once, no operation
+// without its payment (after a kill: every half-done one pointed out, and finished by the next
+// start), the supplier balances what the invoices still owe, no "database is locked", every
+// action done or refused with a message.
 #include "cash_book_invariants.h"
 #include "ledgers/cash/testing/cash_fixture.h"
 #include "platform/db/connection.h"
@@ -80,7 +80,7 @@ INSERT INTO FacturiIntrate (id, id_cump, NF, SerieFact, Data, SumaTotala, Bifat,
         db::Connection baza, rc;
         baza.open(folder.path(QStringLiteral("Kestova/db/baza.db")));
         rc.open(folder.path(QStringLiteral("Dum_Trel/db/rc.db")));
-        cashcheck::ExpectWhole(baza, rc, settled);
+        cashcheck::ExpectWhole(baza, rc, settled, true); // the cash book's own deletions keep the sheet
     }
 
     std::vector<incoming::HalfDoneCashPayment> halfDoneNow()

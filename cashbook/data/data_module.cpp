@@ -64,7 +64,10 @@ void Tdm::declareDataSets()
     Fise.fieldDefaults(QStringLiteral("Data")).setDataType(db::FieldType::DateTime);
     Oper.fieldDefaults(QStringLiteral("datacrt")).setDataType(db::FieldType::DateTime);
     FiseLunare.fieldDefaults(QStringLiteral("data")).setDataType(db::FieldType::DateTime);
-    Fise.fieldDefaults(QStringLiteral("Incasari")).readOnly = true;
+    // The sums and the position are the re-chaining's, the day fixed once the sheet is made
+    // (its operations carry it): of a sheet only its opening balance is typed.
+    for (const char* f : {"Data", "Incasari", "PLati", "Total", "nrpoz"})
+        Fise.fieldDefaults(QString::fromUtf8(f)).readOnly = true;
     for (const char* f : {"Sold", "Incasari", "PLati", "Total"})
         Fise.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("#,##0.00");
     for (const char* f : {"incasari", "plati"})

@@ -65,6 +65,10 @@ private:
     void FiseAfterScroll();
     void FiseBeforeDelete();
     void FiseAfterDelete();
+    void FiseBeforePost();
+    void OperBeforePost();
+    void OperBeforeDelete();
+    void ShowSheetAgain();
 
     NoWindows noWindows_;
     WindowsPort* windows_ = &noWindows_;

@@ -43,6 +43,17 @@ CREATE TABLE FISE_OPER (
 CREATE INDEX FISE_OPER_fisa ON FISE_OPER (fidfisa, nrcrt);
 CREATE INDEX FISE_OPER_plata ON FISE_OPER (id_incasare_Ostrel, datacrt);
 
+-- The book's stated opening while sheets lie in front of the sheet it opens: a supplier
+-- payment dated before the book's first sheet, booked with the proposed opening, makes a
+-- sheet whose opening is derived from this statement, so that the sheets from the stated
+-- one on keep their balances whatever is booked, corrected or deleted in front of them.
+-- One row at most; none while the first sheet's own opening is the statement.
+CREATE TABLE SoldInitialRC (
+    id      INTEGER PRIMARY KEY,
+    idFisa  INTEGER,
+    Sold    REAL
+);
+
 -- The cash book's setting row: the sheet code printed bottom right on the daily sheet.
 -- The program edits the first row and never adds one, so the database comes with it.
 CREATE TABLE FooterRC (

@@ -2,6 +2,7 @@
 
 #include "cashbook/data/data_module.h"
 #include "cashbook/sheets/sheet_actions.h"
+#include "common/typed_amount.h"
 #include "ledgers/cash/cash_ledger.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
@@ -151,8 +152,8 @@ std::optional<OperationInput> TfrmAdOp::readInput()
         sys::Dialogs().message(QStringLiteral("Nr Crt trebuie sa fie un numar intreg."), sys::MessageKind::Warning);
         return std::nullopt;
     }
-    const std::optional<suite::Currency> incasari = ParseAmount(edIncasari->text());
-    const std::optional<suite::Currency> plati = ParseAmount(edPlati->text());
+    const std::optional<suite::Currency> incasari = suite::ReadTypedAmount(edIncasari->text());
+    const std::optional<suite::Currency> plati = suite::ReadTypedAmount(edPlati->text());
     if (!incasari || !plati) {
         sys::Dialogs().message(QStringLiteral("Posible erori datorate separatorului zecimal"),
                                sys::MessageKind::Warning);

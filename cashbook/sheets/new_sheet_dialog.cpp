@@ -1,6 +1,7 @@
 #include "cashbook/sheets/new_sheet_dialog.h"
 
 #include "cashbook/data/data_module.h"
+#include "common/typed_amount.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
 #include "platform/widgets/guarded.h"
@@ -79,7 +80,7 @@ void TfrmFisaNoua::takeDay()
             QStringLiteral("1000"));
         if (!typed)
             return;
-        const std::optional<suite::Currency> amount = ParseAmount(*typed);
+        const std::optional<suite::Currency> amount = suite::ReadTypedAmount(*typed);
         if (!amount) {
             sys::Dialogs().message(QStringLiteral("Soldul initial trebuie sa fie un numar (de ex: 1000 sau 1000,50)."),
                                    sys::MessageKind::Warning);

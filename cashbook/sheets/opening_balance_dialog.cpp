@@ -3,6 +3,7 @@
 #include "cashbook/data/data_module.h"
 #include "cashbook/sheets/sheet_actions.h"
 #include "cashbook/sheets/sheet_entry.h"
+#include "common/typed_amount.h"
 #include "ledgers/cash/cash_ledger.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
@@ -49,7 +50,7 @@ void TfrmSold::save()
         sys::Dialogs().message(QStringLiteral("Nu ati introdus suma."));
         return;
     }
-    const std::optional<suite::Currency> amount = ParseAmount(Edit1->text());
+    const std::optional<suite::Currency> amount = suite::ReadTypedAmount(Edit1->text());
     if (!amount) {
         sys::Dialogs().message(QStringLiteral("Suma trebuie sa fie un numar (de ex: 1000 sau 1000,50)."),
                                sys::MessageKind::Warning);

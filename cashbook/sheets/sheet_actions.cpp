@@ -2,8 +2,8 @@
 
 #include "cashbook/data/data_module.h"
 #include "ledgers/cash/cash_ledger.h"
+#include "ledgers/cash/cash_writer.h"
 #include "platform/db/command.h"
-#include "platform/db/transaction.h"
 #include "platform/system/dialogs.h"
 
 namespace cashbook {
@@ -31,45 +31,21 @@ void ReportSheetGone(Tdm& dm)
 
 RecalculatedSheet RecalculateSheet(db::Connection& rc, qint64 sheetId)
 {
-    db::Transaction t(rc);
-    db::Command sheet(rc, QStringLiteral("SELECT 1 FROM FISERC WHERE idFisa = :pf"), QStringLiteral("Recalcularea fisei"));
-    sheet.bind(QStringLiteral("pf"), sheetId);
-    if (!sheet.step())
-        throw cash::SheetGone("Fisa nu mai exista.");
-    sheet.reset();
-
-    struct Row {
-        qint64 id;
-        qint64 nrcrt;
-    };
-    std::vector<Row> rows;
+    cash::BookWrite w(rc);
     RecalculatedSheet r;
-    db::Command ops(rc, QStringLiteral("SELECT id, nrcrt, incasari, plati FROM FISE_OPER WHERE fidfisa = :pf "
-                                       "ORDER BY nrcrt, id"),
+    db::Command ops(rc, QStringLiteral("SELECT incasari, plati FROM FISE_OPER WHERE fidfisa = :pf"),
                     QStringLiteral("Recalcularea fisei"));
     ops.bind(QStringLiteral("pf"), sheetId);
     while (ops.step()) {
-        rows.push_back({ops.column(0).toLongLong(), ops.column(1).isNull() ? -1 : ops.column(1).toLongLong()});
-        r.receipts += ops.column(2).toDouble();
-        r.payments += ops.column(3).toDouble();
+        r.receipts += ops.column(0).toDouble();
+        r.payments += ops.column(1).toDouble();
+        ++r.operations;
     }
     ops.reset();
-    r.operations = int(rows.size());
-
-    db::Command renumber(rc, QStringLiteral("UPDATE FISE_OPER SET nrcrt = :pn WHERE id = :pi"),
-                         QStringLiteral("Renumerotarea operatiilor"));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].nrcrt == qint64(i + 1))
-            continue; // already in place
-        renumber.reset();
-        renumber.bind(QStringLiteral("pn"), qint64(i + 1));
-        renumber.bind(QStringLiteral("pi"), rows[i].id);
-        renumber.execute();
-    }
-    // The sums as every writer of the book keeps them (Incasari: opening + receipts), and
-    // the sheets after it chained to its new closing balance.
-    cash::RechainFrom(rc, sheetId);
-    t.commit();
+    // Renumbered, re-summed as every writer of the book keeps it (Incasari: opening +
+    // receipts), and the sheets after it chained to its new closing balance.
+    w.renumber(sheetId);
+    w.commit();
     return r;
 }
 
@@ -98,7 +74,9 @@ std::vector<QDate> ReindexFromCurrentSheet(Tdm& dm)
     PostPendingOperation(dm);
     std::vector<cash::RewrittenSheet> done;
     try {
-        done = cash::RechainFrom(dm.cnc, id);
+        cash::BookWrite w(dm.cnc);
+        w.rechainFrom(id);
+        done = w.commit();
     } catch (const cash::SheetGone&) {
         ReportSheetGone(dm);
         return {};

@@ -1,6 +1,5 @@
 #pragma once
-// The rules behind the cash-sheet dialogs, apart from their windows: reading a typed
-// amount, the day check of a new sheet and what the new sheet starts from, writing an
+// The rules behind the cash-sheet dialogs, apart from their windows: the day check of a new sheet and what the new sheet starts from, writing an
 // operation (with its new sheet, when it is the sheet's first) and re-summing its sheet,
 // setting a sheet's opening balance, and the period a listing starts from.
 //
@@ -19,10 +18,6 @@ class Connection;
 }
 
 namespace cashbook {
-
-// A typed amount, with "," or "." as the decimal separator (blanks around it allowed),
-// taken to 4 decimals; nullopt when the text is not a number.
-std::optional<suite::Currency> ParseAmount(const QString& text);
 
 // The sheets already made for one day (one per day is the rule; two come only from
 // outside the new-sheet dialog), with their positions, in the sheets' order.
@@ -85,8 +80,9 @@ qint64 AddOperation(db::Connection& rc, qint64 sheetId, const OperationInput& op
 qint64 AddSheetWithOperation(db::Connection& rc, const PendingSheet& sheet, const OperationInput& op,
                              qint64* nrcrt = nullptr);
 
-// Sets a sheet's opening balance; its sums are left to the recalculation. Raises
-// cash::SheetGone when the sheet is not there.
+// Sets a sheet's opening balance, the user's statement of the cash on hand that day; the
+// sheet is re-summed and the sheets after it chained to it. Raises cash::SheetGone when the
+// sheet is not there.
 void SetOpeningBalance(db::Connection& rc, qint64 sheetId, suite::Currency sold);
 
 // The period listing starts one month before today, on the same day of the month or the

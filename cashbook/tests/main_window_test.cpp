@@ -2,7 +2,10 @@
 #include "cashbook_fixture.h"
 
 #include "cashbook/printing/sheet_printing.h"
+#include "cashbook/sheets/sheet_dialogs.h"
+#include "cashbook/sheets/sheet_list_dialog.h"
 #include "cashbook/shell/main_window.h"
+#include "ledgers/cash/cash_ledger.h"
 #include "cashbook/shell/startup.h"
 #include "platform/reports/report.h"
 #include "platform/system/window_runner.h"
@@ -189,6 +192,126 @@ TEST_F(MainWindow, ReindexSetsItsBaseSheetAndTheCountFollowsTheOtherProgram)
     cash::testing::CashRows(other).addSheet(QDate(2024, 3, 7), 1000.0, 3);
     sys::Activate(frm);
     EXPECT_EQ(frm->StatusBar1->panelText(1), "Nr total de fise: 3");
+}
+
+} // namespace
+} // namespace cashbook::testing
+
+namespace cashbook::testing {
+namespace {
+
+// The cash book's own deletions, through the window: a row picked with the mouse on the
+// grid and the navigator's "-", a sheet deleted from the sheet list.
+class OwnDeletions : public MainWindow {
+protected:
+    // 01.03 opens 1000 with +200; 05.03 (1200) has +50 and -30; 10.03 has +10; chained.
+    void seedBook(bool withSupplierPayment)
+    {
+        first = rows.addSheet(QDate(2024, 3, 1), 1000.0, 1);
+        rows.addOperation(first, 1, 200.0, 0.0, "incasare");
+        day = rows.addSheet(QDate(2024, 3, 5), 0.0, 2);
+        rows.addOperation(day, 1, 50.0, 0.0, "plus");
+        rows.addOperation(day, 2, 0.0, 30.0, "minus");
+        if (withSupplierPayment) {
+            rows.exec("INSERT INTO FISE_OPER (fidfisa, nrcrt, nractcasa, plati, incasari, datacrt, "
+                      "id_incasare_Ostrel) VALUES (?, 3, 'CH 9', 15, 0, '2024-03-05 00:00:00', 77)",
+                      {day});
+        }
+        later = rows.addSheet(QDate(2024, 3, 10), 0.0, 3);
+        rows.addOperation(later, 1, 10.0, 0.0, "zece");
+        cash::RechainAll(seed);
+    }
+    void showSheet(qint64 sheet)
+    {
+        ASSERT_TRUE(program->dataModule().Fise.locate(QStringLiteral("idFisa"), {sheet}));
+    }
+    void deleteRow(int row)
+    {
+        widgets::DBGrid* grid = frm->wwDBGrid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 3)).center());
+        dialogs.answer(sys::Answer::Ok);
+        click(frm->wwDBNavigator1->button(widgets::NavButton::Delete));
+    }
+    qint64 first = 0, day = 0, later = 0;
+};
+
+TEST_F(OwnDeletions, AnOperationDeletedInTheGridReSumsItsSheetAndChainsTheLaterOnes)
+{
+    seedBook(false);
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    showSheet(day);
+    ASSERT_EQ(frm->wwDBGrid1->cellText(1, "explicatii"), "minus");
+    deleteRow(1);
+    EXPECT_EQ(frm->wwDBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(frm->wwDBGrid1->cellText(0, "explicatii"), "plus");
+    // 1.200 + 50 - 0 = 1.250, shown at once and carried into 10.03.
+    EXPECT_EQ(frm->edPlati->text(), "0,00");
+    EXPECT_EQ(frm->edIncasari->text(), "1.250,00");
+    EXPECT_EQ(frm->edTotal->text(), "1.250,00");
+    EXPECT_DOUBLE_EQ(stored(day).total.toDouble(), 1250);
+    EXPECT_DOUBLE_EQ(stored(later).sold.toDouble(), 1250);
+    EXPECT_DOUBLE_EQ(stored(later).total.toDouble(), 1260);
+    EXPECT_EQ(stored(later).nrpoz.toInt(), 3);
+}
+
+TEST_F(OwnDeletions, ASheetDeletedFromTheListChainsTheNextToTheOneBefore)
+{
+    seedBook(false);
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    showSheet(day);
+    frm->action(action::SheetList)->trigger();
+    TfrmTabFise& list = program->dialogs().frmTabFise();
+    dialogs.answer(sys::Answer::Ok);
+    click(list.wwDBNavigator1->button(widgets::NavButton::Delete));
+    EXPECT_EQ(scalar("SELECT count(*) FROM FISE_OPER WHERE fidfisa = ?", {day}).toInt(), 0);
+    // 10.03 opens with 01.03's closing 1.200 and is the second sheet now.
+    EXPECT_DOUBLE_EQ(stored(later).sold.toDouble(), 1200);
+    EXPECT_DOUBLE_EQ(stored(later).total.toDouble(), 1210);
+    EXPECT_EQ(stored(later).nrpoz.toInt(), 2);
+}
+
+TEST_F(OwnDeletions, AnOpeningTypedIntoTheSheetReSumsItAndChainsTheLaterOnes)
+{
+    // "Report / Sold ziua precedenta" typed on 05.03 (1.200 chained) as 1.500: the sheet
+    // closes 1.500 + 50 - 30 = 1.520 and 10.03 opens with it, once the row is left.
+    seedBook(false);
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    showSheet(day);
+    frm->edSold->setFocus();
+    frm->edSold->selectAll();
+    QTest::keyClicks(frm->edSold, "1500");
+    QTest::keyClick(frm->edSold, Qt::Key_Return);
+    click(frm->wwDBNavigator2->button(widgets::NavButton::Next));
+    EXPECT_DOUBLE_EQ(stored(day).sold.toDouble(), 1500);
+    EXPECT_DOUBLE_EQ(stored(day).total.toDouble(), 1520);
+    EXPECT_DOUBLE_EQ(stored(later).sold.toDouble(), 1520);
+    EXPECT_DOUBLE_EQ(stored(later).total.toDouble(), 1530);
+    EXPECT_EQ(program->dataModule().CurrentSheetId(), later);
+    EXPECT_EQ(frm->edTotal->text(), "1.530,00");
+}
+
+TEST_F(OwnDeletions, ASupplierPaymentsOperationIsNotDeletedFromTheCashBook)
+{
+    // The payment and its operation go together, from the incoming-invoices program: the
+    // cash book refuses, naming it, and changes nothing.
+    seedBook(true);
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    showSheet(day);
+    const cash::testing::StoredSheet before = stored(day);
+    ASSERT_EQ(frm->wwDBGrid1->cellText(2, "nractcasa"), "CH 9");
+    deleteRow(2);
+    frm->action(action::SheetList)->trigger();
+    dialogs.answer(sys::Answer::Ok);
+    click(program->dialogs().frmTabFise().wwDBNavigator1->button(widgets::NavButton::Delete));
+    const QString refusal = "Operatia cu actul de casa CH 9 (15,00 lei) este plata unei facturi de furnizor, "
+                            "inregistrata din programul de facturi intrate. Ea se modifica sau se sterge numai "
+                            "impreuna cu plata ei, din programul de facturi intrate.";
+    EXPECT_TRUE(dialogs.texts().contains(refusal));
+    EXPECT_TRUE(dialogs.texts().contains("Fisa nu poate fi stearsa. " + refusal));
+    EXPECT_EQ(scalar("SELECT count(*) FROM FISE_OPER WHERE fidfisa = ?", {day}).toInt(), 3);
+    EXPECT_DOUBLE_EQ(stored(day).total.toDouble(), before.total.toDouble());
+    EXPECT_DOUBLE_EQ(stored(later).sold.toDouble(), 1205);
 }
 
 } // namespace

@@ -293,11 +293,12 @@ TEST_F(SheetDialogsTest, TheOpeningBalanceIsSetOnlyFromANumber)
         const char* typed;
         const char* message; // nullptr: stored
         double sold;
+        double total; // the sheet has no operations: re-summed, it closes with its opening
     } cases[] = {
-        {"---", "Nu ati introdus suma.", 100.0},
-        {"o suta", "Suma trebuie sa fie un numar (de ex: 1000 sau 1000,50).", 100.0},
-        {"1234.5", nullptr, 1234.5},
-        {"99,25", nullptr, 99.25},
+        {"---", "Nu ati introdus suma.", 100.0, 150.0},
+        {"o suta", "Suma trebuie sa fie un numar (de ex: 1000 sau 1000,50).", 100.0, 150.0},
+        {"1234.5", nullptr, 1234.5, 1234.5},
+        {"99,25", nullptr, 99.25, 99.25},
     };
     for (const auto& c : cases) {
         dialogs.clear();
@@ -305,7 +306,7 @@ TEST_F(SheetDialogsTest, TheOpeningBalanceIsSetOnlyFromANumber)
         click(d.Button1);
         EXPECT_EQ(dialogs.texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{}) << c.typed;
         EXPECT_DOUBLE_EQ(stored(s).sold.toDouble(), c.sold) << c.typed;
-        EXPECT_DOUBLE_EQ(stored(s).total.toDouble(), 150.0) << "the sums wait for the recalculation";
+        EXPECT_DOUBLE_EQ(stored(s).total.toDouble(), c.total) << "re-summed in the same write";
         EXPECT_TRUE(d.isVisible());
     }
     EXPECT_EQ(frm->edSold->text(), "99,25");

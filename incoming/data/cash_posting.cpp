@@ -1,10 +1,13 @@
 #include "incoming/data/cash_posting.h"
 
-#include "incoming/data/typed_amount.h"
+#include "incoming/data/write_locks.h"
+
+#include "common/typed_amount.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/db/value.h"
+#include "ledgers/cash/cash_writer.h"
 #include "platform/system/dialogs.h"
 
 #include <algorithm>
@@ -38,93 +41,30 @@ std::vector<BookedOperation> OperationsOf(db::Connection& rc, qint64 paymentId)
     return ops;
 }
 
-qint64 AddSheet(db::Connection& rc, const QDate& day, suite::Currency opening)
+// The day's sheet, made when missing: from the closing balance of the sheet before it or, when
+// the day opens the book, from the opening given for it (nullopt without one).
+std::optional<qint64> SheetForDay(cash::BookWrite& w, const QDate& day, const std::optional<GivenOpening>& given)
 {
-    db::Command i(rc, QStringLiteral("INSERT INTO FiseRC (Data, nrpoz, Sold) VALUES (?, ?, ?)"));
-    i.bind(0, db::ToIsoText(day));
-    i.bind(1, cash::SheetsBefore(rc, day) + 1);
-    i.bind(2, db::CurrencyVariant(opening));
-    i.execute();
-    return i.lastInsertId();
-}
-
-// The day's sheet, made when missing from the closing balance of the sheet before it or, when the
-// day opens the book, from the typed opening balance (nullopt without one).
-std::optional<qint64> SheetForDay(db::Connection& rc, const QDate& day, std::optional<suite::Currency> typedOpening)
-{
+    db::Connection& rc = w.connection();
     if (const std::optional<qint64> sheet = cash::SheetOfDay(rc, day))
         return sheet;
-    if (const std::optional<cash::SheetBefore> before = cash::LastSheetBefore(rc, day))
-        return AddSheet(rc, day, before->closing);
-    if (!typedOpening)
+    if (cash::LastSheetBefore(rc, day))
+        return w.addSheet(day, cash::FrontOpening::Stated, {});
+    if (!given)
         return std::nullopt;
-    return AddSheet(rc, day, *typedOpening);
+    return w.addSheet(day, given->kind, given->amount);
 }
 
-void InsertOperation(db::Connection& rc, qint64 sheetId, const CashPayment& payment)
+cash::Operation OperationOf(const CashPayment& payment)
 {
-    // The row number is given at once, under the lock, as the cash book gives it.
-    db::Command i(rc,
-                  QStringLiteral("INSERT INTO FISE_OPER (fidfisa, nrcrt, nranexa, nractcasa, id_categ, "
-                                 "id_incasare_Ostrel, explicatii, incasari, plati, datacrt) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"));
-    i.bind(0, sheetId);
-    i.bind(1, cash::NextRowNumber(rc, sheetId));
-    i.bind(2, payment.annex);
-    i.bind(3, payment.documentNumber);
-    i.bind(4, payment.categoryId);
-    i.bind(5, payment.paymentId);
-    i.bind(6, payment.explanation);
-    i.bind(7, db::CurrencyVariant(payment.amount));
-    i.bind(8, db::ToIsoText(payment.day));
-    i.execute();
-}
-
-bool SheetIsEmpty(db::Connection& rc, qint64 sheetId)
-{
-    db::Command q(rc, QStringLiteral("SELECT 1 FROM FISE_OPER WHERE fidfisa = ? LIMIT 1"));
-    q.bind(0, sheetId);
-    return !q.step();
-}
-
-// Deletes a sheet that no operation is left on. When it opened the book, the next sheet opens it
-// now: with the deleted sheet's opening balance if it was made after it (it was chained from that
-// balance, which is the book's starting cash), with its own if it was there first (the deleted
-// sheet had been put in front of the book, with an opening derived from it).
-void DeleteEmptiedSheet(db::Connection& rc, qint64 sheetId)
-{
-    if (!SheetIsEmpty(rc, sheetId))
-        return;
-    const std::optional<cash::FirstSheet> first = cash::FirstSheetOfBook(rc);
-    if (first && first->id == sheetId) {
-        db::Command next(rc, QStringLiteral("SELECT idFisa FROM FiseRC ORDER BY %1 LIMIT 1 OFFSET 1")
-                                 .arg(QLatin1String(cash::SheetOrder)));
-        if (next.step() && next.column(0).toLongLong() > sheetId) {
-            db::Command u(rc, QStringLiteral("UPDATE FiseRC SET Sold = ? WHERE idFisa = ?"));
-            u.bind(0, db::CurrencyVariant(first->opening));
-            u.bind(1, next.column(0).toLongLong());
-            u.execute();
-        }
-    }
-    db::Command d(rc, QStringLiteral("DELETE FROM FiseRC WHERE idFisa = ?"));
-    d.bind(0, sheetId);
-    d.execute();
-}
-
-void DeleteOperation(db::Connection& rc, qint64 operationId)
-{
-    db::Command d(rc, QStringLiteral("DELETE FROM FISE_OPER WHERE id = ?"));
-    d.bind(0, operationId);
-    d.execute();
-}
-
-QDate Earliest(const QDate& a, const QDate& b)
-{
-    if (!a.isValid())
-        return b;
-    if (!b.isValid())
-        return a;
-    return std::min(a, b);
+    cash::Operation o;
+    o.nranexa = payment.annex;
+    o.nractcasa = payment.documentNumber;
+    o.categoryId = payment.categoryId;
+    o.paymentId = payment.paymentId;
+    o.explicatii = payment.explanation;
+    o.plati = payment.amount;
+    return o;
 }
 
 std::optional<OpeningProposal> OpeningNeeded(db::Connection& rc, const CashPayment& payment)
@@ -136,6 +76,22 @@ std::optional<OpeningProposal> OpeningNeeded(db::Connection& rc, const CashPayme
     p.first = cash::FirstSheetOfBook(rc);
     p.proposed = p.first ? p.first->opening + payment.amount : suite::Currency::fromValue(1000);
     return p;
+}
+
+// When the payment's day would open the book, its opening asked: the proposal accepted is
+// derived from the book, any other amount is the user's statement. False when he cancels.
+bool AskOpening(db::Connection& rc, const CashPayment& payment, const AskOpeningBalance& askOpeningBalance,
+                std::optional<GivenOpening>& given)
+{
+    const std::optional<OpeningProposal> proposal = OpeningNeeded(rc, payment);
+    if (!proposal)
+        return true;
+    const std::optional<suite::Currency> typed = askOpeningBalance(*proposal);
+    if (!typed)
+        return false;
+    const bool derived = proposal->first && *typed == proposal->proposed;
+    given = GivenOpening{*typed, derived ? cash::FrontOpening::Derived : cash::FrontOpening::Stated};
+    return true;
 }
 
 // The cash payment as stored in baza.db with the cash book's fields proposed from its invoice.
@@ -173,7 +129,7 @@ AskOpeningBalance OpeningBalanceBox(const suite::FormatSettings& fs)
             suite::CurrToStr(proposal.proposed.count, fs));
         if (!text)
             return std::nullopt;
-        const std::optional<suite::Currency> value = ReadTypedAmount(*text);
+        const std::optional<suite::Currency> value = suite::ReadTypedAmount(*text);
         if (!value) {
             sys::Dialogs().message(QStringLiteral("Soldul initial trebuie sa fie un numar (de ex: 1000 sau 1000,50)."),
                                    sys::MessageKind::Warning);
@@ -202,18 +158,15 @@ bool IsBookedInCashBook(db::Connection& rc, qint64 paymentId)
 }
 
 CashFollow FollowPayment(db::Connection& rc, qint64 paymentId, const std::optional<CashPayment>& payment,
-                         const CashPayment* newEntry, std::optional<suite::Currency> typedOpening)
+                         const CashPayment* newEntry, const std::optional<GivenOpening>& given)
 {
-    db::Transaction t(rc);
-    std::vector<BookedOperation> ops = OperationsOf(rc, paymentId);
-    // Every operation but the one that stays goes (a payment is booked once).
+    cash::BookWrite w(rc);
+    const std::vector<BookedOperation> ops = OperationsOf(rc, paymentId);
+    // Every operation but the one that stays goes (a payment is booked once); a sheet left
+    // without operations goes with it.
     const size_t keep = payment && !ops.empty() ? 1 : 0;
-    QDate from;
-    for (size_t i = keep; i < ops.size(); ++i) {
-        DeleteOperation(rc, ops[i].id);
-        DeleteEmptiedSheet(rc, ops[i].sheetId);
-        from = Earliest(from, ops[i].day);
-    }
+    for (size_t i = keep; i < ops.size(); ++i)
+        w.deleteOperation(ops[i].id, cash::EmptiedSheet::Delete);
     CashFollow done = ops.size() > keep ? CashFollow::Removed : CashFollow::Unchanged;
 
     if (payment && ops.empty() && newEntry) {
@@ -222,43 +175,25 @@ CashFollow FollowPayment(db::Connection& rc, qint64 paymentId, const std::option
         p.amount = payment->amount;
         p.day = payment->day;
         p.documentNumber = payment->documentNumber;
-        const std::optional<qint64> sheet = SheetForDay(rc, p.day, typedOpening);
+        const std::optional<qint64> sheet = SheetForDay(w, p.day, given);
         if (!sheet)
             return CashFollow::NeedsOpening;
-        InsertOperation(rc, *sheet, p);
-        from = Earliest(from, p.day);
+        w.addOperation(*sheet, OperationOf(p));
         done = CashFollow::Booked;
     } else if (payment && !ops.empty()) {
         const BookedOperation& op = ops.front();
         if (op.day != payment->day) {
-            const std::optional<qint64> sheet = SheetForDay(rc, payment->day, typedOpening);
+            const std::optional<qint64> sheet = SheetForDay(w, payment->day, given);
             if (!sheet)
                 return CashFollow::NeedsOpening;
-            db::Command u(rc, QStringLiteral("UPDATE FISE_OPER SET fidfisa = ?, nrcrt = ?, datacrt = ?, plati = ?, "
-                                             "nractcasa = ? WHERE id = ?"));
-            u.bind(0, *sheet);
-            u.bind(1, cash::NextRowNumber(rc, *sheet));
-            u.bind(2, db::ToIsoText(payment->day));
-            u.bind(3, db::CurrencyVariant(payment->amount));
-            u.bind(4, payment->documentNumber);
-            u.bind(5, op.id);
-            u.execute();
-            DeleteEmptiedSheet(rc, op.sheetId);
-            from = Earliest(from, Earliest(op.day, payment->day));
+            w.followPayment(op.id, *sheet, payment->amount, payment->documentNumber);
             done = CashFollow::Updated;
         } else if (op.amount != payment->amount || op.documentNumber != payment->documentNumber) {
-            db::Command u(rc, QStringLiteral("UPDATE FISE_OPER SET plati = ?, nractcasa = ? WHERE id = ?"));
-            u.bind(0, db::CurrencyVariant(payment->amount));
-            u.bind(1, payment->documentNumber);
-            u.bind(2, op.id);
-            u.execute();
-            from = Earliest(from, op.day);
+            w.followPayment(op.id, op.sheetId, payment->amount, payment->documentNumber);
             done = CashFollow::Updated;
         }
     }
-    if (from.isValid())
-        cash::RechainFromDay(rc, from);
-    t.commit();
+    w.commit();
     return done;
 }
 
@@ -267,15 +202,11 @@ namespace {
 // For a payment not booked yet that comes before the book's first sheet: the opening balance
 // the user types for the book, asked before any write lock. False when he cancels.
 bool AskOpeningIfNeeded(db::Connection& rc, const CashPayment& payment, const AskOpeningBalance& askOpeningBalance,
-                        std::optional<suite::Currency>& typed)
+                        std::optional<GivenOpening>& given)
 {
     if (IsBookedInCashBook(rc, payment.paymentId))
         return true;
-    const std::optional<OpeningProposal> proposal = OpeningNeeded(rc, payment);
-    if (!proposal)
-        return true;
-    typed = askOpeningBalance(*proposal);
-    return typed.has_value();
+    return AskOpening(rc, payment, askOpeningBalance, given);
 }
 
 } // namespace
@@ -286,7 +217,7 @@ CashBooking BookCashOperation(db::Connection& rc, const CashPayment& payment,
     // The question is asked before the write lock is taken (the cash book on another workstation
     // must not wait on an open input box); under the lock the book is read again, and an earlier
     // sheet that appeared meanwhile gives the balance instead.
-    std::optional<suite::Currency> typed;
+    std::optional<GivenOpening> typed;
     if (!AskOpeningIfNeeded(rc, payment, askOpeningBalance, typed))
         return CashBooking::Cancelled;
     db::Transaction t(rc);
@@ -298,36 +229,79 @@ CashBooking BookCashOperation(db::Connection& rc, const CashPayment& payment,
     return CashBooking::Booked;
 }
 
-CashBooking PostPaymentToCashBook(db::Connection& baza, db::Connection& rc, qint64 paymentId,
-                                  const CashBookEntry& entry, const AskOpeningBalance& askOpeningBalance)
+namespace {
+
+CashPayment WithEntry(CashPayment p, const CashBookEntry& entry)
 {
-    auto withEntry = [&](CashPayment p) {
-        p.annex = entry.annex;
-        p.explanation = entry.explanation;
-        if (entry.categoryId)
-            p.categoryId = *entry.categoryId;
-        return p;
-    };
-    const std::optional<CashPayment> seen = ReadCashPayment(baza, paymentId);
-    if (!seen)
-        return CashBooking::PaymentGone;
-    std::optional<suite::Currency> typed;
-    if (!AskOpeningIfNeeded(rc, *seen, askOpeningBalance, typed))
-        return CashBooking::Cancelled;
-    // Both write locks: the payment cannot be deleted on another workstation while it is booked.
-    db::Transaction payments(baza);
+    p.annex = entry.annex;
+    p.explanation = entry.explanation;
+    if (entry.categoryId)
+        p.categoryId = *entry.categoryId;
+    return p;
+}
+
+// Under both write locks: the payment as stored now (another workstation may have deleted or
+// changed it while the opening balance was asked) booked on its day's sheet.
+CashBooking BookStored(db::Connection& baza, db::Connection& rc, qint64 paymentId, const CashBookEntry& entry,
+                       const std::optional<GivenOpening>& typed)
+{
     const std::optional<CashPayment> stored = ReadCashPayment(baza, paymentId);
     if (!stored)
         return CashBooking::PaymentGone;
-    db::Transaction book(rc);
     if (IsBookedInCashBook(rc, paymentId))
         return CashBooking::AlreadyBooked;
-    const CashPayment p = withEntry(*stored);
+    const CashPayment p = WithEntry(*stored, entry);
     if (FollowPayment(rc, paymentId, p, &p, typed) != CashFollow::Booked)
-        return CashBooking::Cancelled;
-    payments.commit();
-    book.commit();
+        return CashBooking::Cancelled; // its day now opens the book: asked again next time
     return CashBooking::Booked;
+}
+
+} // namespace
+
+CashBooking PostPaymentToCashBook(db::Connection& baza, db::Connection& rc, qint64 paymentId,
+                                  const CashBookEntry& entry, const AskOpeningBalance& askOpeningBalance)
+{
+    const std::optional<CashPayment> seen = ReadCashPayment(baza, paymentId);
+    if (!seen)
+        return CashBooking::PaymentGone;
+    std::optional<GivenOpening> typed;
+    if (!AskOpeningIfNeeded(rc, *seen, askOpeningBalance, typed))
+        return CashBooking::Cancelled;
+    try {
+        // Both write locks: the payment cannot be deleted on another workstation while it is
+        // booked.
+        BothWriteLocks locks(baza, rc);
+        const CashBooking done = BookStored(baza, rc, paymentId, entry, typed);
+        if (done == CashBooking::Booked)
+            locks.commit();
+        return done;
+    } catch (const CashBookBusy&) {
+        return CashBooking::BookBusy;
+    }
+}
+
+CashBooking StoreAndBookCashPayment(db::Connection& baza, db::Connection& rc, const CashPayment& typed,
+                                    const std::function<qint64()>& store, const CashBookEntry& entry,
+                                    const AskOpeningBalance& askOpeningBalance, qint64& paymentId)
+{
+    paymentId = 0;
+    std::optional<GivenOpening> opening;
+    if (!AskOpening(rc, typed, askOpeningBalance, opening))
+        return CashBooking::Cancelled;
+    try {
+        BothWriteLocks locks(baza, rc);
+        const qint64 id = store();
+        if (id == 0)
+            return CashBooking::PaymentGone;
+        const CashBooking done = BookStored(baza, rc, id, entry, opening);
+        if (done != CashBooking::Booked)
+            return done; // nothing stays: the payment goes back with the booking
+        locks.commit();
+        paymentId = id;
+        return done;
+    } catch (const CashBookBusy&) {
+        return CashBooking::BookBusy;
+    }
 }
 
 bool RemoveCashPayment(db::Connection& rc, qint64 paymentId)
@@ -351,22 +325,26 @@ std::optional<CashPayment> StoredCashPayment(db::Connection& baza, db::Connectio
 
 std::vector<HalfDoneCashPayment> HalfDoneCashPayments(db::Connection& baza, db::Connection& rc)
 {
+    // Each side with every field the operation copies from its payment.
     struct Side {
         suite::Currency amount;
         QDate day;
+        QString documentNumber;
         int count = 0;
     };
     std::map<qint64, Side> payments, operations;
-    db::Command p(baza, QStringLiteral("SELECT id, sumaplatita, data FROM Achitari WHERE modplata = ?"));
+    db::Command p(baza, QStringLiteral("SELECT id, sumaplatita, data, nrdoc FROM Achitari WHERE modplata = ?"));
     p.bind(0, CashPaymentType);
     while (p.step())
-        payments[p.column(0).toLongLong()] = {db::VariantToCurrency(p.column(1)), cash::StoredDay(p.column(2).toString()), 1};
-    db::Command o(rc, QStringLiteral("SELECT o.id_incasare_Ostrel, o.plati, s.Data FROM FISE_OPER o LEFT JOIN FiseRC s "
-                                     "ON s.idFisa = o.fidfisa WHERE o.id_incasare_Ostrel > 0"));
+        payments[p.column(0).toLongLong()] = {db::VariantToCurrency(p.column(1)), cash::StoredDay(p.column(2).toString()),
+                                              p.column(3).toString(), 1};
+    db::Command o(rc, QStringLiteral("SELECT o.id_incasare_Ostrel, o.plati, s.Data, o.nractcasa FROM FISE_OPER o "
+                                     "LEFT JOIN FiseRC s ON s.idFisa = o.fidfisa WHERE o.id_incasare_Ostrel > 0"));
     while (o.step()) {
         Side& s = operations[o.column(0).toLongLong()];
         s.amount = suite::Currency::fromValue(o.column(1).toDouble());
         s.day = cash::StoredDay(o.column(2).toString());
+        s.documentNumber = o.column(3).toString();
         ++s.count;
     }
     std::vector<HalfDoneCashPayment> halfDone;
@@ -375,7 +353,8 @@ std::vector<HalfDoneCashPayment> HalfDoneCashPayments(db::Connection& baza, db::
         if (op == operations.end()) {
             if (pay.day.isValid())
                 halfDone.push_back({HalfDoneCashPayment::NotBooked, id});
-        } else if (op->second.count != 1 || op->second.amount != pay.amount || op->second.day != pay.day) {
+        } else if (op->second.count != 1 || op->second.amount != pay.amount || op->second.day != pay.day ||
+                   op->second.documentNumber != pay.documentNumber) {
             halfDone.push_back({HalfDoneCashPayment::Differs, id});
         }
     }
@@ -414,27 +393,20 @@ QString HalfDoneNote(const std::vector<HalfDoneCashPayment>& halfDone)
 CashFollow FinishCashPayment(db::Connection& baza, db::Connection& rc, qint64 paymentId,
                              const AskOpeningBalance& askOpeningBalance)
 {
-    std::optional<suite::Currency> typed;
+    std::optional<GivenOpening> typed;
     const std::optional<CashPayment> seen = StoredCashPayment(baza, rc, paymentId);
     if (seen) {
         const std::vector<BookedOperation> ops = OperationsOf(rc, paymentId);
         const bool movesOrBooks = ops.empty() || ops.front().day != seen->day;
-        if (movesOrBooks) {
-            if (const std::optional<OpeningProposal> proposal = OpeningNeeded(rc, *seen)) {
-                typed = askOpeningBalance(*proposal);
-                if (!typed)
-                    return CashFollow::NeedsOpening;
-            }
-        }
+        if (movesOrBooks && !AskOpening(rc, *seen, askOpeningBalance, typed))
+            return CashFollow::NeedsOpening;
     }
-    db::Transaction payments(baza);
+    BothWriteLocks locks(baza, rc);
     const std::optional<CashPayment> stored = StoredCashPayment(baza, rc, paymentId);
-    db::Transaction book(rc);
     const CashFollow done = FollowPayment(rc, paymentId, stored, stored ? &*stored : nullptr, typed);
     if (done == CashFollow::NeedsOpening)
         return done;
-    payments.commit();
-    book.commit();
+    locks.commit();
     return done;
 }
 

@@ -3,15 +3,17 @@
 // in step with the payment afterwards (edited, deleted, or left half done by a program that
 // stopped between the two databases).
 //
-// baza.db and rc.db cannot share a transaction. Every change holds both write locks (baza.db's
-// first, then rc.db's), the payment side commits first and the cash side follows; what each side
-// holds says whether the other followed: a cash payment without its operation, an operation
-// whose payment is gone or no longer cash, or an operation whose amount or day differs from its
-// payment. HalfDoneCashPayments finds them and FinishCashPayment makes the cash book follow the
-// payment as stored.
+// baza.db and rc.db cannot share a transaction. Every change holds both write locks (taken as
+// BothWriteLocks takes them: never one held while waiting for the other), the payment side
+// commits first and the cash side follows; what each side holds says whether the other
+// followed: a cash payment without its operation, an operation whose payment is gone or no
+// longer cash, an operation whose amount, day or document differs from its payment, or a
+// payment with two operations. HalfDoneCashPayments finds them and FinishCashPayment makes the
+// cash book follow the payment as stored.
 #include "common/format.h"
 #include "common/money.h"
 #include "ledgers/cash/cash_ledger.h"
+#include "ledgers/cash/cash_writer.h"
 
 #include <QDate>
 #include <QString>
@@ -69,6 +71,7 @@ enum class CashBooking {
     AlreadyBooked, // the payment has its operation already: nothing is added
     Cancelled,     // the opening balance was not given: nothing is written
     PaymentGone,   // the payment was deleted (or is no longer cash): nothing is written
+    BookBusy,      // the cash book stayed busy on another workstation: nothing is written
 };
 
 // True when the payment has its cash operation.
@@ -78,6 +81,14 @@ bool IsBookedInCashBook(db::Connection& rc, qint64 paymentId);
 // of both databases, checking there that the payment still exists; re-chains from its day on.
 CashBooking PostPaymentToCashBook(db::Connection& baza, db::Connection& rc, qint64 paymentId,
                                   const CashBookEntry& entry, const AskOpeningBalance& askOpeningBalance);
+
+// A new cash payment stored and booked together, both or neither: its opening balance asked
+// first (from the payment as typed), then, under both write locks, `store` (the payment's
+// write, returning its id, 0 when the invoice no longer takes it) and the booking of what it
+// stored. `paymentId` gets the stored payment's id (0 when nothing stays).
+CashBooking StoreAndBookCashPayment(db::Connection& baza, db::Connection& rc, const CashPayment& typed,
+                                    const std::function<qint64()>& store, const CashBookEntry& entry,
+                                    const AskOpeningBalance& askOpeningBalance, qint64& paymentId);
 
 // The same for a payment given whole (no baza.db): the cash book's side alone.
 CashBooking BookCashOperation(db::Connection& rc, const CashPayment& payment,
@@ -97,13 +108,20 @@ enum class CashFollow {
     NeedsOpening, // the day would open the book: its opening balance must be asked
 };
 
+// The opening of a sheet that opens the book, as the user gave it: the proposal accepted is
+// derived from the book, another amount is his statement of the cash on hand that day.
+struct GivenOpening {
+    suite::Currency amount;
+    cash::FrontOpening kind = cash::FrontOpening::Stated;
+};
+
 // Makes the cash operation follow the payment as stored: `payment` nullopt (gone, or not cash)
 // removes it; a payment without operation is booked with `newEntry` (nothing when null); an
 // operation whose amount, document or day differs is updated or moved to the right day's sheet;
-// re-chains from the earliest day touched. `typedOpening` serves a day that opens the book.
+// re-chains from the earliest day touched. `given` serves a day that opens the book.
 // Runs inside the caller's write transaction on rc.db; writes nothing on NeedsOpening.
 CashFollow FollowPayment(db::Connection& rc, qint64 paymentId, const std::optional<CashPayment>& payment,
-                         const CashPayment* newEntry, std::optional<suite::Currency> typedOpening = std::nullopt);
+                         const CashPayment* newEntry, const std::optional<GivenOpening>& given = std::nullopt);
 
 // The cash payment as stored in baza.db, with the cash book's fields of its operation when it has
 // one, otherwise those the payment dialog proposes (annex "series number", explanation "supplier

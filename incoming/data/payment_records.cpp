@@ -1,5 +1,7 @@
 #include "incoming/data/payment_records.h"
 
+#include "incoming/data/write_locks.h"
+
 #include "common/money_text.h"
 #include "incoming/data/cash_posting.h"
 #include "incoming/data/supplier_balance.h"
@@ -152,15 +154,12 @@ qint64 StorePayment(db::Connection& baza, const NewPayment& payment)
     return id;
 }
 
-bool DeletePayment(db::Connection& baza, db::Connection& rc, qint64 paymentId)
+namespace {
+
+// The payment's row goes; its invoice's paid mark and its supplier's balance follow, in the
+// caller's write transaction.
+void RemovePaymentRow(db::Connection& baza, const PaymentRow& payment, qint64 paymentId)
 {
-    // Both write locks, the payment's database first: the payment and its cash operation go
-    // together, and a program stopped between the two commits leaves an operation whose payment is
-    // gone, which HalfDoneCashPayments finds.
-    db::Transaction t(baza);
-    const PaymentRow payment = ReadPayment(baza, paymentId);
-    if (!payment.found)
-        return false;
     db::Command d(baza, QStringLiteral("DELETE FROM Achitari WHERE id = ?"));
     d.bind(0, paymentId);
     d.execute();
@@ -168,24 +167,54 @@ bool DeletePayment(db::Connection& baza, db::Connection& rc, qint64 paymentId)
     const InvoiceRow invoice = ReadInvoice(baza, payment.invoiceId);
     if (invoice.found)
         StoreSupplierBalance(baza, invoice.supplierId);
-    // The operation is found by the payment's id whatever its type says now (the type may have
-    // been edited after the booking).
-    bool removed = false;
-    try {
-        db::Transaction book(rc);
-        removed = RemoveCashPayment(rc, paymentId);
-        t.commit();
-        book.commit();
-    } catch (const std::exception&) {
-        if (t.active() && payment.type != CashPaymentType) {
-            t.commit(); // never booked: a cash book out of reach does not keep it
+}
+
+} // namespace
+
+bool DeletePayment(db::Connection& baza, db::Connection& rc, qint64 paymentId)
+{
+    const QString notDeleted = QStringLiteral("Nu am putut sterge din Reg de Casa. Plata nu a fost stearsa.");
+    // A payment that is not cash never reached the cash book: it goes without waiting for it (an
+    // operation left by a type edit stopped half way is found at start with the others).
+    if (ReadPayment(baza, paymentId).type != CashPaymentType) {
+        db::Transaction t(baza);
+        const PaymentRow payment = ReadPayment(baza, paymentId);
+        if (!payment.found)
+            return false;
+        if (payment.type != CashPaymentType) {
+            RemovePaymentRow(baza, payment, paymentId);
+            t.commit();
             return true;
         }
-        if (t.active()) {
-            t.rollback();
-            sys::Dialogs().error(QStringLiteral("Nu am putut sterge din Reg de Casa. Plata nu a fost stearsa."));
-            return false;
-        }
+    }
+    // Both write locks: the payment and its cash operation go together. The payment's side
+    // commits first: a program stopped between the two commits leaves an operation whose
+    // payment is gone, which HalfDoneCashPayments finds; a payments' commit that fails leaves
+    // both as they were.
+    std::optional<BothWriteLocks> locks;
+    try {
+        locks.emplace(baza, rc);
+    } catch (const CashBookBusy&) {
+        sys::Dialogs().message(notDeleted + QLatin1Char(' ') + CashBookBusyText, sys::MessageKind::Warning);
+        return false;
+    }
+    const PaymentRow payment = ReadPayment(baza, paymentId);
+    if (!payment.found)
+        return false;
+    bool removed = false;
+    try {
+        RemovePaymentRow(baza, payment, paymentId);
+        // The operation is found by the payment's id whatever its type says now.
+        removed = RemoveCashPayment(rc, paymentId);
+        locks->commitPayments();
+    } catch (const std::exception&) {
+        locks.reset(); // both rolled back
+        sys::Dialogs().error(notDeleted);
+        return false;
+    }
+    try {
+        locks->commitBook();
+    } catch (const std::exception&) {
         // Only the cash book's commit failed: the removal is half done and is finished later.
         sys::Dialogs().error(QStringLiteral("Nu am putut sterge din Reg de Casa"));
         return true;
@@ -198,10 +227,24 @@ bool DeletePayment(db::Connection& baza, db::Connection& rc, qint64 paymentId)
 QString SavePaymentEdit(db::Connection& baza, db::Connection& rc, qint64 paymentId, const PaymentEdit& edit)
 {
     const QString again = QStringLiteral(" Stergeti plata si introduceti-o din nou.");
-    db::Transaction t(baza);
+    // Only a payment that is or becomes cash reaches the cash book; any other is stored without
+    // waiting for it.
+    const bool reachesBook = edit.type == CashPaymentType || ReadPayment(baza, paymentId).type == CashPaymentType;
+    std::optional<BothWriteLocks> locks;
+    std::optional<db::Transaction> alone;
+    try {
+        if (reachesBook)
+            locks.emplace(baza, rc);
+        else
+            alone.emplace(baza);
+    } catch (const CashBookBusy&) {
+        return CashBookBusyText;
+    }
     const PaymentRow before = ReadPayment(baza, paymentId);
     if (!before.found)
         return QStringLiteral("Plata nu mai exista (a fost stearsa de pe alt calculator).");
+    if (!reachesBook && before.type == CashPaymentType)
+        return QStringLiteral("Plata a fost modificata pe alt calculator. Incercati din nou.");
     db::Command u(baza, QStringLiteral("UPDATE Achitari SET sumaplatita = ?, data = ?, modplata = ?, nrdoc = ? "
                                        "WHERE id = ?"));
     u.bind(0, db::CurrencyVariant(edit.amount));
@@ -217,7 +260,10 @@ QString SavePaymentEdit(db::Connection& baza, db::Connection& rc, qint64 payment
         StorePaidMark(baza, invoice, before.invoiceId, edit.amount.count < before.amount.count);
         StoreSupplierBalance(baza, invoice.supplierId);
     }
-    db::Transaction book(rc);
+    if (alone) {
+        alone->commit();
+        return {};
+    }
     // A cash payment left unbooked stays so (it is offered to be finished); a booked one follows.
     const bool booked = IsBookedInCashBook(rc, paymentId);
     const bool madeCash = edit.type == CashPaymentType && before.type != CashPaymentType;
@@ -226,8 +272,7 @@ QString SavePaymentEdit(db::Connection& baza, db::Connection& rc, qint64 payment
         if (FollowPayment(rc, paymentId, now, now ? &*now : nullptr) == CashFollow::NeedsOpening)
             return QStringLiteral("Data platii este inaintea primei fise din Registrul de casa.") + again;
     }
-    t.commit();
-    book.commit();
+    locks->commit();
     return {};
 }
 

@@ -1,7 +1,7 @@
 #include "incoming/invoices/invoice_entry.h"
 
 #include "incoming/data/supplier_balance.h"
-#include "incoming/data/typed_amount.h"
+#include "common/typed_amount.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -14,7 +14,7 @@ std::variant<QString, NewInvoice> CheckInvoiceEntry(const InvoiceEntry& e)
     if (!e.day.isValid() || !e.dueDay.isValid())
         return QStringLiteral("Nu ati completat data facturiin sau data scadenta!");
     const QString total = e.total.trimmed();
-    const std::optional<suite::Currency> amount = ReadTypedAmount(total);
+    const std::optional<suite::Currency> amount = suite::ReadTypedAmount(total);
     // "0,00" is as much a zero total as "0".
     if (total == QLatin1String("0") || (amount && amount->count == 0))
         return QStringLiteral("Ati bagat suma 0. Nu se poate!");

@@ -4,7 +4,8 @@
 #include "incoming/data/data_module.h"
 #include "incoming/data/payment_records.h"
 #include "incoming/data/supplier_balance.h"
-#include "incoming/data/typed_amount.h"
+#include "incoming/data/write_locks.h"
+#include "common/typed_amount.h"
 #include "incoming/payments/payment_form.h"
 #include "platform/db/command.h"
 #include "platform/system/dialogs.h"
@@ -183,7 +184,7 @@ void TfrmPlata::BitBtn2Click()
                                {QStringLiteral("Suma"), edSuma},
                                {QStringLiteral("Nr anexa"), edNrAnexa},
                                {QStringLiteral("Explicatii"), edExplicatii}});
-    const std::optional<suite::Currency> amount = ReadTypedAmount(edSuma->text());
+    const std::optional<suite::Currency> amount = suite::ReadTypedAmount(edSuma->text());
     if (!amount) {
         sys::Dialogs().message(QStringLiteral("Suma platita nu este un numar: ") + edSuma->text().trimmed(),
                                sys::MessageKind::Warning);
@@ -201,6 +202,10 @@ void TfrmPlata::BitBtn2Click()
         sys::Dialogs().message(refusal, sys::MessageKind::Warning);
         return;
     }
+    if (payment.type == CashPaymentType) {
+        saveCashPayment(payment);
+        return;
+    }
     saved_ = StorePayment(dm_.CNCF, payment);
     if (saved_ == 0) { // paid or deleted on another workstation meanwhile
         sys::Dialogs().message(NoPayableInvoice, sys::MessageKind::Warning);
@@ -209,13 +214,48 @@ void TfrmPlata::BitBtn2Click()
     }
     sys::Dialogs().message(QStringLiteral("Plata efectuata cu succes"));
     BitBtn2->setEnabled(false);
-    if (payment.type == CashPaymentType && !bookInCashBook()) {
-        // The payment is stored; its booking waits for "Update RC".
-        showCashControls(true);
-        Button1->setEnabled(true);
-        return;
-    }
     accept();
+}
+
+CashBookEntry TfrmPlata::cashBookEntry() const
+{
+    CashBookEntry entry{edNrAnexa->text(), edExplicatii->text(), std::nullopt};
+    if (wwcat->currentIndex() >= 0)
+        entry.categoryId = wwcat->currentData().toInt();
+    return entry;
+}
+
+void TfrmPlata::saveCashPayment(const NewPayment& payment)
+{
+    // Stored and booked together, or neither: a cash payment never waits half done for the
+    // cash book.
+    CashPayment typed;
+    typed.amount = payment.amount;
+    typed.day = payment.day;
+    typed.documentNumber = payment.documentNumber;
+    qint64 id = 0;
+    const CashBooking booking =
+        StoreAndBookCashPayment(dm_.CNCF, dm_.cncRC, typed, [&] { return StorePayment(dm_.CNCF, payment); },
+                                cashBookEntry(), OpeningBalanceBox(dm_.fs), id);
+    switch (booking) {
+    case CashBooking::Booked:
+        saved_ = id;
+        sys::Dialogs().message(QStringLiteral("Plata efectuata cu succes"));
+        BitBtn2->setEnabled(false);
+        sys::Dialogs().message(QStringLiteral("Registrul  de casa s-a actualizat"));
+        accept();
+        return;
+    case CashBooking::PaymentGone: // paid or deleted on another workstation meanwhile
+        sys::Dialogs().message(NoPayableInvoice, sys::MessageKind::Warning);
+        reject();
+        return;
+    case CashBooking::BookBusy:
+        sys::Dialogs().message(CashBookBusyText, sys::MessageKind::Warning);
+        return;
+    case CashBooking::Cancelled:
+    case CashBooking::AlreadyBooked:
+        return; // nothing was saved: the dialog stays as it was
+    }
 }
 
 void TfrmPlata::Button1Click()
@@ -235,18 +275,17 @@ bool TfrmPlata::bookInCashBook()
 {
     // What is booked is what was saved (its id, amount, day and document number), with the cash
     // book's fields as they stand in the dialog.
-    CashBookEntry entry{edNrAnexa->text(), edExplicatii->text(), std::nullopt};
-    if (wwcat->currentIndex() >= 0)
-        entry.categoryId = wwcat->currentData().toInt();
     CashBooking booking = CashBooking::Cancelled;
     try {
-        booking = PostPaymentToCashBook(dm_.CNCF, dm_.cncRC, saved_, entry, OpeningBalanceBox(dm_.fs));
+        booking = PostPaymentToCashBook(dm_.CNCF, dm_.cncRC, saved_, cashBookEntry(), OpeningBalanceBox(dm_.fs));
     } catch (const std::exception& e) {
         sys::Dialogs().error(QStringLiteral("Plata este salvata, dar nu am putut scrie in Registrul de casa: ") +
                              QString::fromUtf8(e.what()));
         return false;
     }
-    if (booking == CashBooking::Cancelled)
+    if (booking == CashBooking::BookBusy)
+        sys::Dialogs().message(CashBookBusyText, sys::MessageKind::Warning);
+    if (booking == CashBooking::Cancelled || booking == CashBooking::BookBusy)
         return false;
     Button1->setEnabled(false);
     if (booking == CashBooking::Booked)

@@ -1,9 +1,12 @@
 #pragma once
 // TfrmPlata "Plata facturii": the payment of the current invoice, opened by the data module
 // whenever a payment is added to an unpaid invoice. It proposes the amount still due, stores
-// the payment with Save and, for a cash receipt ("Chitanta Fiscala"), books it into the cash
-// book. "Update RC" books a saved cash payment that could not be booked at once (the opening
-// balance was not given, or the cash book was out of reach); a payment is never booked twice.
+// the payment with Save; a cash receipt ("Chitanta Fiscala") is stored and booked into the
+// cash book together, or not at all (the opening balance not given, the cash book busy on
+// another workstation). "Update RC" books a cash payment saved earlier without its booking; a
+// payment is never booked twice.
+#include "incoming/data/cash_posting.h"
+
 #include <QDialog>
 #include <QDate>
 #include <functional>
@@ -20,6 +23,7 @@ class DateTimePicker;
 namespace incoming {
 
 class Tdm;
+struct NewPayment;
 
 class TfrmPlata : public QDialog {
     Q_OBJECT
@@ -56,6 +60,8 @@ private:
     void BitBtn2Click();
     void Button1Click();
     bool bookInCashBook();
+    void saveCashPayment(const NewPayment& payment);
+    CashBookEntry cashBookEntry() const;
     void showCashControls(bool on);
     void fillCategories(const QVariant& invoiceCategory);
 

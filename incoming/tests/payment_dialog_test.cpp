@@ -75,7 +75,7 @@ TEST_F(PaymentDialogTest, CashPaymentOfWhatIsDueIsStoredMarkedAndBooked)
         click(f.BitBtn2);
     });
     const QString openingBalance = QStringLiteral("Introduceti soldul initial (de ex: 1000)");
-    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Plata efectuata cu succes"), openingBalance,
+    EXPECT_EQ(dialogs.texts(), (QStringList{openingBalance, QStringLiteral("Plata efectuata cu succes"),
                                             QStringLiteral("Registrul  de casa s-a actualizat")}));
     EXPECT_FALSE(frmPlata->isVisible());
     EXPECT_EQ(payments(), 2);
@@ -212,9 +212,10 @@ TEST_F(PaymentDialogTest, ATextWithANulIsRefusedNamingItsBox)
     EXPECT_EQ(cashOperations(), 0);
 }
 
-// The first cash payment of the book: the opening balance box cancelled books nothing, the
-// payment stays saved and "Update RC" books it later, once; Save cannot store it twice.
-TEST_F(PaymentDialogTest, UpdateRcBooksASavedCashPaymentOnce)
+// The first cash payment of the book: the opening balance box cancelled saves nothing (a cash
+// payment is stored only with its booking) and the dialog stays; Save asks again and stores and
+// books it once.
+TEST_F(PaymentDialogTest, ACancelledOpeningBalanceSavesNothingAndSaveAsksAgain)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     dialogs.answerInput(std::nullopt);
@@ -224,13 +225,14 @@ TEST_F(PaymentDialogTest, UpdateRcBooksASavedCashPaymentOnce)
         type(f.edSuma, QStringLiteral("600"));
         click(f.BitBtn2);
         ASSERT_TRUE(f.isVisible());
-        EXPECT_FALSE(f.BitBtn2->isEnabled());
+        EXPECT_TRUE(f.BitBtn2->isEnabled());
+        EXPECT_EQ(payments(), 1);
         EXPECT_EQ(cashOperations(), 0);
-        click(f.Button1);
-        EXPECT_FALSE(f.Button1->isEnabled());
+        click(f.BitBtn2);
+        EXPECT_FALSE(f.isVisible());
     });
     const QString openingBalance = QStringLiteral("Introduceti soldul initial (de ex: 1000)");
-    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Plata efectuata cu succes"), openingBalance, openingBalance,
+    EXPECT_EQ(dialogs.texts(), (QStringList{openingBalance, openingBalance, QStringLiteral("Plata efectuata cu succes"),
                                             QStringLiteral("Registrul  de casa s-a actualizat")}));
     EXPECT_EQ(payments(), 2);
     EXPECT_EQ(cashOperations(), 1);

@@ -77,7 +77,7 @@ TEST_F(RoadTest, ASupplierInvoicePaidInCashReachesTheCashBook)
         QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
     });
     QTest::mouseClick(frm->wwDBNavigator3->button(widgets::NavButton::Insert), Qt::LeftButton);
-    EXPECT_EQ(dialogs.texts(), QStringList({"Plata efectuata cu succes", "Introduceti soldul initial (de ex: 1000)",
+    EXPECT_EQ(dialogs.texts(), QStringList({"Introduceti soldul initial (de ex: 1000)", "Plata efectuata cu succes",
                                             "Registrul  de casa s-a actualizat"}));
     EXPECT_EQ(bifat(invoice), 1);
     EXPECT_DOUBLE_EQ(sold(zeta), 0);

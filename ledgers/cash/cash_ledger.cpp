@@ -4,6 +4,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/db/value.h"
+#include "platform/db/db_error.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -89,15 +92,16 @@ suite::Currency RewriteSheet(db::Connection& rc, qint64 id, suite::Currency open
     return s.total;
 }
 
-// Rewrites sheets[0] with its own opening balance at `position`, and every later one
-// chained to it.
-std::vector<RewrittenSheet> Rewrite(db::Connection& rc, const std::vector<SheetRow>& sheets, qint64 position)
+// Rewrites sheets[0] with its own opening balance (or `opening`) at `position`, and every
+// later one chained to it.
+std::vector<RewrittenSheet> Rewrite(db::Connection& rc, const std::vector<SheetRow>& sheets, qint64 position,
+                                    std::optional<suite::Currency> opening = std::nullopt)
 {
     std::vector<RewrittenSheet> done;
     if (sheets.empty())
         return done;
     done.reserve(sheets.size() - 1);
-    suite::Currency running = RewriteSheet(rc, sheets[0].id, Opening(sheets[0].sold), position);
+    suite::Currency running = RewriteSheet(rc, sheets[0].id, opening.value_or(Opening(sheets[0].sold)), position);
     for (size_t i = 1; i < sheets.size(); ++i) {
         running = RewriteSheet(rc, sheets[i].id, running, ++position);
         done.push_back({sheets[i].id, StoredDay(sheets[i].data)});
@@ -105,7 +109,50 @@ std::vector<RewrittenSheet> Rewrite(db::Connection& rc, const std::vector<SheetR
     return done;
 }
 
+bool AtOrBefore(const SheetRow& a, const QString& data, qint64 id)
+{
+    return a.data < data || (a.data == data && a.id <= id);
+}
+
+// The whole book rewritten from its first sheet, which opens with what makes the stated
+// sheet open with its stated amount.
+std::vector<RewrittenSheet> RewriteFromStated(db::Connection& rc, const StatedOpening& stated)
+{
+    const std::optional<FirstSheet> first = FirstSheetOfBook(rc);
+    const std::optional<SheetRow> from = ReadSheet(rc, first->id);
+    const std::vector<SheetRow> sheets = ReadSheetsFrom(rc, *from);
+    suite::Currency opening = stated.opening;
+    for (const SheetRow& s : sheets) {
+        if (s.id == stated.sheetId)
+            break;
+        const OperationSums sums = SumOperations(rc, s.id);
+        opening = opening - sums.receipts + sums.payments;
+    }
+    std::vector<RewrittenSheet> done = Rewrite(rc, sheets, 1, opening);
+    done.insert(done.begin(), RewrittenSheet{sheets.front().id, StoredDay(sheets.front().data)});
+    return done;
+}
+
 } // namespace
+
+std::optional<StatedOpening> FrontStatedOpening(db::Connection& rc)
+{
+    std::optional<StatedOpening> s;
+    try {
+        db::Command& c = rc.reused(
+            QStringLiteral("SELECT s.idFisa, s.Data, a.Sold FROM SoldInitialRC a JOIN FiseRC s ON s.idFisa = a.idFisa "
+                           "WHERE EXISTS (SELECT 1 FROM FiseRC f WHERE f.Data < s.Data OR "
+                           "(f.Data = s.Data AND f.idFisa < s.idFisa)) LIMIT 1"),
+            QStringLiteral("Soldul initial al registrului"));
+        c.reset();
+        if (c.step())
+            s = StatedOpening{c.column(0).toLongLong(), c.column(1).toString(), Opening(c.column(2))};
+        c.reset();
+    } catch (const db::DbError&) {
+        return std::nullopt; // a book laid out before the table existed states nothing more
+    }
+    return s;
+}
 
 OperationSums SumOperations(db::Connection& rc, qint64 sheetId)
 {
@@ -258,7 +305,16 @@ std::vector<RewrittenSheet> RechainFrom(db::Connection& rc, qint64 baseSheetId)
         position = c.scalar().toLongLong() + 1;
         c.reset();
     }
-    std::vector<RewrittenSheet> done = Rewrite(rc, ReadSheetsFrom(rc, *base), position);
+    std::vector<RewrittenSheet> done;
+    const std::optional<StatedOpening> stated = FrontStatedOpening(rc);
+    if (stated && AtOrBefore(*base, stated->data, stated->sheetId)) {
+        // From in front of the stated sheet: the sheets in front open from it.
+        done = RewriteFromStated(rc, *stated);
+        const auto b = std::find_if(done.begin(), done.end(), [&](const RewrittenSheet& s) { return s.id == base->id; });
+        done.erase(done.begin(), b == done.end() ? b : b + 1);
+    } else {
+        done = Rewrite(rc, ReadSheetsFrom(rc, *base), position);
+    }
     t.commit();
     return done;
 }
@@ -278,7 +334,9 @@ std::vector<RewrittenSheet> RechainAll(db::Connection& rc)
 {
     db::Transaction t(rc);
     std::vector<RewrittenSheet> done;
-    if (const std::optional<FirstSheet> first = FirstSheetOfBook(rc)) {
+    if (const std::optional<StatedOpening> stated = FrontStatedOpening(rc)) {
+        done = RewriteFromStated(rc, *stated);
+    } else if (const std::optional<FirstSheet> first = FirstSheetOfBook(rc)) {
         const std::optional<SheetRow> base = ReadSheet(rc, first->id);
         const std::vector<SheetRow> sheets = ReadSheetsFrom(rc, *base);
         done = Rewrite(rc, sheets, 1);

@@ -99,6 +99,16 @@ std::optional<FirstSheet> FirstSheetOfBook(db::Connection& rc);
 // workstations never give one number twice.
 qint64 NextRowNumber(db::Connection& rc, qint64 sheetId);
 
+// The book's stated opening (kept in SoldInitialRC, see cash_writer.h) while sheets lie in
+// front of the sheet it opens; nullopt when the book's first sheet opens it with its own
+// opening balance.
+struct StatedOpening {
+    qint64 sheetId = 0;
+    QString data; // the sheet's Data as stored
+    suite::Currency opening;
+};
+std::optional<StatedOpening> FrontStatedOpening(db::Connection& rc);
+
 // ---- Re-chaining ---------------------------------------------------------------------------
 
 // A sheet that a re-chaining rewrote, in the order they were rewritten.
@@ -113,7 +123,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Re-chains the book from the base sheet on: the base keeps its opening balance and gets
+// Re-chains the book from the base sheet on: the base keeps its opening balance (a base
+// in front of the book's stated sheet: the opening derived from it) and gets
 // its sums and its position (1 + the sheets before it) set; every later sheet in the
 // sheets' order opens with the closing balance of the sheet before it, takes the next
 // position and gets its sums. Reads and writes only the sheets from the base on. One
@@ -126,7 +137,8 @@ std::vector<RewrittenSheet> RechainFrom(db::Connection& rc, qint64 baseSheetId);
 // book. Nothing when the book is empty.
 void RechainFromDay(db::Connection& rc, const QDate& day);
 
-// Rewrites every sheet: the first by date keeps its own opening balance (empty: 0) and
+// Rewrites every sheet: the first by date keeps its own opening balance (empty: 0; in
+// front of the stated sheet: derived from it) and
 // takes position 1; the others follow as above. One write transaction.
 std::vector<RewrittenSheet> RechainAll(db::Connection& rc);
 

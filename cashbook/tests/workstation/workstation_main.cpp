@@ -5,6 +5,7 @@
 //                   has none), as the add-operation dialog writes it, its row number proposed
 //   recalc <sheet>  "Recalculeaza fisa" on a sheet
 //   reindex <sheet> "Reindexare" from a sheet, as the main window runs it
+//   delete <op>     an operation deleted with the grid navigator's "-"
 // Every action prints one line "<action> <id> <done|refused|error|silent> | <boxes shown>".
 //
 // Usage: cashbook_workstation <Dum_Trel folder> <seed> <rounds>
@@ -85,7 +86,7 @@ int main(int argc, char** argv)
     if (!std::fgets(go, sizeof go, stdin))
         return 0;
     for (int round = 0; round < rounds; ++round) {
-        const int action = int(random.bounded(4));
+        const int action = int(random.bounded(5));
         if (action <= 1) {
             const QDate day = QDate(2025, 3, 1).addDays(int(random.bounded(20)));
             act("add", day.day(), [&] {
@@ -117,6 +118,24 @@ int main(int argc, char** argv)
                     }
                     return true;
                 });
+        } else if (action == 4) {
+            // An operation picked in the grid and deleted with the navigator's "-" (a supplier
+            // payment's is refused with its message).
+            db::Command q(dm.cnc, QStringLiteral("SELECT fidfisa, id FROM FISE_OPER ORDER BY random() LIMIT 1"));
+            if (!q.step())
+                continue;
+            const qint64 sheet = q.column(0).toLongLong(), op = q.column(1).toLongLong();
+            q.reset();
+            act("delete", op, [&] {
+                dm.Fise.requery();
+                if (!dm.Fise.locate(QStringLiteral("idFisa"), {sheet}) ||
+                    !dm.Oper.locate(QStringLiteral("id"), {op})) {
+                    dialogs.shown << QStringLiteral("Operatia nu mai exista.");
+                    return false;
+                }
+                dm.Oper.deleteRecord();
+                return dialogs.shown.isEmpty();
+            });
         } else if (const qint64 sheet = anySheet()) {
             act("reindex", sheet, [&] {
                 dm.Fise.requery();

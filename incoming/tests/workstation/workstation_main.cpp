@@ -14,6 +14,7 @@
 #include "incoming/data/cash_posting.h"
 #include "incoming/data/data_module.h"
 #include "incoming/data/payment_records.h"
+#include "incoming/data/write_locks.h"
 #include "platform/db/command.h"
 #include "platform/system/dialogs.h"
 #include "platform/testing/yes_dialogs.h"
@@ -61,14 +62,22 @@ public:
                 dialogs_.shown << NoPayableInvoice;
                 return false;
             }
-            const qint64 id = StorePayment(dm_.CNCF, {invoice, suite::Currency::fromValue(1 + random_.bounded(50)),
-                                                      day(), CashPaymentType, QStringLiteral("CH"), {}});
-            if (id == 0) {
+            // As the payment dialog saves it: stored and booked together, or neither.
+            const NewPayment payment{invoice, suite::Currency::fromValue(1 + random_.bounded(50)), day(),
+                                     CashPaymentType, QStringLiteral("CH"), {}};
+            CashPayment typed;
+            typed.amount = payment.amount;
+            typed.day = payment.day;
+            typed.documentNumber = payment.documentNumber;
+            qint64 id = 0;
+            const CashBooking done = StoreAndBookCashPayment(
+                dm_.CNCF, dm_.cncRC, typed, [&] { return StorePayment(dm_.CNCF, payment); },
+                {QStringLiteral("F"), QStringLiteral("plata"), 1}, OpeningBalanceBox(dm_.fs), id);
+            if (done == CashBooking::PaymentGone)
                 dialogs_.shown << NoPayableInvoice;
-                return false;
-            }
-            return PostPaymentToCashBook(dm_.CNCF, dm_.cncRC, id, {QStringLiteral("F"), QStringLiteral("plata"), 1},
-                                         OpeningBalanceBox(dm_.fs)) == CashBooking::Booked;
+            if (done == CashBooking::BookBusy)
+                dialogs_.shown << CashBookBusyText;
+            return done == CashBooking::Booked;
         });
     }
 
