@@ -186,5 +186,6 @@ int main(int argc, char** argv)
     reporter.ratio("BM_MonthListing840Rows", "BM_RawMonthListing840Rows");
     reporter.ratio("BM_NewCashOperation", "BM_RawNewCashOperation");
     std::fflush(stdout);
+    program().dir.remove(); // the generated firm: _Exit runs no destructor
     std::_Exit(0); // the windows and the data module go with the process
 }

@@ -277,5 +277,6 @@ int main(int argc, char** argv)
     std::printf("\nRatio of CPU time (the program's mass run / the raw SQL it needs, same run; medians):\n");
     reporter.ratio("BM_MassRun2000Clients", "BM_RawMassRun2000Clients");
     std::fflush(stdout);
+    firm().dir.remove(); // the generated firm: _Exit runs no destructor
     std::_Exit(0);
 }

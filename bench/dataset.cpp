@@ -559,5 +559,6 @@ int main(int argc, char** argv)
     std::printf("Memory of the 100,000-invoice dataset: %.1f MB for %.1f MB of raw row data = %.2fx (target <= 3x)\n",
                 m.heldBytes / 1e6, m.rawBytes / 1e6, m.heldBytes / m.rawBytes);
     benchmark::Shutdown();
+    firm().dir.remove(); // the generated firm, kept for the whole run
     return 0;
 }

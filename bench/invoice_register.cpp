@@ -150,5 +150,6 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("BM_YearRegisterToPdf", "BM_RawYearRegister");
+    program().dir.remove(); // the generated firm, kept for the whole run
     return 0;
 }

@@ -476,6 +476,40 @@ void BM_RawInvoicesPage(benchmark::State& state)
         benchmark::DoNotOptimize(Walk(program().raw.handle(), kAllInvoices));
 }
 
+// A write transaction begun right after the "Facturi emise" list opened, its first rows
+// read: what a validation or any other write waits for before its own statements. The
+// list's rows read by the write are counted too (none: it waits for no list).
+void BM_WriteRightAfterTheInvoiceList(benchmark::State& state)
+{
+    Tdm& d = program().dm();
+    db::DataSet& list = d.adoToateFacturile;
+    long rowsReadByTheWrite = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.close();
+        list.open();
+        const int before = list.rowsRead();
+        state.ResumeTiming();
+        db::Transaction t(d.cnc, db::Transaction::Mode::Write);
+        db::Command(d.cnc, QStringLiteral("UPDATE Setari SET NrdeFactura = NrdeFactura")).execute();
+        t.commit();
+        state.PauseTiming();
+        rowsReadByTheWrite += list.rowsRead() - before;
+        state.ResumeTiming();
+    }
+    list.close();
+    state.counters["rows_read"] = benchmark::Counter(static_cast<double>(rowsReadByTheWrite) / state.iterations());
+}
+
+void BM_RawWriteRightAfterTheInvoiceList(benchmark::State& state)
+{
+    sqlite3* h = program().raw.handle();
+    for (auto _ : state) {
+        sqlite3_exec(h, "BEGIN IMMEDIATE; UPDATE Setari SET NrdeFactura = NrdeFactura; COMMIT;", nullptr, nullptr,
+                     nullptr);
+    }
+}
+
 // A click on a title of the "Facturi emise" list read whole (each click turns the order round).
 void SortBy(benchmark::State& state, const char* field)
 {
@@ -866,6 +900,8 @@ ACTION(BM_OpenSettings)->Iterations(3);
 ACTION(BM_RawOpenSettings);
 ACTION(BM_InvoicesPage)->Iterations(3);
 ACTION(BM_RawInvoicesPage);
+ACTION(BM_WriteRightAfterTheInvoiceList)->Iterations(5);
+ACTION(BM_RawWriteRightAfterTheInvoiceList);
 ACTION(BM_SortInvoicesByDate);
 ACTION(BM_SortInvoicesByTotal);
 ACTION(BM_RawSortInvoicesByDate);
@@ -920,6 +956,7 @@ int main(int argc, char** argv)
             w.PageControl1->setActivePageIndex(TNomenclatoare::PagePriceList);
         });
         std::fflush(stdout);
+        program().dir.remove(); // the generated firm: _Exit runs no destructor
         std::_Exit(0);
     }
     RatioReporter reporter;
@@ -934,6 +971,7 @@ int main(int argc, char** argv)
         {"BM_CancelSearch", "BM_RawCancelSearch"},
         {"BM_OpenSettings", "BM_RawOpenSettings"},
         {"BM_InvoicesPage", "BM_RawInvoicesPage"},
+        {"BM_WriteRightAfterTheInvoiceList", "BM_RawWriteRightAfterTheInvoiceList"},
         {"BM_SortInvoicesByDate", "BM_RawSortInvoicesByDate"},
         {"BM_SortInvoicesByTotal", "BM_RawSortInvoicesByDate"},
         {"BM_SortPartlyReadByDate", "BM_RawSortedFirstRowsByDate"},
@@ -953,5 +991,6 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     // The program's windows and data module go with the process: their order of
     // destruction at exit is the start-up's, not this benchmark's concern.
+    program().dir.remove(); // the generated firm
     std::_Exit(0);
 }

@@ -3,6 +3,7 @@
 // the preview showing its first page, and to the whole report prepared; against the raw
 // statement walked through sqlite3 in the same run (its first rows, and all of them). Run build/bin/bench_period_report.
 #include "bench/busy_firm.h"
+#include "bench/statement_trace.h"
 #include "invoicing/data/data_module.h"
 #include "invoicing/reports/period_report_window.h"
 #include "invoicing/reports/report_host.h"
@@ -33,6 +34,8 @@ using namespace invoicing;
 
 namespace {
 
+int gScale = 1; // --scale N: the busy firm N times over
+
 void CopyTemplates(const QString& from, const QString& to)
 {
     QDir().mkpath(to);
@@ -61,7 +64,7 @@ Program& program()
         auto* pr = new Program;
         pr->root = pr->dir.path();
         bench::CreateSuiteDatabases(QStringLiteral(SUITE_SOURCE_DIR), pr->root);
-        bench::FillSuiteFolder(pr->root);
+        bench::FillSuiteFolder(pr->root, bench::FirmSize{}.scaledUp(gScale));
         const QString exe = QDir(pr->root).filePath(QStringLiteral("Belmisk"));
         CopyTemplates(QStringLiteral(SUITE_SOURCE_DIR "/invoicing/templates"), exe + QStringLiteral("/Rapoarte"));
         pr->raw.open(QDir(pr->root).filePath(QStringLiteral("Belmisk/db/produse.db")));
@@ -140,14 +143,16 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    gScale = bench::TakeScale(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     program(); // the firm is generated before any timing
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios of CPU time (the program's action / the raw SQL it needs, same run; medians):\n");
+    std::printf("\nScale %dx. Ratios of CPU time (the program's action / the raw SQL it needs, same run; medians):\n", gScale);
     reporter.ratio("BM_PeriodReportFirstPage", "BM_RawPeriodFirstRows");
     reporter.ratio("BM_PeriodReportWhole", "BM_RawPeriodInvoices");
     std::fflush(stdout);
+    program().dir.remove(); // the generated firm: _Exit runs no destructor
     std::_Exit(0);
 }

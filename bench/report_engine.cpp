@@ -1,5 +1,5 @@
-// Report engine speed: a 1,000-row list of about 30 A4 pages, prepared (two passes, as it
-// prints "page x of y") and exported to PDF; the same list with an EAN-13 on every row
+// Report engine speed: a 1,000-row list of about 30 A4 pages, prepared to its first page
+// and whole (two passes, as it prints "page x of y") and exported to PDF; the same list with an EAN-13 on every row
 // (product labels) prepared, saved as a prepared report and loaded again.
 #include "platform/reports/report.h"
 
@@ -59,27 +59,34 @@ void Setup(reports::Report& r, const QByteArray& layout = QByteArray(kList))
     r.bindSource(QStringLiteral("adoTMPSTOC"), Stock());
 }
 
-void BM_PrepareList(benchmark::State& state)
+// prepare() makes the first page (what the preview shows at once); prepared() the rest.
+void Prepare(benchmark::State& state, const QByteArray& layout, bool whole)
 {
     reports::Report r;
-    Setup(r);
+    Setup(r, layout);
     int pages = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         r.prepare();
-        pages = r.prepared().pageCount();
+        pages = whole ? r.prepared().pageCount() : r.preparation()->readyPages();
+    }
     state.counters["pages"] = pages;
+}
+
+void BM_PrepareListFirstPage(benchmark::State& state)
+{
+    Prepare(state, kList, false);
+}
+BENCHMARK(BM_PrepareListFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_PrepareList(benchmark::State& state)
+{
+    Prepare(state, kList, true);
 }
 BENCHMARK(BM_PrepareList)->Unit(benchmark::kMillisecond);
 
 void BM_PrepareListWithBarcodes(benchmark::State& state)
 {
-    reports::Report r;
-    Setup(r, WithBarcodes());
-    int pages = 0;
-    for (auto _ : state)
-        r.prepare();
-        pages = r.prepared().pageCount();
-    state.counters["pages"] = pages;
+    Prepare(state, WithBarcodes(), true);
 }
 BENCHMARK(BM_PrepareListWithBarcodes)->Unit(benchmark::kMillisecond);
 

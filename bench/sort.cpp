@@ -145,5 +145,6 @@ int main(int argc, char** argv)
     reporter.ratio("BM_DataSetSortByName", "BM_RawOrderByNameRocase");
     reporter.ratio("BM_DataSetSortByName", "BM_RawOrderByNameNocase");
     benchmark::Shutdown();
+    firm().dir.remove(); // the generated firm, kept for the whole run
     return 0;
 }

@@ -80,9 +80,10 @@ public:
             auto s = std::make_unique<Source>();
             s->trace = this;
             s->index = files.size();
-            s->handle = c->handle();
+            s->connection = c;
             files.push_back(c->path().toStdString());
-            sqlite3_trace_v2(s->handle, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, &StatementTrace::note, s.get());
+            // Its list readers too: a list read in parts steps on one of them.
+            c->setTrace(SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, &StatementTrace::note, s.get());
             sources_.push_back(std::move(s));
         }
     }
@@ -90,7 +91,7 @@ public:
     void stop()
     {
         for (auto& s : sources_)
-            sqlite3_trace_v2(s->handle, 0, nullptr, nullptr);
+            s->connection->setTrace(0, nullptr, nullptr);
         sources_.clear();
         running_.clear();
     }
@@ -102,7 +103,7 @@ private:
     struct Source {
         StatementTrace* trace;
         std::size_t index;
-        sqlite3* handle;
+        db::Connection* connection;
     };
 
     // The values SQLite wrote into `expanded` where `sql` has its parameters (?, ?NNN, :name,

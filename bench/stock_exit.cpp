@@ -241,5 +241,6 @@ int main(int argc, char** argv)
     std::printf("\nRatio of CPU time (suite / raw sqlite3 in the same run, target <= 3x):\n");
     reporter.ratio("BM_StockExit", "BM_RawStockExit");
     benchmark::Shutdown();
+    firm().dir.remove(); // the generated firm, kept for the whole run
     return 0;
 }

@@ -4,6 +4,7 @@
 // its first page, and whole), and the same with its pages exported to PDF; against the
 // statements it needs run straight through sqlite3 in the same run. Run build/bin/bench_stock_reports; the ratios follow the table.
 #include "bench/busy_firm.h"
+#include "bench/statement_trace.h"
 #include "platform/db/connection.h"
 #include "platform/reports/report.h"
 #include "platform/system/dialogs.h"
@@ -30,6 +31,8 @@ using namespace stock;
 
 namespace {
 
+int gScale = 1; // --scale N: the busy firm N times over
+
 // The day the inventory is taken at: after every generated movement.
 const QDate kDay(2030, 12, 31);
 
@@ -52,7 +55,7 @@ Program& program()
         auto* pr = new Program;
         pr->root = pr->dir.path();
         bench::CreateSuiteDatabases(QStringLiteral(SUITE_SOURCE_DIR), pr->root);
-        bench::FillSuiteFolder(pr->root, bench::FirmSize{});
+        bench::FillSuiteFolder(pr->root, bench::FirmSize{}.scaledUp(gScale));
         const QDir source(QStringLiteral(SUITE_SOURCE_DIR "/stock/templates"));
         const QString target = QDir(pr->exeFolder()).filePath(QStringLiteral("Rapoarte/"));
         QDir().mkpath(target);
@@ -174,15 +177,17 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    gScale = bench::TakeScale(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     program(); // the firm is generated before any timing
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios of CPU time (the program's action / the raw SQL it needs, same run; medians):\n");
+    std::printf("\nScale %dx. Ratios of CPU time (the program's action / the raw SQL it needs, same run; medians):\n", gScale);
     reporter.ratio("BM_InventoryFill", "BM_RawInventoryFill");
     reporter.ratio("BM_InventoryFirstPage", "BM_RawInventoryRead");
     reporter.ratio("BM_InventoryPrepared", "BM_RawInventoryRead");
     std::fflush(stdout);
+    program().dir.remove(); // the generated firm: _Exit runs no destructor
     std::_Exit(0);
 }

@@ -399,5 +399,6 @@ int main(int argc, char** argv)
     for (const auto& p : pairs)
         reporter.ratio(p[0], p[1]);
     std::fflush(stdout);
+    program().dir.remove(); // the generated firm: _Exit runs no destructor
     std::_Exit(0); // the windows and the data module go with the process
 }

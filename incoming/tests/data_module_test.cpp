@@ -104,8 +104,8 @@ TEST_F(DataModule, ChoosingASupplierShowsItsInvoicesWithTheOldestCurrent)
 int StatementsRun(db::Connection& c, const std::function<void()>& action)
 {
     int n = 0;
-    sqlite3_trace_v2(
-        c.handle(), SQLITE_TRACE_STMT,
+    c.setTrace(
+        SQLITE_TRACE_STMT,
         [](unsigned, void* count, void*, void* sql) {
             if (std::strncmp(static_cast<const char*>(sql), "--", 2) != 0) // a trigger's own lines
                 ++*static_cast<int*>(count);
@@ -113,7 +113,7 @@ int StatementsRun(db::Connection& c, const std::function<void()>& action)
         },
         &n);
     action();
-    sqlite3_trace_v2(c.handle(), 0, nullptr, nullptr);
+    c.setTrace(0, nullptr, nullptr);
     return n;
 }
 

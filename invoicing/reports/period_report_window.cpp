@@ -103,8 +103,9 @@ void TForm4::BitBtn1Click()
         client = db::ValueOf(dm.adoClienti, QStringLiteral("id")).toLongLong();
         nume = db::ValueOf(dm.adoClienti, QStringLiteral("Cumparator")).toString();
     }
+    const bool byNumber = !client && !cb1->isChecked() && PeriodWalksByNumber(dm.cnc, dt1->date(), dt2->date());
     const ReportStatement s =
-        PeriodInvoicesStatement(dt1->date(), dt2->date(), wwmoneda->currentText(), cb1->isChecked(), client);
+        PeriodInvoicesStatement(dt1->date(), dt2->date(), wwmoneda->currentText(), cb1->isChecked(), client, byNumber);
     db::DataSet& list = dm.adototalzi;
     list.close();
     list.setSql(s.sql);

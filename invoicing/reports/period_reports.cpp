@@ -1,6 +1,9 @@
 #include "invoicing/reports/period_reports.h"
 
+#include "platform/db/command.h"
+
 #include <QDateTime>
+#include <algorithm>
 
 namespace invoicing {
 
@@ -8,19 +11,51 @@ namespace {
 
 const QString PeriodColumns = QStringLiteral("Select nf, data, Valoare, ValoareTVA, Total, moneda from Facturi ");
 
+// The numbers' index that also holds what the period's filter reads: the invoices of other
+// days are passed over in the index, without reading their rows.
+const QString NumberWalkIndex = QStringLiteral("idx_Facturi_nf_data");
+
+// A period of fewer invoices is sorted at once (a few milliseconds).
+constexpr int SortedAtOnce = 5000;
+
 } // namespace
 
+bool PeriodWalksByNumber(db::Connection& c, const QDate& from, const QDate& to)
+{
+    // A database made before the index came keeps the sort.
+    db::Command index(c, QStringLiteral("Select count(*) from sqlite_master Where type = 'index' and name = :n"));
+    index.bind(QStringLiteral("n"), NumberWalkIndex);
+    if (index.scalar().toInt() == 0)
+        return false;
+    // Counted through the date index up to where the answer is known: an eighth of every
+    // invoice (the walk passes over at most the rest, in the index alone), at least
+    // SortedAtOnce.
+    const qint64 all = db::Command(c, QStringLiteral("Select max(id) from Facturi")).scalar().toLongLong();
+    const qint64 enough = std::max<qint64>(SortedAtOnce, all / 8);
+    db::Command count(c, QStringLiteral("Select count(*) from (Select 1 from Facturi Where data between :pd1 and :pd2 "
+                                        "Limit :n)"));
+    count.bind(QStringLiteral("pd1"), QDateTime(from, QTime(0, 0)));
+    count.bind(QStringLiteral("pd2"), QDateTime(to, QTime(23, 59, 59)));
+    count.bind(QStringLiteral("n"), enough);
+    return count.scalar().toLongLong() >= enough;
+}
+
 ReportStatement PeriodInvoicesStatement(const QDate& from, const QDate& to, const QString& moneda, bool cancelled,
-                                        std::optional<qint64> clientId)
+                                        std::optional<qint64> clientId, bool byNumber)
 {
     ReportStatement s;
-    s.sql = PeriodColumns + QStringLiteral("Where data between :pd1 and :pd2 and moneda = :pm");
+    // By number: the numbers' index walked whole, the days tested in it ("+data": not
+    // sought day by day, which costs a search per number). By date: the days' index, then
+    // sorted ("+nf": the numbers' index would be sought day by day for every number).
+    s.sql = PeriodColumns + (byNumber ? QStringLiteral("INDEXED BY %1 Where +data").arg(NumberWalkIndex)
+                                      : QStringLiteral("Where data")) +
+            QStringLiteral(" between :pd1 and :pd2 and moneda = :pm");
     if (clientId) {
         s.sql += QStringLiteral(" and id_cump = :pic");
         s.params.insert(QStringLiteral("pic"), *clientId);
     }
     s.sql += cancelled ? QStringLiteral(" and bifat = 1") : QStringLiteral(" and (bifat = 0 or bifat is null) and nf <> 0");
-    s.sql += QStringLiteral(" Order by nf");
+    s.sql += byNumber ? QStringLiteral(" Order by nf") : QStringLiteral(" Order by +nf");
     // The last day counts to its last second: an invoice made at 23:59:30 belongs to it.
     s.params.insert(QStringLiteral("pd1"), QDateTime(from, QTime(0, 0)));
     s.params.insert(QStringLiteral("pd2"), QDateTime(to, QTime(23, 59, 59)));

@@ -8,6 +8,10 @@
 #include <array>
 #include <optional>
 
+namespace db {
+class Connection;
+}
+
 namespace invoicing {
 
 struct ReportStatement {
@@ -18,8 +22,16 @@ struct ReportStatement {
 // Invoices dated from `from` to `to` (both days whole) in `moneda`; `clientId` set: that
 // client's only. The cancelled list takes every number, proformas included; the other
 // leaves number 0 out.
+// `byNumber`: walked through the index on the invoice number, which gives the first rows
+// without sorting the period (see PeriodWalksByNumber).
 ReportStatement PeriodInvoicesStatement(const QDate& from, const QDate& to, const QString& moneda, bool cancelled,
-                                        std::optional<qint64> clientId = std::nullopt);
+                                        std::optional<qint64> clientId = std::nullopt, bool byNumber = false);
+
+// Whether the period's invoices are better walked in number order than read by date and
+// sorted: a sort shows its first row only once the whole period is read, which on a long
+// period is a wait; a walk in number order passes over the invoices of other days, which
+// on a short one is the greater cost. A client's list and the cancelled list are short.
+bool PeriodWalksByNumber(db::Connection& c, const QDate& from, const QDate& to);
 
 // The months ticked, January first: the first tick starts the period, the next one after it
 // ends it, further ticks do not count. Without both there is no period.

@@ -188,6 +188,9 @@ CREATE INDEX idx_Facturi_client ON Facturi (id_cump, data, nf, bifat, Total);
 CREATE INDEX idx_Facturi_data_nf ON Facturi (data, nf);
 -- The duplicate-number check of every validation looks the number up.
 CREATE INDEX idx_Facturi_nf ON Facturi (nf);
+-- A long period's invoices in number order without sorting them all (the report shows its
+-- first page at once); the other days are passed over in the index.
+CREATE INDEX idx_Facturi_nf_data ON Facturi (nf, data, moneda, bifat);
 -- A list of invoices sorted by total shows its first rows without sorting them all.
 CREATE INDEX idx_Facturi_Total ON Facturi (Total);
 

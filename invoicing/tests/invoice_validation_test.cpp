@@ -123,6 +123,33 @@ TEST_F(InvoiceActionsTest, NumberComesFromTheCounterWhichMovesOnInTheSameStep)
     }
 }
 
+// A validation right after the longest list opened (every issued invoice, newest first)
+// waits for none of the list's rest: the list is as far read after it as before, and its
+// rest still comes, every invoice once.
+TEST_F(InvoiceActionsTest, ValidationRightAfterTheInvoiceListOpenedReadsNoMoreOfIt)
+{
+    const int many = 3000;
+    dm->cnc.executeScript(QStringLiteral(
+        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+        "INSERT INTO Facturi (nf, data, id_cump, TipFact, moneda, Valoare, ValoareTVA, Total, bifat, Cumparator) "
+        "SELECT 1000 + i, date('2020-01-01', '+' || (i % 1500) || ' days') || ' 00:00:00', 2, 0, 'RON', 10, 1.9, "
+        "11.9, 0, 'BETA SRL' FROM k").arg(many));
+    db::DataSet& list = dm->adoToateFacturile;
+    list.close();
+    list.open();
+    const int read = list.rowsRead();
+    ASSERT_TRUE(list.moreToRead());
+    ASSERT_LT(read, many);
+
+    goToInvoice(1);
+    validate();
+
+    EXPECT_EQ(invoice(1, "nf").toLongLong(), 120);
+    EXPECT_EQ(list.rowsRead(), read);
+    EXPECT_TRUE(list.moreToRead());
+    EXPECT_EQ(list.recordCount(), many + 2) << "the invoices numbered when the list opened";
+}
+
 TEST_F(InvoiceActionsTest, RefusalsChangeNothing)
 {
     struct Case {

@@ -901,7 +901,7 @@ TEST_F(MainWindowTest, SwitchingTheClientReadsOnlyTheClientsDocuments)
     widgets::DBGrid* clients = frmMain->wwDBGrid3;
     const QPoint cell = clients->visualRect(clients->model()->index(row, 0)).center();
 
-    sys::StatementLog log(dm->cnc.handle());
+    sys::StatementLog log(dm->cnc);
     QTest::mouseClick(clients->viewport(), Qt::LeftButton, {}, cell);
     ASSERT_EQ(panel(2), "Client curent: BETA SRL");
     EXPECT_FALSE(log.statements.isEmpty());
@@ -928,7 +928,7 @@ TEST_F(MainWindowTest, SwitchingTheClientReadsEachOfItsListsOnce)
         const int row = clientNames().indexOf(name);
         ASSERT_GE(row, 0);
         const QPoint cell = clients->visualRect(clients->model()->index(row, 0)).center();
-        sys::StatementLog log(dm->cnc.handle());
+        sys::StatementLog log(dm->cnc);
         QTest::mouseClick(clients->viewport(), Qt::LeftButton, {}, cell);
         ASSERT_EQ(panel(2), QStringLiteral("Client curent: ") + name);
         for (const char* read : {"from Facturi Where id_cump", "from ServCumparate Where id_fact",

@@ -893,7 +893,7 @@ TEST_F(NomenclatoareTest, BigListsShowTheirFirstRowsAndArePagedInOnce)
     windows.onNextModal([&](QDialog&) {
         EXPECT_LT(dm.adoToateFacturile.rowsRead(), Rows);
         EXPECT_LT(dm.adoToateIncasarile.rowsRead(), Rows);
-        sys::StatementLog log(dm.cnc.handle());
+        sys::StatementLog log(dm.cnc);
         window->PageControl1->setActivePageIndex(TNomenclatoare::PageInvoices);
         EXPECT_EQ(reads(log, "F.nf <> 0 order by F.data desc"), 0);
         EXPECT_LT(dm.adoToateFacturile.rowsRead(), Rows);
@@ -905,7 +905,7 @@ TEST_F(NomenclatoareTest, BigListsShowTheirFirstRowsAndArePagedInOnce)
         EXPECT_EQ(dm.adoToateFacturile.recordCount(), Rows);
         window->wwDBNavigator1IesireClick();
     });
-    sys::StatementLog opening(dm.cnc.handle());
+    sys::StatementLog opening(dm.cnc);
     window->ShowFromMenu();
     EXPECT_EQ(reads(opening, "F.nf <> 0 order by F.data desc"), 1);
 }

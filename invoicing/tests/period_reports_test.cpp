@@ -18,6 +18,7 @@
 #include "invoicing/reports/template_designers.h"
 #include "invoicing/settings/nomenclatoare.h"
 #include "invoicing/shell/startup.h"
+#include "platform/db/command.h"
 #include "platform/reports/report.h"
 #include "platform/reports/report_designer.h"
 #include "platform/widgets/db_navigator.h"
@@ -243,6 +244,43 @@ TEST_F(PeriodReportsTest, ThePeriodPreviewOpensOverItsWindow)
     EXPECT_EQ(left.front()->parentWidget(), frmMain.get());
     left.front()->close();
     sys::SetWindows(&windows);
+}
+
+// A long period shows its first page without sorting the period first: its invoices are
+// walked in number order (the statement's plan sorts nothing), and the list is the same:
+// every invoice of the period in lei, not cancelled, in number order.
+TEST_F(PeriodReportsTest, LongPeriodComesInNumberOrderWithoutASort)
+{
+    dm->cnc.executeScript(
+        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 6000) "
+        "INSERT INTO Facturi (nf, data, id_cump, TipFact, moneda, Valoare, ValoareTVA, Total, bifat, Cumparator) "
+        "SELECT 7001 - i, date('2019-01-01', '+' || (i % 300) || ' days') || ' 10:00:00', 2, 0, "
+        "CASE WHEN i % 10 = 0 THEN 'EURO' ELSE 'RON' END, 10, 1.9, 11.9, CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END, "
+        "'BETA SRL' FROM k");
+    QList<int> expected;
+    for (int i = 6000; i >= 1; --i)
+        if (i % 10 != 0)
+            expected << 7001 - i;
+    QString plan;
+    QList<int> listed;
+    windows.onNextModal([&](QDialog& d) {
+        auto& form = dynamic_cast<TForm4&>(d);
+        form.dt1->setDate(QDate(2019, 1, 1));
+        form.dt2->setDate(QDate(2019, 12, 31));
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        db::Command explain(dm->cnc, "EXPLAIN QUERY PLAN " + dm->adototalzi.sql());
+        for (const QString& name : dm->adototalzi.paramNames())
+            explain.bind(name, dm->adototalzi.param(name));
+        while (explain.step())
+            plan += explain.column(3).toString() + '\n';
+        listed = numbers(dm->adototalzi);
+        d.reject();
+    });
+    trigger("Utile > Totalul facturilor/perioada");
+    ASSERT_EQ(previews, 1);
+    EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+    EXPECT_EQ(listed.size(), expected.size());
+    EXPECT_EQ(listed, expected);
 }
 
 TEST_F(PeriodReportsTest, PeriodWithoutInvoicesSaysSoAndShowsNothing)

@@ -102,6 +102,11 @@ void Connection::open(const QString& path)
         lock_ = std::make_unique<OpenDatabaseLock>(path);
         ChooseJournalMode(h, path, purpose, *lock_);
         RegisterSqlFunctions(h);
+        sqlite3_stmt* mode = nullptr;
+        if (sqlite3_prepare_v2(h, "PRAGMA journal_mode;", -1, &mode, nullptr) == SQLITE_OK &&
+            sqlite3_step(mode) == SQLITE_ROW)
+            wal_ = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
+        sqlite3_finalize(mode);
     } catch (...) {
         close();
         throw;
@@ -114,6 +119,10 @@ void Connection::close()
     while (!pending_.empty())
         pending_.back()->drop();
     reused_.reset(); // the statements belong to the handle being closed
+    for (ListReader& r : readers_)
+        sqlite3_close_v2(r.handle);
+    readers_.clear();
+    wal_ = false;
     if (handle_) {
         ForgetTableInfo(handle_);
         sqlite3_close_v2(handle_);
@@ -157,9 +166,13 @@ void Connection::removePendingRead(PendingRead* r)
 
 void Connection::finishPendingReads()
 {
-    // Each reader removes itself when it reaches its end or fails.
-    while (!pending_.empty()) {
-        PendingRead* r = pending_.back();
+    // Each reader removes itself when it reaches its end or fails. Those on list readers
+    // stay: the write does not touch what they read.
+    for (;;) {
+        auto it = std::find_if(pending_.rbegin(), pending_.rend(), [](PendingRead* r) { return r->holdsWrites(); });
+        if (it == pending_.rend())
+            return;
+        PendingRead* r = *it;
         try {
             r->finish();
         } catch (...) {
@@ -168,6 +181,70 @@ void Connection::finishPendingReads()
         }
         removePendingRead(r);
     }
+}
+
+bool Connection::readsTemporaryTable(const QString& sql)
+{
+    const QStringList names = TemporaryTablesOf(handle_);
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& name) { return sql.contains(name, Qt::CaseInsensitive); });
+}
+
+sqlite3* Connection::takeListReader(const QString& sql)
+{
+    if (!handle_ || !wal_ || !sqlite3_get_autocommit(handle_) || readsTemporaryTable(sql))
+        return nullptr;
+    for (ListReader& r : readers_)
+        if (!r.busy) {
+            // A statement is compiled from the schema the connection last read, which it
+            // checks against the file only once it steps: another connection's change of a
+            // table would leave "select *" with the old columns.
+            sqlite3_trace_v2(r.handle, 0, nullptr, nullptr);
+            const bool current =
+                sqlite3_exec(r.handle, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (traceCallback_)
+                sqlite3_trace_v2(r.handle, traceMask_, traceCallback_, traceContext_);
+            if (!current)
+                return nullptr;
+            r.busy = true;
+            return r.handle;
+        }
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(path_.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(h);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(h, BusyTimeoutMs);
+    sqlite3_extended_result_codes(h, 1);
+    // It only reads: a slip that wrote through it would bypass the transactions' rules.
+    if (sqlite3_exec(h, "PRAGMA query_only=1; PRAGMA foreign_keys=OFF; PRAGMA cache_size=-8000;", nullptr, nullptr,
+                     nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(h);
+        return nullptr;
+    }
+    RegisterSqlFunctions(h);
+    if (traceCallback_)
+        sqlite3_trace_v2(h, traceMask_, traceCallback_, traceContext_);
+    readers_.push_back({h, true});
+    return h;
+}
+
+void Connection::giveBackListReader(sqlite3* reader)
+{
+    for (ListReader& r : readers_)
+        if (r.handle == reader)
+            r.busy = false;
+}
+
+void Connection::setTrace(unsigned mask, TraceCallback callback, void* context)
+{
+    traceMask_ = callback ? mask : 0;
+    traceCallback_ = callback;
+    traceContext_ = callback ? context : nullptr;
+    sqlite3_trace_v2(handle(), traceMask_, traceCallback_, traceContext_);
+    for (ListReader& r : readers_)
+        sqlite3_trace_v2(r.handle, traceMask_, traceCallback_, traceContext_);
 }
 
 qint64 Connection::lastInsertId() const

@@ -12,14 +12,17 @@ struct sqlite3;
 namespace db {
 
 // A statement still being read on a connection: a dataset reads a big result in parts
-// and keeps its statement between them. Anything that writes on the connection first
-// has every such statement read to its end: a reader still stepping would otherwise see
-// the write half-way (rows twice or lost), and a rollback would abort it.
+// and keeps its statement between them. A statement stepping on the connection itself is
+// read to its end before anything writes on it: it would otherwise see the write half-way
+// (rows twice or lost), and a rollback would abort it. One stepping on a list reader (see
+// Connection::takeListReader) reads the file as it was when it started and never holds up
+// a write.
 class PendingRead {
 public:
     virtual ~PendingRead() = default;
     virtual void finish() = 0; // read the rest now
     virtual void drop() = 0;   // the connection closes: the statement goes, unread
+    virtual bool holdsWrites() const { return true; } // false: it steps on a list reader
 };
 
 class Command;
@@ -54,12 +57,29 @@ public:
     qint64 lastInsertId() const;
 
     // Statements still being read (see PendingRead). finishPendingReads runs before every
-    // write: Command::execute/step of a writing statement, scripts, transactions, posts.
+    // write (Command::execute/step of a writing statement, scripts, transactions, posts) and
+    // reads to their end those that step on this connection itself.
     void addPendingRead(PendingRead* r);
     void removePendingRead(PendingRead* r);
     void finishPendingReads();
     bool hasPendingReads() const { return !pending_.empty(); }
     sqlite3* handle() const; // throws when closed
+
+    // A list read in parts steps on a connection of its own to the same file (a list
+    // reader), so that a write on this one never waits for the rest of the list: in WAL
+    // mode the reader keeps the file as it was when its statement started (rows neither
+    // lost nor doubled by the write) and does not hold the write up. Null when `sql` must
+    // be read here: inside a transaction (it must see what the transaction wrote), in the
+    // rollback journal (the reader's lock would hold the commit up) or over this
+    // connection's own temporary tables. Each reader carries one statement at a time, so
+    // a new one sees everything committed; give it back once the statement is finalized.
+    sqlite3* takeListReader(const QString& sql);
+    void giveBackListReader(sqlite3* reader);
+
+    // Traces the statements of this connection and of its list readers (sqlite3_trace_v2's
+    // mask and callback); a null callback stops it.
+    using TraceCallback = int (*)(unsigned, void*, void*, void*);
+    void setTrace(unsigned mask, TraceCallback callback, void* context);
 
     // The statement of this text, prepared on its first use and kept until the connection
     // closes: a rule that runs the same few statements many times in a row (a stock exit
@@ -77,6 +97,16 @@ private:
     sqlite3* handle_ = nullptr;
     std::unique_ptr<OpenDatabaseLock> lock_; // held while open: see journal_mode.h
     std::vector<PendingRead*> pending_;
+    bool wal_ = false;
+    struct ListReader {
+        sqlite3* handle = nullptr;
+        bool busy = false;
+    };
+    std::vector<ListReader> readers_;
+    unsigned traceMask_ = 0;
+    TraceCallback traceCallback_ = nullptr;
+    void* traceContext_ = nullptr;
+    bool readsTemporaryTable(const QString& sql);
     struct Reused;
     std::unique_ptr<Reused> reused_;
 };

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <sqlite3.h>
+#include <utility>
 #include <algorithm>
 #include <climits>
 #include <limits>
@@ -193,6 +194,25 @@ struct Stmt {
     ~Stmt() { sqlite3_finalize(st); }
 };
 
+// The list reader a statement is read on, given back unless the rows still being read keep it.
+class ReaderLease {
+public:
+    ReaderLease(Connection& c, const QString& sql) : connection_(c), reader_(c.takeListReader(sql)) {}
+    ~ReaderLease()
+    {
+        if (reader_)
+            connection_.giveBackListReader(reader_);
+    }
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+    sqlite3* handle() const { return reader_; }
+    sqlite3* release() { return std::exchange(reader_, nullptr); }
+
+private:
+    Connection& connection_;
+    sqlite3* reader_;
+};
+
 
 // A detail query follows its master through the parameter named after the detail field.
 void linkDetailParam(DataSet::Impl& d)
@@ -300,7 +320,7 @@ StepResult filterWhileReading(DataSet::Impl& d, sqlite3_stmt* st, std::vector<ro
         more = StepRows(d, st, seen, loaded, std::numeric_limits<std::size_t>::max());
     }
     if (more == StepResult::Failed)
-        d.fail(QStringLiteral("Citirea randurilor"), QString::fromUtf8(sqlite3_errmsg(d.handle())));
+        d.fail(QStringLiteral("Citirea randurilor"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))));
     return more;
 }
 
@@ -317,13 +337,13 @@ bool readSortedOrAll(DataSet::Impl& d, const QString& text, Stmt& q, std::vector
         return false;
     }
     const QString orderBy = d.sqlOrderBy();
-    const bool inSql = !orderBy.isEmpty() && prepareSorted(d, d.handle(), text, orderBy, q);
+    const bool inSql = !orderBy.isEmpty() && prepareSorted(d, sqlite3_db_handle(q.st), text, orderBy, q);
     if (inSql)
         loaded.clear();
     more = StepRows(d, q.st, seen, loaded, inSql ? std::size_t(DataSet::Impl::FirstRows)
                                                  : std::numeric_limits<std::size_t>::max());
     if (more == StepResult::Failed)
-        d.fail(QStringLiteral("Citirea randurilor"), QString::fromUtf8(sqlite3_errmsg(d.handle())));
+        d.fail(QStringLiteral("Citirea randurilor"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(q.st))));
     return inSql;
 }
 
@@ -353,7 +373,7 @@ int keptPosition(DataSet::Impl& d, std::vector<rows::RowPtr>& loaded, StepResult
             return false;
         more = StepRows(d, st, seen, loaded, DataSet::Impl::MoreRows);
         if (more == StepResult::Failed)
-            d.fail(QStringLiteral("Citirea randurilor"), QString::fromUtf8(sqlite3_errmsg(d.handle())));
+            d.fail(QStringLiteral("Citirea randurilor"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))));
         return true;
     };
     if (keepPosition < 0)
@@ -442,12 +462,13 @@ void placeCursor(DataSet::Impl& d, const rows::RowPtr& keep, int keepPosition)
 // is not found.
 void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
 {
-    sqlite3* h = handle();
-    // A statement still stepping holds the connection's read snapshot: the new one must
+    // A statement still stepping holds its connection's read snapshot: the new one must
     // see what was written since.
     stopReading();
     linkDetailParam(*this);
     const QString text = isTable ? tableSelect(*this) : sql;
+    ReaderLease reader(*self.connection(), text); // outlives the statement
+    sqlite3* h = reader.handle() ? reader.handle() : handle();
     Stmt q;
     prepareRead(*this, h, text, q);
     std::vector<ColumnInfo> oldCols = describeColumns(*this, q.st);
@@ -486,7 +507,7 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
     sqlSorted = sorted;
     streamFiltered = streamFilter != nullptr;
     if (more == StepResult::More) {
-        keepReading(q.st, std::move(seen));
+        keepReading(q.st, std::move(seen), reader.release());
         q.st = nullptr;
     }
     const std::optional<DbError> filterError = reapplySortAndFilter(*this);

@@ -247,7 +247,8 @@ struct DataSet::Impl {
     bool passesStreamFilter(const rows::Row& row);
 
     // dataset_reading.cpp
-    void keepReading(sqlite3_stmt* st, ValuesSeen seen);
+    // `reader`: the list reader the statement steps on (given back when it ends); null for the connection's own.
+    void keepReading(sqlite3_stmt* st, ValuesSeen seen, sqlite3* reader);
     void stopReading();
     bool readMore(int count, bool announce); // false once every row is read
     void readAll();

@@ -124,12 +124,13 @@ bool TypesSettled(const std::vector<ColumnInfo>& cols, const ValuesSeen& seen)
 }
 
 // The statement of a dataset whose rows are not all read yet. It is registered with the
-// connection (which has it read to the end before any write) and, when the program runs
-// an event loop, reads the rest in slices short enough to keep the window responsive.
+// connection (which has it read to the end before a write when it steps on the connection
+// itself) and, when the program runs an event loop, reads the rest in slices short enough
+// to keep the window responsive.
 class PendingRows final : public PendingRead {
 public:
-    PendingRows(DataSet::Impl& d, Connection& c, sqlite3_stmt* st, ValuesSeen seen)
-        : d_(d), connection_(c), st_(st), seen_(std::move(seen))
+    PendingRows(DataSet::Impl& d, Connection& c, sqlite3_stmt* st, ValuesSeen seen, sqlite3* reader)
+        : d_(d), connection_(c), st_(st), seen_(std::move(seen)), reader_(reader)
     {
         connection_.addPendingRead(this);
         if (QCoreApplication::instance()) {
@@ -143,6 +144,8 @@ public:
     {
         connection_.removePendingRead(this);
         sqlite3_finalize(st_);
+        if (reader_)
+            connection_.giveBackListReader(reader_);
         if (timer_) {
             // The last slice ends the reading from inside the timer's own signal.
             timer_->stop();
@@ -155,6 +158,7 @@ public:
 
     void finish() override { d_.readAll(); }
     void drop() override { d_.stopReading(); } // deletes this
+    bool holdsWrites() const override { return reader_ == nullptr; }
 
     sqlite3_stmt* statement() const { return st_; }
     ValuesSeen& seen() { return seen_; }
@@ -186,6 +190,7 @@ private:
     Connection& connection_;
     sqlite3_stmt* st_;
     ValuesSeen seen_;
+    sqlite3* reader_;
     QTimer* timer_ = nullptr;
 };
 
@@ -200,9 +205,9 @@ DataSet::Impl::~Impl()
     finalizeCache();
 }
 
-void DataSet::Impl::keepReading(sqlite3_stmt* st, ValuesSeen seen)
+void DataSet::Impl::keepReading(sqlite3_stmt* st, ValuesSeen seen, sqlite3* reader)
 {
-    pending.reset(new PendingRows(*this, *self.connection(), st, std::move(seen)));
+    pending.reset(new PendingRows(*this, *self.connection(), st, std::move(seen), reader));
 }
 
 void DataSet::Impl::stopReading()
@@ -224,7 +229,8 @@ bool DataSet::Impl::readMore(int count, bool announce)
     if (rows.size() > before)
         ++version;
     if (r != StepResult::More) {
-        const QString msg = r == StepResult::Failed ? QString::fromUtf8(sqlite3_errmsg(handle())) : QString();
+        const QString msg =
+            r == StepResult::Failed ? QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(pending->statement()))) : QString();
         stopReading();
         if (r == StepResult::Failed)
             fail(QStringLiteral("Citirea randurilor"), msg);

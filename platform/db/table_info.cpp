@@ -1,6 +1,7 @@
 #include "platform/db/table_info.h"
 
 #include <QHash>
+#include <QStringList>
 #include <sqlite3.h>
 
 #include <unordered_map>
@@ -9,20 +10,27 @@ namespace db {
 
 namespace {
 
-using Tables = std::unordered_map<QString, std::vector<TableColumn>>; // by lower-case name
+struct Schema {
+    std::unordered_map<QString, std::vector<TableColumn>> tables; // by lower-case name
+    QStringList temporary; // names of temporary tables and views ever created
+};
 
 // Per open connection; a connection is used by the thread that opened it, and every program
 // opens its connections from its one thread.
-std::unordered_map<sqlite3*, Tables>& Kept()
+std::unordered_map<sqlite3*, Schema>& Kept()
 {
-    static std::unordered_map<sqlite3*, Tables> kept;
+    static std::unordered_map<sqlite3*, Schema> kept;
     return kept;
 }
 
 // Called by SQLite as it prepares each statement: one that changes tables or views makes
 // the connection forget their declarations.
-int WatchSchema(void* tables, int action, const char*, const char*, const char*, const char*)
+int WatchSchema(void* schema, int action, const char* name, const char*, const char*, const char*)
 {
+    auto& s = *static_cast<Schema*>(schema);
+    if ((action == SQLITE_CREATE_TEMP_TABLE || action == SQLITE_CREATE_TEMP_VIEW) && name &&
+        !s.temporary.contains(QString::fromUtf8(name), Qt::CaseInsensitive))
+        s.temporary << QString::fromUtf8(name);
     switch (action) {
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TEMP_TABLE:
@@ -33,7 +41,7 @@ int WatchSchema(void* tables, int action, const char*, const char*, const char*,
     case SQLITE_CREATE_TEMP_VIEW:
     case SQLITE_DROP_VIEW:
     case SQLITE_DROP_TEMP_VIEW:
-        static_cast<Tables*>(tables)->clear();
+        s.tables.clear();
         break;
     default:
         break;
@@ -62,9 +70,15 @@ std::vector<TableColumn> ReadTable(sqlite3* h, const QString& table)
 
 void KeepTableInfo(sqlite3* h)
 {
-    Tables& t = Kept()[h];
-    t.clear();
-    sqlite3_set_authorizer(h, WatchSchema, &t);
+    Schema& s = Kept()[h];
+    s = {};
+    sqlite3_set_authorizer(h, WatchSchema, &s);
+}
+
+QStringList TemporaryTablesOf(sqlite3* h)
+{
+    auto conn = Kept().find(h);
+    return conn == Kept().end() ? QStringList() : conn->second.temporary;
 }
 
 void ForgetTableInfo(sqlite3* h)
@@ -81,7 +95,7 @@ const std::vector<TableColumn>& TableInfo(sqlite3* h, const QString& table, bool
         fresh = ReadTable(h, table);
         return fresh;
     }
-    Tables& tables = conn->second;
+    auto& tables = conn->second.tables;
     const QString key = table.toLower();
     auto it = tables.find(key);
     if (it != tables.end() && !reread)

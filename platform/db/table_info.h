@@ -3,6 +3,7 @@
 // column is a Yes/No one, which is the key), kept per open connection until the schema
 // changes: datasets ask at every open, detail datasets at every move of their master.
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 struct sqlite3;
@@ -26,5 +27,9 @@ const std::vector<TableColumn>& TableInfo(sqlite3* h, const QString& table, bool
 // creates, alters or drops a table or a view lets go of them. A connection closing forgets them.
 void KeepTableInfo(sqlite3* h);
 void ForgetTableInfo(sqlite3* h);
+
+// The temporary tables and views a kept connection has created since it opened (dropped
+// ones too): statements that name one must run on that connection.
+QStringList TemporaryTablesOf(sqlite3* h);
 
 } // namespace db

@@ -1,6 +1,8 @@
 #pragma once
-// The statements a connection runs while the log lives, noted on their first step;
-// pragmas (the layer's look at a table's declaration) are left out.
+// The statements a connection runs while the log lives (its list readers' too), noted on
+// their first step; pragmas (the layer's look at a table's declaration) are left out.
+#include "platform/db/connection.h"
+
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -8,8 +10,8 @@ namespace sys {
 
 class StatementLog {
 public:
-    explicit StatementLog(sqlite3* h) : h_(h) { sqlite3_trace_v2(h_, SQLITE_TRACE_STMT, &StatementLog::note, this); }
-    ~StatementLog() { sqlite3_trace_v2(h_, 0, nullptr, nullptr); }
+    explicit StatementLog(db::Connection& c) : c_(c) { c_.setTrace(SQLITE_TRACE_STMT, &StatementLog::note, this); }
+    ~StatementLog() { c_.setTrace(0, nullptr, nullptr); }
     StatementLog(const StatementLog&) = delete;
     StatementLog& operator=(const StatementLog&) = delete;
 
@@ -23,7 +25,7 @@ private:
             static_cast<StatementLog*>(self)->statements << sql;
         return 0;
     }
-    sqlite3* h_;
+    db::Connection& c_;
 };
 
 } // namespace sys

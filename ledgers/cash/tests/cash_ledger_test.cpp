@@ -87,7 +87,7 @@ TEST(CashRechain, ReadsAndWritesOnlyFromItsBaseOn)
         db.addOperation(ids.back(), 1, 1.0, 0.0);
     }
     RechainAll(db.rc);
-    sys::StatementLog log(db.rc.handle());
+    sys::StatementLog log(db.rc);
     EXPECT_EQ(RechainFrom(db.rc, ids[37]).size(), 2u);
     EXPECT_EQ(log.statements.filter(QStringLiteral("FROM FISE_OPER WHERE fidfisa")).size(), 3);
     EXPECT_EQ(log.statements.filter(QStringLiteral("UPDATE FiseRC SET Sold")).size(), 3);

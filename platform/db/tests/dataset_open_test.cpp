@@ -100,7 +100,7 @@ TEST_F(DataSetOpen, OpeningReadsOnlyItsOwnStatementWhateverTheColumnsHold)
     };
     for (const Case& k : cases) {
         auto ds = query("ds", k.sql);
-        sys::StatementLog log(cnc.handle());
+        sys::StatementLog log(cnc);
         ds->open();
         EXPECT_EQ(log.statements.join(" | ").toStdString(), k.sql.toStdString()) << k.field;
         EXPECT_EQ(ds->fieldByName(k.field).dataType(), k.type) << k.sql.toStdString() << " " << k.field;
@@ -285,11 +285,11 @@ TEST_F(DataSetOpen, ErrorsNameTheDataSetAndTheEngineMessage)
 
 namespace {
 
-// Every statement the connection starts, pragmas included.
+// Every statement the connection (or one of its list readers) starts, pragmas included.
 class AllStatements {
 public:
-    explicit AllStatements(sqlite3* h) : h_(h) { sqlite3_trace_v2(h_, SQLITE_TRACE_STMT, &AllStatements::note, this); }
-    ~AllStatements() { sqlite3_trace_v2(h_, 0, nullptr, nullptr); }
+    explicit AllStatements(db::Connection& c) : c_(c) { c_.setTrace(SQLITE_TRACE_STMT, &AllStatements::note, this); }
+    ~AllStatements() { c_.setTrace(0, nullptr, nullptr); }
     QStringList statements;
 
 private:
@@ -298,7 +298,7 @@ private:
         static_cast<AllStatements*>(self)->statements << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
         return 0;
     }
-    sqlite3* h_;
+    db::Connection& c_;
 };
 
 class TableDescriptions : public DbFixture {};
@@ -315,7 +315,7 @@ TEST_F(TableDescriptions, AreKeptUntilTheSchemaChanges)
     c->close();
     t->close();
     {
-        AllStatements log(cnc.handle());
+        AllStatements log(cnc);
         c->open();
         t->open();
         EXPECT_EQ(log.statements.size(), 2) << log.statements.join('\n').toStdString();

@@ -159,7 +159,7 @@ TEST_F(PartialRead, EveryActionSeesTheRowsNotReadYet)
              ds.edit();
              ds.fieldByName("Nume").setAsString("cinci");
              ds.post();
-             EXPECT_FALSE(ds.moreToRead());
+             EXPECT_TRUE(ds.moreToRead()) << "the post waits for none of the rest";
              EXPECT_EQ(allN(ds), oneToN());
          }},
         {"a delete takes one row",
@@ -189,9 +189,10 @@ TEST_F(PartialRead, EveryActionSeesTheRowsNotReadYet)
     EXPECT_EQ(scalar("select count(*) from Mare").toInt(), N);
 }
 
-// A write on the connection while a dataset is part-way: the dataset reads its rest first
-// (as it was before the write), and the write meets no statement in progress.
-TEST_F(PartialRead, WritesOnTheConnectionFinishTheReadingFirst)
+// A write on the connection while a dataset is part-way waits for none of its rest: the
+// lists are still part-way after it, and their rest comes as the file was when they opened
+// (every row once, in order; the write's own rows, moves and deletions not among them).
+TEST_F(PartialRead, WritesOnTheConnectionDoNotWaitForTheRestOfTheList)
 {
     struct Case {
         const char* what;
@@ -201,10 +202,12 @@ TEST_F(PartialRead, WritesOnTheConnectionFinishTheReadingFirst)
          [](db::Connection& c) { db::Command(c, "update Mare set n = n + 100000 where n > 100").execute(); }},
         {"a command stepped",
          [](db::Connection& c) { db::Command(c, "delete from Mare where n > 2000").step(); }},
+        {"a script", [](db::Connection& c) { c.executeScript("update Mare set n = -n where n % 2 = 0"); }},
         {"a write transaction committed",
          [](db::Connection& c) {
              db::Transaction t(c, db::Transaction::Mode::Write);
              db::Command(c, "insert into Mare (n) values (0)").execute();
+             db::Command(c, "delete from Mare where n between 2500 and 2600").execute();
              t.commit();
          }},
         {"a transaction rolled back",
@@ -213,17 +216,57 @@ TEST_F(PartialRead, WritesOnTheConnectionFinishTheReadingFirst)
              db::Command(c, "delete from Mare").execute();
              t.rollback();
          }},
+        {"another desk's write first, then this one's",
+         [](db::Connection& c) {
+             db::Connection desk;
+             desk.open(c.path());
+             db::Command(desk, "delete from Mare where n > 1000").execute();
+             db::Transaction t(c, db::Transaction::Mode::Write);
+             db::Command(c, "insert into Mare (n) values (0)").execute();
+             t.commit();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fill();
         auto ds = openBig();
         auto other = openBig("select n, Nume from Mare order by n desc");
+        const int read = ds->rowsRead();
         EXPECT_NO_THROW(c.write(cnc));
-        EXPECT_FALSE(ds->moreToRead());
-        EXPECT_FALSE(other->moreToRead());
+        EXPECT_EQ(ds->rowsRead(), read);
+        EXPECT_TRUE(ds->moreToRead());
+        EXPECT_TRUE(other->moreToRead());
         EXPECT_EQ(allN(*ds), oneToN());
         EXPECT_EQ(other->recordCount(), N);
+        other->first();
+        EXPECT_EQ(n(*other), N);
+        // Opened again, it shows the write.
+        ds->close();
+        ds->open();
+        EXPECT_EQ(allN(*ds) != oneToN(), std::string(c.what) != "a transaction rolled back");
+    }
+}
+
+// A list opened inside a write transaction shows what the transaction wrote; it is read to
+// its end before the transaction ends, and a later write meets no statement in progress.
+TEST_F(PartialRead, AListOpenedInsideATransactionShowsItsWrites)
+{
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        fill();
+        db::Transaction t(cnc, db::Transaction::Mode::Write);
+        db::Command(cnc, "insert into Mare (n) values (0)").execute();
+        auto ds = openBig("select * from Mare order by n");
+        EXPECT_EQ(n(*ds), 0);
+        if (commit)
+            t.commit();
+        else
+            t.rollback();
+        EXPECT_FALSE(ds->moreToRead());
+        std::vector<qint64> expected = oneToN();
+        expected.insert(expected.begin(), 0);
+        EXPECT_EQ(allN(*ds), expected);
+        EXPECT_NO_THROW(db::Command(cnc, "delete from Mare where n = 0").execute());
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -310,4 +311,177 @@ TEST_F(ReportPreparationDataSet, RowsChangedBeforeTheEndStopTheReport)
     } catch (const ReportError& e) {
         EXPECT_TRUE(e.text().contains("s-au schimbat")) << e.what();
     }
+}
+
+namespace {
+
+// What a generator did, kept by the test: the preparation deletes its generator once done.
+struct GeneratorLog {
+    long done = 0;
+    std::vector<long> suspendedAt;
+    bool abandoned = false;
+    int stepsAfterAbandon = 0;
+};
+
+// A generator of `steps` steps that may stop only after every `every`-th, with a page
+// every 1,000 steps.
+class CountingGenerator : public PageGenerator {
+public:
+    CountingGenerator(GeneratorLog& log, long steps, int every) : log_(log), steps_(steps), every_(every) {}
+    bool step() override
+    {
+        if (log_.abandoned)
+            ++log_.stepsAfterAbandon;
+        ++log_.done;
+        if (log_.done % 1000 == 0)
+            out_.pages.emplace_back();
+        return log_.done < steps_;
+    }
+    bool canPause() const override { return log_.done % every_ == 0; }
+    void suspend() override { log_.suspendedAt.push_back(log_.done); }
+    bool resume() override { return true; }
+    void abandon() override { log_.abandoned = true; }
+    int readyPages() const override { return std::max(0, out_.pageCount() - 1); }
+    PreparedReport& output() override { return out_; }
+    void showPageCount(int, int) override {}
+    void finishPageCounts() override {}
+
+private:
+    GeneratorLog& log_;
+    long steps_;
+    int every_;
+    PreparedReport out_;
+};
+
+} // namespace
+
+// The preparation stops for the user only where the generator can give the data back:
+// after the first page (the second begun at step 2,000) it goes on to step 2,002, the
+// next such place; between the slices that follow, at such places only.
+TEST(ReportPreparation, PausesOnlyWhereTheDataCanBeGivenBack)
+{
+    GeneratorLog g;
+    Preparation prep(std::make_unique<CountingGenerator>(g, 4'000'000, 7));
+    prep.prepareFirstPage();
+    EXPECT_EQ(g.suspendedAt, std::vector<long>{2002});
+    prep.continueInBackground();
+    ASSERT_TRUE(SpinUntil([&] { return !prep.isRunning(); }));
+    EXPECT_TRUE(prep.isComplete());
+    EXPECT_GT(g.suspendedAt.size(), 2u) << "several slices";
+    for (long at : g.suspendedAt)
+        EXPECT_EQ(at % 7, 0) << "stopped at step " << at;
+}
+
+// Closing the preview before the report is complete stops its preparation: nothing more is
+// prepared for it, and the datasets walked are given back.
+TEST(ReportPreparation, ClosingThePreviewHalfWayStopsThePreparation)
+{
+    GeneratorLog g;
+    auto prep = std::make_shared<Preparation>(std::make_unique<CountingGenerator>(g, 400'000'000, 1));
+    prep->prepareFirstPage();
+    auto* w = new ReportPreview(prep);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    prep->continueInBackground();
+    ASSERT_TRUE(SpinUntil([&] { return prep->readyPages() > 3; }));
+    ASSERT_TRUE(prep->isRunning());
+    QPointer<ReportPreview> open(w);
+    w->close();
+    ASSERT_TRUE(SpinUntil([&] { return open.isNull(); }));
+    const long stepsAtClose = g.done;
+    QDeadlineTimer pause(300);
+    while (!pause.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(prep->wasCancelled());
+    EXPECT_TRUE(g.abandoned);
+    EXPECT_EQ(g.done, stepsAtClose) << "still prepared after the close";
+    EXPECT_EQ(g.stepsAfterAbandon, 0);
+}
+
+namespace {
+
+// Sheets and their operations: the report walks the sheets and, inside each, its operations
+// (a detail dataset that follows its master as the data modules make it follow).
+class MasterDetailPreparation : public ::testing::Test {
+protected:
+    static constexpr int Sheets = 2000;
+    static constexpr int OperationsEach = 5;
+
+    void SetUp() override
+    {
+        const QString path = tmp.path() + "/rc.db";
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "PRAGMA user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+        cnc.open(path);
+        cnc.executeScript(QStringLiteral(
+                              "CREATE TABLE Fise (id INTEGER PRIMARY KEY, Nume TEXT);"
+                              "CREATE TABLE Oper (id INTEGER PRIMARY KEY, idfisa INTEGER, nrcrt INTEGER);"
+                              "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
+                              "INSERT INTO Fise SELECT k, 'Fisa ' || k FROM n;"
+                              "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < %2) "
+                              "INSERT INTO Oper (idfisa, nrcrt) SELECT 1 + k / %3, 1 + k % %3 FROM n;"
+                              "CREATE INDEX Oper_fisa ON Oper (idfisa, nrcrt);")
+                              .arg(Sheets)
+                              .arg(Sheets * OperationsEach - 1)
+                              .arg(OperationsEach),
+                          "schema");
+        fise.setSql("SELECT * FROM Fise ORDER BY id");
+        oper.setSql("SELECT * FROM Oper WHERE idfisa = :idf ORDER BY nrcrt");
+        fise.afterScroll = [this](db::DataSet& f) {
+            oper.close();
+            oper.setParam("idf", f.fieldByName("id").value());
+            oper.open();
+        };
+        fise.open();
+        registry.add(fise);
+        registry.add(oper);
+    }
+
+    QString layout() const
+    {
+        return R"(
+          <band kind='masterData' name='F' height='5' dataset='Fise'><text name='F' width='80' height='5'>[Fise."Nume"]</text></band>
+          <band kind='detailData' name='O' height='5' dataset='Oper'><text name='O' width='80' height='5'>[Fise."id"].[Oper."nrcrt"]</text></band>)";
+    }
+
+    QTemporaryDir tmp;
+    db::Connection cnc{"cncRC"};
+    db::DataSet fise{"Fise", &cnc};
+    db::DataSet oper{"Oper", &cnc};
+    db::DataSetRegistry registry;
+};
+
+} // namespace
+
+// Between the slices the user has his sheet and its operations (the report never stops
+// inside a sheet's operations, where giving the sheet back would move the operations
+// under it); the report has every operation once, under its own sheet.
+TEST_F(MasterDetailPreparation, NeverPausesInsideTheDetailRows)
+{
+    fise.setRecNo(7);
+    Report r;
+    r.setLayout(Xml(layout()));
+    r.bindRegistry(registry);
+    r.prepare();
+    std::shared_ptr<Preparation> prep = r.preparation();
+    int slices = 0, wrong = 0;
+    auto check = [&] {
+        ++slices;
+        wrong += fise.recNo() != 7 || oper.fieldByName("idfisa").asInteger() != 7;
+    };
+    check();
+    QObject::connect(prep.get(), &Preparation::progressed, check);
+    ASSERT_TRUE(SpinUntil([&] { return !prep->isRunning(); }));
+    EXPECT_TRUE(prep->isComplete()) << prep->stopReason().toStdString();
+    EXPECT_GT(slices, 2) << "several slices";
+    EXPECT_EQ(wrong, 0);
+    const QString text = Texts(r.prepared());
+    EXPECT_EQ(text.count("F Fisa "), Sheets);
+    EXPECT_EQ(text.count("\nO "), Sheets * OperationsEach);
+    for (int sheet : {1, 7, 999, Sheets})
+        for (int op = 1; op <= OperationsEach; ++op)
+            EXPECT_EQ(text.count(QStringLiteral("\nO %1.%2\n").arg(sheet).arg(op)), 1) << sheet << "." << op;
+    EXPECT_EQ(fise.recNo(), 7);
 }
