@@ -52,14 +52,15 @@ done
 rm -rf "$work/firm1" "$work/firm4"
 
 # 3. The benchmarks, each at 1x and 4x (those that take --scale; cash_actions runs both
-#    sizes itself). Only the benchmarks the table shows are run.
+#    sizes itself). Only the benchmarks the table shows are run (a name goes on with the
+#    run's settings, "/iterations:5/repeats:5").
 declare -A filters=(
-  [invoicing_actions]='BM_(StartupToLogin|RawStartup|PasswordToMainWindow|PasswordCheckAlone|SwitchClient|RawSwitchClient|SearchClient|RawSearchClient|OpenSettings|RawOpenSettings|InvoicesPage|RawInvoicesPage|SortPartlyReadByDate|RawSortedFirstRowsByDate|ValidateInvoice50Lines|RawValidateInvoice50Lines|ValidateWithStockExitTraced|RawReplayValidateWithStockExit|PeriodTotalsOfAYearTraced|RawReplayPeriodTotalsOfAYear)$'
+  [invoicing_actions]='^BM_(StartupToLogin|RawStartup|PasswordToMainWindow|PasswordCheckAlone|SwitchClient|RawSwitchClient|SearchClient|RawSearchClient|OpenSettings|RawOpenSettings|InvoicesPage|RawInvoicesPage|SortPartlyReadByDate|RawSortedFirstRowsByDate|ValidateInvoice50Lines|RawValidateInvoice50Lines|ValidateWithStockExitTraced|RawReplayValidateWithStockExit|PeriodTotalsOfAYearTraced|RawReplayPeriodTotalsOfAYear)(/|$)'
   [stock_window]='.'
   [incoming_actions]='.'
   [cashbook_actions]='.'
   [cash_actions]='.'
-  [stock_reports]='BM_(InventoryFill|RawInventoryFill|InventoryFirstPage|InventoryPrepared|RawInventoryRead)$'
+  [stock_reports]='^BM_(InventoryFill|RawInventoryFill|InventoryFirstPage|InventoryPrepared|RawInventoryRead)(/|$)'
   [period_report]='.'
 )
 for name in invoicing_actions stock_window incoming_actions cashbook_actions cash_actions stock_reports period_report; do
