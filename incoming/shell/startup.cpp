@@ -7,10 +7,11 @@
 #include "incoming/shell/main_window.h"
 #include "incoming/suppliers/supplier_wiring.h"
 #include "platform/system/dialogs.h"
+#include "platform/widgets/after_first_paint.h"
 
 namespace incoming {
 
-IncomingStartup::IncomingStartup(const QString& exeFolder)
+IncomingStartup::IncomingStartup(const QString& exeFolder) : exeFolder_(exeFolder)
 {
     sys::SetProgramTitle(QStringLiteral("Facturi Intrate"));
 
@@ -24,12 +25,19 @@ IncomingStartup::IncomingStartup(const QString& exeFolder)
     dm_->setWindows(&windows_);
     frmMain_->setDataModule(*dm_, exeFolder);
     dm_->ShowCurrentRows();
+}
 
-    // 3. The windows behind the main window's entries, windows of the main window.
+// 3. The windows behind the main window's entries, windows of the main window: made once,
+//    after the main window has painted, or at the first call that reaches them.
+void IncomingStartup::makeWindows() const
+{
+    if (windowsMade_)
+        return;
+    windowsMade_ = true;
     InstallNewSupplier(frmMain_->actions(), *dm_, frmMain_.get());
     InstallInvoiceEntry(frmMain_->actions(), *dm_, frmMain_.get());
     InstallPaymentDialog(*dm_, frmMain_.get());
-    InstallReportActions(frmMain_->actions(), *dm_, frmMain_.get(), exeFolder);
+    InstallReportActions(frmMain_->actions(), *dm_, frmMain_.get(), exeFolder_);
 }
 
 IncomingStartup::~IncomingStartup()
@@ -39,8 +47,15 @@ IncomingStartup::~IncomingStartup()
     dm_->setWindows(nullptr);
 }
 
+TfrmMain& IncomingStartup::mainWindow() const
+{
+    makeWindows();
+    return *frmMain_;
+}
+
 void IncomingStartup::show()
 {
+    widgets::AfterFirstPaint(*frmMain_, [this] { makeWindows(); });
     frmMain_->show();
     // A cash payment left half done by a program that stopped is pointed out at once.
     dm_->NoteHalfDoneCashPayments();

@@ -1,7 +1,7 @@
 #pragma once
-// The incoming-invoices program's start: the application title, the data module, then the
-// main window and the windows behind its entries. Everything created here lives until the
-// program ends.
+// The incoming-invoices program's start: the application title, the data module, the
+// main window; the windows behind its entries follow once it has shown, or when first
+// reached. Everything created here lives until the program ends.
 #include "incoming/data/widget_windows.h"
 
 #include <QString>
@@ -25,12 +25,18 @@ public:
     void show(); // the message loop is the caller's
 
     Tdm& dataModule() const { return *dm_; }
-    TfrmMain& mainWindow() const { return *frmMain_; }
+    // With the windows behind its entries, made at the first call when the shown main
+    // window has not made them yet.
+    TfrmMain& mainWindow() const;
 
 private:
+    void makeWindows() const;
+
+    QString exeFolder_;
     std::unique_ptr<Tdm> dm_;
     WidgetWindows windows_; // how the data module reaches the windows
     std::unique_ptr<TfrmMain> frmMain_;
+    mutable bool windowsMade_ = false;
 };
 
 } // namespace incoming

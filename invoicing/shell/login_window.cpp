@@ -98,8 +98,8 @@ void TForm8::BitBtn1Click()
         MaskEdit1->clear();
         return;
     }
-    if (mainWindow_)
-        sys::Windows().showModeless(*mainWindow_);
+    if (QWidget* main = mainWindow_ ? mainWindow_() : nullptr)
+        sys::Windows().showModeless(*main);
     hide();
 }
 

@@ -4,6 +4,7 @@
 // opens and this one hides for the rest of the run. Closing it before that ends the
 // program.
 #include <QWidget>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -26,8 +27,12 @@ public:
     // The operators (the data module's `Angajati`): the grid's current row is the
     // operator who logs in and then issues documents.
     void setOperators(db::DataSet* angajati);
-    // The window opened after a correct password.
-    void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
+    // The window opened after a correct password; a source makes it when first asked.
+    void setMainWindow(QWidget* mainWindow)
+    {
+        mainWindow_ = [mainWindow] { return mainWindow; };
+    }
+    void setMainWindowSource(std::function<QWidget*()> source) { mainWindow_ = std::move(source); }
 
     // "Confirma": admits the current operator or refuses with a message.
     void BitBtn1Click();
@@ -45,7 +50,7 @@ private:
 
     widgets::DataSource* dsAngajati_ = nullptr;
     db::DataSet* angajati_ = nullptr;
-    QWidget* mainWindow_ = nullptr;
+    std::function<QWidget*()> mainWindow_;
 };
 
 } // namespace invoicing

@@ -15,37 +15,46 @@
 #include "invoicing/receipts/receipt_wiring.h"
 #include "invoicing/reports/report_wiring.h"
 #include "platform/system/dialogs.h"
+#include "platform/widgets/after_first_paint.h"
 #include "invoicing/delivery_notes/delivery_note_wiring.h"
 #include "invoicing/orders/order_wiring.h"
 #include "invoicing/guarantees/guarantee_wiring.h"
 #include "invoicing/guarantees/guarantee_products_dialog.h"
 
-#include <QEvent>
 #include <QMainWindow>
-#include <QTimer>
-#include <functional>
 
 namespace invoicing {
 
-InvoicingStartup::InvoicingStartup(const QString& exeFolder)
+InvoicingStartup::InvoicingStartup(const QString& exeFolder) : exeFolder_(exeFolder)
 {
     sys::SetProgramTitle(QStringLiteral("BELMISK"));
 
     // 1. The login window: created first, so it is the application's main window.
     form8_ = std::make_unique<TForm8>();
-    // 2. The working main window, hidden until a correct password.
-    frmMain_ = std::make_unique<TfrmMain>();
-    form8_->setMainWindow(frmMain_.get());
+    form8_->setMainWindowSource([this]() -> QWidget* { return &frmMain(); });
 
-    // 3. The data module: it opens the databases and its datasets, and reaches the main
-    //    window's controls through the windows port.
+    // 2. The data module: it opens the databases and its datasets, and reaches the windows
+    //    through the windows port as they are made.
     dm_ = std::make_unique<Tdm>();
     dm = dm_.get();
-    frmMain_->setDataModule(*dm_);
-    windows_.setWindow(Window::Main, frmMain_.get());
     dm_->setWindows(&windows_);
     dm_->DataModuleCreate(exeFolder, Tdm::ClientList::Later); // read once the login window shows
     form8_->setOperators(&dm_->Angajati);
+}
+
+// The working windows are made once, before anything needs them: after the login window
+// has painted (while the operator types the password), or at the first call that reaches
+// one of them. Nothing in them shows before a correct password.
+void InvoicingStartup::makeWindows() const
+{
+    if (windowsMade_)
+        return;
+    windowsMade_ = true;
+    // 3. The working main window, hidden until a correct password; it reaches the data
+    //    module's datasets, which the data module reaches back through the windows port.
+    frmMain_ = std::make_unique<TfrmMain>();
+    frmMain_->setDataModule(*dm_);
+    windows_.setWindow(Window::Main, frmMain_.get());
     // Validation, cancellation and storno of the invoice list.
     ConnectInvoiceActions(*frmMain_, *dm_);
 
@@ -56,10 +65,10 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     frmPswd_ = std::make_unique<TfrmPswd>(frmMain_.get());
     frmPswd = frmPswd_.get();
     nomenclatoare_ = std::make_unique<TNomenclatoare>(*dm_, frmMain_.get());
-    nomenclatoare_->setProgramFolder(exeFolder);
+    nomenclatoare_->setProgramFolder(exeFolder_);
     windows_.setWindow(Window::Settings, nomenclatoare_.get());
     frmMain_->setAction(QStringLiteral("Nomenclatoare1Click"), [this] { nomenclatoare_->ShowModal(); });
-    printing_ = std::make_unique<InvoicePrinting>(*dm_, exeFolder, frmMain_.get());
+    printing_ = std::make_unique<InvoicePrinting>(*dm_, exeFolder_, frmMain_.get());
     printing_->install(*frmMain_);
     InstallReceiptActions(*frmMain_, *dm_); // with the month dialog frmLuna
     InstallContracts(*frmMain_, *dm_, printing_->printing()); // contracts and their billing
@@ -69,7 +78,7 @@ InvoicingStartup::InvoicingStartup(const QString& exeFolder)
     InstallClientRegister(*frmMain_, *dm_, *frmPswd_);
 
     // The period and register reports and the template designers.
-    periodReports_ = std::make_unique<PeriodReports>(*dm_, exeFolder, printing_->printing(), *nomenclatoare_, *frmMain_);
+    periodReports_ = std::make_unique<PeriodReports>(*dm_, exeFolder_, printing_->printing(), *nomenclatoare_, *frmMain_);
     periodReports_->install(*frmMain_);
 
     // 6. The new-invoice road behind the main window's invoice buttons.
@@ -121,42 +130,17 @@ InvoicingStartup::~InvoicingStartup()
 
 QMainWindow& InvoicingStartup::mainWindow() const
 {
-    return *frmMain_;
+    return frmMain();
 }
-
-namespace {
-
-// Runs `action` once the window has been painted for the first time, so that work the
-// window does not need stays out of the way of its showing.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint(QWidget& window, std::function<void()> action) : QObject(&window), action_(std::move(action))
-    {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, watched, std::move(action_));
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> action_;
-};
-
-} // namespace
 
 void InvoicingStartup::showLogin()
 {
-    // The client list is read while the operator types the password; logging in before
-    // then reads it as the main window shows.
-    new AfterFirstPaint(*form8_, [dm = dm_.get()] { dm->OpenHeldClientList(); });
+    // The working windows are made and the client list is read while the operator types
+    // the password; logging in before then does both as the main window shows.
+    widgets::AfterFirstPaint(*form8_, [this] {
+        makeWindows();
+        dm_->OpenHeldClientList();
+    });
     form8_->show();
 }
 

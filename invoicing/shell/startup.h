@@ -1,8 +1,9 @@
 #pragma once
-// The invoicing program's start: the application title, then the windows and the data
-// in a fixed order. The login window comes first and is the application's main window;
-// the working main window stays hidden until an operator logs in. Everything created
-// here lives until the program ends.
+// The invoicing program's start: the application title, the login window (the
+// application's main window) and the data module; the working windows follow in a fixed
+// order once the login window has shown, or when first reached. The working main window
+// stays hidden until an operator logs in. Everything created here lives until the
+// program ends.
 #include "invoicing/data/widget_windows.h"
 
 #include <QString>
@@ -39,31 +40,37 @@ public:
     void showLogin();
 
     TForm8& loginWindow() const { return *form8_; }
-    QMainWindow& mainWindow() const;
-    TfrmMain& frmMain() const { return *frmMain_; }
-    TfrmPswd& accessCodeDialog() const { return *frmPswd_; }
     Tdm& dataModule() const { return *dm_; }
-    NewInvoiceFlow& newInvoice() const { return *newInvoice_; }
-    InvoicePrinting& printing() const { return *printing_; }
-    PeriodReports& periodReports() const { return *periodReports_; }
-    DeliveryNotes& deliveryNotes() const { return *deliveryNotes_; }
-    Orders& orders() const { return *orders_; }
-    Guarantees& guarantees() const { return *guarantees_; }
+    // The working windows, made at the first call when the login window has not made them.
+    QMainWindow& mainWindow() const;
+    TfrmMain& frmMain() const { return (makeWindows(), *frmMain_); }
+    TfrmPswd& accessCodeDialog() const { return (makeWindows(), *frmPswd_); }
+    NewInvoiceFlow& newInvoice() const { return (makeWindows(), *newInvoice_); }
+    InvoicePrinting& printing() const { return (makeWindows(), *printing_); }
+    PeriodReports& periodReports() const { return (makeWindows(), *periodReports_); }
+    DeliveryNotes& deliveryNotes() const { return (makeWindows(), *deliveryNotes_); }
+    Orders& orders() const { return (makeWindows(), *orders_); }
+    Guarantees& guarantees() const { return (makeWindows(), *guarantees_); }
 
 private:
+    void makeWindows() const;
+
+    QString exeFolder_;
     std::unique_ptr<TForm8> form8_;
-    std::unique_ptr<TfrmMain> frmMain_;
     std::unique_ptr<Tdm> dm_;
-    WidgetWindows windows_; // how the data module reaches the windows
-    std::unique_ptr<TfrmAdauga> frmAdauga_;
-    std::unique_ptr<TfrmPswd> frmPswd_;
-    std::unique_ptr<NewInvoiceFlow> newInvoice_; // "Factura noua" and the invoice line buttons
-    std::unique_ptr<TNomenclatoare> nomenclatoare_;
-    std::unique_ptr<InvoicePrinting> printing_; // previews and the template window
-    std::unique_ptr<PeriodReports> periodReports_; // period and register reports, template designers
-    std::unique_ptr<DeliveryNotes> deliveryNotes_; // page "Avize de insotire"
-    std::unique_ptr<Orders> orders_;               // page "Comenzi"
-    std::unique_ptr<Guarantees> guarantees_;       // page "Garantii"
+    mutable WidgetWindows windows_; // how the data module reaches the windows
+    // Made by makeWindows().
+    mutable std::unique_ptr<TfrmMain> frmMain_;
+    mutable std::unique_ptr<TfrmAdauga> frmAdauga_;
+    mutable std::unique_ptr<TfrmPswd> frmPswd_;
+    mutable std::unique_ptr<NewInvoiceFlow> newInvoice_; // "Factura noua" and the invoice line buttons
+    mutable std::unique_ptr<TNomenclatoare> nomenclatoare_;
+    mutable std::unique_ptr<InvoicePrinting> printing_; // previews and the template window
+    mutable std::unique_ptr<PeriodReports> periodReports_; // period and register reports, template designers
+    mutable std::unique_ptr<DeliveryNotes> deliveryNotes_; // page "Avize de insotire"
+    mutable std::unique_ptr<Orders> orders_;               // page "Comenzi"
+    mutable std::unique_ptr<Guarantees> guarantees_;       // page "Garantii"
+    mutable bool windowsMade_ = false;
 };
 
 } // namespace invoicing

@@ -17,6 +17,7 @@
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/status_bar.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -269,6 +270,40 @@ TEST(Startup, MissingDatabaseShowsOneErrorAndTheLoginStillOpens)
     EXPECT_TRUE(dialogs.lastText().contains("produse.db"));
     EXPECT_EQ(program.loginWindow().wwDBGrid1->model()->rowCount(), 0);
     EXPECT_TRUE(StoredAccessCode(program.dataModule().adoSetari).isEmpty());
+}
+
+// The login window maps before the working windows are made: they are made once it has
+// painted (while the operator types the password), or at the first call that reaches one.
+TEST(Startup, MakesTheWorkingWindowsAfterTheLoginWindowShows)
+{
+    const auto made = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            n += dynamic_cast<TfrmMain*>(w) || dynamic_cast<TNomenclatoare*>(w) ? 1 : 0;
+        return n;
+    };
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "the login window shown" : "a working window reached first");
+        sys::TestSuiteFolder suite(sys::TestSuiteFolder::SuiteDatabases(SUITE_SOURCE_DIR));
+        for (const char* other : {"Kestova/db/baza.db", "Dum_Trel/db/rc.db"})
+            suite.addEmptyDatabase(other); // what the layout puts where a database is still to come
+        sys::TestDialogs dialogs;
+        sys::TestWindows windows;
+        InvoicingStartup program(suite.path("Belmisk"));
+        EXPECT_EQ(made(), 0);
+        if (shown) {
+            program.showLogin();
+            EXPECT_EQ(made(), 0);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.loginWindow()));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return made() == 2; }));
+        } else {
+            EXPECT_FALSE(program.mainWindow().isVisible());
+            EXPECT_EQ(made(), 2);
+        }
+        EXPECT_EQ(frmPswd, &program.accessCodeDialog());
+        EXPECT_EQ(made(), 2);
+        program.loginWindow().hide();
+    }
 }
 
 // The login window shows before the client list is read (on a busy firm reading and

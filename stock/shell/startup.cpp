@@ -1,6 +1,7 @@
 #include "stock/shell/startup.h"
 
 #include "platform/system/dialogs.h"
+#include "platform/widgets/after_first_paint.h"
 #include "stock/data/data_module.h"
 #include "stock/goods_out/goods_out_windows.h"
 #include "stock/nomenclatures/nomenclatures_wiring.h"
@@ -11,7 +12,7 @@
 
 namespace stock {
 
-StockStartup::StockStartup(const QString& exeFolder)
+StockStartup::StockStartup(const QString& exeFolder) : exeFolder_(exeFolder)
 {
     sys::SetProgramTitle(QStringLiteral("Kestova"));
 
@@ -27,12 +28,19 @@ StockStartup::StockStartup(const QString& exeFolder)
     windows_.setWindow(Window::Main, frmStocuri_.get());
     frmStocuri_->setDataModule(*dm_);
     dm_->ShowStockCardFooters();
+}
 
-    // 3. The windows behind the main window's entries, children of the main window.
+// 3. The windows behind the main window's entries, children of the main window: made
+//    once, after the main window has painted, or at the first call that reaches them.
+void StockStartup::makeWindows() const
+{
+    if (windowsMade_)
+        return;
+    windowsMade_ = true;
     InstallNomenclatures(*frmStocuri_, *dm_);
     InstallReceiptActions(*frmStocuri_, *dm_, windows_);
-    InstallStockReports(*frmStocuri_, *dm_, exeFolder);
-    InstallReceiptListing(*frmStocuri_, *dm_, exeFolder); // the print and "!" of the receipt road too
+    InstallStockReports(*frmStocuri_, *dm_, exeFolder_);
+    InstallReceiptListing(*frmStocuri_, *dm_, exeFolder_); // the print and "!" of the receipt road too
     // The goods-out road, behind "Iesire marfa" and "Adauga BC".
     goodsOut_ = std::make_unique<GoodsOut>(*dm_);
     frmStocuri_->setAction(QStringLiteral("BitBtn1Click"), [g = goodsOut_.get()] { g->BitBtn1Click(); });
@@ -49,8 +57,15 @@ StockStartup::~StockStartup()
         dm = nullptr;
 }
 
+TfrmStocuri& StockStartup::mainWindow() const
+{
+    makeWindows();
+    return *frmStocuri_;
+}
+
 void StockStartup::show()
 {
+    widgets::AfterFirstPaint(*frmStocuri_, [this] { makeWindows(); });
     frmStocuri_->show();
 }
 

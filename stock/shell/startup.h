@@ -1,7 +1,7 @@
 #pragma once
-// The stock program's start: the application title, the data module, then the windows
-// in a fixed order, the main window first. Everything created here lives until the
-// program ends.
+// The stock program's start: the application title, the data module, the main window;
+// the windows behind its entries follow in a fixed order once it has shown, or when
+// first reached. Everything created here lives until the program ends.
 #include "stock/data/widget_windows.h"
 
 #include <QString>
@@ -26,13 +26,19 @@ public:
     void show(); // the message loop is the caller's
 
     Tdm& dataModule() const { return *dm_; }
-    TfrmStocuri& mainWindow() const { return *frmStocuri_; }
+    // With the windows behind its entries, made at the first call when the shown main
+    // window has not made them yet.
+    TfrmStocuri& mainWindow() const;
 
 private:
+    void makeWindows() const;
+
+    QString exeFolder_;
     std::unique_ptr<Tdm> dm_;
-    WidgetWindows windows_; // how the data module reaches the windows
+    mutable WidgetWindows windows_; // how the data module reaches the windows
     std::unique_ptr<TfrmStocuri> frmStocuri_;
-    std::unique_ptr<GoodsOut> goodsOut_;
+    mutable std::unique_ptr<GoodsOut> goodsOut_; // made by makeWindows()
+    mutable bool windowsMade_ = false;
 };
 
 } // namespace stock
