@@ -224,7 +224,7 @@ bool DataSet::Impl::readMore(int count, bool announce)
     if (rows.size() > before)
         ++version;
     if (r != StepResult::More) {
-        const QString msg = r == StepResult::Failed ? QString::fromUtf8(sqlite3_errmsg(handle())) : QString();
+        const QString msg = r == StepResult::Failed ? EngineMessage(handle()) : QString();
         stopReading();
         if (r == StepResult::Failed)
             fail(QStringLiteral("Citirea randurilor"), msg);
