@@ -475,9 +475,8 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-} // namespace
-
-std::optional<QDate> TryStrToDate(const QString& text, const FormatSettings& fs)
+// The day written in the short date format, whether or not a book may hold it.
+std::optional<QDate> ParseShortDate(const QString& text, const FormatSettings& fs)
 {
     // Order of day, month and year as the short date format gives it.
     QString order;
@@ -506,11 +505,49 @@ std::optional<QDate> TryStrToDate(const QString& text, const FormatSettings& fs)
     return d;
 }
 
+} // namespace
+
+std::optional<QDate> TryStrToDate(const QString& text, const FormatSettings& fs)
+{
+    const auto d = ParseShortDate(text, fs);
+    if (!d || !IsBookDay(*d))
+        return std::nullopt;
+    return d;
+}
+
+bool DateOutsideBook(const QString& text, const FormatSettings& fs)
+{
+    const auto d = ParseShortDate(text, fs);
+    return d && !IsBookDay(*d);
+}
+
 QDate StrToDate(const QString& text, const FormatSettings& fs)
 {
     if (auto d = TryStrToDate(text, fs))
         return *d;
     throw ConvertError(QStringLiteral("'%1' nu este o data valida").arg(text).toStdString());
+}
+
+QDate FirstBookDay()
+{
+    return QDate(1900, 1, 1);
+}
+
+QDate LastBookDay()
+{
+    return QDate(9998, 12, 31);
+}
+
+bool IsBookDay(const QDate& d)
+{
+    return d.isValid() && d >= FirstBookDay() && d <= LastBookDay();
+}
+
+QString DayOutsideBookMessage(const QString& typed)
+{
+    return QStringLiteral("Data %1 nu este permisa: alegeti o data intre %2 si %3.")
+        .arg(typed.trimmed(), FirstBookDay().toString(QStringLiteral("dd.MM.yyyy")),
+             LastBookDay().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 } // namespace suite

@@ -61,7 +61,23 @@ std::optional<std::int64_t> TryStrToInt(const QString& text);
 std::int64_t StrToInt(const QString& text); // throws ConvertError
 // Text in the short date format (day, month, year in the format's order, digits only;
 // 2-digit years are taken in 1950..2049). Throws ConvertError on a date that does not exist.
+// A day outside the book's days (FirstBookDay..LastBookDay) is refused like one that does
+// not exist.
 std::optional<QDate> TryStrToDate(const QString& text, const FormatSettings& fs);
 QDate StrToDate(const QString& text, const FormatSettings& fs);
+// True for text written as a day that exists but lies outside the book's days, which
+// TryStrToDate refuses; the caller can then say which days are allowed.
+bool DateOutsideBook(const QString& text, const FormatSettings& fs);
+
+// The days a book may hold. A day's records are found as those stored from that day up to
+// the next one, and a stored date keeps a four-digit year: the last day is the one whose
+// next day still has four digits (31.12.9999 has none). Nothing of a firm's paperwork is
+// dated before 1900; a year typed there is a slip (0226 for 2026), and 30.12.1899 is what
+// an empty date read as 0 used to show.
+QDate FirstBookDay(); // 01.01.1900
+QDate LastBookDay();  // 31.12.9998
+bool IsBookDay(const QDate& d);
+// "Data 31.12.9999 nu este permisa: alegeti o data intre 01.01.1900 si 31.12.9998."
+QString DayOutsideBookMessage(const QString& typed);
 
 } // namespace suite

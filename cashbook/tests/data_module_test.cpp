@@ -3,6 +3,7 @@
 #include "cashbook_fixture.h"
 
 #include "platform/db/command.h"
+#include "platform/testing/damaged_file.h"
 #include "platform/testing/read_only_file.h"
 
 namespace cashbook::testing {
@@ -86,6 +87,32 @@ TEST_F(Cases, AReadOnlyDatabaseIsNamedAtStartAndLeftAsItWas)
             << dialogs.lastText().toStdString();
         EXPECT_FALSE(module.Fise.active());
         EXPECT_TRUE(readOnly.unchanged()) << readOnly.neighbours().join(' ').toStdString();
+    }
+}
+
+// A database with a damaged page: one error at start naming it in Romanian, with what to
+// do, and the sheets closed (nothing works on it).
+TEST_F(Cases, ADamagedDatabaseIsRefusedAtStartInRomanian)
+{
+    seed.close();
+    for (const char* file : {"Dum_Trel/db/rc.db", "Kestova/db/baza.db"}) {
+        SCOPED_TRACE(file);
+        dialogs.clear();
+        const QString path = suite->path(QString::fromUtf8(file));
+        ASSERT_TRUE(QFile::copy(path, path + ".bun"));
+        ASSERT_TRUE(sys::DamagePage(path, 2));
+        {
+            Tdm module;
+            EXPECT_FALSE(module.DataModuleCreate(exeFolder()));
+            ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join('\n').toStdString();
+            EXPECT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
+            EXPECT_TRUE(dialogs.lastText().contains("Fisierul bazei de date '" + path + "' este deteriorat"))
+                << dialogs.lastText().toStdString();
+            EXPECT_FALSE(dialogs.lastText().contains("malformed")) << dialogs.lastText().toStdString();
+            EXPECT_FALSE(module.Fise.active());
+        }
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::rename(path + ".bun", path));
     }
 }
 

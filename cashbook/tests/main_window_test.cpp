@@ -9,6 +9,7 @@
 #include "cashbook/shell/startup.h"
 #include "platform/reports/report.h"
 #include "platform/system/window_runner.h"
+#include "platform/testing/grid_input.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"
@@ -105,6 +106,34 @@ TEST_F(MainWindow, TheButtonsRecalculateAndReindex)
     dialogs.clear();
     click(frm->Button3);
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// What is typed into an open cell of the operations is taken before the window's own
+// navigator buttons act, as before the standard ones: the recalculation sums the amount
+// typed, the daily sheet's preview lists the text typed.
+TEST_F(MainWindow, TheNavigatorsOwnButtonsTakeWhatIsTypedInAnOpenCell)
+{
+    const qint64 s = rows.addSheet(QDate(2024, 3, 5), 1200.0, 1);
+    rows.addOperation(s, 1, 50.0, 0.0, "incasare");
+    rows.addOperation(s, 2, 0.0, 30.0, "plata");
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    QStringList shown;
+    program->printing().show = [&](reports::Report& r) { shown << r.prepared().dump(); };
+
+    sys::TypeIntoCell(frm->wwDBGrid1, 1, "plati", "45");
+    ASSERT_EQ(frm->wwDBGrid1->cellText(1, "plati"), "30,00"); // still only in the open cell
+    click(frm->wwDBNavigator1->customButton("wwDBNavigator1Recalc"));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_DOUBLE_EQ(scalar("SELECT plati FROM FISE_OPER WHERE nrcrt = 2").toDouble(), 45);
+    EXPECT_EQ(frm->edPlati->text(), "45,00");
+    EXPECT_EQ(frm->edTotal->text(), "1.205,00"); // 1.200 + 50 - 45
+
+    sys::TypeIntoCell(frm->wwDBGrid1, 0, "explicatii", "chirie martie");
+    click(frm->wwDBNavigator3->customButton(QString::fromUtf8(ctl::PreviewSheet)));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("chirie martie")) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains("incasare")) << shown[0].toStdString();
 }
 
 TEST_F(MainWindow, TheMenuHasTheTwelveMonthsAndTheDialogEntriesWaitForTheirDialogs)

@@ -14,6 +14,7 @@
 #include "cashbook/shell/startup.h"
 #include "platform/reports/report.h"
 #include "platform/system/window_runner.h"
+#include "platform/testing/grid_input.h"
 #include "platform/testing/test_windows.h"
 #include "platform/testing/type_text.h"
 #include "platform/widgets/date_time_picker.h"
@@ -340,6 +341,46 @@ TEST_F(SheetDialogsTest, TheSheetListDeletesASheetWithItsOperationsAndTheCodeIsK
     click(code.Button1);
     EXPECT_FALSE(code.isVisible());
     EXPECT_EQ(scalar("SELECT footer FROM FooterRC").toString(), "RC-2024-00");
+}
+
+// A sheet's day typed in the sheet list is refused when the book cannot hold it (31.12.9999
+// has no next day to end the day's lookup): nothing is written. Its last day is taken.
+TEST_F(SheetDialogsTest, TheSheetListRefusesADayTheBookCannotHold)
+{
+    rows.addSheet(QDate(2024, 3, 5), 100.0, 1);
+    ASSERT_NO_FATAL_FAILURE(startDialogs());
+    frm->action(action::SheetList)->trigger();
+    TfrmTabFise& list = program->dialogs().frmTabFise();
+    ASSERT_TRUE(list.isVisible());
+    const struct {
+        const char* typed;
+        const char* message; // empty: taken
+        const char* stored;
+    } cases[] = {
+        {"31.12.9999", "Campul Data: Data 31.12.9999 nu este permisa: alegeti o data intre 01.01.1900 si 31.12.9998.",
+         "2024-03-05"},
+        {"31.12.1899", "Campul Data: Data 31.12.1899 nu este permisa: alegeti o data intre 01.01.1900 si 31.12.9998.",
+         "2024-03-05"},
+        {"31.12.9998", "", "9998-12-31"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        // A click on the cell through the list's window (which brings it to the front),
+        // then the date typed key by key and Enter.
+        widgets::DBGrid* grid = list.wwDBGrid1;
+        const QPoint cell = grid->visualRect(grid->model()->index(0, grid->columnIndex("Data"))).center();
+        QTest::mouseClick(list.windowHandle(), Qt::LeftButton, {}, grid->viewport()->mapTo(&list, cell));
+        for (const QChar k : QString::fromUtf8(c.typed))
+            QTest::sendKeyEvent(QTest::Click, sys::WindowFocus(grid), Qt::Key_unknown, QString(k), Qt::NoModifier);
+        QTest::keyClick(sys::WindowFocus(grid), Qt::Key_Return);
+        QApplication::processEvents(); // the editor hands its text over once its key handling ends
+        EXPECT_EQ(dialogs.texts().join('\n').toStdString(), c.message);
+        if (dataModule().Fise.state() != db::DataSetState::Browse)
+            click(list.wwDBNavigator1->button(widgets::NavButton::Cancel));
+        EXPECT_EQ(scalar("SELECT substr(Data, 1, 10) FROM FiseRC").toString().toStdString(), c.stored);
+        EXPECT_EQ(sheets(), 1);
+    }
 }
 
 TEST_F(SheetDialogsTest, ThePeriodStartsAMonthBackAndListsItsOperations)

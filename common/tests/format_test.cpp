@@ -124,3 +124,34 @@ TEST(TextToDate, ShortDateFormat)
     us.dateSeparator = QLatin1Char('/');
     EXPECT_EQ(StrToDate("03/12/2026", us), QDate(2026, 3, 12));
 }
+
+// A book holds the days from 01.01.1900 to 31.12.9998: 31.12.9999 has no next day that
+// a stored date can write, and a year before 1900 is a slip of the keys.
+TEST(TextToDate, OnlyTheDaysABookHolds)
+{
+    const struct {
+        const char* text;
+        QDate taken; // invalid: refused
+    } cases[] = {
+        {"31.12.9998", QDate(9998, 12, 31)}, {"01.01.1900", QDate(1900, 1, 1)},
+        {"31.12.9999", QDate()},             {"01.01.9999", QDate()},
+        {"31.12.1899", QDate()},             {"01.01.0026", QDate()},
+        {"28.02.0226", QDate()},
+    };
+    for (const auto& c : cases) {
+        const auto d = TryStrToDate(QString::fromUtf8(c.text), ro);
+        EXPECT_EQ(d.value_or(QDate()), c.taken) << c.text;
+        if (c.taken.isValid())
+            EXPECT_TRUE(IsBookDay(c.taken)) << c.text;
+    }
+    EXPECT_FALSE(IsBookDay(QDate()));
+    EXPECT_THROW(StrToDate("31.12.9999", ro), ConvertError);
+    // Told apart from text that is no day at all, for a message naming the allowed days.
+    EXPECT_TRUE(DateOutsideBook("31.12.9999", ro));
+    EXPECT_TRUE(DateOutsideBook("01.01.0026", ro));
+    EXPECT_FALSE(DateOutsideBook("31.12.9998", ro));
+    EXPECT_FALSE(DateOutsideBook("31.02.9999", ro));
+    EXPECT_FALSE(DateOutsideBook("abc", ro));
+    EXPECT_EQ(DayOutsideBookMessage(" 31.12.9999 "),
+              "Data 31.12.9999 nu este permisa: alegeti o data intre 01.01.1900 si 31.12.9998.");
+}

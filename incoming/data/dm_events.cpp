@@ -201,6 +201,8 @@ void Tdm::adoPlatiINBeforePost()
     QString refusal;
     if (!edit.day.isValid())
         refusal = QStringLiteral("Data platii nu este valida");
+    else if (!suite::IsBookDay(edit.day))
+        refusal = suite::DayOutsideBookMessage(edit.day.toString(QStringLiteral("dd.MM.yyyy")));
     else
         refusal = SavePaymentEdit(CNCF, cncRC, CurrentPaymentId(), edit);
     if (!refusal.isEmpty()) {

@@ -1,7 +1,7 @@
 #include "incoming/data/payment_records.h"
 
+#include "common/format.h"
 #include "incoming/data/write_locks.h"
-
 #include "common/money_text.h"
 #include "incoming/data/cash_posting.h"
 #include "incoming/data/supplier_balance.h"
@@ -130,6 +130,8 @@ QString CheckPayment(const NewPayment& p)
         return QStringLiteral("Introduceti numarul documentului de plata");
     if (!p.day.isValid())
         return QStringLiteral("Data platii nu este valida");
+    if (!suite::IsBookDay(p.day))
+        return suite::DayOutsideBookMessage(p.day.toString(QStringLiteral("dd.MM.yyyy")));
     return {};
 }
 

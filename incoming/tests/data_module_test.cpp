@@ -2,6 +2,7 @@
 #include "ledgers/cash/testing/cash_fixture.h"
 #include "platform/db/command.h"
 #include "platform/db/value.h"
+#include "platform/testing/damaged_file.h"
 #include "platform/testing/read_only_file.h"
 #include "platform/testing/test_dialogs.h"
 #include "platform/testing/test_suite_fixture.h"
@@ -76,6 +77,33 @@ TEST_F(DataModule, AReadOnlyDatabaseIsNamedAtStartAndLeftAsItWas)
             << dialogs.lastText().toStdString();
         EXPECT_FALSE(module.adoClienti.active());
         EXPECT_TRUE(readOnly.unchanged()) << readOnly.neighbours().join(' ').toStdString();
+    }
+}
+
+// A database with a damaged page: one error at start naming it in Romanian, with what to
+// do, and the lists closed, so that no payment is stored on a cash book it cannot write.
+TEST_F(DataModule, ADamagedDatabaseIsRefusedAtStartInRomanian)
+{
+    seed.close();
+    for (const char* file : {"Belmisk/db/produse.db", "Kestova/db/baza.db", "Dum_Trel/db/rc.db"}) {
+        SCOPED_TRACE(file);
+        dialogs.clear();
+        const QString path = suite->path(QString::fromUtf8(file));
+        ASSERT_TRUE(QFile::copy(path, path + ".bun"));
+        ASSERT_TRUE(sys::DamagePage(path, 2));
+        {
+            Tdm module;
+            module.setWindows(&windows);
+            EXPECT_FALSE(module.DataModuleCreate(suite->path(QStringLiteral("Ostrela"))));
+            ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join('\n').toStdString();
+            EXPECT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
+            EXPECT_TRUE(dialogs.lastText().contains("Fisierul bazei de date '" + path + "' este deteriorat"))
+                << dialogs.lastText().toStdString();
+            EXPECT_FALSE(dialogs.lastText().contains("malformed")) << dialogs.lastText().toStdString();
+            EXPECT_FALSE(module.adoClienti.active());
+        }
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::rename(path + ".bun", path));
     }
 }
 

@@ -178,6 +178,41 @@ TEST_F(PaymentDialogTest, RefusalsAndClosingWithoutSaveStoreNothing)
     EXPECT_NE(dm->adoPlatiIN.state(), db::DataSetState::Insert);
 }
 
+// The payment's day is one the cash book can hold: 31.12.9999 (no next day to end the day's
+// lookup, so each payment made a sheet of its own) is refused by the date box and nothing is
+// stored; on the book's last day two cash payments share one sheet.
+TEST_F(PaymentDialogTest, ADayTheCashBookCannotHoldIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    addPayment([&](TfrmPlata& f) {
+        type(f.edSuma, QStringLiteral("10"));
+        type(f.wwDBEdit1, QStringLiteral("CH 1"));
+        typeDate(f.wwDBDateTimePicker1, QDate(9999, 12, 31));
+        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        EXPECT_TRUE(f.isVisible());
+        QTest::keyClick(f.wwDBDateTimePicker1, Qt::Key_Escape); // back to the day it showed
+        click(f.BitBtn1);
+    });
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Data 31.12.9999 nu este permisa: alegeti o data intre 01.01.1900 si 31.12.9998.")});
+    EXPECT_EQ(payments(), 1);
+    EXPECT_EQ(rc(QStringLiteral("SELECT count(*) FROM FiseRC")).toInt(), 0);
+
+    dialogs.answerInput(QStringLiteral("1000"));
+    for (const char* document : {"CH 2", "CH 3"}) {
+        addPayment([&](TfrmPlata& f) {
+            type(f.edSuma, QStringLiteral("10"));
+            type(f.wwDBEdit1, QString::fromUtf8(document));
+            typeDate(f.wwDBDateTimePicker1, QDate(9998, 12, 31));
+            click(f.BitBtn2);
+        });
+    }
+    EXPECT_EQ(payments(), 3);
+    EXPECT_EQ(rc(QStringLiteral("SELECT count(*) FROM FiseRC")).toInt(), 1);
+    EXPECT_EQ(rc(QStringLiteral("SELECT count(*) FROM FISE_OPER")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(rc(QStringLiteral("SELECT Total FROM FiseRC")).toDouble(), 980); // 1000 - 10 - 10
+}
+
 // A text holding a NUL (pasted: no key types one) in the payment's or the cash book's boxes
 // is refused naming the box, which gets the focus: neither the payment nor its cash
 // operation is written.

@@ -116,7 +116,14 @@ TEST_F(PaymentRecords, RefusedPaymentsWriteNothing)
     NewPayment zero = Payment(open, 0.00);
     NewPayment noDocument = Payment(open, 5.00);
     noDocument.documentNumber = QStringLiteral("  ");
-    for (const NewPayment& bad : {zero, noDocument}) {
+    // A day the cash book cannot hold: 31.12.9999 has no next day to end its lookup.
+    NewPayment lastDay = Payment(open, 5.00);
+    lastDay.day = QDate(9999, 12, 31);
+    NewPayment before1900 = Payment(open, 5.00);
+    before1900.day = QDate(1899, 12, 31);
+    EXPECT_EQ(CheckPayment(lastDay),
+              QStringLiteral("Data 31.12.9999 nu este permisa: alegeti o data intre 01.01.1900 si 31.12.9998."));
+    for (const NewPayment& bad : {zero, noDocument, lastDay, before1900}) {
         EXPECT_FALSE(CheckPayment(bad).isEmpty());
         EXPECT_THROW(StorePayment(baza, bad), std::invalid_argument);
     }

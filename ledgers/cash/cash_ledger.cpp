@@ -1,6 +1,8 @@
 #include "ledgers/cash/cash_ledger.h"
 
+#include "common/format.h"
 #include "platform/db/command.h"
+#include "platform/db/db_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/db/value.h"
@@ -191,6 +193,12 @@ QString IncasariColumn(const QString& alias)
 
 QString DayKey(const QDate& day)
 {
+    // Only the book's days: a day's sheets are looked up up to the next day's key, and the
+    // day after 31.12.9999 has no text at all (every sheet would be before it, none of the
+    // day's own found, and a sheet of its own made again at each booking).
+    if (day.isValid() && !suite::IsBookDay(day))
+        throw db::DbError(QStringLiteral("Registrul de casa"),
+                          suite::DayOutsideBookMessage(day.toString(QStringLiteral("dd.MM.yyyy"))));
     return day.toString(Qt::ISODate);
 }
 
@@ -220,7 +228,7 @@ std::vector<DaySheet> SheetsOfDay(db::Connection& rc, const QDate& day)
         QStringLiteral("Cautarea fisei zilei"));
     c.reset();
     c.bind(QStringLiteral("d0"), DayKey(day));
-    c.bind(QStringLiteral("d1"), DayKey(day.addDays(1)));
+    c.bind(QStringLiteral("d1"), day.addDays(1).toString(Qt::ISODate)); // a book day's next day has its key
     std::vector<DaySheet> sheets;
     while (c.step())
         sheets.push_back({c.column(0).toLongLong(), c.column(1)});

@@ -57,7 +57,8 @@ suite::Currency ClosingBalance(const QVariant& total, const QVariant& sold);
 // The day as stored dates compare with it: "2024-03-05" sorts before every stored form of
 // that day ("2024-03-05", "2024-03-05 00:00:00", "2024-03-05 10:30:00") and after every
 // form of the day before. A day's sheets are those with DayKey(day) <= Data <
-// DayKey(day + 1).
+// DayKey(day + 1). A day outside the book's days (suite::IsBookDay) raises db::DbError:
+// nothing is looked up or written for it.
 QString DayKey(const QDate& day);
 
 // The day of a stored date ("2024-03-05" with or without a time); invalid when the text

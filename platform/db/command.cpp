@@ -48,10 +48,7 @@ void Command::setSql(const QString& sql)
 
 void Command::fail(int rc) const
 {
-    sqlite3* h = connection_->handle();
-    QString msg = QString::fromUtf8(sqlite3_errmsg(h));
-    if (msg.isEmpty())
-        msg = QString::fromUtf8(sqlite3_errstr(rc));
+    const QString msg = EngineMessage(connection_->handle(), rc);
     throw DbError(purpose_.isEmpty() ? sql_.simplified().left(120) : purpose_, msg);
 }
 

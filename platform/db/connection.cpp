@@ -48,7 +48,29 @@ void requireDatabaseFile(const QString& path, const QString& purpose)
                                .arg(path));
 }
 
+QString DamagedFileMessage(const QString& path)
+{
+    return QStringLiteral("Fisierul bazei de date '%1' este deteriorat: o parte din el nu mai poate fi citita. "
+                          "Programul nu il foloseste, ca sa nu scrie nimic pe jumatate. Inlocuiti-l cu ultima "
+                          "copie de siguranta si porniti din nou programul.")
+        .arg(path);
+}
+
 } // namespace
+
+QString EngineMessage(sqlite3* h, int rc)
+{
+    const int code = rc != 0 ? rc : (h ? sqlite3_extended_errcode(h) : SQLITE_ERROR);
+    const int primary = code & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        const char* file = h ? sqlite3_db_filename(h, "main") : nullptr;
+        return DamagedFileMessage(file ? QString::fromUtf8(file) : QString());
+    }
+    QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
+    if (msg.isEmpty())
+        msg = QString::fromUtf8(sqlite3_errstr(code));
+    return msg;
+}
 
 Connection::Connection(QString name) : name_(std::move(name)) {}
 
@@ -92,10 +114,10 @@ void Connection::open(const QString& path)
         // Reading the schema proves the file is a database before anything writes to it
         // (switching the journal mode rewrites the header).
         const int schema = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
-        if ((schema & 0xff) == SQLITE_NOTADB || (schema & 0xff) == SQLITE_CORRUPT)
+        if ((schema & 0xff) == SQLITE_NOTADB)
             throw DbError(purpose, QStringLiteral("Fisierul '%1' nu este o baza de date.").arg(path));
         if (schema != SQLITE_OK)
-            throw DbError(purpose, QString::fromUtf8(sqlite3_errmsg(h)));
+            throw DbError(purpose, EngineMessage(h, schema));
         // 16 MB of page cache instead of 2: a busy firm's client list sorted by name no
         // longer spills to temporary files, and its pages stay read between reopens.
         executeScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA cache_size=-16000;"), purpose);
@@ -111,6 +133,27 @@ void Connection::open(const QString& path)
         close();
         throw;
     }
+}
+
+void Connection::requireIntact(qint64 sizeLimit)
+{
+    if (QFileInfo(path_).size() > sizeLimit)
+        return;
+    const QString purpose = QStringLiteral("Verificarea bazei de date %1").arg(path_);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(handle(), "PRAGMA quick_check(1)", -1, &st, nullptr);
+    QString verdict;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || (rc == SQLITE_ROW && verdict != QLatin1String("ok")))
+        throw DbError(purpose, DamagedFileMessage(path_));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw DbError(purpose, EngineMessage(handle_, rc));
 }
 
 void Connection::close()

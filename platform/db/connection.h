@@ -11,6 +11,11 @@ struct sqlite3;
 
 namespace db {
 
+// What the engine said about the last failure on `h` (`rc`, or the handle's own code), in
+// words the user can act on where there is something to do: a damaged file is named, with
+// what to do about it.
+QString EngineMessage(sqlite3* h, int rc = 0);
+
 // A statement still being read on a connection: a dataset reads a big result in parts
 // and keeps its statement between them. A statement stepping on the connection itself is
 // read to its end before anything writes on it: it would otherwise see the write half-way
@@ -50,6 +55,15 @@ public:
     void refreshPlannerStatistics() noexcept;
     bool isOpen() const { return handle_ != nullptr; }
     const QString& path() const { return path_; }
+
+    // Reads the whole file as SQLite checks it (every page of every table and index) and
+    // refuses a damaged one in the user's words, before anything is written to it. A file
+    // above `sizeLimit` bytes is not read (reading it would cost seconds at every start):
+    // a damaged page there is met where it is read, named with the same words.
+    void requireIntact(qint64 sizeLimit);
+    // The largest file checked whole when a program starts: years of a small shop's books
+    // (the busy firm's stock file is 49 MB; at four times, 198 MB take seconds to read).
+    static constexpr qint64 StartCheckLimit = 64LL * 1024 * 1024;
 
     // Runs one or more statements without parameters (schema scripts, pragmas).
     void executeScript(const QString& sql, const QString& purpose = {});

@@ -164,7 +164,7 @@ sqlite3_stmt* DataSet::Impl::cached(const QString& text)
     const int rc = sqlite3_prepare_v3(handle(), utf.constData(), static_cast<int>(utf.size()), SQLITE_PREPARE_PERSISTENT,
                                       &st, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(handle()));
+        const QString msg = EngineMessage(handle());
         sqlite3_finalize(st);
         fail(QStringLiteral("Pregatirea comenzii"), msg);
     }
@@ -268,7 +268,7 @@ void prepareRead(DataSet::Impl& d, sqlite3* h, const QString& text, Stmt& q)
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(h, utf.constData(), static_cast<int>(utf.size()), &q.st, &tail);
     if (rc != SQLITE_OK || !q.st)
-        d.fail(QStringLiteral("Deschiderea"), rc != SQLITE_OK ? QString::fromUtf8(sqlite3_errmsg(h))
+        d.fail(QStringLiteral("Deschiderea"), rc != SQLITE_OK ? EngineMessage(h)
                                                               : QStringLiteral("Comanda SQL este goala."));
     if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
         d.fail(QStringLiteral("Deschiderea"), QStringLiteral("O comanda poate contine o singura instructiune SQL."));
@@ -320,7 +320,7 @@ StepResult filterWhileReading(DataSet::Impl& d, sqlite3_stmt* st, std::vector<ro
         more = StepRows(d, st, seen, loaded, std::numeric_limits<std::size_t>::max());
     }
     if (more == StepResult::Failed)
-        d.fail(QStringLiteral("Citirea randurilor"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))));
+        d.fail(QStringLiteral("Citirea randurilor"), EngineMessage(sqlite3_db_handle(st)));
     return more;
 }
 
@@ -343,7 +343,7 @@ bool readSortedOrAll(DataSet::Impl& d, const QString& text, Stmt& q, std::vector
     more = StepRows(d, q.st, seen, loaded, inSql ? std::size_t(DataSet::Impl::FirstRows)
                                                  : std::numeric_limits<std::size_t>::max());
     if (more == StepResult::Failed)
-        d.fail(QStringLiteral("Citirea randurilor"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(q.st))));
+        d.fail(QStringLiteral("Citirea randurilor"), EngineMessage(sqlite3_db_handle(q.st)));
     return inSql;
 }
 
@@ -373,7 +373,7 @@ int keptPosition(DataSet::Impl& d, std::vector<rows::RowPtr>& loaded, StepResult
             return false;
         more = StepRows(d, st, seen, loaded, DataSet::Impl::MoreRows);
         if (more == StepResult::Failed)
-            d.fail(QStringLiteral("Citirea randurilor"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))));
+            d.fail(QStringLiteral("Citirea randurilor"), EngineMessage(sqlite3_db_handle(st)));
         return true;
     };
     if (keepPosition < 0)
@@ -480,7 +480,7 @@ void DataSet::Impl::load(int keepPosition, const QVariant& keepKey)
     if (more == StepResult::More && !TypesSettled(cols, seen))
         more = StepRows(*this, q.st, seen, loaded, std::numeric_limits<std::size_t>::max());
     if (more == StepResult::Failed) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        const QString msg = EngineMessage(h);
         cols.swap(oldCols);
         fail(QStringLiteral("Citirea randurilor"), msg);
     }
@@ -1246,7 +1246,7 @@ void DataSet::deleteRecord()
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (rc != SQLITE_DONE)
-        d.fail(QStringLiteral("Stergerea din %1").arg(d.updateTable), QString::fromUtf8(sqlite3_errmsg(d.handle())));
+        d.fail(QStringLiteral("Stergerea din %1").arg(d.updateTable), EngineMessage(d.handle()));
     const int index = static_cast<int>(std::find(d.rows.begin(), d.rows.end(), target) - d.rows.begin());
     d.removeRow(index);
     if (d.rows.empty()) {

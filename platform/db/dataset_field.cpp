@@ -90,6 +90,17 @@ void requirePlainText(const Field& f, const QString& text)
     RequirePlainText(fieldTitle(f), text);
 }
 
+// A date outside the book's days is refused however it comes (typed, picked or set by a
+// rule): the day's records are looked up up to the next day, which such a date lacks.
+void requireBookDay(const Field& f, const QVariant& v)
+{
+    if (f.dataType() != FieldType::DateTime || v.metaType().id() != QMetaType::QDateTime)
+        return;
+    const QDate d = v.toDateTime().date();
+    if (d.isValid() && !suite::IsBookDay(d))
+        badValue(f, suite::DayOutsideBookMessage(d.toString(QStringLiteral("dd.MM.yyyy"))));
+}
+
 // Text as a date: the stored ISO form, or the program's short date with an optional time.
 std::optional<QDateTime> parseDate(const QString& text, const suite::FormatSettings& fs)
 {
@@ -282,6 +293,8 @@ QVariant ConvertForField(const Field& f, const QVariant& v)
         if (isText) {
             if (auto d = parseDate(text, fs))
                 return *d;
+            if (suite::DateOutsideBook(text.trimmed().section(QLatin1Char(' '), 0, 0), fs))
+                badValue(f, suite::DayOutsideBookMessage(text));
             badValue(f, QStringLiteral("'%1' nu este o data valida.").arg(text));
         }
         break;
@@ -509,6 +522,7 @@ void DataSet::Impl::assign(Field& f, const QVariant& v)
     const QVariant nv = ConvertForField(f, v);
     if (v.metaType().id() == QMetaType::QString)
         requireInRange(f, nv); // typed text; numbers the rules compute are theirs to keep
+    requireBookDay(f, nv);
     const auto col = static_cast<std::size_t>(fieldColumn[static_cast<std::size_t>(i)]);
     const auto fi = static_cast<std::size_t>(i);
     if (fieldBusy.size() != fields.size()) {

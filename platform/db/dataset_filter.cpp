@@ -1,6 +1,7 @@
 // Client-side filter expressions: comparisons of fields with literals joined by and/or/not,
-// parentheses, null, and '%'/'*' wildcards. The text is parsed into a tree and evaluated
-// on the rows in memory; nothing of it ever reaches SQL.
+// parentheses, null, and '%'/'*' wildcards; "like 'pattern' escape 'c'" takes a character
+// after c as itself. The text is parsed into a tree and evaluated on the rows in memory;
+// nothing of it ever reaches SQL.
 #include "platform/db/dataset_impl.h"
 #include "platform/db/sql_functions.h"
 
@@ -22,7 +23,7 @@ struct FilterNode {
     int rightField = -1;     // field = field
     QString op;              // = <> < > <= >= like
     bool pattern = false;    // '=' or like with wildcards
-    QRegularExpression regex;
+    WildcardPattern wildcard;
     bool negate = false;     // is not null
 };
 
@@ -268,6 +269,15 @@ private:
         else
             error(QStringLiteral("Lipseste operatorul de comparare."));
         Operand right = parseOperand();
+        // like 'pattern' escape 'c': after c a wildcard character stands for itself.
+        QChar escape;
+        if (op == QLatin1String("like") && keyword("escape")) {
+            take();
+            const Token e = take();
+            if (e.type != Token::String || e.text.size() != 1)
+                error(QStringLiteral("Dupa 'escape' trebuie un singur caracter intre ghilimele."));
+            escape = e.text.at(0);
+        }
         n->op = op;
         if (left.field < 0 && right.field < 0)
             error(QStringLiteral("Comparatia trebuie sa contina un camp."));
@@ -294,7 +304,7 @@ private:
             || (op == QLatin1String("<>") && hasWildcard)) {
             n->pattern = true;
             n->negate = op == QLatin1String("<>");
-            n->regex = WildcardRegex(valueSide.token.text);
+            n->wildcard = WildcardPattern(valueSide.token.text, escape);
             n->literal = valueSide.token.text;
             return n;
         }
@@ -360,7 +370,7 @@ bool EvalFilter(const FilterNode& n, const std::function<QVariant(int)>& valueOf
         QString text = v.toString();
         if (f.dataType() == FieldType::DateTime && v.metaType().id() == QMetaType::QDateTime)
             text = suite::FormatDateTime(QStringLiteral("c"), v.toDateTime(), ds.formatSettings());
-        return n.regex.match(text).hasMatch() != n.negate;
+        return n.wildcard.matches(text) != n.negate;
     }
     const FieldType type = ds.field(n.field).dataType();
     if (n.rightField >= 0) {

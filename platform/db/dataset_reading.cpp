@@ -230,7 +230,7 @@ bool DataSet::Impl::readMore(int count, bool announce)
         ++version;
     if (r != StepResult::More) {
         const QString msg =
-            r == StepResult::Failed ? QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(pending->statement()))) : QString();
+            r == StepResult::Failed ? EngineMessage(sqlite3_db_handle(pending->statement())) : QString();
         stopReading();
         if (r == StepResult::Failed)
             fail(QStringLiteral("Citirea randurilor"), msg);

@@ -93,7 +93,7 @@ void DataSet::Impl::write()
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         if (rc != SQLITE_DONE)
-            fail(what, QString::fromUtf8(sqlite3_errmsg(h)));
+            fail(what, EngineMessage(h));
         rowid = sqlite3_last_insert_rowid(h);
     } else if (!columns.empty()) {
         QStringList sets;
@@ -111,7 +111,7 @@ void DataSet::Impl::write()
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         if (rc != SQLITE_DONE)
-            fail(what, QString::fromUtf8(sqlite3_errmsg(h)));
+            fail(what, EngineMessage(h));
         if (sqlite3_changes(h) == 0)
             fail(what, QStringLiteral("Randul nu mai exista in baza de date (a fost sters sau modificat de altcineva)."));
     }

@@ -112,9 +112,9 @@ void rocontainsFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, UnifiedCedillas(argText(argv[0])).contains(*part, Qt::CaseInsensitive) ? 1 : 0);
 }
 
-void deleteRegex(void* p)
+void deletePattern(void* p)
 {
-    delete static_cast<QRegularExpression*>(p);
+    delete static_cast<WildcardPattern*>(p);
 }
 
 // Like rocontains, the pattern is compiled once per statement.
@@ -124,14 +124,14 @@ void rowildcardFn(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    auto* re = static_cast<const QRegularExpression*>(sqlite3_get_auxdata(ctx, 1));
-    QRegularExpression fresh;
-    if (!re) {
-        fresh = WildcardRegex(argText(argv[1]));
-        sqlite3_set_auxdata(ctx, 1, new QRegularExpression(fresh), deleteRegex);
-        re = &fresh;
+    auto* pattern = static_cast<const WildcardPattern*>(sqlite3_get_auxdata(ctx, 1));
+    WildcardPattern fresh;
+    if (!pattern) {
+        fresh = WildcardPattern(argText(argv[1]));
+        sqlite3_set_auxdata(ctx, 1, new WildcardPattern(fresh), deletePattern);
+        pattern = &fresh;
     }
-    sqlite3_result_int(ctx, re->match(argText(argv[0])).hasMatch() ? 1 : 0);
+    sqlite3_result_int(ctx, pattern->matches(argText(argv[0])) ? 1 : 0);
 }
 
 // Decodes UTF-8 like QString::fromUtf8 (which drops a byte-order mark only at the start of
@@ -213,21 +213,60 @@ int rocase(void*, int n1, const void* s1, int n2, const void* s2)
 
 } // namespace
 
-QRegularExpression WildcardRegex(const QString& pattern)
+WildcardPattern::WildcardPattern(const QString& pattern, QChar escape)
 {
-    QString re;
+    QString piece;
     bool afterWildcard = false;
-    for (QChar c : pattern) {
-        const bool wildcard = c == QLatin1Char('%') || c == QLatin1Char('*');
-        // "%%%" means what "%" means; as ".*.*.*" it would try every split of the text.
-        if (!wildcard)
-            re += QRegularExpression::escape(QString(c));
-        else if (!afterWildcard)
-            re += QStringLiteral(".*");
-        afterWildcard = wildcard;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (!escape.isNull() && c == escape && i + 1 < pattern.size()) {
+            piece += pattern[++i]; // the escaped character itself
+            afterWildcard = false;
+        } else if (c == QLatin1Char('%') || c == QLatin1Char('*')) {
+            if (!wildcards_ && pieces_.isEmpty() && piece.isEmpty())
+                leading_ = true;
+            if (!piece.isEmpty()) // "%%%" means what "%" means
+                pieces_ << piece;
+            piece.clear();
+            wildcards_ = true;
+            afterWildcard = true;
+        } else {
+            piece += c;
+            afterWildcard = false;
+        }
     }
-    return QRegularExpression(QRegularExpression::anchoredPattern(re),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    trailing_ = afterWildcard;
+    if (!piece.isEmpty() || !wildcards_)
+        pieces_ << piece;
+}
+
+bool WildcardPattern::matches(QStringView text) const
+{
+    constexpr Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+    if (!wildcards_)
+        return text.compare(pieces_.front(), cs) == 0;
+    qsizetype pos = 0, end = text.size();
+    qsizetype first = 0, last = pieces_.size();
+    if (!leading_ && first < last) {
+        if (!text.startsWith(pieces_[first], cs))
+            return false;
+        pos = pieces_[first++].size();
+    }
+    if (!trailing_ && first < last) {
+        const QString& suffix = pieces_[--last];
+        if (end - pos < suffix.size() || !text.endsWith(suffix, cs))
+            return false;
+        end -= suffix.size();
+    }
+    // The pieces between, each found as early as it can be: any later place would leave
+    // less room for the ones after it.
+    for (qsizetype i = first; i < last; ++i) {
+        const qsizetype at = text.left(end).indexOf(pieces_[i], pos, cs);
+        if (at < 0)
+            return false;
+        pos = at + pieces_[i].size();
+    }
+    return true;
 }
 
 void RegisterSqlFunctions(sqlite3* h)

@@ -10,7 +10,9 @@
 //                               stand for any run of characters, letter case ignored (the
 //                               test a dataset's filter makes in memory); NULL for NULL
 // and the collation ROCASE, which compares text ignoring letter case.
-#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
 
 struct sqlite3;
 
@@ -18,7 +20,20 @@ namespace db {
 
 void RegisterSqlFunctions(sqlite3* handle);
 
-// The whole-text match of a filter's wildcard pattern ('%' or '*' for any run).
-QRegularExpression WildcardRegex(const QString& pattern);
+// The whole-text match of a filter's wildcard pattern: '%' and '*' stand for any run of
+// characters, and after `escape` (when given) a character stands for itself; letter case
+// is ignored. Matched piece by piece, without a regular expression: a pattern as long as
+// a pasted page costs no more than reading it, and none is ever refused.
+class WildcardPattern {
+public:
+    explicit WildcardPattern(const QString& pattern = {}, QChar escape = QChar());
+    bool matches(QStringView text) const;
+
+private:
+    QStringList pieces_;    // the literal runs between wildcards
+    bool wildcards_ = false;
+    bool leading_ = false;  // a wildcard before the first piece
+    bool trailing_ = false; // a wildcard after the last piece
+};
 
 } // namespace db

@@ -13,6 +13,9 @@ bool OpenConnectionsInOrder(const QList<ConnectionStep>& steps, const std::funct
         s.connection->setConnectionString(s.connectionString);
         try {
             s.connection->open();
+            // A damaged file is refused before the program works on it (it would fail
+            // half-way through the first write that meets the damage).
+            s.connection->requireIntact(Connection::StartCheckLimit);
         } catch (const DbError& e) {
             if (reportError)
                 reportError(e.text());

@@ -171,7 +171,9 @@ void DesignCanvas::paintEvent(QPaintEvent*)
                     p.fillRect(r, obj.fill);
                 p.setPen(QPen(QColor(0xb0, 0xb0, 0xb0), 1, Qt::DotLine));
                 p.drawRect(r.adjusted(0, 0, -1, -1));
-                QFont f(t.kind == TemplateKind::Text ? QStringLiteral("DejaVu Sans Mono") : obj.font.family);
+                QFont f(t.kind == TemplateKind::Text ? QStringLiteral("DejaVu Sans Mono")
+                        : obj.font.family.size() <= kMaxFontFamilyLength ? obj.font.family
+                                                                          : FontSpec().family);
                 f.setPixelSize(std::max(1, int(std::lround(t.kind == TemplateKind::Text ? unitPxY() * 0.8
                                                                                          : obj.font.size * 25.4 / 72 * kPxPerMm))));
                 f.setBold(obj.font.bold);

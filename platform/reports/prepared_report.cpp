@@ -100,7 +100,10 @@ QPaintDevice& ReferenceDevice()
 
 QFont ReportFont(const FontSpec& spec, bool monospaced)
 {
-    QFont f(monospaced ? QStringLiteral("DejaVu Sans Mono") : spec.family);
+    // A name longer than any font's (a layout made in code or read from an older prepared
+    // file) is no font: the default one serves, without looking the name up.
+    const QString family = spec.family.size() <= kMaxFontFamilyLength ? spec.family : FontSpec().family;
+    QFont f(monospaced ? QStringLiteral("DejaVu Sans Mono") : family);
     if (monospaced)
         f.setStyleHint(QFont::Monospace);
     f.setPointSizeF(spec.size);

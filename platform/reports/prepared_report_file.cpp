@@ -48,7 +48,10 @@ QDataStream& operator<<(QDataStream& s, const FontSpec& f)
 
 QDataStream& operator>>(QDataStream& s, FontSpec& f)
 {
-    return s >> f.family >> f.size >> f.bold >> f.italic >> f.underline;
+    s >> f.family >> f.size >> f.bold >> f.italic >> f.underline;
+    if (f.family.size() > kMaxFontFamilyLength)
+        f.family = FontSpec().family; // no font has such a name
+    return s;
 }
 
 QDataStream& operator<<(QDataStream& s, const PageSetup& p)

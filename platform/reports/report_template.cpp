@@ -211,7 +211,12 @@ private:
         o.top = number(QStringLiteral("top"), 0);
         o.width = number(QStringLiteral("width"), o.width, 0);
         o.height = number(QStringLiteral("height"), o.height, 0);
-        o.font.family = attr(QStringLiteral("font")).isEmpty() ? o.font.family : attr(QStringLiteral("font"));
+        const QString font = attr(QStringLiteral("font"));
+        if (font.size() > kMaxFontFamilyLength)
+            fail(QStringLiteral("numele fontului \"%1\" are mai mult de %2 de caractere")
+                     .arg(ErrorExcerpt(font))
+                     .arg(kMaxFontFamilyLength));
+        o.font.family = font.isEmpty() ? o.font.family : font;
         o.font.size = number(QStringLiteral("font-size"), o.font.size, 1, 400);
         o.font.bold = flag(QStringLiteral("bold"));
         o.font.italic = flag(QStringLiteral("italic"));

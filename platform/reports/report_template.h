@@ -53,6 +53,10 @@ enum HAlign { AlignLeft, AlignCenter, AlignRight, AlignJustify };
 enum VAlign { AlignTop, AlignMiddle, AlignBottom };
 enum BorderSide { BorderLeft = 1, BorderTop = 2, BorderRight = 4, BorderBottom = 8, BorderAll = 15 };
 
+// The longest font name a template may give: far above any installed family's name (a few
+// dozen characters). A longer one names no font, and looking it up cost seconds per text.
+inline constexpr int kMaxFontFamilyLength = 100;
+
 struct FontSpec {
     QString family = QStringLiteral("DejaVu Sans");
     double size = 10; // points

@@ -1,5 +1,6 @@
 #include "platform/widgets/date_time_picker.h"
 
+#include "common/format.h"
 #include "platform/system/dialogs.h"
 #include "platform/widgets/date_typing.h"
 
@@ -100,7 +101,10 @@ QChar DateBoxTyping::separator() const
     return QLatin1Char('.');
 }
 
-QDate DateBoxTyping::lowest() const { return std::max(box_->minimumDate(), NullDate.addDays(1)); }
+QDate DateBoxTyping::lowest() const
+{
+    return std::max({box_->minimumDate(), NullDate.addDays(1), suite::FirstBookDay()});
+}
 
 QDate DateBoxTyping::typedDate() const
 {
@@ -206,6 +210,11 @@ bool DateBoxTyping::keyPress(QKeyEvent* e)
     if (!box_->displayFormat().startsWith(QLatin1Char('d')))
         return false;
     const int key = e->key();
+    // A modifier pressed alone (the Shift of Shift+Tab) is no key of the date: refusing
+    // the date there put the message up before the key it goes with.
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_AltGr ||
+        key == Qt::Key_Meta || key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+        return typing_.active();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (finish())
             return false; // Enter goes on, to the window's default button
@@ -310,6 +319,10 @@ bool DateBoxTyping::eventFilter(QObject* watched, QEvent* event)
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !finish()) {
+                // Taken here: a key handed on after the refusal (Shift+Tab came back
+                // unaccepted from the text inside the box) would move the focus away and
+                // leave the refused text on screen over the box's own date.
+                event->accept();
                 refuse();
                 return true;
             }
@@ -355,6 +368,9 @@ DateTimePicker::DateTimePicker(QWidget* parent) : QDateEdit(parent)
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     setMinimumDate(nullDate());
+    // No day after the book's last one, typed, picked or stepped to (the lowest stays the
+    // empty box; typing refuses the days before the book's first one).
+    setMaximumDate(suite::LastBookDay());
     setSpecialValueText(QStringLiteral(" "));
     QDateEdit::setDate(QDate::currentDate());
     last_ = QDateEdit::date();
@@ -362,6 +378,13 @@ DateTimePicker::DateTimePicker(QWidget* parent) : QDateEdit(parent)
     connect(this, &QDateEdit::dateChanged, this, [this, typing](const QDate&) {
         typing->stop(); // a date from the calendar or from code replaces what was being typed
         const QDate now = date();
+        if (now.isValid() && !suite::IsBookDay(now)) {
+            // A day before the book's first one, picked in the drop-down or stepped to: the
+            // box keeps the date it had.
+            const QSignalBlocker quiet(this);
+            QDateEdit::setDate(last_.isValid() ? last_ : nullDate());
+            return;
+        }
         if (now != last_) {
             last_ = now;
             emit changed(now);

@@ -2,6 +2,7 @@
 
 #include "platform/system/dialogs.h"
 #include "platform/widgets/db_grid.h"
+#include "platform/widgets/field_link.h"
 #include "platform/widgets/grid_dialogs.h"
 #include "platform/widgets/guarded.h"
 #include "platform/widgets/pending_input.h"
@@ -12,6 +13,28 @@
 
 namespace widgets {
 namespace {
+
+// The dataset of the data-aware control that holds the keyboard focus in `window` (a
+// grid's open cell, an edit box not left): what the user is typing goes there. A button
+// takes no focus from it, so it is still the control typed into.
+db::DataSet* FocusedDataSet(const QWidget* window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window)
+        return nullptr;
+    for (QWidget* w = focus; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        DataSource* source = nullptr;
+        if (auto* grid = qobject_cast<DBGrid*>(w))
+            source = grid->dataSource();
+        else if (auto* panel = qobject_cast<RecordViewPanel*>(w))
+            source = panel->dataSource();
+        else if (auto* link = w->findChild<FieldLink*>(QString(), Qt::FindDirectChildrenOnly))
+            source = link->dataSource();
+        if (source)
+            return source->active() ? source->dataSet() : nullptr;
+    }
+    return nullptr;
+}
 
 struct ButtonLook {
     NavButton button;
@@ -119,8 +142,7 @@ QToolButton* DBNavigator::addButton(const QString& name, const QString& caption,
     if (onClickHandler)
         connect(b, &QToolButton::clicked, this, [this, handler = std::move(onClickHandler)] {
             RunGuarded([&] {
-                if (source_ && source_->active())
-                    WritePendingInput(*source_->dataSet());
+                takeTypedInput();
                 handler();
             });
         });
@@ -128,6 +150,17 @@ QToolButton* DBNavigator::addButton(const QString& name, const QString& caption,
     b->show();
     custom_.insert(name, b);
     return b;
+}
+
+void DBNavigator::takeTypedInput()
+{
+    // The navigator's own dataset, and the one typed into elsewhere in the window (a sheet
+    // navigator's button acting while an operation's cell is open).
+    db::DataSet* own = source_ && source_->active() ? source_->dataSet() : nullptr;
+    if (own)
+        WritePendingInput(*own);
+    if (db::DataSet* typed = FocusedDataSet(window()); typed && typed != own)
+        WritePendingInput(*typed);
 }
 
 void DBNavigator::setButtonEnabled(const QString& name, bool enabled)
@@ -154,8 +187,8 @@ void DBNavigator::pressButton(NavButton which)
             focusEditTarget();
         // What the user typed and has not handed over yet goes into the row first; a
         // cancel drops it with the rest of the row's changes.
-        if (which != NavButton::Cancel && source_ && source_->active())
-            WritePendingInput(*source_->dataSet());
+        if (which != NavButton::Cancel)
+            takeTypedInput();
         if (beforeAction)
             beforeAction(which);
         act(which);

@@ -68,6 +68,9 @@ public:
 
 private:
     void act(NavButton b);
+    // What the user typed and has not handed over yet goes into its row before a button
+    // acts: in the navigator's dataset and in the one whose control holds the focus.
+    void takeTypedInput();
     QWidget* findEditTarget() const;
     void focusEditTarget();
     QToolButton* makeButton(const QString& text, const QString& hint);

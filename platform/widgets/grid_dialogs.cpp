@@ -68,6 +68,21 @@ QString ExactTextMatch(const QString& column, const QString& value)
     return QStringLiteral("(%1 >= %2 and %1 <= %2)").arg(column, literal);
 }
 
+// A match at the start or anywhere takes the value as typed too: its '%' and '*' are
+// escaped, and only the wildcard the match adds stands for the rest of the text.
+QString LiteralLike(const QString& column, const QString& value, bool anywhere)
+{
+    QString literal;
+    literal.reserve(value.size() + 8);
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('*'))
+            literal += QLatin1Char('\\');
+        literal += c;
+    }
+    const QString pattern = (anywhere ? QStringLiteral("%") : QString()) + literal + QLatin1Char('%');
+    return column + QStringLiteral(" like ") + Quoted(pattern) + QStringLiteral(" escape '\\'");
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- record view
@@ -207,9 +222,7 @@ QString FilterDialog::expression() const
         } else if (exact_->isChecked()) {
             parts << ExactTextMatch(column, value);
         } else {
-            const QString pattern = anywhere_->isChecked() ? QLatin1Char('%') + value + QLatin1Char('%')
-                                                           : value + QLatin1Char('%');
-            parts << column + QStringLiteral(" = ") + Quoted(pattern);
+            parts << LiteralLike(column, value, anywhere_->isChecked());
         }
     }
     return parts.join(QStringLiteral(" and "));

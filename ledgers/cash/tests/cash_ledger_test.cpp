@@ -1,5 +1,6 @@
 #include "ledgers/cash/cash_ledger.h"
 #include "ledgers/cash/testing/cash_fixture.h"
+#include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/statement_log.h"
 
@@ -228,6 +229,24 @@ TEST(CashDays, ADaysSheetIsFoundWithOrWithoutATimeOfDay)
     }
     EXPECT_FALSE(StoredDay(QStringLiteral("05.03.2024")).isValid());
     EXPECT_FALSE(StoredDay(QString()).isValid());
+}
+
+// The book's last day still has a next day to end its lookup; the day after it has none
+// (its key would be an empty text, before every stored date) and is refused.
+TEST(CashDays, OnlyTheBooksDaysAreLookedUp)
+{
+    CashDb db;
+    db.addSheet(QDate(2024, 3, 3), 100.0, 1);
+    const qint64 last = db.addSheet(QDate(9998, 12, 31), 100.0, 2);
+    EXPECT_EQ(SheetOfDay(db.rc, QDate(9998, 12, 31)), std::optional<qint64>(last));
+    EXPECT_EQ(SheetsBefore(db.rc, QDate(9998, 12, 31)), 1);
+    for (const QDate& day : {QDate(9999, 12, 31), QDate(9999, 1, 1), QDate(1899, 12, 31), QDate(26, 2, 28)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        EXPECT_THROW(SheetOfDay(db.rc, day), ::db::DbError);
+        EXPECT_THROW(SheetsBefore(db.rc, day), ::db::DbError);
+        EXPECT_THROW(LastSheetBefore(db.rc, day), ::db::DbError);
+        EXPECT_THROW(RechainFromDay(db.rc, day), ::db::DbError);
+    }
 }
 
 TEST(CashDays, TheDayAfterTwoSheetsOpensWithTheLastOfThem)

@@ -6,6 +6,7 @@
 #include "platform/db/transaction.h"
 #include "platform/db/value.h"
 #include "common/suite_paths.h"
+#include "platform/testing/damaged_file.h"
 #include "platform/testing/read_only_file.h"
 #include "platform/testing/time_budget.h"
 
@@ -395,6 +396,57 @@ TEST(Startup, FirstFailureStopsTheRestWithOneError)
     EXPECT_FALSE(cncRC.isOpen()) << "connections after the failed one are not opened";
     EXPECT_FALSE(QFileInfo::exists(root + "Kestova/db/baza.db"));
     EXPECT_FALSE(QDir(root + "Kestova").exists());
+}
+
+// A file with a damaged page: a program's start refuses it in the user's words, naming it,
+// before anything works on it; met later (in a file too big to be read whole at start),
+// the damage is named with the same words, never SQLite's English.
+TEST(Startup, ADamagedDatabaseIsRefusedInTheUsersWords)
+{
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + "/S/";
+    const QString path = root + "Dum_Trel/db/rc.db";
+    db::CreateDatabaseIfMissing(writeSchema(tmp, kSchema), path);
+    {
+        db::Connection c;
+        c.open(path);
+        db::Transaction t(c);
+        db::Command insert(c, "INSERT INTO Clienti (Cumparator, Sold) VALUES (?, 1)");
+        for (int i = 0; i < 3000; ++i) {
+            insert.reset();
+            insert.bind(0, QStringLiteral("Clientul %1 ").arg(i) + QString(60, QLatin1Char('x')));
+            insert.execute();
+        }
+        t.commit();
+    }
+    const int pages = sys::PageCount(path);
+    ASSERT_GT(pages, 20);
+    ASSERT_TRUE(sys::DamagePage(path, pages / 2));
+
+    const auto targets = suite::ConnectionsOf(suite::Program::CashBook, root + "Dum_Trel/");
+    db::Connection cnc("cnc"), cncF("cncF");
+    QStringList errors;
+    EXPECT_FALSE(db::OpenConnectionsInOrder({{&cnc, targets[0].connectionString}, {&cncF, targets[1].connectionString}},
+                                            [&](const QString& e) { errors << e; }));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("Dum_Trel/db/rc.db' este deteriorat")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains("copie de siguranta")) << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].contains("malformed")) << errors[0].toStdString();
+    EXPECT_FALSE(cncF.isOpen()) << "nothing after the damaged file is opened";
+
+    // Not read whole at its opening: the damage is met where the rows are read.
+    db::Connection later;
+    later.open(path);
+    EXPECT_NO_THROW(later.requireIntact(1024)) << "a file above the limit is not read";
+    try {
+        db::Command all(later, "SELECT sum(length(Cumparator)) FROM Clienti", "Lista clientilor");
+        all.scalar();
+        ADD_FAILURE() << "the damaged page was read without an error";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.text().startsWith("Lista clientilor: Fisierul bazei de date")) << e.what();
+        EXPECT_TRUE(e.text().contains("este deteriorat")) << e.what();
+        EXPECT_FALSE(e.text().contains("malformed")) << e.what();
+    }
 }
 
 // A text holding a NUL is refused where it is bound, naming the field (the statement's

@@ -228,6 +228,14 @@ TEST_F(DataSetFind, FilterKeepsTheRowsItsExpressionAccepts)
         {"Cumparator = '*SRL'", "1,2"},
         {"Cumparator like '%a%'", "1,2,3,4"},
         {"Cumparator <> '*srl'", "3,4"},
+        {"Cumparator like '%l%a%'", "1,4"},
+        {"Cumparator like '%a%a%'", "1,3"},
+        {"Cumparator like 'g%a'", "3"},
+        {"Cumparator like 'delt%ta'", ""}, // the start and the end may not overlap
+        {"Cumparator like 'a%' escape '\\'", "1"},
+        {"Cumparator like '%\\%%' escape '\\'", ""}, // an escaped '%' is itself
+        {"Cumparator like 'alfa\\*' escape '\\'", ""},
+        {"Cumparator like '%\\ %' escape '\\'", "1,2,3"},
         {"Sold < 0", "3"},
         {"Sold >= '120,5'", "1,4"},
         {"Sold > 100.25", "1,4"},
@@ -287,6 +295,8 @@ TEST_F(DataSetFind, FilterTextIsParsedNeverRun)
         "Zona > null",
         "(Zona = 'x'",
         "Zona = 'x' and",
+        "Zona like 'x' escape 'ab'",
+        "Zona like 'x' escape",
     };
     for (const char* b : bad) {
         try {

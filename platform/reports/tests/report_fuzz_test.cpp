@@ -373,6 +373,10 @@ TEST(ReportFuzz, HostileTemplatesStopAtTheirBounds)
     const auto printing = [](const QString& expr) {
         return "<band kind='title' name='T' height='5'><text name='X' width='50' height='5'>[" + expr + "]</text></band>";
     };
+    const auto fontNamed = [](const QString& font) {
+        return "<band kind='title' name='T' height='5'><text name='X' width='50' height='5' font='" + font +
+               "'>x</text></band>";
+    };
     const QString page = "<page width='100' height='100'/>";
     const QString lol = "<!DOCTYPE report [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
                         "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>]>";
@@ -398,6 +402,8 @@ TEST(ReportFuzz, HostileTemplatesStopAtTheirBounds)
          page + variables(250, [](int i) { return i ? QStringLiteral("v%1").arg(i - 1) : QStringLiteral("1"); }) + printing("v249"), ""},
         {"too many bands", page + QString("<band kind='title' name='T' height='0'/>").repeated(501), "mai mult de 500 benzi"},
         {"a long unclosed bracket", page + printing("[" + QString(100000, '(')), "neinchisa"},
+        {"a font name of 200,000 characters", page + fontNamed(QString(200000, 'F')), "numele fontului"},
+        {"a font name of 100 characters", page + fontNamed(QString(100, 'F')), ""},
     };
     QTemporaryDir dir;
     const QString path = dir.path() + "/Ostil.prt";
@@ -420,6 +426,27 @@ TEST(ReportFuzz, HostileTemplatesStopAtTheirBounds)
         }
         EXPECT_LT(t.elapsed(), sys::TimeBudgetMs(5000)) << c.name;
     }
+}
+
+// A font name longer than any font's, given to a layout made in code, is laid out in the
+// default font at once (5 million characters took minutes to look up).
+TEST(ReportFuzz, AFontNameLongerThanAnyFontsLaysOutInTheDefaultOne)
+{
+    ReportTemplate t = ParseTemplate("<report><page width='100' height='100'/><band kind='title' name='T' "
+                                     "height='6'><text name='X' width='40' height='6'>abc</text></band></report>",
+                                     "font.prt");
+    ASSERT_EQ(t.bands.size(), 1u);
+    ASSERT_EQ(t.bands[0].objects.size(), 1u);
+    FontSpec& font = t.bands[0].objects[0].font;
+    font.family = QString(5'000'000, 'F');
+    EXPECT_EQ(ReportFont(font).family(), ReportFont(FontSpec()).family());
+    Report r;
+    r.setLayout(t);
+    QElapsedTimer clock;
+    clock.start();
+    const PreparedReport& p = Prepared(r);
+    EXPECT_LT(clock.elapsed(), sys::TimeBudgetMs(2000));
+    ASSERT_FALSE(p.pages.empty());
 }
 
 // A word longer than its object is cut into lines in time that follows its length (it was

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace widgets;
@@ -89,6 +90,12 @@ TEST_F(DateBox, TakesTheDateTypedOrRefusesItWithTheTextKept)
          "Data 31.02.2026 nu exista: februarie 2026 are 28 de zile."},
         {"a thirteenth month", d15mar, OverWhole, 0, "15.13.2026", QDate(),
          "Data 15.13.2026 nu exista: luna trebuie sa fie intre 1 si 12."},
+        // Only the days a book holds: the last one's next day must still have a date.
+        {"the book's last day", d15mar, OverWhole, 0, "31.12.9998", QDate(9998, 12, 31), ""},
+        {"the day after the book's last", d15mar, OverWhole, 0, "31.12.9999", QDate(),
+         "Data 31.12.9999 nu este permisa: alegeti o data intre 01.01.1900 si 31.12.9998."},
+        {"a year before the book's first", d15mar, OverWhole, 0, "31.12.1899", QDate(),
+         "Data 31.12.1899 nu este permisa: alegeti o data intre 01.01.1900 si 31.12.9998."},
         {"a year not finished", QDate(), EmptyBox, 0, "31.12.1", QDate(),
          "Data \"31.12.1\" nu este completa: scrieti ziua, luna si anul cu patru cifre (de exemplu 28.02.2026)."},
     };
@@ -172,6 +179,45 @@ TEST_F(DateBox, LeavingWithAnImpossibleDateIsRefusedAndTheButtonDoesNotAct)
     EXPECT_EQ(picker->date(), QDate(2026, 4, 1));
     EXPECT_EQ(edit()->text(), QStringLiteral("01.04.2026"));
     EXPECT_EQ(dialogs.texts().size(), 1); // the click's refusal only
+}
+
+// Leaving backwards is refused as leaving forwards: Shift+Tab (as the window system sends
+// it, and as Tab with Shift) neither moves the focus nor leaves the impossible date on
+// screen while the box keeps another.
+TEST_F(DateBox, ShiftTabWithAnImpossibleDateIsRefusedAsTabIs)
+{
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+        {"Tab with Shift", Qt::Key_Tab, Qt::ShiftModifier},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        dialogs.clear();
+        picker->setDate(QDate(2026, 2, 13));
+        picker->setFocus(Qt::OtherFocusReason);
+        clickAt(1);
+        type(QStringLiteral("31"));
+        QTest::keyClick(window.windowHandle(), k.key, k.modifiers); // through the window, to the focus
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Data 31.02.2026 nu exista: februarie 2026 are 28 de zile.")});
+        EXPECT_TRUE(picker->hasFocus());
+        EXPECT_EQ(edit()->text(), QStringLiteral("31.02.2026"));
+        EXPECT_EQ(picker->date(), QDate(2026, 2, 13));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(edit()->text(), QStringLiteral("13.02.2026"));
+    }
+    // With a whole date Shift+Tab takes it and goes back to the control before.
+    picker->setFocus(Qt::OtherFocusReason);
+    picker->selectAll();
+    type(QStringLiteral("01.04.2026"));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(picker->hasFocus());
+    EXPECT_EQ(picker->date(), QDate(2026, 4, 1));
+    EXPECT_EQ(edit()->text(), QStringLiteral("01.04.2026"));
 }
 
 // Backspace takes back what was typed, across the sections; Delete over the whole text

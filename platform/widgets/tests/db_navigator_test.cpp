@@ -15,6 +15,8 @@
 #include "platform/db/command.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -157,7 +159,7 @@ TEST_F(Navigator, FilterDialogFiltersBySeveralFields)
         auto& f = static_cast<FilterDialog&>(d);
         f.setValue(QStringLiteral("Cumparator"), QStringLiteral("bet"));
         f.setValue(QStringLiteral("Stare"), QStringLiteral("2"));
-        EXPECT_EQ(f.expression(), QStringLiteral("[Cumparator] = 'bet%' and [Stare] = 2"));
+        EXPECT_EQ(f.expression(), QStringLiteral("[Cumparator] like 'bet%' escape '\\' and [Stare] = 2"));
         f.accept();
     });
     nav.pressButton(NavButton::FilterDialog);
@@ -169,7 +171,7 @@ TEST_F(Navigator, FilterDialogFiltersBySeveralFields)
         auto& f = static_cast<FilterDialog&>(d);
         f.setMatch(FilterDialog::Match::Anywhere);
         f.setValue(QStringLiteral("Sediul"), QStringLiteral("O'Neil"));
-        EXPECT_EQ(f.expression(), QStringLiteral("[Sediul] = '%O''Neil%'"));
+        EXPECT_EQ(f.expression(), QStringLiteral("[Sediul] like '%O''Neil%' escape '\\'"));
         f.clearFilter();
         f.reject();
     });
@@ -188,9 +190,48 @@ TEST_F(Navigator, FilterDialogFiltersBySeveralFields)
     EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("doi")));
 }
 
-// "Exact" finds the text as typed: '%' and '*' in it are characters, not wildcards ("50%"
-// does not find "50 kg"); the other two matches still take them as wildcards.
-TEST_F(Navigator, ExactFilterTakesWildcardCharactersLiterally)
+namespace {
+
+// Fills the "Telefon" value of the open filter dialog (typed key by key, or pasted), picks
+// the match on its round mark and presses OK, all with the mouse and keys.
+void FilterTelefon(QDialog& d, const QString& value, FilterDialog::Match match, bool paste = false)
+{
+    auto* values = d.findChild<QTableWidget*>();
+    ASSERT_NE(values, nullptr);
+    int row = 0;
+    while (row < values->rowCount() && values->item(row, 0)->text() != QStringLiteral("Telefon"))
+        ++row;
+    ASSERT_LT(row, values->rowCount());
+    const QRect cell = values->visualItemRect(values->item(row, 1));
+    QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClicks(values->viewport(), value.left(1)); // typing opens the editor
+    auto* editor = values->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    if (paste) {
+        QApplication::clipboard()->setText(value);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(editor, value.mid(1));
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the editor hands its text over once its own key handling ends
+    const char* radio = match == FilterDialog::Match::Exact   ? "Exact"
+                        : match == FilterDialog::Match::Start ? "La inceput"
+                                                              : "Oriunde";
+    for (QRadioButton* b : d.findChildren<QRadioButton*>())
+        if (b->text().remove(QLatin1Char('&')) == QLatin1String(radio)) // on its round mark
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->height() / 2, b->height() / 2));
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->text().remove(QLatin1Char('&')) == QLatin1String("OK"))
+            QTest::mouseClick(b, Qt::LeftButton);
+}
+
+} // namespace
+
+// Every match finds the text as typed: '%' and '*' in it are characters, not wildcards
+// ("50%" does not find "50 kg"); "La inceput" and "Oriunde" add only their own wildcard.
+TEST_F(Navigator, FilterTakesWildcardCharactersLiterally)
 {
     db::Command(conn, "UPDATE Clienti SET Telefon = CASE Cumparator WHEN 'Alfa SRL' THEN '50%' "
                       "WHEN 'Beta Prod' THEN '50 kg' WHEN 'Betonul SA' THEN '5*' WHEN 'Delta Com' THEN '5* kg' "
@@ -206,36 +247,17 @@ TEST_F(Navigator, ExactFilterTakesWildcardCharactersLiterally)
         {"50%", FilterDialog::Match::Exact, {"Alfa SRL"}},
         {"5*", FilterDialog::Match::Exact, {"Betonul SA"}},
         {"50", FilterDialog::Match::Exact, {"Gama Serv"}},
-        {"50%", FilterDialog::Match::Start, {"Alfa SRL", "Beta Prod", "Gama Serv"}},
-        {"5*", FilterDialog::Match::Anywhere, {"Alfa SRL", "Beta Prod", "Betonul SA", "Delta Com", "Gama Serv"}},
+        {"50%", FilterDialog::Match::Start, {"Alfa SRL"}},
+        {"5*", FilterDialog::Match::Start, {"Betonul SA", "Delta Com"}},
+        {"50", FilterDialog::Match::Start, {"Alfa SRL", "Beta Prod", "Gama Serv"}},
+        {"5*", FilterDialog::Match::Anywhere, {"Betonul SA", "Delta Com"}},
+        {"%", FilterDialog::Match::Anywhere, {"Alfa SRL"}},
+        {"* k", FilterDialog::Match::Anywhere, {"Delta Com"}},
+        {"KG", FilterDialog::Match::Anywhere, {"Beta Prod", "Delta Com"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        windows.onNextModal([&](QDialog& d) {
-            auto* values = d.findChild<QTableWidget*>();
-            ASSERT_NE(values, nullptr);
-            int row = 0;
-            while (row < values->rowCount() && values->item(row, 0)->text() != QStringLiteral("Telefon"))
-                ++row;
-            ASSERT_LT(row, values->rowCount());
-            const QRect cell = values->visualItemRect(values->item(row, 1));
-            QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, cell.center());
-            QTest::keyClicks(values->viewport(), QString::fromLatin1(c.typed).left(1)); // typing opens the editor
-            auto* editor = values->viewport()->findChild<QLineEdit*>();
-            ASSERT_NE(editor, nullptr);
-            QTest::keyClicks(editor, QString::fromLatin1(c.typed).mid(1));
-            QTest::keyClick(editor, Qt::Key_Return);
-            QApplication::processEvents(); // the editor hands its text over once its own key handling ends
-            const char* radio = c.match == FilterDialog::Match::Exact   ? "Exact"
-                                : c.match == FilterDialog::Match::Start ? "La inceput"
-                                                                        : "Oriunde";
-            for (QRadioButton* b : d.findChildren<QRadioButton*>())
-                if (b->text().remove(QLatin1Char('&')) == QLatin1String(radio)) // on its round mark
-                    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->height() / 2, b->height() / 2));
-            for (QPushButton* b : d.findChildren<QPushButton*>())
-                if (b->text().remove(QLatin1Char('&')) == QLatin1String("OK"))
-                    QTest::mouseClick(b, Qt::LeftButton);
-        });
+        SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(int(c.match)));
+        windows.onNextModal([&](QDialog& d) { FilterTelefon(d, QString::fromLatin1(c.typed), c.match); });
         nav.pressButton(NavButton::FilterDialog);
         QStringList found;
         for (clients.first(); !clients.eof(); clients.next())
@@ -244,6 +266,44 @@ TEST_F(Navigator, ExactFilterTakesWildcardCharactersLiterally)
         EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
         clients.setFiltered(false);
     }
+}
+
+// A value as long as a page (pasted: the box keeps 32,767 characters of it; or 100,000
+// given to the dialog) matches nothing, at once and without a word in the log.
+TEST_F(Navigator, AFilterValueAsLongAsAPageEndsAtOnce)
+{
+    nav.setButtons({NavButton::FilterDialog});
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            // The headless platform's own note on each window shown is not the filter's.
+            if (type != QtDebugMsg && !text.contains(QLatin1String("propagateSizeHints")))
+                warnings << text.left(200);
+        });
+    const QString value = QString(QStringLiteral("0257%*")).repeated(100000 / 7 + 1).left(100000);
+    for (const FilterDialog::Match match : {FilterDialog::Match::Start, FilterDialog::Match::Anywhere}) {
+        QElapsedTimer clock;
+        clock.start();
+        windows.onNextModal([&](QDialog& d) { FilterTelefon(d, value, match, /*paste=*/true); });
+        nav.pressButton(NavButton::FilterDialog);
+        EXPECT_TRUE(clients.filtered());
+        EXPECT_TRUE(clients.isEmpty());
+        windows.onNextModal([&](QDialog& d) {
+            auto& f = static_cast<FilterDialog&>(d);
+            f.setValue(QStringLiteral("Telefon"), value);
+            f.setMatch(match);
+            f.accept();
+        });
+        nav.pressButton(NavButton::FilterDialog);
+        EXPECT_TRUE(clients.filtered());
+        EXPECT_TRUE(clients.isEmpty());
+        EXPECT_LT(clock.elapsed(), 2000);
+        clients.setFiltered(false);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').left(300).toStdString();
 }
 
 TEST_F(Navigator, LocateDialogFindsFirstAndNext)

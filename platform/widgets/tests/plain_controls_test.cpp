@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,34 @@ TEST(MonthCalendar, ChangeFollowsCodeAndClickOnlyTheUser)
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked.at(0).at(0).toDate(), QDate(2023, 5, 20));
     EXPECT_EQ(cal.date(), QDate(2023, 5, 20));
+}
+
+// The calendar goes no further than the days a book holds: from the last one (whose next
+// day is the last a stored date can write) and the first one the arrows stay put.
+TEST(MonthCalendar, KeepsToTheDaysABookHolds)
+{
+    MonthCalendar cal;
+    cal.show();
+    auto* view = cal.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(view, nullptr);
+    const struct {
+        QDate from;
+        Qt::Key key;
+        QDate to;
+    } cases[] = {
+        {QDate(9998, 12, 30), Qt::Key_Right, QDate(9998, 12, 31)},
+        {QDate(9998, 12, 31), Qt::Key_Right, QDate(9998, 12, 31)},
+        {QDate(9998, 12, 31), Qt::Key_Down, QDate(9998, 12, 31)},
+        {QDate(1900, 1, 1), Qt::Key_Left, QDate(1900, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        cal.setDate(c.from);
+        view->setFocus();
+        QTest::keyClick(view, c.key);
+        EXPECT_EQ(cal.date(), c.to) << c.from.toString(Qt::ISODate).toStdString();
+    }
+    cal.setDate(QDate(9999, 12, 31));
+    EXPECT_LE(cal.date(), QDate(9998, 12, 31));
 }
 
 TEST(CalculatorEngine, KeySequences)
