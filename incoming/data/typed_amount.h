@@ -12,5 +12,8 @@ namespace incoming {
 // The amount, rounded to 4 decimals; nullopt for text that is no plain number (letters,
 // both separators as in "1.234,50", or a value beyond what an amount can hold).
 std::optional<suite::Currency> ReadTypedAmount(const QString& text);
+// True for a plain number too large for an amount ("99999999999999999"), which
+// ReadTypedAmount refuses: the message can then say so instead of "not a number".
+bool TypedAmountTooLarge(const QString& text);
 
 } // namespace incoming

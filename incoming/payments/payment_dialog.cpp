@@ -185,7 +185,9 @@ void TfrmPlata::BitBtn2Click()
                                {QStringLiteral("Explicatii"), edExplicatii}});
     const std::optional<suite::Currency> amount = ReadTypedAmount(edSuma->text());
     if (!amount) {
-        sys::Dialogs().message(QStringLiteral("Suma platita nu este un numar: ") + edSuma->text().trimmed(),
+        sys::Dialogs().message((TypedAmountTooLarge(edSuma->text()) ? QStringLiteral("Suma platita este prea mare: ")
+                                                                     : QStringLiteral("Suma platita nu este un numar: ")) +
+                                   edSuma->text().trimmed(),
                                sys::MessageKind::Warning);
         return;
     }
