@@ -13,5 +13,8 @@ namespace suite {
 // plain number (letters, both separators as in "1.234,50", or a value beyond what an amount
 // can hold).
 std::optional<Currency> ReadTypedAmount(const QString& text);
+// True for a plain number too large for an amount ("99999999999999999"), which
+// ReadTypedAmount refuses: the message can then say so instead of "not a number".
+bool TypedAmountTooLarge(const QString& text);
 
 } // namespace suite

@@ -132,6 +132,9 @@ void TfrmAdOp::showOn(const QDate& day, qint64 nextRow)
     sheetDay->setText(QStringLiteral("Fisa din: ") + suite::DateToStr(day, dm_.fs));
     proposedRow_ = QString::number(nextRow);
     edNrcrt->setText(proposedRow_);
+    // Each opening starts a new operation: what an operation closed without adding held
+    // is gone.
+    clearOperation();
     Inchide->hide();
     justAdded_ = false;
     sys::Windows().showModeless(*this);
@@ -227,13 +230,18 @@ void TfrmAdOp::addOperation()
 
     proposedRow_ = QString::number(written + 1);
     edNrcrt->setText(proposedRow_);
+    clearOperation();
+    Inchide->show();
+    justAdded_ = true;
+    edNrAct->setFocus();
+}
+
+void TfrmAdOp::clearOperation()
+{
     for (QLineEdit* e : {edNrAct, edExplicatii, edNrAnexa})
         e->clear();
     edPlati->setText(QStringLiteral("0"));
     edIncasari->setText(QStringLiteral("0"));
-    Inchide->show();
-    justAdded_ = true;
-    edNrAct->setFocus();
 }
 
 void TfrmAdOp::written(qint64 sheetId)

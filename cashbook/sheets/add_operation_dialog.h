@@ -60,6 +60,7 @@ private:
     void addOperation();
     std::optional<OperationInput> readInput();
     void written(qint64 sheetId);
+    void clearOperation(); // the boxes of one operation emptied, its amounts 0
     void closeDialog();
 
     Tdm& dm_;

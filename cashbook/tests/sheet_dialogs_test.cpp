@@ -232,9 +232,24 @@ TEST_F(SheetDialogsTest, TheAddButtonStaysUnderThePointerAndClosingAsksForATyped
     EXPECT_TRUE(adOp->isVisible());
     EXPECT_EQ(dialogs.texts().size(), 2);
     dialogs.answer(sys::Answer::Yes);
+    type(adOp->edNrAnexa, "A7");
+    type(adOp->edIncasari, "15");
     click(adOp->Inchide);
     EXPECT_FALSE(adOp->isVisible());
     EXPECT_EQ(operations(), 2);
+
+    // The operation closed without adding it does not come back with the next one.
+    click(frm->wwDBNavigator1->customButton("wwDBNavigator1Add"));
+    ASSERT_TRUE(adOp->isVisible());
+    EXPECT_EQ(adOp->edNrcrt->text(), "3");
+    for (QLineEdit* e : {adOp->edNrAct, adOp->edNrAnexa, adOp->edExplicatii})
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    EXPECT_EQ(adOp->edIncasari->text(), "0");
+    EXPECT_EQ(adOp->edPlati->text(), "0");
+    dialogs.clear();
+    QTest::keyClick(adOp->edNrAct, Qt::Key_Escape);
+    EXPECT_FALSE(adOp->isVisible());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << "nothing typed, nothing to ask";
 }
 
 TEST_F(SheetDialogsTest, TheOpeningBalanceBoxCancelledOrNotANumberMakesNoSheet)

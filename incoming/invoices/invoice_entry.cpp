@@ -1,5 +1,6 @@
 #include "incoming/invoices/invoice_entry.h"
 
+#include "common/money_text.h"
 #include "incoming/data/supplier_balance.h"
 #include "common/typed_amount.h"
 #include "platform/db/command.h"
@@ -21,7 +22,9 @@ std::variant<QString, NewInvoice> CheckInvoiceEntry(const InvoiceEntry& e)
     if (e.number.trimmed().isEmpty() || total.isEmpty())
         return QStringLiteral("Nu ati completat Nr facturii sau aveti campuri 0!");
     if (!amount)
-        return QStringLiteral("Total factura nu este un numar: ") + total;
+        return (suite::TypedAmountTooLarge(total) ? QStringLiteral("Total factura este prea mare: ")
+                                           : QStringLiteral("Total factura nu este un numar: ")) +
+               total;
     bool digits = false;
     const double number = e.number.trimmed().toDouble(&digits);
     if (!digits)
@@ -34,6 +37,14 @@ std::variant<QString, NewInvoice> CheckInvoiceEntry(const InvoiceEntry& e)
         return QStringLiteral("Factura trebuie sa aiba o categorie: adaugati o categorie in lista si alegeti-o.");
     return NewInvoice{e.supplierId, e.categoryId, e.day, e.dueDay, number, e.series.trimmed().toUpper(), *amount,
                       e.comment};
+}
+
+QString NegativeTotalQuestion(const suite::Currency& total)
+{
+    suite::FormatSettings fs;
+    return QStringLiteral("Totalul facturii este negativ (%1): furnizorul va datora firmei aceasta suma. "
+                          "Salvati factura?")
+        .arg(suite::MoneyText(total.value(), fs));
 }
 
 qint64 StoreInvoice(db::Connection& baza, const NewInvoice& inv)

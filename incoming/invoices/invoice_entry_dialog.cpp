@@ -146,7 +146,11 @@ void TfrmINOUT::BitBtn1Click()
         sys::Dialogs().message(*refusal, sys::MessageKind::Warning);
         return; // the dialog stays open with what was typed
     }
-    const qint64 id = StoreInvoice(dm_.CNCF, std::get<NewInvoice>(checked));
+    const NewInvoice& invoice = std::get<NewInvoice>(checked);
+    if (invoice.total.count < 0 &&
+        sys::Dialogs().askYesNo(NegativeTotalQuestion(invoice.total)) != sys::Answer::Yes)
+        return;
+    const qint64 id = StoreInvoice(dm_.CNCF, invoice);
     if (id == 0) {
         sys::Dialogs().message(QStringLiteral("Furnizorul nu mai exista in baza."), sys::MessageKind::Warning);
         dm_.reloadKeeping(0, 0);

@@ -186,7 +186,9 @@ void TfrmPlata::BitBtn2Click()
                                {QStringLiteral("Explicatii"), edExplicatii}});
     const std::optional<suite::Currency> amount = suite::ReadTypedAmount(edSuma->text());
     if (!amount) {
-        sys::Dialogs().message(QStringLiteral("Suma platita nu este un numar: ") + edSuma->text().trimmed(),
+        sys::Dialogs().message((suite::TypedAmountTooLarge(edSuma->text()) ? QStringLiteral("Suma platita este prea mare: ")
+                                                                     : QStringLiteral("Suma platita nu este un numar: ")) +
+                                   edSuma->text().trimmed(),
                                sys::MessageKind::Warning);
         return;
     }

@@ -80,7 +80,7 @@ TfrmScadenta::TfrmScadenta(ReportData& data, ReportPrinting& printing, TfrmDator
     wwDBGrid1->setStretchColumn(QStringLiteral("Denumire"));
     layout->addWidget(wwDBGrid1, 1);
 
-    auto* hint = new QLabel(QStringLiteral("Cu 2bluclick puteti selecta factura pentru a-i introduce datele de achitare"), this);
+    auto* hint = new QLabel(QStringLiteral("Cu dublu click puteti selecta factura pentru a-i introduce datele de achitare"), this);
     layout->addWidget(hint);
 
     auto* bottom = new QHBoxLayout;

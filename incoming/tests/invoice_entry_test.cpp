@@ -67,6 +67,8 @@ TEST_F(InvoiceEntryTest, RefusesWhatCannotBeStoredAndKeepsNothing)
          QStringLiteral("Total factura nu este un numar: abc")},
         {{March1, March31, QStringLiteral("17"), {}, QStringLiteral("1.234,50"), {}},
          QStringLiteral("Total factura nu este un numar: 1.234,50")},
+        {{March1, March31, QStringLiteral("17"), {}, QStringLiteral("99999999999999999"), {}},
+         QStringLiteral("Total factura este prea mare: 99999999999999999")},
     };
     for (const Case& c : cases) {
         dialogs.clear();
@@ -165,6 +167,30 @@ TEST_F(InvoiceEntryTest, StoresTheInvoiceForTheChosenSupplierAndCategory)
         EXPECT_EQ(dm->CurrentInvoiceId(), id);
     }
     EXPECT_DOUBLE_EQ(baza(QStringLiteral("SELECT Sold FROM dep_Furn WHERE CODF = ?"), {beta}).toDouble(), -4691.0);
+}
+
+// A negative total makes the supplier owe the firm: it is asked first, naming that; No
+// stores nothing, Yes stores it and the supplier's balance turns to the firm's side.
+TEST_F(InvoiceEntryTest, ANegativeTotalIsAskedFirst)
+{
+    const qint64 alfa = addSupplier(QStringLiteral("Alfa"), 0);
+    addCategory(QStringLiteral("Marfa"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QString question =
+        QStringLiteral("Totalul facturii este negativ (-100,00): furnizorul va datora firmei aceasta suma. "
+                       "Salvati factura?");
+    dialogs.answer(sys::Answer::No);
+    enter({March1, March31, QStringLiteral("5"), {}, QStringLiteral("-100"), {}});
+    EXPECT_EQ(dialogs.texts(), QStringList{question});
+    EXPECT_EQ(invoices(), 0);
+
+    dialogs.clear();
+    dialogs.answer(sys::Answer::Yes);
+    enter({March1, March31, QStringLiteral("5"), {}, QStringLiteral("-100"), {}});
+    EXPECT_EQ(dialogs.texts(), QStringList{question});
+    EXPECT_EQ(invoices(), 1);
+    EXPECT_DOUBLE_EQ(baza(QStringLiteral("SELECT SumaTotala FROM FacturiIntrate")).toDouble(), -100.0);
+    EXPECT_DOUBLE_EQ(baza(QStringLiteral("SELECT Sold FROM dep_Furn WHERE CODF = ?"), {alfa}).toDouble(), 100.0);
 }
 
 // A firm without any category: the invoice is refused with what to do, so that its payment

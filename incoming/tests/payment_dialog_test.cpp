@@ -154,6 +154,8 @@ TEST_F(PaymentDialogTest, RefusalsAndClosingWithoutSaveStoreNothing)
         QString message;
     } cases[] = {
         {QStringLiteral("abc"), QStringLiteral("1"), QStringLiteral("Suma platita nu este un numar: abc")},
+        {QStringLiteral("99999999999999999"), QStringLiteral("1"),
+         QStringLiteral("Suma platita este prea mare: 99999999999999999")},
         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("Suma platita trebuie sa fie mai mare decat 0")},
         {QStringLiteral("600"), QString(), QStringLiteral("Introduceti numarul documentului de plata")},
     };

@@ -12,6 +12,7 @@
 #include "platform/widgets/spin_edit.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -271,6 +272,12 @@ TEST_F(ReportWindowsTest, ADoubleClickEntersAPaymentOnTheRowsInvoice)
     };
 
     inModal<TfrmScadenta>("AdvToolButton3Click", [&](TfrmScadenta& w) {
+        // The window says how: a double click.
+        QStringList hints;
+        for (const QLabel* l : w.findChildren<QLabel*>())
+            if (l->text().contains(QStringLiteral("selecta factura")))
+                hints << l->text();
+        EXPECT_EQ(hints, QStringList{"Cu dublu click puteti selecta factura pentru a-i introduce datele de achitare"});
         w.dt2->clickDate(QDate(2024, 3, 31));
         w.dt1->clickDate(QDate(2024, 3, 1));
         dialogs.answer(sys::Answer::No);

@@ -102,6 +102,12 @@ void ComputePriceListRow(PriceListRow& row)
     row.totalEuro = Store(R((C(row.tvaEuro) + C(row.valoareEuro)) / kScale, 4));
 }
 
+Currency PriceWithVat(Currency pret, Currency cotaTva, int decimals)
+{
+    // count x (10^6 + rate count) / 10^6 is a count: / 10^4 more gives the value.
+    return Store(R(C(pret) * (C(cotaTva) + 1e6L) / 1e10L, decimals));
+}
+
 ProductValues ComputeProductValues(double cantit, Currency pret, Currency cotaTva)
 {
     ProductValues v;

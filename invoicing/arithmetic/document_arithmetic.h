@@ -88,6 +88,9 @@ struct PriceListRow {
 // Computes the out fields from the in fields (lei values with MoneyDecimals(moneda),
 // dollar and euro values with 4 decimals). A Cantit of 0 gives Pret = ValoareLei.
 void ComputePriceListRow(PriceListRow& row);
+// The unit price with VAT of a price-list product whose price without VAT was typed:
+// Pret x (1 + cotaTVA / 100), rounded to `decimals`.
+Currency PriceWithVat(Currency pret, Currency cotaTva, int decimals);
 
 // Net to gross for the price update: values in lei, always with 2 decimals.
 struct ProductValues {

@@ -36,7 +36,7 @@ void ContractActions::wwNavButton10Click()
 {
     if (!HasRows(dm_.adoClienti))
         return;
-    if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa generati un nou contract acestui client\"?")) !=
+    if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa generati un nou contract acestui client?")) !=
         sys::Answer::Yes)
         return;
     // The new contract is the current one: its services are added right away.

@@ -316,6 +316,10 @@ void Tdm::declareDataSets()
     adoClienti.fieldDefaults(QStringLiteral("Sold")).displayFormat = QStringLiteral("0.00 lei");
     for (const char* f : {"PretUnitar", "Valoare", "ValoareTVA"})
         adoPrComandate.fieldDefaults(QString::fromUtf8(f)).displayFormat = QStringLiteral("0.00");
+    // A receipt's amount shows in cents, as in the receipts list, also while it is typed.
+    db::Field& suma = adoIncasari.fieldDefaults(QStringLiteral("Suma"));
+    suma.displayFormat = QStringLiteral("0.00");
+    suma.editFormat = QStringLiteral("0.00");
     adoNrFAct.fieldDefaults(QStringLiteral("bifat")).readOnly = true;
     db::Field& parola = Angajati.fieldDefaults(QStringLiteral("Parola"));
     parola.readOnly = true;

@@ -213,6 +213,8 @@ public:
     void adoLuniGratuiteNewRecord();
     void adoLuniGratuiteBeforePost();
     void GarantiiNewRecord();
+    // The current client's guarantees and the products of the current one, open.
+    void OpenGuarantees();
     void GarantiiBeforeDelete();
     void ProdusepeGarantiiNewRecord();
     void adoCategoriiAfterScroll();

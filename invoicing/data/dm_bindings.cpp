@@ -1,5 +1,6 @@
 // Which handler answers which dataset and field event.
 #include "invoicing/data/data_module.h"
+#include "invoicing/data/document_rules.h"
 
 namespace invoicing {
 
@@ -103,6 +104,9 @@ void Tdm::bindEvents()
                {QStringLiteral("Cantit"), QStringLiteral("cotaTVA"), QStringLiteral("PretUEuro"),
                 QStringLiteral("PretUTVA"), QStringLiteral("moneda")},
                [this](db::Field&) { adoProdSortPretValidate(); });
+    // A price without VAT typed in the list: the price with VAT and the values follow.
+    OnValidate(adoProdSort, {QStringLiteral("Pret")},
+               [this](db::Field&) { RecalcPriceListRowFromPrice(adoProdSort, MoneyDecimals); });
 
     adoSort.afterScroll = [this](db::DataSet&) { adoSortAfterScroll(); };
     adoMat.afterScroll = [this](db::DataSet&) { adoMatAfterScroll(); };

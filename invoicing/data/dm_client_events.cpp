@@ -81,19 +81,17 @@ void Tdm::adoClientiAfterScroll()
     // 5. Invoices, their lines and the client's guarantees. The open stands on the first
     //    invoice and its scroll has already read that invoice's lines, totals and
     //    receipts: reading them again here would only repeat the same statements, which
-    //    on a busy client is most of the switch.
+    //    on a busy client is most of the switch. The guarantees are open for every
+    //    client, one without invoices too: its first invoice may be made before the
+    //    list moves again, and its first guarantee then needs them.
     Reopen(adoNrFAct, QStringLiteral("pic"), clientId);
+    OpenGuarantees();
     if (!adoNrFAct.isEmpty()) {
-        Garantii.open();
-        Garantii.refresh();
-        ProdusepeGarantii.open();
         for (const char* c : {ctl::ValidateInvoice, ctl::PreviewInvoice, ctl::AddInvoiceLines})
             w.setEnabled(Window::Main, QString::fromUtf8(c), true);
         w.setEnabled(Window::Main, ctl::DeleteInvoiceLine, adoNrFAct.fieldByName(QStringLiteral("nf")).asInteger() == 0);
     } else {
         adoPrCump.close();
-        Garantii.close();
-        ProdusepeGarantii.close();
         for (const char* c : {ctl::ValidateInvoice, ctl::PreviewInvoice, ctl::AddInvoiceLines, ctl::DeleteInvoiceLine})
             w.setEnabled(Window::Main, QString::fromUtf8(c), false);
     }
@@ -268,6 +266,11 @@ void Tdm::GarantiiNewRecord()
                                 QStringLiteral(" ?")) != sys::Answer::Yes)
         return; // the empty row stays for the user to fill or cancel
 
+    // A certificate is numbered only when its products can be added: their list is open
+    // before the number is taken.
+    if (!ProdusepeGarantii.active())
+        ProdusepeGarantii.open();
+
     // Numbers run over all clients; the number is taken with the post of its row.
     db::Transaction t(cnc, db::Transaction::Mode::Write);
     const qint64 number = db::NextNumberAfterLargest(
@@ -278,7 +281,23 @@ void Tdm::GarantiiNewRecord()
     Garantii.fieldByName(QStringLiteral("Data")).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
     Garantii.post();
     t.commit();
-    ProdusepeGarantii.insert();
+    try {
+        ProdusepeGarantii.insert();
+    } catch (...) {
+        // The products cannot be started: the certificate goes again with its number.
+        IgnoreErrors([&] { Garantii.deleteRecord(); });
+        throw;
+    }
+}
+
+void Tdm::OpenGuarantees()
+{
+    if (Garantii.active())
+        Garantii.refresh();
+    else
+        Garantii.open();
+    if (!ProdusepeGarantii.active())
+        ProdusepeGarantii.open();
 }
 
 void Tdm::GarantiiBeforeDelete()

@@ -201,8 +201,23 @@ void RecalcOrderLine(db::DataSet& line, const db::DataSet& order, int& moneyDeci
     WriteLine(line, OrderLineValues(in.cantitate, in.pretUnitar, in.cotaTva, moneyDecimals));
 }
 
+namespace {
+// Set while the price list's own rule writes a row: its Pret is then the rule's, not typed.
+bool recalculatingPriceListRow = false;
+} // namespace
+
 void RecalcPriceListRow(db::DataSet& product, int& moneyDecimals)
 {
+    const bool outer = !recalculatingPriceListRow;
+    recalculatingPriceListRow = true;
+    struct Reset {
+        bool outer;
+        ~Reset()
+        {
+            if (outer)
+                recalculatingPriceListRow = false;
+        }
+    } reset{outer};
     try {
         auto f = [&product](const char* name) -> db::Field& { return product.fieldByName(QString::fromLatin1(name)); };
         PriceListRow row;
@@ -224,6 +239,22 @@ void RecalcPriceListRow(db::DataSet& product, int& moneyDecimals)
         f("ValoareEuro").setAsCurrency(row.valoareEuro);
         f("TvaEuro").setAsCurrency(row.tvaEuro);
         f("TotalEuro").setAsCurrency(row.totalEuro);
+    } catch (...) {
+        // The row keeps what was written before the error; the user sees nothing.
+    }
+}
+
+void RecalcPriceListRowFromPrice(db::DataSet& product, int& moneyDecimals)
+{
+    if (recalculatingPriceListRow)
+        return;
+    try {
+        moneyDecimals = MoneyDecimals(product.fieldByName(QStringLiteral("moneda")).asString());
+        const Currency pret = product.fieldByName(QStringLiteral("Pret")).asCurrency();
+        const Currency cota = product.fieldByName(QStringLiteral("cotaTVA")).asCurrency();
+        // The price with VAT's own rule then fills the values (and Pret, which the typed
+        // value replaces once this check returns).
+        product.fieldByName(QStringLiteral("PretUTVA")).setAsCurrency(PriceWithVat(pret, cota, moneyDecimals));
     } catch (...) {
         // The row keeps what was written before the error; the user sees nothing.
     }

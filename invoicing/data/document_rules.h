@@ -57,6 +57,9 @@ void RecalcOrderLine(db::DataSet& line, const db::DataSet& order, int& moneyDeci
 // Price-list product (adoProdSort) whose Cantit, cotaTVA, PretUEuro or PretUTVA was
 // validated. Errors are swallowed.
 void RecalcPriceListRow(db::DataSet& product, int& moneyDecimals);
+// The same product whose Pret (without VAT) was typed: its PretUTVA follows from it, and
+// with it the values as above; the Pret typed is kept. Errors are swallowed.
+void RecalcPriceListRowFromPrice(db::DataSet& product, int& moneyDecimals);
 // Net to gross on the current row of adoPr (in edit), for the price update: ValoareLei,
 // TVA and TotalLei from Cantit, Pret and cotaTVA, always in lei with 2 decimals.
 void RecalcProductValues(db::DataSet& product, int& moneyDecimals);

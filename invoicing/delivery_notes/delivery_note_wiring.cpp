@@ -30,6 +30,7 @@ DeliveryNotes::~DeliveryNotes() = default;
 
 void DeliveryNotes::install(TfrmMain& main)
 {
+    main_ = &main;
     auto plug = [&](const char* handler, void (DeliveryNotes::*f)()) {
         main.setAction(QString::fromUtf8(handler), [this, f] { widgets::RunGuarded([this, f] { (this->*f)(); }); });
     };
@@ -71,7 +72,9 @@ void DeliveryNotes::Copy1Click()
 {
     if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa emiteti aviz din aceasta factura?")) != sys::Answer::Yes)
         return;
-    CopyInvoiceToDeliveryNote(dm_, buffer_);
+    if (!CopyInvoiceToDeliveryNote(dm_, buffer_) || !main_)
+        return;
+    main_->showNewDeliveryNote(ValueOf(dm_.adoNrProf, QStringLiteral("id")));
 }
 
 } // namespace invoicing

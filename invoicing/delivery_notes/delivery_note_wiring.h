@@ -37,6 +37,7 @@ public:
 private:
     Tdm& dm_;
     LineBuffer& buffer_;
+    TfrmMain* main_ = nullptr; // the window installed on
     std::unique_ptr<TfrmProfNoua> frmProfNoua_;
     std::unique_ptr<TfrmDetaliiAviz> frmDetaliiAviz_;
 };

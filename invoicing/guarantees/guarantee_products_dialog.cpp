@@ -14,6 +14,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,12 +118,16 @@ TfrmProdFactura::TfrmProdFactura(Tdm& dm, QWidget* parent) : QDialog(parent), dm
 
     BitBtn2 = new QPushButton(QStringLiteral("Adauga"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setDefault(true);
+    BitBtn2->setAutoDefault(false); // Enter is the dialog's own (keyPressEvent)
     connect(BitBtn2, &QPushButton::clicked, this, [this] { widgets::RunGuarded([this] { BitBtn2Click(); }); });
     BitBtn1 = new QPushButton(QStringLiteral("Inchide"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { close(); });
+
+    connect(edG, &QLineEdit::textEdited, this, [this] { justAdded_ = false; });
+    connect(wwDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { justAdded_ = false; });
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Garantie oferita [luni]"), edG);
@@ -145,7 +151,19 @@ void TfrmProdFactura::FormCreate()
 
 void TfrmProdFactura::BitBtn2Click()
 {
-    AddGuaranteeProduct(dm_, edG->text(), edC->text());
+    justAdded_ = AddGuaranteeProduct(dm_, edG->text(), edC->text());
+}
+
+void TfrmProdFactura::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept();
+        if (!justAdded_)
+            widgets::RunGuarded([this] { BitBtn2Click(); });
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TfrmProdFactura::FormClose()

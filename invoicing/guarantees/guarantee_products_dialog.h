@@ -5,6 +5,7 @@
 // removes the product rows left with neither name nor code.
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,10 +45,14 @@ public:
 
 protected:
     void done(int r) override;
+    // Enter adds the line selected, once: after a product was added it waits for another
+    // line or other months (a click on "Adauga" still adds the same line again).
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     Tdm& dm_;
     bool closing_ = false;
+    bool justAdded_ = false; // a product was added and neither the line nor the months changed
 };
 
 } // namespace invoicing

@@ -60,7 +60,7 @@ void Orders::wwDBNavigator11ButtonClick()
     if (!HasRows(dm_.adoClienti))
         return;
     const QString client = ValueOf(dm_.adoClienti, QStringLiteral("Cumparator")).toString();
-    if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa adaugati o comanda noua clientului") + client +
+    if (sys::Dialogs().askYesNo(QStringLiteral("Doriti sa adaugati o comanda noua clientului ") + client +
                                 QStringLiteral("?")) != sys::Answer::Yes)
         return;
     const QDateTime now = main_ ? main_->now() : QDateTime::currentDateTime();

@@ -107,24 +107,25 @@ namespace {
 // Each currency totals on its own: lei first, then the others, each by date.
 const QString kByCurrencyThenDate =
     QStringLiteral("Order By (F.moneda is null or F.moneda <> 'RON'), F.moneda, F.data");
+
+// The unpaid documents with what their receipts brought in and what is still owed, as the
+// client's balance counts them.
+const QString kUnpaidColumns = QStringLiteral(
+    "Select F.nf, F.data, F.Valoare, F.ValoareTVA, F.Total, F.moneda, C.Cumparator, C.CUI, "
+    "ROUND(COALESCE((Select Sum(I.Suma) from Incasari I Where I.id_act = F.id), 0), 4) As Incasat, "
+    "ROUND(COALESCE(F.Total, 0) - COALESCE((Select Sum(I.Suma) from Incasari I Where I.id_act = F.id), 0), 4) "
+    "As Rest "
+    "from Facturi F Inner Join Clienti C On C.id = F.id_cump ");
 } // namespace
 
 QString UnpaidInvoicesSql()
 {
-    return QStringLiteral(
-               "Select F.nf, F.data, F.Valoare, F.ValoareTVA, F.Total, F.moneda, C.Cumparator, C.CUI "
-               "from Facturi F Inner Join Clienti C On C.id = F.id_cump "
-               "Where F.Achitata = 0 and F.bifat = 0 and F.nf <> 0 ") +
-           kByCurrencyThenDate;
+    return kUnpaidColumns + QStringLiteral("Where F.Achitata = 0 and F.bifat = 0 and F.nf <> 0 ") + kByCurrencyThenDate;
 }
 
 QString UnpaidProformasSql()
 {
-    return QStringLiteral(
-               "Select F.nf, F.data, F.Valoare, F.ValoareTVA, F.Total, F.moneda, C.Cumparator, C.CUI "
-               "from Facturi F Inner Join Clienti C On C.id = F.id_cump "
-               "Where F.Achitata = 0 and F.bifat = 0 and F.nf = 0 ") +
-           kByCurrencyThenDate;
+    return kUnpaidColumns + QStringLiteral("Where F.Achitata = 0 and F.bifat = 0 and F.nf = 0 ") + kByCurrencyThenDate;
 }
 
 QString ClientListFilterText(const QString& caption, int position, const QString& serviceCode)

@@ -48,7 +48,8 @@ ReportStatement SemesterInvoicesStatement(const MonthSpan& months, int year, con
 QString SemesterPeriodText(const MonthSpan& months, const QString& yearText);
 
 // Unpaid, not cancelled invoices (or proformas) of every client, with their currency:
-// lei first, then each other currency, by date within each (every currency has its total).
+// lei first, then each other currency, by date within each (every currency has its total);
+// each with what its receipts brought in (`Incasat`) and what is still owed (`Rest`).
 QString UnpaidInvoicesSql();
 QString UnpaidProformasSql();
 // The title of each list.

@@ -101,19 +101,21 @@ void TNomenclatoare::buildPriceListPage(QWidget* page)
     products->layout()->addWidget(wwDBGrid1);
     layout->addWidget(products, 3);
 
-    // A new product also opens the price list for editing (the navigators themselves
-    // put the focus into their grids).
-    wwDBNavigator1->beforeAction = [this](NavButton b) {
-        if (b == NavButton::Insert)
-            wwDBNavigator1ButtonClick();
-    };
+    // A new category, sub-category or product also opens the price list for editing (the
+    // navigators themselves put the focus into their grids): an empty price list is begun
+    // with "+" alone.
+    for (widgets::DBNavigator* n : {wwDBNavigator15, wwDBNavigator5, wwDBNavigator1})
+        n->beforeAction = [this](NavButton b) {
+            if (b == NavButton::Insert && !priceListEditing_)
+                wwDBNavigator1ButtonClick();
+        };
 
     // Categories and sub-categories keep their order; all three are read only until
-    // "Modifica in tabel".
+    // "Modifica in tabel" (or a "+"), and until then their navigators offer only "+".
     wwDBGrid10->onTitleButtonClick = nullptr;
     wwDBGrid5->onTitleButtonClick = nullptr;
-    wwDBNavigator15->setEnabled(false);
-    wwDBNavigator5->setEnabled(false);
+    wwDBNavigator15->setButtons({NavButton::Insert});
+    wwDBNavigator5->setButtons({NavButton::Insert});
     wwDBNavigator6->setEnabled(false);
 }
 
@@ -122,6 +124,8 @@ void TNomenclatoare::wwDBNavigator1ButtonClick()
     priceListEditing_ = true;
     for (widgets::DBGrid* g : {wwDBGrid10, wwDBGrid5, wwDBGrid1})
         g->setReadOnly(false);
+    for (widgets::DBNavigator* n : {wwDBNavigator15, wwDBNavigator5})
+        n->setButtons({NavButton::Insert, NavButton::Delete, NavButton::Post, NavButton::Cancel});
     for (widgets::DBNavigator* n : {wwDBNavigator15, wwDBNavigator6, wwDBNavigator5, wwDBNavigator1})
         n->setEnabled(true);
 }

@@ -2,8 +2,9 @@
 
 #include "invoicing/data/data_module.h"
 #include "invoicing/shell/operator_passwords.h"
-#include "platform/widgets/typed_edit.h"
+#include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"
+#include "platform/widgets/typed_edit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -83,9 +84,13 @@ void TfrmPswd::FormActivate()
 
 bool AskAccessCode(TfrmPswd& dialog, const QString& storedHash)
 {
-    // Which button closed the dialog does not matter: only the code typed does.
-    sys::Windows().showModal(dialog);
-    return AccessCodeAccepted(storedHash, dialog.edParola->text());
+    // Which button closed the dialog does not matter: only the code typed does. A wrong
+    // code confirmed with OK is told; a dialog closed is the user giving up.
+    const int result = sys::Windows().showModal(dialog);
+    const bool granted = AccessCodeAccepted(storedHash, dialog.edParola->text());
+    if (!granted && result == QDialog::Accepted)
+        sys::Dialogs().message(WrongAccessCodeText, sys::MessageKind::Warning);
+    return granted;
 }
 
 QString StoredAccessCode(const db::DataSet& adoSetari)

@@ -32,8 +32,11 @@ private:
 extern TfrmPswd* frmPswd;
 
 // Shows the dialog modally and, whichever button closed it, compares the code typed
-// with the stored access code (`storedHash`, the setting's hash).
+// with the stored access code (`storedHash`, the setting's hash). A wrong code confirmed
+// with OK (or Enter) shows WrongAccessCodeText.
 bool AskAccessCode(TfrmPswd& dialog, const QString& storedHash);
+inline const QString WrongAccessCodeText =
+    QStringLiteral("Codul de acces nu este corect. Operatia nu a fost efectuata.");
 
 // The access code's hash kept in the settings row `CodAcces` (empty when the row or
 // the dataset is missing, which stands for the default code).

@@ -76,6 +76,9 @@ public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // The text shown by a control whose window is not available yet.
     static QString NotAvailableText();
+    // The page "Avize de insotire" with the delivery note `id` just made selected; its
+    // lists show from now on, whatever the free-invoice setting.
+    void showNewDeliveryNote(const QVariant& id);
 
     // ---- Private state of the window ------------------------------------------------
     widgets::TitleSort sorting;               // SortFieldName, SortAscending
@@ -245,6 +248,7 @@ private:
     QSplitter* split_ = nullptr;
     bool activating_ = false;
     bool ignoreNextActivation_ = false;
+    bool deliveryNoteMade_ = false; // a delivery note was made here: its lists show
     bool noClientSaid_ = false; // "Nu aveti nici un client in baza!" was shown for this empty database
 };
 

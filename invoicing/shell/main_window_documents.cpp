@@ -500,11 +500,24 @@ void TfrmMain::AdvPageControl1Change()
 
 void TfrmMain::showOrderAndDeliveryLists()
 {
-    // Orders and delivery notes are kept only by firms that do not issue free invoices.
+    // Orders and delivery notes are kept only by firms that do not issue free invoices;
+    // a delivery note made from an invoice shows all the same.
     const bool shown = contractMode();
-    for (QWidget* w : std::initializer_list<QWidget*>{wwDBGrid11, wwDBGrid12, wwDBNavigator11, wwDBNavigator12,
-                                                      wwDBGrid2, wwDBGrid5, wwDBNavigator4, wwDBNavigator5})
+    for (QWidget* w : std::initializer_list<QWidget*>{wwDBGrid11, wwDBGrid12, wwDBNavigator11, wwDBNavigator12})
         w->setVisible(shown);
+    for (QWidget* w : std::initializer_list<QWidget*>{wwDBGrid2, wwDBGrid5, wwDBNavigator4, wwDBNavigator5})
+        w->setVisible(shown || deliveryNoteMade_);
+}
+
+void TfrmMain::showNewDeliveryNote(const QVariant& id)
+{
+    deliveryNoteMade_ = true;
+    if (AdvPageControl1->activePageIndex() != ctl::DeliveryNotePage)
+        AdvPageControl1->setActivePageIndex(ctl::DeliveryNotePage); // the page change reads the notes again
+    else
+        showOrderAndDeliveryLists();
+    if (dm_ && HasRows(dm_->adoNrProf))
+        dm_->adoNrProf.locate(QStringLiteral("id"), {id});
 }
 
 } // namespace invoicing

@@ -91,7 +91,10 @@ TEST_F(DeleteClientTest, WrongCodeNoOrEmptyListDeleteNothing)
         if (c.asked)
             dialogs.answer(sys::Answer::No);
         deleteCurrent(c.code);
-        EXPECT_EQ(dialogs.texts().size(), c.asked ? 1 : 0);
+        // A wrong code is told; the right one leads to the question.
+        EXPECT_EQ(dialogs.texts().size(), 1);
+        if (!c.asked)
+            EXPECT_EQ(dialogs.texts(), QStringList{WrongAccessCodeText});
         EXPECT_EQ(suite->count("Clienti"), 3);
     }
 

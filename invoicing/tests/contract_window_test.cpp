@@ -95,7 +95,7 @@ protected:
 
 TEST_F(ContractWindowTest, ToolbarContractNouCreatesTheContractAndAddsAServiceFromThePriceList)
 {
-    dialogs.answer(sys::Answer::Yes); // "Doriti sa generati un nou contract acestui client"?"
+    dialogs.answer(sys::Answer::Yes);
     windows.onNextModal([](QDialog& d) {
         auto& nou = static_cast<TfrmContractNou&>(d);
         // Today, and the same day next year (29 February has none).
@@ -115,6 +115,7 @@ TEST_F(ContractWindowTest, ToolbarContractNouCreatesTheContractAndAddsAServiceFr
     });
     click(frmMain->Button1);
 
+    EXPECT_EQ(dialogs.texts().value(0), "Doriti sa generati un nou contract acestui client?");
     EXPECT_EQ(frmMain->AdvPageControl1->activePageIndex(), 2);
     EXPECT_EQ(dialogs.texts().last(), "Serviciu adaugat pe contract");
     EXPECT_EQ(suite->scalar("select count(*) from Contracte where id_cump = 1").toInt(), 2);
@@ -288,7 +289,7 @@ TEST_F(ContractWindowTest, TheClientMenusMassRunBillsTickedClientsAsProformasAft
         << dialogs.texts().last().toStdString();
     EXPECT_TRUE(dm->adoClienti.filtered());
 
-    // A wrong code ends the action without a word and without a document.
+    // A wrong code ends the action, saying so, without a document.
     windows.onNextModal([this](QDialog&) {
         pswd->edParola->clear();
         QTest::keyClicks(pswd->edParola, "gresit");
@@ -296,7 +297,7 @@ TEST_F(ContractWindowTest, TheClientMenusMassRunBillsTickedClientsAsProformasAft
     });
     dialogs.clear();
     choose(rightClickRow(frmMain->wwDBGrid3, 0), "Decablari");
-    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{WrongAccessCodeText});
     EXPECT_EQ(suite->count("Facturi"), before + 2);
 }
 

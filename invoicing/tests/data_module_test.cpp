@@ -41,8 +41,9 @@ TEST_F(DataModuleTest, ClientChangeReloadsTheClientsDocuments)
         // A numbered invoice: no line can be deleted. The client change offers its receipt's
         // buttons whatever the receipt's number (moving to the receipt decides again).
         {"BETA SRL", 1, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1},
-        // No invoice: lines, receipts and guarantees are closed, their buttons off.
-        {"GAMMA SRL", 0, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0},
+        // No invoice: lines and receipts are closed, their buttons off; the guarantees stay
+        // open (empty), ready for the guarantee of an invoice made before the list moves.
+        {"GAMMA SRL", 0, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0},
     };
     for (const Expect& e : cases) {
         SCOPED_TRACE(e.client);
@@ -107,7 +108,7 @@ TEST(DataModuleStart, WithNoClientEveryDocumentListStaysEmpty)
     EXPECT_TRUE(dm.adoNrFAct.isEmpty());
     EXPECT_FALSE(dm.adoPrCump.active());
     EXPECT_FALSE(dm.adoIncasari.active());
-    EXPECT_FALSE(dm.Garantii.active());
+    EXPECT_TRUE(dm.Garantii.isEmpty()); // open for the first client's first guarantee, empty
     for (const char* c : {ctl::ValidateInvoice, ctl::PreviewInvoice, ctl::AddInvoiceLines, ctl::DeleteInvoiceLine,
                           ctl::ValidateReceipt, ctl::PreviewReceipt})
         EXPECT_EQ(windows.mainEnabled(c), 0) << c;

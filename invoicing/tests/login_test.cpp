@@ -154,6 +154,7 @@ TEST(Login, NoOperatorAdmitsOnlyAnEmptyPassword)
 TEST(AccessCode, OnlyTheStoredCodeLetsTheActionGoOnWhicheverButtonClosed)
 {
     sys::TestWindows windows;
+    sys::TestDialogs dialogs;
     TfrmPswd dialog;
     const QString wexo = HashSecret("wexo");
     const QString changed = HashSecret("alt cod");
@@ -181,15 +182,26 @@ TEST(AccessCode, OnlyTheStoredCodeLetsTheActionGoOnWhicheverButtonClosed)
         {changed, "wexo", false, false},
     };
     for (const Case& c : cases) {
+        dialogs.clear();
         typeAndClose(c.typed, c.closeButton ? dialog.BitBtn2 : dialog.BitBtn1);
         EXPECT_EQ(AskAccessCode(dialog, c.stored), c.granted) << c.typed << (c.closeButton ? " closed" : " OK");
+        // A wrong code confirmed with OK is told, in Romanian; the access stays refused.
+        EXPECT_EQ(dialogs.texts(), c.granted ? QStringList{}
+                                             : QStringList{"Codul de acces nu este corect. Operatia nu a fost efectuata."})
+            << c.typed;
     }
+    // Closed without a code: the user gave up, nothing to tell.
+    dialogs.clear();
+    typeAndClose("", dialog.BitBtn2);
+    EXPECT_FALSE(AskAccessCode(dialog, wexo));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 // The code box is the dialog's only box: Enter there presses OK; Escape closes the dialog.
 TEST(AccessCode, EnterInTheCodeBoxPressesOkAndEscapeCloses)
 {
     sys::TestWindows windows;
+    sys::TestDialogs dialogs;
     TfrmPswd dialog;
     windows.onNextModal([&](QDialog&) {
         QTest::keyClicks(dialog.edParola, "wexo");

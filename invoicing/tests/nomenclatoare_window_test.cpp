@@ -362,12 +362,16 @@ TEST_F(NomenclatoareTest, PriceListBecomesEditableOnlyWithModificaInTabelAndStoc
         if (g->isVisible() && g->model()->rowCount() > 0)
             sys::ExpectTypedKeyChangesNothing(g, g->fieldNames().first());
     }
-    EXPECT_FALSE(window->wwDBNavigator15->isEnabled());
+    // Categories and sub-categories offer only "+" until then.
+    for (widgets::DBNavigator* n : {window->wwDBNavigator15, window->wwDBNavigator5})
+        for (const widgets::NavButton b : {widgets::NavButton::Delete, widgets::NavButton::Post, widgets::NavButton::Cancel})
+            EXPECT_FALSE(n->button(b)->isVisible()) << n->objectName().toStdString();
     EXPECT_FALSE(window->wwDBNavigator6->isEnabled());
 
     window->wwDBNavigator1->pressButton(QStringLiteral("ModificaInTabel"));
     for (widgets::DBGrid* g : {window->wwDBGrid10, window->wwDBGrid5, window->wwDBGrid1})
         EXPECT_FALSE(g->isReadOnly());
+    EXPECT_TRUE(window->wwDBNavigator15->button(widgets::NavButton::Delete)->isVisible());
     for (widgets::DBNavigator* n :
          {window->wwDBNavigator15, window->wwDBNavigator5, window->wwDBNavigator6, window->wwDBNavigator1})
         EXPECT_TRUE(n->isEnabled());
@@ -838,6 +842,54 @@ TEST_F(NomenclatoareTest, FirstSubCategoryTakesProductsAtOnceAndTheyStartInLei)
     dm.adoProdSort.fieldByName("moneda").setAsString(QStringLiteral("EURO"));
     dm.adoProdSort.post();
     EXPECT_DOUBLE_EQ(stored("ValoareLei"), 20.3277);
+}
+
+// A new shop's empty price list is begun with the categories' "+", no "Modifica in tabel"
+// first; a price without VAT typed into the products list fills the price with VAT and
+// the values: 84,03 at 19 % is 99,9957, so 100,00 with VAT, of which 100 / 1,19 = 84,03
+// value and 15,97 VAT.
+TEST_F(NomenclatoareTest, AnEmptyPriceListIsBegunWithPlusAndATypedPriceFillsTheValues)
+{
+    Exec(QStringLiteral("update Setari set cotaTVA = 19"));
+    dm.adoSetari.requery();
+    Exec(QStringLiteral("delete from ListaProduse"));
+    Exec(QStringLiteral("delete from Sortimente"));
+    Exec(QStringLiteral("delete from Categorii"));
+    dm.adoCategorii.requery();
+    ShowPage(TNomenclatoare::PagePriceList);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto type = [](const QString& text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+
+    QToolButton* newCategory = window->wwDBNavigator15->button(widgets::NavButton::Insert);
+    ASSERT_TRUE(newCategory->isVisible() && newCategory->isEnabled());
+    QTest::mouseClick(newCategory, Qt::LeftButton);
+    type(QStringLiteral("Echipamente"));
+    QTest::mouseClick(window->wwDBNavigator5->button(widgets::NavButton::Insert), Qt::LeftButton);
+    type(QStringLiteral("Routere"));
+    QTest::mouseClick(window->wwDBNavigator1->button(widgets::NavButton::Insert), Qt::LeftButton);
+    ASSERT_EQ(dm.adoProdSort.state(), db::DataSetState::Insert) << dialogs.texts().join('\n').toStdString();
+    sys::TypeIntoCell(window->wwDBGrid1, 0, QStringLiteral("DenPr"), QStringLiteral("Router"));
+    sys::TypeIntoCell(window->wwDBGrid1, 0, QStringLiteral("Pret"), QStringLiteral("84,03"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(Scalar(QStringLiteral("select count(*) from ListaProduse where DenPr = 'Router'")).toInt(), 1)
+        << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dm.adoProdSort.state(), db::DataSetState::Browse);
+    auto stored = [&](const char* column) {
+        return Scalar(QStringLiteral("select %1 from ListaProduse where DenPr = 'Router'").arg(column)).toDouble();
+    };
+    EXPECT_DOUBLE_EQ(stored("Pret"), 84.03);
+    EXPECT_DOUBLE_EQ(stored("PretUTVA"), 100.0);
+    EXPECT_DOUBLE_EQ(stored("TotalLei"), 100.0);
+    EXPECT_DOUBLE_EQ(stored("ValoareLei"), 84.03);
+    EXPECT_DOUBLE_EQ(stored("TVA"), 15.97);
+    EXPECT_EQ(window->wwDBGrid1->cellText(0, QStringLiteral("TotalLei")), "100,00");
 }
 
 TEST_F(NomenclatoareTest, StatisticsFollowThePickedStartDateOnEveryShowOfTheWindow)

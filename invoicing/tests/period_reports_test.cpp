@@ -366,21 +366,27 @@ TEST_F(PeriodReportsTest, SemesterYearBoxShowsTheCurrentYearEachTimeTheWindowIsA
 TEST_F(PeriodReportsTest, UnpaidListsTakeUnpaidInvoicesOrProformasOfEveryClient)
 {
     suite->exec("UPDATE Facturi SET Achitata = 1 WHERE id = 2; UPDATE Facturi SET bifat = NULL WHERE id = 12;");
+    // Number 11 (59,50) partly paid: 50,00 of it received.
+    suite->exec("INSERT INTO Incasari (id, id_act, ModPlata, NrChit, Suma) VALUES (9, 14, 'CHITANTA FISCALA', 13, 50)");
     struct Case {
         const char* entry;
         QList<int> ids;
         const char* title;
         QStringList currencies; // of each row, in the list's order
-        QStringList totals;     // one line per currency: its count, value, VAT and total
+        QStringList owed;       // what each row still owes: its total less its receipts
+        QStringList totals;     // one line per currency: its count, value, VAT, total and still owed
     };
     // Number 5 is paid, 9 has no cancelled mark at all, 8 and the April proforma are cancelled.
-    // Lei first, then euro; each currency adds up on its own (59,50 + 59,50; 47,60).
+    // Lei first, then euro; each currency adds up on its own (59,50 + 59,50; 47,60). Number 7
+    // was paid whole by its 59,50, number 11 owes 59,50 - 50,00 = 9,50; the proformas owe
+    // 0 - 20,00 and 238,00 - 100,00.
     const Case cases[] = {
         {"Utile > Raport facturi neachitate", {4, 14, 13}, "FACTURI NEACHITATE", {"RON", "RON", "EURO"},
-         {"Total neachitate RON (2 documente)", "100,00", "19,00", "119,00",
-          "Total neachitate EURO (1 documente)", "40,00", "7,60", "47,60"}},
-        {"Utile > Proforme neachitate", {3, 1}, "PROFORME NEACHITATE", {"RON", "RON"},
-         {"Total neachitate RON (2 documente)", "200,00", "38,00", "238,00"}},
+         {"0,00", "9,50", "47,60"},
+         {"Total neachitate RON (2 documente)", "100,00", "19,00", "119,00", "9,50",
+          "Total neachitate EURO (1 document)", "40,00", "7,60", "47,60", "47,60"}},
+        {"Utile > Proforme neachitate", {3, 1}, "PROFORME NEACHITATE", {"RON", "RON"}, {"-20,00", "138,00"},
+         {"Total neachitate RON (2 documente)", "200,00", "38,00", "238,00", "118,00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -398,19 +404,22 @@ TEST_F(PeriodReportsTest, UnpaidListsTakeUnpaidInvoicesOrProformasOfEveryClient)
         EXPECT_TRUE(pages.contains("la data de 20.08.2024"));
         // Its own title; every row shows its currency; each currency has its own total
         // line, and no total adds two currencies together.
-        QStringList titles, currencies, totals;
+        QStringList titles, currencies, owed, totals;
         for (const QString& line : pages.split('\n')) {
             const QString item = line.trimmed();
             if (item.startsWith(QStringLiteral("text Titlu ")))
                 titles << item.section('"', 1, 1);
             if (item.startsWith(QStringLiteral("text C5 ")))
                 currencies << item.section('"', 1, 1);
-            for (const char* name : {"TotCap", "TotVal", "TotTva", "TotTot"})
+            if (item.startsWith(QStringLiteral("text C9 ")))
+                owed << item.section('"', 1, 1).trimmed();
+            for (const char* name : {"TotCap", "TotVal", "TotTva", "TotTot", "TotRest"})
                 if (item.startsWith(QStringLiteral("text %1 ").arg(Text(name))))
                     totals << item.section('"', 1, 1).trimmed();
         }
         EXPECT_EQ(titles, QStringList{Text(c.title)});
         EXPECT_EQ(currencies, c.currencies);
+        EXPECT_EQ(owed, c.owed);
         QStringList expected;
         for (const QString& t : c.totals)
             expected << t.trimmed();

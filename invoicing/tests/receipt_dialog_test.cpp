@@ -106,6 +106,36 @@ TEST_F(ReceiptDialogTest, RefusedSaveKeepsTheDialogAndOneReceipt)
     EXPECT_EQ(stored("select Datachitantei from Incasari where id_act = 5").toString().left(10), "2024-04-03");
 }
 
+// The amount shows in cents as everywhere else; an amount that is not a number, saved at
+// once, is told once, the message box taking the focus from the box included.
+TEST_F(ReceiptDialogTest, TheAmountShowsInCentsAndOneThatIsNoNumberIsToldOnce)
+{
+    runner.onNextModal([&](QDialog& d) {
+        TfrmChitanta& f = Form(d);
+        EXPECT_EQ(f.edSuma->text(), "100,00");
+        Type(f.edSuma, "472,3");
+        EXPECT_EQ(f.edSuma->text(), "472,30");
+        f.edAdresa->setFocus();
+        EXPECT_EQ(f.edSuma->text(), "472,30");
+
+        f.edSuma->setFocus();
+        f.edSuma->selectAll();
+        QTest::keyClicks(f.edSuma, "abc");
+        dialogs.clear();
+        Save(f);
+        QWidget messageBox; // takes the focus as it shows, and gives it back
+        messageBox.show();
+        sys::Activate(&messageBox);
+        messageBox.hide();
+        sys::Activate(&d);
+        EXPECT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join('\n').toStdString();
+        EXPECT_TRUE(d.isVisible());
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton); // "Iesire"
+    });
+    showDialog();
+    EXPECT_EQ(suite->count("Incasari", "id_act = 5"), 0);
+}
+
 // "Iesire" drops the receipt; Escape closes and leaves it pending in the receipts list.
 TEST_F(ReceiptDialogTest, IesireDropsTheReceiptEscapeLeavesItPending)
 {

@@ -76,6 +76,12 @@ void DBEdit::focusInEvent(QFocusEvent* e)
 void DBEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    // The window giving way to another (a message box, another program) or a popup opening
+    // is not the user leaving the box: the text stays as typed and is written when the box
+    // is left or the row saved. A refused value is then told once, not again by the very
+    // message box that tells it.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
     if (link_->modified())
         link_->commit();
     else
