@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <cmath>
 #include <optional>
 
 namespace widgets {
@@ -55,6 +56,8 @@ namespace {
 
 // The rows whose content a column's fitted width follows (those around the top of the list).
 constexpr int kFitRows = 64;
+// The texts a column remembers the width of; past that it starts afresh.
+constexpr int kRememberedTexts = 2048;
 
 bool IsCtrlTab(const QKeyEvent& key)
 {
@@ -211,8 +214,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(false);
-    // Columns fit the content of about a screen of rows: measuring a long list's first
-    // thousand rows (Qt's default) on every re-read cost more than reading them.
+    // A column's size hint measures as many rows as the fitting does (Qt's default is a
+    // thousand, more than reading them costs).
     horizontalHeader()->setResizeContentsPrecision(kFitRows);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -244,11 +247,24 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
             appliedSignature_ = signature;
         }
         updateFooter();
+        measured_ = false;
         fitColumnsToRoom();
     });
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { updateFooter(); });
-    // Rows read in the background after the list showed: totals and counts follow them.
-    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { updateFooter(); });
+    // A cursor move or a typed value: only the current row's text can have changed (the
+    // others change with a re-read), so only that row is measured again.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
+        updateFooter();
+        rowChanged_ = true;
+        fitTimer_.start();
+    });
+    // Rows read in the background after the list showed: totals and counts follow them,
+    // and the fitting when they come among the rows it measures.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+        updateFooter();
+        if (content_.empty() || content_.front().rows.size() < size_t(kFitRows))
+            measured_ = false;
+        fitTimer_.start();
+    });
     // A scroll area gives the menu's position in its viewport's coordinates already.
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { openContextMenu(pos); });
     // A user's resize or move is written a moment after the last change (a drag resizes
@@ -256,23 +272,25 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
     layoutTimer_.setSingleShot(true);
     layoutTimer_.setInterval(500);
     connect(&layoutTimer_, &QTimer::timeout, this, [this] { saveLayout(); });
-    auto layoutChanged = [this] {
-        footer_->update();
-        if (!layoutKey_.isEmpty() && !following_)
-            layoutTimer_.start();
-    };
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, layoutChanged);
     fitTimer_.setSingleShot(true);
     fitTimer_.setInterval(0);
     connect(&fitTimer_, &QTimer::timeout, this, [this] { fitColumnsToRoom(); });
     // Only a user's drag resizes an interactive column; a stretch column (or a stretched
-    // last one) follows the grid.
+    // last one) follows the grid. What the user changed is kept for the user; the grid's
+    // own widths are not (they follow the window and the rows).
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
-        if (!following_ && !followsTheGrid(logical))
-            userSized_ = true;
+        footer_->update();
+        if (following_ || followsTheGrid(logical))
+            return;
+        userSized_ = true;
+        if (!layoutKey_.isEmpty())
+            layoutTimer_.start();
     });
-    connect(model_, &QAbstractItemModel::rowsInserted, &fitTimer_, qOverload<>(&QTimer::start));
-    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, layoutChanged);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+        footer_->update();
+        if (!layoutKey_.isEmpty() && !following_)
+            layoutTimer_.start();
+    });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
     updateEditTriggers();
 }
@@ -290,6 +308,25 @@ void DBGrid::hideEvent(QHideEvent* e)
         saveLayout();
     }
     QTableView::hideEvent(e);
+}
+
+void DBGrid::showEvent(QShowEvent* e)
+{
+    QTableView::showEvent(e);
+    // The columns fit when the grid first shows, and again if it was re-read while hidden.
+    if (fitDeferred_)
+        fitColumnsToRoom();
+}
+
+void DBGrid::changeEvent(QEvent* e)
+{
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        content_.clear(); // widths measured in the old font
+        advances_[0].clear();
+        advances_[1].clear();
+        measured_ = false;
+    }
 }
 
 void DBGrid::setDataSource(DataSource* source)
@@ -491,6 +528,8 @@ void DBGrid::applyColumnWidths()
 {
     following_ = true;
     givenWidths_.clear();
+    content_.clear(); // the columns' measures went with them
+    measured_ = false;
     const auto& columns = model_->columns();
     for (int i = 0; i < columns.size(); ++i) {
         int chars = columns[i].width;
@@ -531,18 +570,121 @@ void DBGrid::setStretchColumn(const QString& fieldName)
 
 void DBGrid::fitColumnsToRoom()
 {
+    if (userSized_ || int(givenWidths_.size()) != model_->columnCount())
+        return;
+    // A hidden grid (a page not shown, a window not open yet) fits when it shows.
+    if (!isVisible()) {
+        fitDeferred_ = true;
+        return;
+    }
+    fitDeferred_ = false;
+    if (!measured_)
+        measureContent();
+    else if (rowChanged_)
+        measureCurrentRow();
+    rowChanged_ = false;
+    applyFit();
+}
+
+void DBGrid::measureContent()
+{
+    ensurePolished();
+    const int count = model_->columnCount();
+    content_.resize(size_t(count));
+    // The rows from the top of the view on (the last ones of the list when fewer are left).
+    const int rows = model_->rowCount();
+    const int last = std::min(rows, std::max(0, verticalHeader()->visualIndexAt(0)) + kFitRows);
+    firstMeasured_ = std::max(0, last - kFitRows);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int i = 0; i < count; ++i) {
+        ColumnContent& c = content_[size_t(i)];
+        c.title = horizontalHeader()->sectionSizeHint(i);
+        c.rows.clear();
+        if (horizontalHeader()->isSectionHidden(i))
+            continue;
+        for (int row = firstMeasured_; row < last; ++row)
+            c.rows.push_back(cellWidth(model_->index(row, i), option));
+    }
+    measured_ = true;
+}
+
+void DBGrid::measureCurrentRow()
+{
+    const int row = model_->currentRow();
+    if (row < firstMeasured_ || row >= firstMeasured_ + kFitRows)
+        return;
+    const size_t at = size_t(row - firstMeasured_);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int i = 0; i < int(content_.size()) && i < model_->columnCount(); ++i) {
+        ColumnContent& c = content_[size_t(i)];
+        if (horizontalHeader()->isSectionHidden(i) || at > c.rows.size())
+            continue;
+        const int width = cellWidth(model_->index(row, i), option);
+        if (at == c.rows.size())
+            c.rows.push_back(width); // a row just added after those measured
+        else
+            c.rows[at] = width;
+    }
+}
+
+int DBGrid::cellWidth(const QModelIndex& index, const QStyleOptionViewItem& option)
+{
+    ColumnContent& c = content_[size_t(index.column())];
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const bool bold = model_->onCalcCellColors && index.data(Qt::FontRole).value<QFont>().bold();
+    // A plain text's width is its characters' advances (kerning only narrows it) and the
+    // cell's margins, measured once per column; anything else is laid out as the grid's
+    // own size hint does it, once per text.
+    if (c.margins >= 0 && !text.isEmpty())
+        if (const std::optional<qreal> advances = textAdvances(text, bold))
+            return c.margins + int(std::ceil(*advances)) + 1;
+    const QString key = bold ? QChar(1) + text : text;
+    if (const auto it = c.textWidths.constFind(key); it != c.textWidths.constEnd())
+        return *it;
+    if (c.textWidths.size() >= kRememberedTexts)
+        c.textWidths.clear();
+    const int width = itemDelegateForIndex(index)->sizeHint(option, index).width();
+    c.textWidths.insert(key, width);
+    if (c.margins < 0 && !text.isEmpty() && !bold && textAdvances(text, false))
+        c.margins = std::max(0, width - int(std::ceil(QFontMetricsF(option.font).horizontalAdvance(text))));
+    return width;
+}
+
+std::optional<qreal> DBGrid::textAdvances(const QString& text, bool bold)
+{
+    QHash<char16_t, qreal>& known = advances_[bold ? 1 : 0];
+    qreal sum = 0;
+    for (const QChar ch : text) {
+        // Control characters, joined, combining or right-to-left scripts: laid out whole.
+        if (ch.unicode() < 0x20 || ch.unicode() >= 0x0590 || ch.isSurrogate() || ch.isMark())
+            return std::nullopt;
+        auto it = known.constFind(ch.unicode());
+        if (it == known.constEnd()) {
+            QFont f = font();
+            f.setBold(bold);
+            it = known.insert(ch.unicode(), QFontMetricsF(f).horizontalAdvance(ch));
+        }
+        sum += *it;
+    }
+    return sum;
+}
+
+void DBGrid::applyFit()
+{
     QHeaderView* header = horizontalHeader();
     const int count = model_->columnCount();
-    if (!layoutKey_.isEmpty() || userSized_ || int(givenWidths_.size()) != count)
-        return;
     std::vector<ColumnRoom> rooms(static_cast<size_t>(count));
     const int padding = 10;
-    for (int i = 0; i < count; ++i) {
+    const int grid = showGrid() ? 1 : 0;
+    for (int i = 0; i < count && i < int(content_.size()); ++i) {
         if (header->isSectionHidden(i))
             continue;
+        const ColumnContent& c = content_[size_t(i)];
         const QString footer = showFooter_ ? footer_->texts.value(model_->columns().at(i).fieldName.toLower()) : QString();
-        const int content = std::max({header->sectionSizeHint(i), sizeHintForColumn(i),
-                                      footer.isEmpty() ? 0 : fontMetrics().horizontalAdvance(footer) + padding});
+        const int rows = c.rows.empty() ? 0 : *std::max_element(c.rows.begin(), c.rows.end()) + grid;
+        const int content = std::max({c.title, rows, footer.isEmpty() ? 0 : fontMetrics().horizontalAdvance(footer) + padding});
         // The stretch column gives way first: it asks no more than its content.
         const bool stretch = header->sectionResizeMode(i) == QHeaderView::Stretch;
         rooms[size_t(i)] = {stretch ? std::min(givenWidths_[size_t(i)], content) : givenWidths_[size_t(i)], content};
@@ -772,8 +914,10 @@ void DBGrid::restoreLayout()
 {
     if (layoutKey_.isEmpty() || objectName().isEmpty())
         return;
-    if (const auto text = sys::Settings().readString(layoutKey_, objectName()))
+    if (const auto text = sys::Settings().readString(layoutKey_, objectName())) {
         applyLayout(*text);
+        userSized_ = true; // the user's own layout holds, the columns no longer fit
+    }
 }
 
 bool DBGrid::exportToSylk(const QString& fileName, SylkOptions options)

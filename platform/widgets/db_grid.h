@@ -6,10 +6,12 @@
 #include "platform/widgets/grid_model.h"
 #include "platform/widgets/sylk_writer.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include <QMenu>
 
@@ -103,6 +105,8 @@ protected:
     void updateGeometries() override;
     void resizeEvent(QResizeEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -116,6 +120,26 @@ private:
     int pixelsForChars(int chars) const;
     bool followsTheGrid(int logical) const; // a stretch column, or a stretched last one
     QString columnSignature() const;
+    // What the columns' content measures, for the fitting: the rows around the top are
+    // measured after a re-read, the current row alone after it changed; a text once
+    // measured in a column is remembered, so that only new texts are laid out.
+    void measureContent();
+    void measureCurrentRow();
+    int cellWidth(const QModelIndex& index, const QStyleOptionViewItem& option);
+    std::optional<qreal> textAdvances(const QString& text, bool bold); // nothing for a text to lay out whole
+    void applyFit();
+    struct ColumnContent {
+        int title = 0;                  // the title's width
+        std::vector<int> rows;          // the width of each row measured, from firstMeasured_ on
+        QHash<QString, int> textWidths; // a cell's width by its text (a bold one marked)
+        int margins = -1;               // what a cell adds to its text's width (-1: not known yet)
+    };
+    QHash<char16_t, qreal> advances_[2]; // each character's advance, in the grid's font and in bold
+    std::vector<ColumnContent> content_;
+    int firstMeasured_ = 0;
+    bool measured_ = false;   // content_ holds the rows shown now
+    bool rowChanged_ = false; // the current row changed since it was measured
+    bool fitDeferred_ = false; // a fit asked while the grid was hidden
     GridModel* model_;
     GridFooter* footer_;
     QPointer<QMenu> popup_;

@@ -46,6 +46,12 @@ bool WindowRegistry::isOpen(int w) const
     return window(w) != nullptr;
 }
 
+bool WindowRegistry::isShown(int w) const
+{
+    QWidget* win = window(w);
+    return win && win->isVisible();
+}
+
 bool WindowRegistry::isActive(int w) const
 {
     QWidget* win = window(w);

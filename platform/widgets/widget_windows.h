@@ -23,6 +23,7 @@ public:
 
     bool isOpen(int w) const;
     bool isActive(int w) const;
+    bool isShown(int w) const;
     void setEnabled(int w, const QString& control, bool enabled);
     void setReadOnly(int w, const QString& control, bool readOnly);
     void setText(int w, const QString& control, const QString& text);
@@ -54,6 +55,7 @@ public:
 
     bool isOpen(Key w) const override { return registry_.isOpen(n(w)); }
     bool isActive(Key w) const override { return registry_.isActive(n(w)); }
+    bool isShown(Key w) const override { return registry_.isShown(n(w)); }
     void setEnabled(Key w, const QString& c, bool enabled) override { registry_.setEnabled(n(w), c, enabled); }
     void setReadOnly(Key w, const QString& c, bool readOnly) override { registry_.setReadOnly(n(w), c, readOnly); }
     void setText(Key w, const QString& c, const QString& text) override { registry_.setText(n(w), c, text); }

@@ -24,6 +24,8 @@ public:
     // Whether the window exists now, and whether it is the active window.
     virtual bool isOpen(Key w) const = 0;
     virtual bool isActive(Key w) const = 0;
+    // Whether the window is on the screen now (an open window may be hidden until needed).
+    virtual bool isShown(Key w) const { return isOpen(w); }
 
     virtual void setEnabled(Key w, const QString& control, bool enabled) = 0;
     virtual void setReadOnly(Key w, const QString& control, bool readOnly) = 0;

@@ -90,6 +90,9 @@ public:
     void adoSortAfterScroll();
     void adoMatAfterScroll();
     void adoToateMatAfterScroll();
+    // The line editor shows: its list holds the products of the current product's
+    // warehouse (read now unless it already does).
+    void OpenLineEditorProducts();
     void adoTMPTotals(); // RefreshNIRTotals of the receipt confirmation
     void adoSTOCANewRecord();
     // A supplier still named by products, goods receipts or incoming invoices stays: the
@@ -112,6 +115,7 @@ private:
     void conectare(const QString& exeFolder);
     void showStockCardFooters(const QVariant& productId);
     void positionSupplier();
+    void readLineEditorProducts();
 
     NoWindows noWindows_;
     WindowsPort* windows_ = &noWindows_;

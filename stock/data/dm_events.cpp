@@ -77,15 +77,13 @@ void Tdm::adoSortAfterScroll()
             if (adoBCPscos.active())
                 adoBCPscos.requery();
         });
-    const QVariant productWarehouse = ValueOf(adoMat, S("capsp"));
-    if (productWarehouse.isNull())
-        adoToateMat.close();
-    else
-        Reopen(adoToateMat, S("pc"), productWarehouse);
 
+    // The line editor's list follows the warehouse while the editor shows; a hidden
+    // editor's list is read when it shows (OpenLineEditorProducts).
     WindowsPort& w = windows();
-    if (!w.isOpen(Window::ReceiptLineEditor))
+    if (!w.isShown(Window::ReceiptLineEditor))
         return;
+    readLineEditorProducts();
     if (!HasRows(adoToateMat)) {
         for (const char* box : {ctl::LineProductName, ctl::LineUnit, ctl::LineCode})
             w.setText(Window::ReceiptLineEditor, S(box), {});
@@ -93,6 +91,22 @@ void Tdm::adoSortAfterScroll()
         w.setText(Window::ReceiptLineEditor, S(ctl::LineProductName), ValueOf(adoMat, S("Denumire")).toString());
         w.setText(Window::ReceiptLineEditor, S(ctl::LineUnit), ValueOf(adoMat, S("um")).toString());
     }
+}
+
+void Tdm::readLineEditorProducts()
+{
+    const QVariant productWarehouse = ValueOf(adoMat, S("capsp"));
+    if (productWarehouse.isNull())
+        adoToateMat.close();
+    else
+        Reopen(adoToateMat, S("pc"), productWarehouse);
+}
+
+void Tdm::OpenLineEditorProducts()
+{
+    const QVariant productWarehouse = ValueOf(adoMat, S("capsp"));
+    if (productWarehouse.isNull() || !adoToateMat.active() || adoToateMat.param(S("pc")) != productWarehouse)
+        readLineEditorProducts();
 }
 
 void Tdm::adoMatAfterScroll()

@@ -38,7 +38,10 @@ public:
             dm_.adoTMPTotals();
             confirmation_->btUpdate->show();
         };
-        confirmation_->onBack = [this] { sys::Windows().showModeless(*editor_); };
+        confirmation_->onBack = [this] {
+            dm_.OpenLineEditorProducts(); // the main window may have moved to another warehouse
+            sys::Windows().showModeless(*editor_);
+        };
         confirmation_->onConfirmed = [this](const ConfirmedReceipt& done) { confirmed(done); };
     }
 
@@ -93,8 +96,7 @@ private:
         const QString product = db::ValueOf(dm_.adoMat, QStringLiteral("Denumire")).toString();
         dm_.adoSort.requery();
         dm_.adoSort.locate(QStringLiteral("cod"), {warehouse.isNull() ? QVariant(0) : warehouse});
-        if (!dm_.adoToateMat.active())
-            dm_.adoToateMat.open();
+        dm_.OpenLineEditorProducts();
         if (!product.isEmpty())
             dm_.adoToateMat.locate(QStringLiteral("denumire"), {product},
                                    db::LocatePartialKey | db::LocateCaseInsensitive);

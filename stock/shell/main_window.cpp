@@ -162,7 +162,9 @@ QWidget* TfrmStocuri::buildStockCard()
             style.background = QuantityIn;
         else if (field->fieldName().compare(QStringLiteral("Cantit_Out"), Qt::CaseInsensitive) == 0)
             style.background = QuantityOut;
-        if (field->dataSet().displayTextAt(row + 1, field->index()) == QStringLiteral("NIR"))
+        // Only a text column can read "NIR": numbers and dates are not formatted to find out.
+        if ((field->dataType() == db::FieldType::String || field->dataType() == db::FieldType::Memo) &&
+            field->dataSet().displayTextAt(row + 1, field->index()) == QStringLiteral("NIR"))
             style.bold = true;
     });
     setCardEditing(false);

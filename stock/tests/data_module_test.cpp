@@ -31,7 +31,7 @@ TEST_F(StockDataModuleTest, StartsOnTheFirstWarehouseItsProductsByNameAndTheFirs
     EXPECT_EQ(Column(dm->adoFisa, "PRETTOTALTVA"), QStringList({"119", "0"}));
     EXPECT_EQ(Column(dm->adoFisa, "PRETIESIRETVA").at(0), "0");
     EXPECT_TRUE(dm->setari.active());
-    EXPECT_TRUE(dm->adoToateMat.active());
+    EXPECT_FALSE(dm->adoToateMat.active()) << "the line editor's list waits for the editor";
     EXPECT_EQ(dm->adoSA.recordCount(), 1);
     // The supplier list stands on the product's supplier.
     EXPECT_EQ(value(dm->ADODepFurn, "Denumire"), "PATRU SRL");
@@ -80,9 +80,35 @@ TEST_F(StockDataModuleTest, AWarehouseWithoutProductsClosesTheCardTheLineEditors
     EXPECT_EQ(windows.cardFooter("StocCant"), "7,5");
 }
 
+// A move to another warehouse reads the line editor's list only while the editor shows;
+// a hidden editor gets the list of the product's warehouse when it shows.
+TEST_F(StockDataModuleTest, TheHiddenLineEditorsListIsReadWhenTheEditorShows)
+{
+    const QStringList central = {"Adeziv", "AJUSTARE", "AJUSTARE 2", "cablu utp", "Surub M6"};
+    goToWarehouse(3);
+    EXPECT_FALSE(dm->adoToateMat.active());
+    dm->OpenLineEditorProducts();
+    EXPECT_EQ(Column(dm->adoToateMat, "Denumire"), QStringList({"Banda"}));
+    goToWarehouse(1);
+    EXPECT_EQ(Column(dm->adoToateMat, "Denumire"), QStringList({"Banda"})) << "read again while hidden";
+    dm->OpenLineEditorProducts();
+    EXPECT_EQ(Column(dm->adoToateMat, "Denumire"), central);
+
+    // Shown again on the same warehouse, the list keeps the row the user stood on.
+    ASSERT_TRUE(dm->adoToateMat.locate(QStringLiteral("CODM"), {3}));
+    dm->OpenLineEditorProducts();
+    EXPECT_EQ(dm->adoToateMat.fieldByName("CODM").asInteger(), 3);
+
+    // A shown editor follows the warehouse at once.
+    windows.open.insert(Window::ReceiptLineEditor);
+    goToWarehouse(3);
+    EXPECT_EQ(Column(dm->adoToateMat, "Denumire"), QStringList({"Banda"}));
+}
+
 TEST_F(StockDataModuleTest, TheLineEditorsListFillsTheEditorsBoxesAndEnablesItsAddButton)
 {
     windows.open.insert(Window::ReceiptLineEditor);
+    dm->OpenLineEditorProducts(); // the editor shows
     ASSERT_TRUE(dm->adoToateMat.locate(QStringLiteral("CODM"), {3}));
     EXPECT_EQ(windows.text(Window::ReceiptLineEditor, ctl::LineProductName), "Adeziv");
     EXPECT_EQ(windows.text(Window::ReceiptLineEditor, ctl::LineUnit), "KG");

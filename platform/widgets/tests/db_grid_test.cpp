@@ -2,9 +2,11 @@
 // check-box, pick-list and code columns, titles, footers, colours, layout, export.
 #include "widget_fixture.h"
 
+#include "platform/db/command.h"
 #include "platform/db/value.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/testing/grid_input.h"
+#include "platform/widgets/db_navigator.h"
 #include "platform/widgets/grid_fit.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QWheelEvent>
 #include <QVBoxLayout>
@@ -788,4 +791,166 @@ TEST_F(GridFitting, ColumnsAddedOneByOneStillFitANarrowWindow)
     EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), grid.viewport()->width())
         << "the last column is in sight";
     EXPECT_GE(header->sectionSize(last), header->sectionSizeHint(last)) << "with its whole title";
+}
+
+namespace {
+
+// A grid of three columns under a navigator, in a window shown at `width` pixels.
+struct ShownGrid {
+    explicit ShownGrid(DataSource& source, int width, const QString& layoutKey = {})
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(nav);
+        layout->addWidget(&grid);
+        nav->setDataSource(&source);
+        nav->setButtons({NavButton::Insert});
+        grid.setObjectName(QStringLiteral("wwDBGrid7"));
+        grid.setDataSource(&source);
+        grid.addColumn(QStringLiteral("Cumparator"), QStringLiteral("Client"), 12);
+        grid.addColumn(QStringLiteral("Intelegeri"), QStringLiteral("Intelegeri"), 40); // mostly empty
+        grid.addColumn(QStringLiteral("Telefon"), QStringLiteral("Tel"), 12);
+        if (!layoutKey.isEmpty())
+            grid.setLayoutStorage(layoutKey);
+        window.resize(width, 280);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        QApplication::processEvents();
+    }
+    int width(int column) const { return grid.horizontalHeader()->sectionSize(column); }
+    // The text's own width in the grid's font, and the margins a cell keeps around it.
+    int needs(const QString& text) const { return grid.fontMetrics().horizontalAdvance(text) + 4; }
+    bool lastInSight() const
+    {
+        const QHeaderView* h = grid.horizontalHeader();
+        const int last = h->logicalIndex(h->count() - 1);
+        return h->sectionViewportPosition(last) + h->sectionSize(last) <= grid.viewport()->width();
+    }
+    QWidget window;
+    DBGrid grid;
+    DBNavigator* nav = new DBNavigator(&window);
+};
+
+// Counts the cells the grid lays out to learn their widths.
+class CountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int measured = 0;
+};
+
+} // namespace
+
+// A name typed into a row and posted widens its column at once, the column configured
+// wide for values it does not hold giving way, so that the name shows whole and the last
+// column stays in sight; the same for a name typed into a new row.
+TEST_F(GridFitting, ANameTypedIntoTheRowsShowsWholeWhileAnEmptyColumnGivesWay)
+{
+    ShownGrid shown(dsClienti, 560);
+    DBGrid& grid = shown.grid;
+    const QString names[] = {QStringLiteral("Societatea de Constructii si Montaj Brasov SRL"),
+                             QStringLiteral("Intreprinderea de Prefabricate din Beton Sibiu")};
+    ASSERT_LT(shown.width(0), shown.needs(names[0])) << "the name does not fit the width the column starts with";
+
+    sys::TypeIntoCell(&grid, 1, QStringLiteral("Cumparator"), names[0]);
+    QTest::keyClick(sys::WindowFocus(&grid), Qt::Key_Return); // posts the row
+    QApplication::processEvents();
+    ASSERT_EQ(stored(QStringLiteral("Telefon"), names[0]).toString(), QStringLiteral("0269222222"));
+    EXPECT_GE(shown.width(0), shown.needs(names[0])) << "the typed name cut";
+    EXPECT_TRUE(shown.lastInSight());
+
+    // A new row: the navigator's +, the name typed, Enter.
+    QTest::mouseClick(shown.nav->button(NavButton::Insert), Qt::LeftButton);
+    ASSERT_EQ(clients.state(), db::DataSetState::Insert);
+    sys::TypeIntoCell(&grid, grid.currentIndex().row(), QStringLiteral("Cumparator"), names[1]);
+    QTest::keyClick(sys::WindowFocus(&grid), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(stored(QStringLiteral("id"), names[1]).isValid());
+    EXPECT_GE(shown.width(0), shown.needs(names[1])) << "the new row's name cut";
+    EXPECT_TRUE(shown.lastInSight());
+}
+
+// A re-read fits the columns to the rows it brings without laying out again a text the
+// grid measured before; a grid re-read while hidden measures nothing until it shows,
+// and then fits what it shows.
+TEST_F(GridFitting, AReReadMeasuresOnlyWhatItHasNotSeenAndAHiddenGridWaitsUntilItShows)
+{
+    ShownGrid shown(dsClienti, 560);
+    DBGrid& grid = shown.grid;
+    auto* delegate = new CountingDelegate(&grid);
+    grid.setItemDelegate(delegate);
+    int coloured = 0; // the colour handler runs for every cell painted or measured
+    grid.setCalcCellColors([&](db::Field*, int, bool, CellStyle&) { ++coloured; });
+    clients.requery();
+    QApplication::processEvents();
+    delegate->measured = 0;
+    clients.requery();
+    QApplication::processEvents();
+    EXPECT_EQ(delegate->measured, 0) << "cells laid out again for the same rows";
+
+    // Longer and shorter values come with a re-read; the column follows them.
+    const QString longName = QStringLiteral("Cooperativa Mestesugareasca Arta Lemnului Reghin");
+    const int before = shown.width(0);
+    const auto rename = [&](const QString& from, const QString& to) {
+        db::Command(conn, QStringLiteral("update Clienti set Cumparator = ? where Cumparator = ?")).bind(0, to).bind(1, from).execute();
+        clients.requery();
+        QApplication::processEvents();
+    };
+    rename(QStringLiteral("Gama Serv"), longName);
+    EXPECT_GE(shown.width(0), shown.needs(longName));
+    rename(longName, QStringLiteral("Gama Serv"));
+    EXPECT_EQ(shown.width(0), before);
+
+    // Hidden: the re-read measures nothing (no cell's colour is asked for its font).
+    shown.window.hide();
+    coloured = 0;
+    rename(QStringLiteral("Gama Serv"), longName);
+    EXPECT_EQ(coloured, 0) << "a hidden grid measured its cells";
+    shown.window.show();
+    QApplication::processEvents();
+    EXPECT_GE(shown.width(0), shown.needs(longName)) << "not fitted when shown";
+    EXPECT_TRUE(shown.lastInSight());
+}
+
+// A grid whose layout is kept for the user fits its columns until the user lays them out:
+// the widths that follow the window are the grid's own and are not kept, a resize by hand
+// is kept, and a kept layout comes back as it was.
+TEST_F(GridFitting, AGridWithAKeptLayoutFitsUntilTheUserLaysItOut)
+{
+    const QString key = QStringLiteral("reg\\belmisk");
+    const QString longName = QStringLiteral("Cooperativa Mestesugareasca Arta Lemnului Reghin");
+    db::Command(conn, QStringLiteral("update Clienti set Cumparator = ? where Cumparator = 'Gama Serv'")).bind(0, longName).execute();
+    clients.requery();
+    int dragged = 0;
+    {
+        ShownGrid shown(dsClienti, 560, key);
+        shown.grid.horizontalHeader()->setStretchLastSection(true);
+        for (const int width : {700, 600})
+            shown.window.resize(width, 280);
+        QApplication::processEvents();
+        EXPECT_GE(shown.width(0), shown.needs(longName)) << "the name cut in a grid without a kept layout";
+        EXPECT_TRUE(shown.lastInSight());
+        shown.window.hide();
+        EXPECT_FALSE(sys::Settings().readString(key, QStringLiteral("wwDBGrid7")).has_value())
+            << "the grid's own widths kept as the user's";
+
+        // The user drags the second column's right edge 40 pixels further.
+        shown.window.show();
+        QApplication::processEvents();
+        QHeaderView* header = shown.grid.horizontalHeader();
+        const QPoint edge(header->sectionViewportPosition(1) + header->sectionSize(1) - 1, header->height() / 2);
+        dragged = header->sectionSize(1) + 40;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+        QTest::mouseMove(header->viewport(), edge + QPoint(40, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(40, 0));
+        ASSERT_EQ(shown.width(1), dragged);
+        shown.window.hide();
+        ASSERT_TRUE(sys::Settings().readString(key, QStringLiteral("wwDBGrid7")).has_value());
+    }
+    ShownGrid again(dsClienti, 560, key);
+    EXPECT_EQ(again.width(1), dragged) << "the user's layout not kept";
 }
