@@ -1,7 +1,8 @@
 // "Facturi emise in perioada" over every invoice of the busy firm (about 2,000 pages, "Pagina
 // x din y" on each), through the invoicing program's own window: the time from the click to
 // the preview showing its first page, and to the whole report prepared; against the raw
-// statement walked through sqlite3 in the same run (its first rows, and all of them). Run build/bin/bench_period_report.
+// statement walked through sqlite3 in the same run (its first rows, and all of them; the
+// first rows also as a sorted read gives them). Run build/bin/bench_period_report.
 #include "bench/busy_firm.h"
 #include "bench/statement_trace.h"
 #include "invoicing/data/data_module.h"
@@ -119,15 +120,29 @@ void BM_RawPeriodInvoices(benchmark::State& state)
                                              {"1990-01-01 00:00:00", "2040-12-31 23:59:59", "RON"}));
 }
 
-// The same statement's first rows only: what the first page needs.
+// The first rows only (what the first page needs), as the program reads a long period: in
+// number order through the numbers' index.
 void BM_RawPeriodFirstRows(benchmark::State& state)
 {
     Program& p = program();
     for (auto _ : state)
         benchmark::DoNotOptimize(bench::Walk(p.raw.handle(),
                                              "Select nf, data, Valoare, ValoareTVA, Total, moneda from Facturi "
+                                             "INDEXED BY idx_Facturi_nf_data Where +data between ? and ? and moneda = ? "
+                                             "and (bifat = 0 or bifat is null) and nf <> 0 Order by nf Limit 60",
+                                             {"1990-01-01 00:00:00", "2040-12-31 23:59:59", "RON"}));
+}
+
+// The same first rows read through the dates' index and sorted (the statement's other
+// plan, kept for short periods): the whole period is sorted before the first row.
+void BM_RawPeriodFirstRowsSorted(benchmark::State& state)
+{
+    Program& p = program();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::Walk(p.raw.handle(),
+                                             "Select nf, data, Valoare, ValoareTVA, Total, moneda from Facturi "
                                              "Where data between ? and ? and moneda = ? and (bifat = 0 or bifat is null) "
-                                             "and nf <> 0 Order by nf Limit 60",
+                                             "and nf <> 0 Order by +nf Limit 60",
                                              {"1990-01-01 00:00:00", "2040-12-31 23:59:59", "RON"}));
 }
 
@@ -138,6 +153,7 @@ ACTION(BM_PeriodReportFirstPage)->Iterations(3);
 ACTION(BM_PeriodReportWhole)->Iterations(1);
 ACTION(BM_RawPeriodInvoices)->Iterations(3);
 ACTION(BM_RawPeriodFirstRows)->Iterations(3);
+ACTION(BM_RawPeriodFirstRowsSorted)->Iterations(3);
 
 int main(int argc, char** argv)
 {
