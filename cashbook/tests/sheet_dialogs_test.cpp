@@ -358,9 +358,10 @@ TEST_F(SheetDialogsTest, TheSheetListDeletesASheetWithItsOperationsAndTheCodeIsK
     EXPECT_EQ(scalar("SELECT footer FROM FooterRC").toString(), "RC-2024-00");
 }
 
-// A sheet's day typed in the sheet list is refused when the book cannot hold it (31.12.9999
-// has no next day to end the day's lookup): nothing is written. Its last day is taken.
-TEST_F(SheetDialogsTest, TheSheetListRefusesADayTheBookCannotHold)
+// A sheet's day is carried by its operations: the sheet list takes no day typed into its
+// "Data" cell, neither one the book cannot hold (31.12.9999 has no next day to end the day's
+// lookup) nor its last day; nothing is written.
+TEST_F(SheetDialogsTest, TheSheetListTakesNoTypedDay)
 {
     rows.addSheet(QDate(2024, 3, 5), 100.0, 1);
     ASSERT_NO_FATAL_FAILURE(startDialogs());
@@ -372,11 +373,9 @@ TEST_F(SheetDialogsTest, TheSheetListRefusesADayTheBookCannotHold)
         const char* message; // empty: taken
         const char* stored;
     } cases[] = {
-        {"31.12.9999", "Campul Data: Data 31.12.9999 nu este permisa: alegeti o data intre 01.01.1900 si 31.12.9998.",
-         "2024-03-05"},
-        {"31.12.1899", "Campul Data: Data 31.12.1899 nu este permisa: alegeti o data intre 01.01.1900 si 31.12.9998.",
-         "2024-03-05"},
-        {"31.12.9998", "", "9998-12-31"},
+        {"31.12.9999", "", "2024-03-05"},
+        {"31.12.1899", "", "2024-03-05"},
+        {"31.12.9998", "", "2024-03-05"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -96,7 +96,14 @@ int main(int argc, char** argv)
                 op.incasari = suite::Currency::fromValue(random.bounded(100));
                 op.plati = suite::Currency::fromValue(random.bounded(30));
                 if (const std::optional<qint64> sheet = cash::SheetOfDay(dm.cnc, day)) {
-                    AddOperation(dm.cnc, *sheet, op);
+                    // Another desk may take the day's emptied sheet away between the look-up
+                    // and the write: the dialog then says so, as here.
+                    try {
+                        AddOperation(dm.cnc, *sheet, op);
+                    } catch (const cash::SheetGone&) {
+                        dialogs.shown << QStringLiteral("Fisa nu mai exista.");
+                        return false;
+                    }
                 } else {
                     try {
                         AddSheetWithOperation(dm.cnc, {day, suite::Currency::fromValue(1000)}, op);
