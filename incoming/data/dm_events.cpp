@@ -114,6 +114,12 @@ void Tdm::adoNrFactINBeforePost()
 {
     storedBeforePost_ = StoredAmount(CNCF, QStringLiteral("SELECT SumaTotala FROM FacturiIntrate WHERE id = ?"),
                                      CurrentInvoiceId());
+    // A total typed negative turns the supplier's balance to the firm's side: asked first, as
+    // in the entry dialog; No keeps the row being edited and writes nothing.
+    const suite::Currency total = adoNrFactIN.fieldByName(QStringLiteral("SumaTotala")).asCurrency();
+    if (total.count < 0 && (!storedBeforePost_ || storedBeforePost_->count != total.count) &&
+        sys::Dialogs().askYesNo(NegativeTotalQuestion(total)) != sys::Answer::Yes)
+        db::Abort();
 }
 
 void Tdm::adoNrFactINAfterPost()

@@ -1,5 +1,8 @@
 #include "incoming/data/supplier_balance.h"
 
+#include "common/format.h"
+#include "common/money_text.h"
+
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/value.h"
@@ -68,6 +71,14 @@ bool RefreshPaidMark(db::Connection& baza, qint64 invoiceId)
     u.bind(1, invoiceId);
     u.execute();
     return paid;
+}
+
+QString NegativeTotalQuestion(const suite::Currency& total)
+{
+    suite::FormatSettings fs;
+    return QStringLiteral("Totalul facturii este negativ (%1): furnizorul va datora firmei aceasta suma. "
+                          "Salvati factura?")
+        .arg(suite::MoneyText(total.value(), fs));
 }
 
 } // namespace incoming

@@ -3,6 +3,7 @@
 // that any writer (this program, the due list, a deleted payment) lands on the same figures.
 #include "common/money.h"
 
+#include <QString>
 #include <QtGlobal>
 
 namespace db {
@@ -10,6 +11,10 @@ class Connection;
 }
 
 namespace incoming {
+
+// The question asked before a negative invoice total is stored (typed in the entry dialog or
+// in the invoice grid): the supplier then owes the firm.
+QString NegativeTotalQuestion(const suite::Currency& total);
 
 // An invoice counts as paid when what is left to pay is under 0.10 lei, or when it was overpaid.
 bool CountsAsPaid(suite::Currency total, suite::Currency paid);

@@ -39,14 +39,6 @@ std::variant<QString, NewInvoice> CheckInvoiceEntry(const InvoiceEntry& e)
                       e.comment};
 }
 
-QString NegativeTotalQuestion(const suite::Currency& total)
-{
-    suite::FormatSettings fs;
-    return QStringLiteral("Totalul facturii este negativ (%1): furnizorul va datora firmei aceasta suma. "
-                          "Salvati factura?")
-        .arg(suite::MoneyText(total.value(), fs));
-}
-
 qint64 StoreInvoice(db::Connection& baza, const NewInvoice& inv)
 {
     db::Transaction t(baza);

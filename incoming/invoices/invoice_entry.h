@@ -41,8 +41,6 @@ struct NewInvoice {
 // The refusal's text when the values cannot be stored, else the invoice to store.
 std::variant<QString, NewInvoice> CheckInvoiceEntry(const InvoiceEntry& entry);
 
-// The question asked before a negative total is stored: the supplier then owes the firm.
-QString NegativeTotalQuestion(const suite::Currency& total);
 
 // Stores the invoice unpaid and the supplier's balance in one write transaction. Returns the
 // invoice's id; 0 when the supplier is gone meanwhile (nothing written).

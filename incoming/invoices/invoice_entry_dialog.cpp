@@ -1,6 +1,7 @@
 #include "incoming/invoices/invoice_entry_dialog.h"
 
 #include "incoming/data/data_module.h"
+#include "incoming/data/supplier_balance.h"
 #include "incoming/invoices/invoice_entry.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/window_runner.h"

@@ -379,6 +379,42 @@ TEST_F(MainWindowTest, EditedPaymentsAndTotalsDecideThePaidMarkAndTheBalance)
               QStringLiteral("300,00"));
 }
 
+// A total typed negative in the invoice grid turns the supplier's balance to the firm's side:
+// asked first, as in the entry dialog. No stores nothing; Yes stores it (A 17, 1000, unpaid).
+TEST_F(MainWindowTest, ANegativeTotalTypedInTheGridIsAskedFirst)
+{
+    allowChanges();
+    clickRow(frm->wwDBGrid3, 1); // Beta, then back to Alfa
+    clickRow(frm->wwDBGrid3, 0);
+    ASSERT_EQ(currentSupplier(), "Alfa");
+    const int a17Row = dm->adoNrFactIN.fieldByName("id").asInteger() == a17 ? dm->adoNrFactIN.recNo() - 1 : 0;
+    clickRow(frm->wwDBGrid15, a17Row);
+    ASSERT_EQ(dm->CurrentInvoiceId(), a17);
+    const double soldBefore = sold(alfa);
+    const QStringList question{QStringLiteral(
+        "Totalul facturii este negativ (-100,00): furnizorul va datora firmei aceasta suma. Salvati factura?")};
+
+    dialogs.answer(sys::Answer::No);
+    typeIntoCell(frm->wwDBGrid15, a17Row, "SumaTotala", QStringLiteral("-100"));
+    EXPECT_EQ(dialogs.texts(), question);
+    EXPECT_DOUBLE_EQ(rows.scalar(QStringLiteral("SELECT SumaTotala FROM FacturiIntrate WHERE id = ?"), {a17}).toDouble(),
+                     1000.0);
+    EXPECT_DOUBLE_EQ(sold(alfa), soldBefore);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // the typed total dropped
+    if (dm->adoNrFactIN.state() != db::DataSetState::Browse)
+        dm->adoNrFactIN.cancel();
+
+    dialogs.clear();
+    dialogs.answer(sys::Answer::Yes);
+    typeIntoCell(frm->wwDBGrid15, a17Row, "SumaTotala", QStringLiteral("-100"));
+    EXPECT_EQ(dialogs.texts(), question);
+    EXPECT_DOUBLE_EQ(rows.scalar(QStringLiteral("SELECT SumaTotala FROM FacturiIntrate WHERE id = ?"), {a17}).toDouble(),
+                     -100.0);
+    // A 17 now leaves nothing to pay: it counts as paid and leaves Alfa's balance (its 1000 owed
+    // no longer counted).
+    EXPECT_DOUBLE_EQ(sold(alfa), soldBefore + 1000.0);
+}
+
 // Rule of the supplier list: it is ordered by balance, and a supplier edited in the grid is
 // found again where its balance puts it, with its invoice.
 TEST_F(MainWindowTest, AnEditedSupplierStaysCurrentWithItsInvoice)
