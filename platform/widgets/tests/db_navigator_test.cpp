@@ -10,6 +10,7 @@
 #include "platform/widgets/db_grid.h"
 #include "platform/testing/date_input.h"
 #include "platform/testing/grid_input.h"
+#include "platform/testing/time_budget.h"
 #include "platform/widgets/db_date_time_picker.h"
 
 #include "platform/db/command.h"
@@ -298,7 +299,7 @@ TEST_F(Navigator, AFilterValueAsLongAsAPageEndsAtOnce)
         nav.pressButton(NavButton::FilterDialog);
         EXPECT_TRUE(clients.filtered());
         EXPECT_TRUE(clients.isEmpty());
-        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_LT(clock.elapsed(), sys::TimeBudgetMs(2000));
         clients.setFiltered(false);
     }
     qInstallMessageHandler(previous);
