@@ -9,6 +9,8 @@
 #include "platform/system/dialogs.h"
 #include "stock/data/data_module.h"
 
+#include <QObject>
+
 namespace stock {
 
 namespace {
@@ -26,57 +28,83 @@ QString DayText(const QDate& day)
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// What a movement dated after the inventory's day changed in its product's stock: what came
-// in less what went out, in quantity, value and value with VAT (an exit written by an
-// earlier version may lack its value: its rounded value stands in for it).
-const char* kLaterChange =
-    "Select id_Produs_in as p, DataExp as e, "
-    "ifnull(Cantit_in, 0) - ifnull(Cantit_out, 0) as q, "
-    "case when ACT = 'NIR' then ifnull(PretTotal, 0) else -coalesce(IesiriValorice, PretTotal, 0) end as v, "
-    "case when ACT = 'NIR' then ifnull(ValoarecuTVA, 0) else -coalesce(IesiriValoriceTVA, ValoarecuTVA, 0) end as vt "
-    "from TestProduse where Data >= :pto";
+// What the movements of product `m.CODM` dated after the inventory's day changed in its
+// stock: what came in less what went out, in quantity (`LaterQuantity`), value (`LaterValue`)
+// and value with VAT (`LaterValueVat`); an exit written by an earlier version may lack its
+// value: its rounded value stands in for it. `lot` narrows them to one expiry date. Each
+// is read through the product-and-date index: nothing for a day after the last movement.
+QString Later(const char* change, const QString& lot = {})
+{
+    return S("ifnull((Select sum(") + S(change) +
+           S(") from TestProduse l where l.id_Produs_in = m.CODM and l.Data >= :pto") + lot + S("), 0)");
+}
+const char* kQuantityChange = "ifnull(l.Cantit_in, 0) - ifnull(l.Cantit_out, 0)";
+const char* kValueChange =
+    "case when l.ACT = 'NIR' then ifnull(l.PretTotal, 0) else -coalesce(l.IesiriValorice, l.PretTotal, 0) end";
+const char* kValueVatChange =
+    "case when l.ACT = 'NIR' then ifnull(l.ValoarecuTVA, 0) else -coalesce(l.IesiriValoriceTVA, l.ValoarecuTVA, 0) end";
 
+// The product's latest movement up to the day gives the row its date.
+const char* kLastDate = "(Select max(l.Data) from TestProduse l where l.id_Produs_in = m.CODM and l.Data < :pto)";
+
+// Warehouses in name order, each with its products in name order (products that share a
+// name stay apart: their id orders them). Both come from the name indexes, so the rows
+// are made as they are read, without sorting the whole inventory first. Warehouses that
+// share a name have their products listed together, in one name order: that order needs
+// the whole list sorted.
+QString InventoryOrder(bool sharedWarehouseNames, const char* last = "")
+{
+    return S("Order by c.Denumire COLLATE ROCASE, ") + (sharedWarehouseNames ? S("") : S("c.cod, ")) +
+           S("m.Denumire COLLATE ROCASE, m.CODM") + S(last);
+}
+
+const char* kInventoryFrom =
+    "from (CPS c INNER JOIN dep_Mat m ON m.CAPSP = c.cod) INNER JOIN dep_Furn f ON m.CODF = f.CODF ";
+
+// The rows of the inventory, the columns of Tmp_Stocuri in its order, in the printed order.
 // The stock of each product at the end of a day: what its card holds now (the running
 // totals of its latest movement, whatever order the documents were keyed in) less what the
 // movements dated after that day changed. Its date is that of the product's latest
-// movement up to the day. Products that share a name stay apart: the product id orders
-// them after the names.
-QString InventoryStatement()
+// movement up to the day.
+QString InventoryRows(bool sharedWarehouseNames)
 {
-    return S("Insert into Tmp_Stocuri (Material, StocCant, StocValoric, Magaz, Furn, Data, id_mat) "
-             "With later as (Select p, sum(q) as q, sum(v) as v from (") +
-           S(kLaterChange) +
-           S(") Group by p) "
-             "Select m.Denumire, round(ifnull(t.StocCant, 0) - ifnull(later.q, 0), 3) as cant, "
-             "round(ifnull(t.StocValoric, 0) - ifnull(later.v, 0), 6) as val, CPS.Denumire, dep_Furn.Denumire, "
-             "(Select max(l.Data) from TestProduse l where l.id_Produs_in = m.CODM and l.Data < :pto), m.CODM "
-             "from ((dep_Mat m INNER JOIN dep_Furn ON m.CODF = dep_Furn.CODF) INNER JOIN CPS ON m.CAPSP = CPS.cod) "
-             "LEFT JOIN TestProduse t ON t.id = (Select l.id from TestProduse l where l.id_Produs_in = m.CODM "
-             "Order by l.id desc Limit 1) "
-             "LEFT JOIN later ON later.p = m.CODM "
-             "Where val > 0.00002 "
-             "Order by CPS.Denumire COLLATE ROCASE, m.Denumire COLLATE ROCASE, m.CODM");
+    // The value decides whether the product is listed (a name in Where would be the
+    // movement's own StocValoric).
+    const QString value = S("round(ifnull(t.StocValoric, 0) - ") + Later(kValueChange) + S(", 6)");
+    return S("Select m.Denumire as Material, f.Denumire as Furn, c.Denumire as Magaz, "
+             "round(ifnull(t.StocCant, 0) - ") + Later(kQuantityChange) + S(", 3) as StocCant, ") + value +
+           S(" as StocValoric, ") + S(kLastDate) +
+           S(" as Data, NULL as dataexp, m.CODM as id_mat, NULL as nir, NULL as id ") + S(kInventoryFrom) +
+           S("LEFT JOIN TestProduse t ON t.id = (Select l.id from TestProduse l where l.id_Produs_in = m.CODM "
+             "Order by l.id desc Limit 1) Where ") +
+           value + S(" > 0.00002 ") + InventoryOrder(sharedWarehouseNames);
 }
 
 // The goods on hand at the end of a day, one row per product and expiry date (a lot): the
 // stock layers held now less what the movements dated after that day changed, with the
-// lot's value with VAT.
-QString ExpiryInventoryStatement()
+// lot's value with VAT. A product's lots are the expiry dates of its layers and of its
+// later movements, in date order (no date first).
+QString ExpiryInventoryRows(bool sharedWarehouseNames)
 {
-    return S("Insert into Tmp_Stocuri (Material, StocCant, StocValoric, Magaz, Furn, Data, dataexp, id_mat) "
-             "With lots as (Select p, e, round(sum(q), 3) as q, round(sum(vt), 6) as vt from ("
-             "Select id_produs_in as p, dataexp as e, cantit_in as q, prettotaltva as vt from StareActuala "
-             "Union all Select p, e, -q, -vt from (") +
-           S(kLaterChange) +
-           S(")) Group by p, e) "
-             "Select m.Denumire, lots.q, lots.vt, CPS.Denumire, dep_Furn.Denumire, "
-             "(Select max(l.Data) from TestProduse l where l.id_Produs_in = m.CODM and l.Data < :pto), lots.e, "
-             "m.CODM "
-             "from ((lots INNER JOIN dep_Mat m ON m.CODM = lots.p) INNER JOIN dep_Furn ON m.CODF = dep_Furn.CODF) "
-             "INNER JOIN CPS ON m.CAPSP = CPS.cod "
-             "Where lots.vt > 0.00001 "
-             "Order by CPS.Denumire COLLATE ROCASE, m.Denumire COLLATE ROCASE, m.CODM, lots.e");
+    const QString ofLot = S(" and l.DataExp is lot.value");
+    const auto layers = [](const char* column) {
+        return S("ifnull((Select sum(s.") + S(column) +
+               S(") from StareActuala s where s.id_produs_in = m.CODM and s.dataexp is lot.value), 0)");
+    };
+    const QString value = S("round(") + layers("prettotaltva") + S(" - ") + Later(kValueVatChange, ofLot) + S(", 6)");
+    return S("Select m.Denumire as Material, f.Denumire as Furn, c.Denumire as Magaz, round(") + layers("cantit_in") +
+           S(" - ") + Later(kQuantityChange, ofLot) + S(", 3) as StocCant, ") + value + S(" as StocValoric, ") +
+           S(kLastDate) + S(" as Data, lot.value as dataexp, m.CODM as id_mat, NULL as nir, NULL as id ") +
+           S(kInventoryFrom) +
+           S("INNER JOIN json_each((Select json_group_array(e) from ("
+             "Select dataexp as e from StareActuala where id_produs_in = m.CODM "
+             "Union Select DataExp from TestProduse where id_Produs_in = m.CODM and Data >= :pto "
+             "Order by 1))) lot Where ") +
+           value + S(" > 0.00001 ") + InventoryOrder(sharedWarehouseNames);
 }
+
+const char* kInventoryColumns = "Insert into Tmp_Stocuri (Material, Furn, Magaz, StocCant, StocValoric, Data, dataexp, "
+                                "id_mat, nir, id) ";
 
 bool IsEmptyValue(const QVariant& v)
 {
@@ -150,9 +178,9 @@ StockReports::StockReports(Tdm& dm, QString programFolder, QWidget* owner)
 
 StockReports::~StockReports() = default;
 
-void StockReports::PreviewReportTemplate(const QString& name)
+reports::Report& StockReports::PreviewReportTemplate(const QString& name)
 {
-    templates_->PreviewReportTemplate(S("Rapoarte\\") + name + S(".prt"),
+    return templates_->PreviewReportTemplate(S("Rapoarte\\") + name + S(".prt"),
                                       {{S("datacr"), suite::DateToStr(workingDate(), dm_.fs)},
                                        {S("prPret"), prices_.withVat},
                                        {S("prPretftva"), prices_.withoutVat}});
@@ -165,42 +193,95 @@ void StockReports::EditReportTemplate(const QString& path)
 
 // ---- Inventory ------------------------------------------------------------------------
 
-int StockReports::BuildStockInventory(const QDate& day)
+bool StockReports::sharedWarehouseNames()
+{
+    return db::Command(dm_.cnc, S("Select exists (Select 1 from CPS Group by Denumire COLLATE ROCASE "
+                                  "Having count(*) > 1)"))
+        .scalar()
+        .toBool();
+}
+
+int StockReports::fillInventory(const QString& rows, const QDate& day)
 {
     db::Transaction tx(dm_.cnc);
     db::Command(dm_.cnc, S("Delete from Tmp_Stocuri")).execute();
-    db::Command fill(dm_.cnc, InventoryStatement());
+    db::Command fill(dm_.cnc, S(kInventoryColumns) + rows);
     fill.bind(S("pto"), DayText(day.addDays(1)));
-    const int rows = fill.execute();
+    const int written = fill.execute();
     tx.commit();
-    return rows;
+    return written;
+}
+
+int StockReports::BuildStockInventory(const QDate& day)
+{
+    return fillInventory(InventoryRows(sharedWarehouseNames()), day);
 }
 
 int StockReports::BuildStockInventoryExp(const QDate& day)
 {
-    db::Transaction tx(dm_.cnc);
-    db::Command(dm_.cnc, S("Delete from Tmp_Stocuri")).execute();
-    db::Command fill(dm_.cnc, ExpiryInventoryStatement());
-    fill.bind(S("pto"), DayText(day.addDays(1)));
-    const int rows = fill.execute();
-    tx.commit();
-    return rows;
+    return fillInventory(ExpiryInventoryRows(sharedWarehouseNames()), day);
 }
 
 void StockReports::PrintInventory()
 {
-    BuildStockInventory(workingDate());
-    dm_.adoTMPSTOC.close();
-    dm_.adoTMPSTOC.open();
-    PreviewReportTemplate(S("stocuri"));
+    previewInventory(InventoryRows(sharedWarehouseNames()), S("stocuri"));
 }
 
 void StockReports::PrintInventoryExp()
 {
-    BuildStockInventoryExp(workingDate());
-    dm_.adoTMPSTOC.close();
-    dm_.adoTMPSTOC.open();
-    PreviewReportTemplate(S("StocuricuDataExp"));
+    previewInventory(ExpiryInventoryRows(sharedWarehouseNames()), S("StocuricuDataExp"));
+}
+
+// The report walks the inventory's rows as its statement makes them, so its first page
+// shows before the rest is computed. Tmp_Stocuri gets the same rows once the report has
+// read them all (also when it stops early, or its template is missing).
+void StockReports::previewInventory(const QString& rows, const QString& templateName)
+{
+    const quint64 inventory = ++inventories_;
+    db::DataSet& ds = dm_.adoTMPSTOC;
+    ds.close();
+    ds.setSql(rows);
+    ds.setParam(S("pto"), DayText(workingDate().addDays(1)));
+    ds.open();
+    std::shared_ptr<reports::Preparation> pages;
+    try {
+        pages = PreviewReportTemplate(templateName).preparation();
+    } catch (...) {
+        keepInventory(inventory);
+        throw;
+    }
+    if (!pages || !pages->isRunning()) {
+        keepInventory(inventory);
+        return;
+    }
+    QObject::connect(pages.get(), &reports::Preparation::ended, pages.get(),
+                     [this, inventory, alive = std::weak_ptr<char>(alive_)] {
+                         if (alive.expired())
+                             return;
+                         try {
+                             keepInventory(inventory);
+                         } catch (const std::exception& e) {
+                             sys::Dialogs().error(QString::fromUtf8(e.what()));
+                         }
+                     });
+}
+
+void StockReports::keepInventory(quint64 inventory)
+{
+    db::DataSet& ds = dm_.adoTMPSTOC;
+    if (inventory != inventories_ || !ds.active())
+        return; // a later inventory has replaced these rows
+    const int count = ds.recordCount();
+    db::Transaction tx(dm_.cnc);
+    db::Command(dm_.cnc, S("Delete from Tmp_Stocuri")).execute();
+    db::Command insert(dm_.cnc, S(kInventoryColumns) + S("Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const int columns = ds.fieldCount();
+    for (int row = 1; row <= count; ++row) {
+        for (int i = 0; i < columns; ++i)
+            insert.bind(i, ds.valueAt(row, i));
+        insert.execute();
+    }
+    tx.commit();
 }
 
 // ---- Stock card -----------------------------------------------------------------------

@@ -62,7 +62,7 @@ public:
     std::function<QDate()> workingDate = [] { return QDate::currentDate(); };
 
     // "Rapoarte\<name>.prt" with `datacr`, `prPret` and `prPretftva`.
-    void PreviewReportTemplate(const QString& name);
+    reports::Report& PreviewReportTemplate(const QString& name);
     // The designer on a template named as the menu names it ("Rapoarte\stocuri.prt").
     void EditReportTemplate(const QString& path);
 
@@ -74,8 +74,10 @@ public:
     // name, product id (and expiry). Return the rows written.
     int BuildStockInventory(const QDate& day);
     int BuildStockInventoryExp(const QDate& day);
-    // "Inventar stocuri", "Inventar stocuri cu data expirarii": build at the working date,
-    // then preview "stocuri" or "StocuricuDataExp".
+    // "Inventar stocuri", "Inventar stocuri cu data expirarii" at the working date: the
+    // preview of "stocuri" or "StocuricuDataExp" walks adoTMPSTOC, which reads the rows as
+    // they are computed (its first page does not wait for the rest); Tmp_Stocuri holds the
+    // same rows once the report has read them all.
     void PrintInventory();
     void PrintInventoryExp();
 
@@ -96,12 +98,19 @@ public:
 
 private:
     void openWholeCard();
+    bool sharedWarehouseNames();
+    int fillInventory(const QString& rows, const QDate& day);
+    void previewInventory(const QString& rows, const QString& templateName);
+    void keepInventory(quint64 inventory);
 
     Tdm& dm_;
     std::unique_ptr<reports::ProgramTemplates> templates_;
     std::unique_ptr<reports::Report> pr2_;
     CardPriceLists prices_;
     int lineCounter_ = 0;
+    quint64 inventories_ = 0; // the inventory adoTMPSTOC holds
+    // Gone first: a report still being prepared no longer reaches this object.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 } // namespace stock

@@ -16,6 +16,9 @@ CREATE TABLE CPS (
     cod       INTEGER PRIMARY KEY AUTOINCREMENT,
     Denumire  VARCHAR(50)
 );
+-- The stock inventory walks the warehouses in name order (the programs register ROCASE on
+-- every connection).
+CREATE INDEX CPS_denumire ON CPS (Denumire COLLATE ROCASE);
 
 -- Products: one row per product and warehouse.
 CREATE TABLE dep_Mat (
@@ -35,6 +38,9 @@ CREATE TABLE dep_Mat (
 CREATE INDEX dep_Mat_capsp ON dep_Mat (CAPSP);
 -- The goods-out picker: a warehouse's products in name order, read from the index alone.
 CREATE INDEX dep_Mat_capsp_denumire ON dep_Mat (CAPSP, Denumire, COD);
+-- The stock inventory and the product list walk a warehouse's products in name order
+-- without sorting them.
+CREATE INDEX dep_Mat_capsp_nume ON dep_Mat (CAPSP, Denumire COLLATE ROCASE);
 
 -- Suppliers (also the partners of the incoming-invoices program).
 CREATE TABLE dep_Furn (
