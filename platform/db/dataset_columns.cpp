@@ -117,6 +117,14 @@ void DataSet::Impl::describe(sqlite3_stmt* st)
         }
         used.insert(name.toLower());
         c.name = name;
+        // An expression's type as the data module declares it (fieldDefaults): the first
+        // rows need not settle it, so a list read in parts is not read whole for it.
+        if (c.type == FieldType::Unknown)
+            if (auto def = defaults.find(name.toLower()); def != defaults.end() && def->second->dataType() != FieldType::Unknown) {
+                c.type = def->second->dataType();
+                c.dateStore = c.type == FieldType::DateTime;
+                c.sniffDates = false;
+            }
     }
     cols.swap(out);
 }

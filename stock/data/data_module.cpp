@@ -184,6 +184,12 @@ void Tdm::declareDataSets()
     MarkDates(adoBC, {"data"});
     MarkDates(adoFacturi, {"data"});
     MarkDates(adoTMPSTOC, {"Data", "dataexp"});
+    // The inventory's rows are computed (their columns declare no type): the types are
+    // those of Tmp_Stocuri.
+    adoTMPSTOC.fieldDefaults(QStringLiteral("StocCant")).setDataType(db::FieldType::Float);
+    adoTMPSTOC.fieldDefaults(QStringLiteral("StocValoric")).setDataType(db::FieldType::Float);
+    for (const char* c : {"id_mat", "nir", "id"})
+        adoTMPSTOC.fieldDefaults(QString::fromUtf8(c)).setDataType(db::FieldType::Integer);
     MarkDates(adoPrpeBC, {"Data"});
     MarkDates(adoNIR, {"data", "datafact"});
 

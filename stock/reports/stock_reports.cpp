@@ -10,6 +10,7 @@
 #include "stock/data/data_module.h"
 
 #include <QObject>
+#include <QScopeGuard>
 
 namespace stock {
 
@@ -58,8 +59,10 @@ QString InventoryOrder(bool sharedWarehouseNames, const char* last = "")
            S("m.Denumire COLLATE ROCASE, m.CODM") + S(last);
 }
 
+// The warehouses are walked first (CROSS JOIN keeps them the outer loop whatever the
+// planner's statistics say), each with its products.
 const char* kInventoryFrom =
-    "from (CPS c INNER JOIN dep_Mat m ON m.CAPSP = c.cod) INNER JOIN dep_Furn f ON m.CODF = f.CODF ";
+    "from (CPS c CROSS JOIN dep_Mat m ON m.CAPSP = c.cod) INNER JOIN dep_Furn f ON m.CODF = f.CODF ";
 
 // The rows of the inventory, the columns of Tmp_Stocuri in its order, in the printed order.
 // The stock of each product at the end of a day: what its card holds now (the running
@@ -243,27 +246,36 @@ void StockReports::previewInventory(const QString& rows, const QString& template
     ds.setSql(rows);
     ds.setParam(S("pto"), DayText(workingDate().addDays(1)));
     ds.open();
-    std::shared_ptr<reports::Preparation> pages;
+    // The pages are followed from the moment they are prepared up to the first: a preview
+    // may close (and stop them) as soon as it shows.
+    bool keepNow = true;
+    const std::function<void(reports::Report&)> show = templates_->show;
+    const auto restore = qScopeGuard([&] { templates_->show = show; });
+    templates_->show = [&](reports::Report& r) {
+        const std::shared_ptr<reports::Preparation> pages = r.preparation();
+        if (pages->isRunning()) {
+            keepNow = false;
+            QObject::connect(pages.get(), &reports::Preparation::ended, pages.get(),
+                             [this, inventory, alive = std::weak_ptr<char>(alive_)] {
+                                 if (alive.expired())
+                                     return;
+                                 try {
+                                     keepInventory(inventory);
+                                 } catch (const std::exception& e) {
+                                     sys::Dialogs().error(QString::fromUtf8(e.what()));
+                                 }
+                             });
+        }
+        show(r);
+    };
     try {
-        pages = PreviewReportTemplate(templateName).preparation();
+        PreviewReportTemplate(templateName);
     } catch (...) {
         keepInventory(inventory);
         throw;
     }
-    if (!pages || !pages->isRunning()) {
+    if (keepNow)
         keepInventory(inventory);
-        return;
-    }
-    QObject::connect(pages.get(), &reports::Preparation::ended, pages.get(),
-                     [this, inventory, alive = std::weak_ptr<char>(alive_)] {
-                         if (alive.expired())
-                             return;
-                         try {
-                             keepInventory(inventory);
-                         } catch (const std::exception& e) {
-                             sys::Dialogs().error(QString::fromUtf8(e.what()));
-                         }
-                     });
 }
 
 void StockReports::keepInventory(quint64 inventory)

@@ -4,6 +4,7 @@
 #include "stock_entries.h"
 #include "stock_firm.h"
 
+#include "platform/reports/preparation.h"
 #include "platform/reports/report.h"
 #include "platform/reports/report_error.h"
 #include "stock/reports/stock_reports.h"
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <set>
+#include <sqlite3.h>
 
 namespace stock::testing {
 namespace {
@@ -136,6 +139,7 @@ protected:
     }
 
     std::unique_ptr<StockReports> reports;
+    std::unique_ptr<class StepCount> counter;
     QTemporaryDir pdfDir;
     bool exportPdf = false;
     QString shown, pdf;
@@ -206,6 +210,166 @@ TEST_F(StockReportsTest, TheInventoriesPreviewTheirTemplatesAndAMissingOneStopsT
     EXPECT_THROW(reports->PrintInventoryExp(), reports::ReportError);
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(suite->count("Tmp_Stocuri"), 5) << "the table keeps the inventory just built";
+}
+
+// Warehouse and product names in the order a person reads them: letter case aside,
+// Romanian letters after the Latin ones, products of one name apart by their id, a product
+// used up left out; warehouses that share a name (letter case aside) list their products
+// together in one name order. The printed rows, adoTMPSTOC and Tmp_Stocuri hold the same
+// rows in that order, and the table holds what the inventory built alone gives.
+TEST_F(StockReportsTest, TheInventoryListsNamesInReadingOrderAndKeepsThePrintedRows)
+{
+    dm->cnc.executeScript(QStringLiteral(R"(
+INSERT INTO CPS (cod, Denumire) VALUES (3, 'Atelier');
+INSERT INTO dep_Mat (CODM, Denumire, COD, UM, CODF, CAPSP) VALUES
+  (20, 'ancora', 'A1', 'BUC', 1, 1), (21, 'Ancora', 'A2', 'BUC', 2, 1), (22, 'Țeavă', 'T', 'M', 1, 1),
+  (23, 'Zar', 'Z', 'BUC', 1, 1), (24, 'știft', 'SF', 'BUC', 1, 1), (25, 'Clește', 'CL', 'BUC', 2, 3),
+  (26, 'Adeziv', 'AD', 'KG', 2, 4);
+INSERT INTO TestProduse (id_Produs_in, ACT, NR_NBC, Data, Cantit_in, PretTotal, StocCant, StocValoric) VALUES
+  (21, 'NIR', 9, '2024-03-05 00:00:00', 2, 4, 2, 4), (20, 'NIR', 9, '2024-03-05 00:00:00', 1, 2, 1, 2),
+  (22, 'NIR', 9, '2024-03-05 00:00:00', 3, 6, 3, 6), (23, 'NIR', 9, '2024-03-05 00:00:00', 4, 8, 4, 8),
+  (24, 'NIR', 9, '2024-03-05 00:00:00', 5, 10, 5, 10), (25, 'NIR', 9, '2024-03-05 00:00:00', 6, 12, 6, 12),
+  (26, 'NIR', 9, '2024-03-05 00:00:00', 7, 14, 7, 14);
+)"));
+    struct Case {
+        const char* name;
+        const char* sql;   // run first
+        QStringList rows;  // "material|warehouse"
+    } cases[] = {
+        {"warehouses of their own names", "",
+         {"Clește|Atelier", "ancora|Magazie centrala", "Ancora|Magazie centrala", "Surub|Magazie centrala",
+          "Surub|Magazie centrala", "Vechi|Magazie centrala", "Zar|Magazie centrala", "știft|Magazie centrala",
+          "Țeavă|Magazie centrala", "Banda|Raft"}},
+        {"two warehouses named Raft", "INSERT INTO CPS (cod, Denumire) VALUES (4, 'RAFT')",
+         {"Clește|Atelier", "ancora|Magazie centrala", "Ancora|Magazie centrala", "Surub|Magazie centrala",
+          "Surub|Magazie centrala", "Vechi|Magazie centrala", "Zar|Magazie centrala", "știft|Magazie centrala",
+          "Țeavă|Magazie centrala", "Adeziv|RAFT", "Banda|Raft"}},
+    };
+    for (const Case& c : cases) {
+        dm->cnc.executeScript(QString::fromUtf8(c.sql));
+        reports->BuildStockInventory(QDate(2024, 3, 10));
+        const QStringList built = inventoryRows(true);
+        reports->PrintInventory();
+        ASSERT_EQ(previews, &c - cases + 1) << c.name;
+        QStringList materials, rows;
+        for (const QString& r : c.rows)
+            materials << r.section(QLatin1Char('|'), 0, 0);
+        for (const QString& r : inventoryRows(true))
+            rows << r.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + r.section(QLatin1Char('|'), 2, 2);
+        EXPECT_EQ(rows, c.rows) << c.name;
+        EXPECT_EQ(inventoryRows(true), built) << c.name;
+        EXPECT_EQ(ItemTexts(shown, "L0"), materials) << c.name;
+        QStringList read;
+        for (int r = 1; r <= dm->adoTMPSTOC.recordCount(); ++r)
+            read << dm->adoTMPSTOC.valueAt(r, dm->adoTMPSTOC.fieldByName("Material").index()).toString();
+        EXPECT_EQ(read, materials) << c.name;
+    }
+}
+
+// The work SQLite does before the inventory's first page shows (its virtual machine's
+// steps, on the program's connection and on the readers of its lists): bounded by what a
+// page needs, it stays the same when the firm has four times the products. Closing the
+// preview then still leaves every row in Tmp_Stocuri.
+class StepCount {
+public:
+    explicit StepCount(db::Connection& c) : c_(c)
+    {
+        c_.setTrace(SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &StepCount::note, this);
+    }
+    ~StepCount() { c_.setTrace(0, nullptr, nullptr); }
+    StepCount(const StepCount&) = delete;
+    StepCount& operator=(const StepCount&) = delete;
+
+    // Steps of the statements that ended, and so far of those still being read.
+    qint64 steps() const
+    {
+        qint64 n = ended_;
+        for (sqlite3_stmt* st : live_)
+            n += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 0);
+        return n;
+    }
+
+private:
+    static int note(unsigned type, void* self, void* stmt, void*)
+    {
+        auto* me = static_cast<StepCount*>(self);
+        auto* st = static_cast<sqlite3_stmt*>(stmt);
+        if (type == SQLITE_TRACE_ROW) {
+            me->live_.insert(st);
+        } else {
+            me->live_.erase(st);
+            me->ended_ += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+        }
+        return 0;
+    }
+    db::Connection& c_;
+    qint64 ended_ = 0;
+    std::set<sqlite3_stmt*> live_;
+};
+
+TEST_F(StockReportsTest, TheInventorysFirstPageDoesNotWaitForTheRest)
+{
+    // `count` more products in warehouse 1, each received on 1 March: a layer of 1.5 pieces
+    // worth 3 (3.57 with VAT).
+    int made = 0;
+    const auto addProducts = [&](int count) {
+        const QString products = QStringLiteral("WITH RECURSIVE k(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM k "
+                                                "WHERE i < %2) ")
+                                     .arg(made + 1)
+                                     .arg(made + count);
+        dm->cnc.executeScript(
+            products +
+            "INSERT INTO dep_Mat (CODM, Denumire, COD, UM, CODF, CAPSP) "
+            "SELECT 1000 + i, 'Piesa ' || (i * 7919 % 10007), 'P', 'BUC', 1, 1 FROM k; " +
+            products +
+            "INSERT INTO TestProduse (id_Produs_in, ACT, NR_NBC, Data, Cantit_in, PretTotal, ValoarecuTVA, StocCant, "
+            "StocValoric) SELECT 1000 + i, 'NIR', 1, '2024-03-01 00:00:00', 1.5, 3, 3.57, 1.5, 3 FROM k; " +
+            products +
+            "INSERT INTO StareActuala (id_produs_in, cantit_in, prettotal, prettotaltva) "
+            "SELECT 1000 + i, 1.5, 3, 3.57 FROM k;");
+        made += count;
+    };
+    qint64 steps = 0;
+    bool complete = true;
+    reports->templates().show = [&](reports::Report& r) {
+        steps = counter->steps();
+        complete = r.preparation()->isComplete();
+        r.preparation()->cancel(); // the preview closed at once
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> print;
+        int rows;        // of the small firm, before the products added
+        double value;    // their value
+        double eachValue; // of each product added
+    } cases[] = {
+        {"stocuri", [&] { reports->PrintInventory(); }, 4, 208, 3},
+        {"StocuricuDataExp", [&] { reports->PrintInventoryExp(); }, 5, 247.520015, 3.57},
+    };
+    for (const Case& c : cases) {
+        const auto firstPage = [&] {
+            counter = std::make_unique<StepCount>(dm->cnc);
+            c.print();
+            counter.reset();
+            return steps;
+        };
+        if (made > 0)
+            dm->cnc.executeScript("DELETE FROM dep_Mat WHERE CODM > 1000; DELETE FROM TestProduse WHERE id_Produs_in > "
+                                  "1000; DELETE FROM StareActuala WHERE id_produs_in > 1000;");
+        made = 0;
+        addProducts(600);
+        const qint64 small = firstPage();
+        EXPECT_FALSE(complete) << c.name << ": the report is longer than its first page";
+        EXPECT_EQ(suite->count("Tmp_Stocuri"), 600 + c.rows) << c.name;
+        addProducts(1800);
+        const qint64 large = firstPage();
+        EXPECT_LT(large, small * 5 / 4) << c.name << ": " << small << " steps before the first page of 600 products, "
+                                        << large << " of 2400";
+        EXPECT_EQ(suite->count("Tmp_Stocuri"), 2400 + c.rows) << c.name;
+        EXPECT_NEAR(suite->scalar("Select total(StocValoric) from Tmp_Stocuri").toDouble(), 2400 * c.eachValue + c.value,
+                    1e-6)
+            << c.name;
+    }
 }
 
 TEST(StockCardPriceLists, ListEachChangeOfTheReceiptPrices)
