@@ -311,6 +311,25 @@ TEST_F(PartialRead, SmallResultsAndOpenTypesAreReadWhole)
     EXPECT_EQ(byExpression->fieldByName("Text").asString(), "x999");
 }
 
+// Computed columns whose types the data module declares (a date, a number, one empty in
+// every first row) leave the list read in parts, their values of those types.
+TEST_F(PartialRead, ComputedColumnsOfDeclaredTypesAreReadInParts)
+{
+    auto ds = query("q", "select n, date('2024-01-01', '+' || n || ' days') || ' 00:00:00' AS Cand, "
+                         "case when n > 2500 then n / 2.0 else n end AS Jumatate, NULL AS Nimic from Mare order by n");
+    ds->fieldDefaults("Cand").setDataType(db::FieldType::DateTime);
+    ds->fieldDefaults("Jumatate").setDataType(db::FieldType::Float);
+    ds->fieldDefaults("Nimic").setDataType(db::FieldType::Integer);
+    ds->open();
+    EXPECT_LT(ds->rowsRead(), N);
+    EXPECT_EQ(ds->fieldByName("Cand").value(), QVariant(QDateTime(QDate(2024, 1, 2), QTime(0, 0))));
+    ds->last();
+    EXPECT_EQ(ds->fieldByName("Cand").asDateTime().date(), QDate(2024, 1, 1).addDays(N));
+    EXPECT_EQ(ds->fieldByName("Jumatate").value(), QVariant(1500.0));
+    EXPECT_TRUE(ds->fieldByName("Nimic").isNull());
+    EXPECT_EQ(ds->fieldByName("Nimic").dataType(), db::FieldType::Integer);
+}
+
 TEST_F(PartialRead, ClosingTheDataSetOrTheConnectionDropsTheStatement)
 {
     auto ds = openBig();
