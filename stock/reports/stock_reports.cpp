@@ -30,10 +30,10 @@ QString DayText(const QDate& day)
 }
 
 // What the movements of product `m.CODM` dated after the inventory's day changed in its
-// stock: what came in less what went out, in quantity (`LaterQuantity`), value (`LaterValue`)
-// and value with VAT (`LaterValueVat`); an exit written by an earlier version may lack its
-// value: its rounded value stands in for it. `lot` narrows them to one expiry date. Each
-// is read through the product-and-date index: nothing for a day after the last movement.
+// stock (`change`: in quantity, value or value with VAT, what came in less what went out;
+// an exit written by an earlier version may lack its value: its rounded value stands in
+// for it). `lot` narrows them to one expiry date. Read through the product-and-date index:
+// nothing to read for a day after the product's last movement.
 QString Later(const char* change, const QString& lot = {})
 {
     return S("ifnull((Select sum(") + S(change) +
@@ -53,10 +53,10 @@ const char* kLastDate = "(Select max(l.Data) from TestProduse l where l.id_Produ
 // are made as they are read, without sorting the whole inventory first. Warehouses that
 // share a name have their products listed together, in one name order: that order needs
 // the whole list sorted.
-QString InventoryOrder(bool sharedWarehouseNames, const char* last = "")
+QString InventoryOrder(bool sharedWarehouseNames)
 {
     return S("Order by c.Denumire COLLATE ROCASE, ") + (sharedWarehouseNames ? S("") : S("c.cod, ")) +
-           S("m.Denumire COLLATE ROCASE, m.CODM") + S(last);
+           S("m.Denumire COLLATE ROCASE, m.CODM");
 }
 
 // The warehouses are walked first (CROSS JOIN keeps them the outer loop whatever the

@@ -372,6 +372,33 @@ TEST_F(StockReportsTest, TheInventorysFirstPageDoesNotWaitForTheRest)
     }
 }
 
+// A firm's stock worth hundreds of millions prints its totals whole: 987,654,321.50 lei of
+// one product beside the 138 lei of the rest of its warehouse and the 70 lei of the other.
+TEST_F(StockReportsTest, TheInventorysTotalsPrintWholeForAGreatStock)
+{
+    exportPdf = true;
+    dm->cnc.executeScript(QStringLiteral(
+        "INSERT INTO dep_Mat (CODM, Denumire, COD, UM, CODF, CAPSP) VALUES (30, 'Utilaj', 'U', 'BUC', 1, 1);"
+        "INSERT INTO TestProduse (id_Produs_in, ACT, NR_NBC, Data, Cantit_in, PretTotal, ValoarecuTVA, StocCant, "
+        "StocValoric) VALUES (30, 'NIR', 9, '2024-03-05 00:00:00', 1, 987654321.5, 987654321.5, 1, 987654321.5);"
+        "INSERT INTO StareActuala (id_produs_in, cantit_in, prettotal, prettotaltva) VALUES (30, 1, 987654321.5, "
+        "987654321.5);"));
+    struct Case {
+        const char* name;
+        std::function<void()> print;
+        QStringList totals;
+    } cases[] = {
+        {"stocuri", [&] { reports->PrintInventory(); }, {"987.654.459,50", "987.654.529,50"}},
+        {"StocuricuDataExp", [&] { reports->PrintInventoryExp(); }, {"987.654.485,72", "987.654.569,02"}},
+    };
+    for (const Case& c : cases) {
+        c.print();
+        const QString text = RunTool("pdftotext", {"-layout", pdf, "-"});
+        for (const QString& t : c.totals)
+            EXPECT_TRUE(text.contains(t)) << c.name << ": " << t.toStdString() << "\n" << text.toStdString();
+    }
+}
+
 TEST(StockCardPriceLists, ListEachChangeOfTheReceiptPrices)
 {
     const suite::FormatSettings fs;
