@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace stock {
 
@@ -259,11 +260,7 @@ void StockReports::previewInventory(const QString& rows, const QString& template
                              [this, inventory, alive = std::weak_ptr<char>(alive_)] {
                                  if (alive.expired())
                                      return;
-                                 try {
-                                     keepInventory(inventory);
-                                 } catch (const std::exception& e) {
-                                     sys::Dialogs().error(QString::fromUtf8(e.what()));
-                                 }
+                                 keepInventoryLater(inventory);
                              });
         }
         show(r);
@@ -276,6 +273,29 @@ void StockReports::previewInventory(const QString& rows, const QString& template
     }
     if (keepNow)
         keepInventory(inventory);
+}
+
+// The rows the report did not read (its preview closed early) are read in short steps
+// between the user's actions, then the table is written: the close does not wait for them.
+void StockReports::keepInventoryLater(quint64 inventory)
+{
+    try {
+        db::DataSet& ds = dm_.adoTMPSTOC;
+        if (inventory != inventories_ || !ds.active())
+            return;
+        if (!ds.moreToRead()) {
+            keepInventory(inventory);
+            return;
+        }
+        ds.readMore(RowsPerStep);
+    } catch (const std::exception& e) {
+        sys::Dialogs().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    QTimer::singleShot(0, [this, inventory, alive = std::weak_ptr<char>(alive_)] {
+        if (!alive.expired())
+            keepInventoryLater(inventory);
+    });
 }
 
 void StockReports::keepInventory(quint64 inventory)

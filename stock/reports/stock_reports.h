@@ -77,7 +77,8 @@ public:
     // "Inventar stocuri", "Inventar stocuri cu data expirarii" at the working date: the
     // preview of "stocuri" or "StocuricuDataExp" walks adoTMPSTOC, which reads the rows as
     // they are computed (its first page does not wait for the rest); Tmp_Stocuri holds the
-    // same rows once the report has read them all.
+    // same rows once the report has read them all (those a preview closed early left are
+    // read between the user's actions).
     void PrintInventory();
     void PrintInventoryExp();
 
@@ -102,6 +103,8 @@ private:
     int fillInventory(const QString& rows, const QDate& day);
     void previewInventory(const QString& rows, const QString& templateName);
     void keepInventory(quint64 inventory);
+    void keepInventoryLater(quint64 inventory);
+    static constexpr int RowsPerStep = 200; // of an inventory read between two user actions
 
     Tdm& dm_;
     std::unique_ptr<reports::ProgramTemplates> templates_;

@@ -9,6 +9,7 @@
 #include "platform/reports/report_error.h"
 #include "stock/reports/stock_reports.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -269,7 +270,7 @@ INSERT INTO TestProduse (id_Produs_in, ACT, NR_NBC, Data, Cantit_in, PretTotal, 
 // The work SQLite does before the inventory's first page shows (its virtual machine's
 // steps, on the program's connection and on the readers of its lists): bounded by what a
 // page needs, it stays the same when the firm has four times the products. Closing the
-// preview then still leaves every row in Tmp_Stocuri.
+// preview then still leaves every row in Tmp_Stocuri, read between the user's actions.
 class StepCount {
 public:
     explicit StepCount(db::Connection& c) : c_(c)
@@ -346,11 +347,20 @@ TEST_F(StockReportsTest, TheInventorysFirstPageDoesNotWaitForTheRest)
         {"stocuri", [&] { reports->PrintInventory(); }, 4, 208, 3},
         {"StocuricuDataExp", [&] { reports->PrintInventoryExp(); }, 5, 247.520015, 3.57},
     };
+    // The preview closed at once does not read the rest there and then: it comes between
+    // the user's actions, and the table with it.
+    const auto restComesLater = [&](const char* name) {
+        EXPECT_TRUE(dm->adoTMPSTOC.moreToRead()) << name;
+        for (int i = 0; i < 100000 && dm->adoTMPSTOC.moreToRead(); ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
     for (const Case& c : cases) {
         const auto firstPage = [&] {
             counter = std::make_unique<StepCount>(dm->cnc);
             c.print();
             counter.reset();
+            restComesLater(c.name);
             return steps;
         };
         if (made > 0)
