@@ -337,29 +337,35 @@ void BookWrite::rechainFrom(qint64 sheetId)
     touch(*k);
 }
 
+std::optional<BookWrite::Placed> BookWrite::sheetBefore(const Key& k, bool orAt)
+{
+    // Read back from the place's day through the index on Data (the range on Data alone
+    // keeps the planner on it): the first row is the one wanted.
+    db::Command& c = rc_.reused(
+        QStringLiteral("SELECT idFisa, Data, nrpoz FROM FiseRC WHERE Data <= :pd AND (Data < :pd OR idFisa %1 :pf) "
+                       "ORDER BY Data DESC, idFisa DESC LIMIT 1")
+            .arg(orAt ? QLatin1String("<=") : QLatin1String("<")),
+        QStringLiteral("Fisa anterioara"));
+    c.reset();
+    c.bind(QStringLiteral("pd"), k.data);
+    c.bind(QStringLiteral("pf"), k.id);
+    std::optional<Placed> p;
+    if (c.step())
+        p = Placed{Key{c.column(1).toString(), c.column(0).toLongLong()}, c.column(2)};
+    c.reset();
+    return p;
+}
+
 qint64 BookWrite::positionOf(const Key& base)
 {
     // One more than the sheet before it: every write re-chains from its base on, so the
     // sheets before a base are numbered already. Counted only when the sheet before has no
     // position (a book not yet chained).
-    db::Command& c = rc_.reused(QStringLiteral("SELECT idFisa, Data, nrpoz FROM FiseRC WHERE Data <= :pd "
-                                               "ORDER BY Data DESC, idFisa DESC"),
-                                QStringLiteral("Pozitia fisei"));
-    c.reset();
-    c.bind(QStringLiteral("pd"), base.data);
-    std::optional<QVariant> before;
-    while (c.step()) {
-        // The sheets of the base's day made after it come first.
-        if (c.column(1).toString() == base.data && c.column(0).toLongLong() >= base.id)
-            continue;
-        before = c.column(2);
-        break;
-    }
-    c.reset();
+    const std::optional<Placed> before = sheetBefore(base, false);
     if (!before)
         return 1;
-    if (!before->isNull())
-        return before->toLongLong() + 1;
+    if (!before->nrpoz.isNull())
+        return before->nrpoz.toLongLong() + 1;
     db::Command& n = rc_.reused(QStringLiteral("SELECT count(*) FROM FiseRC WHERE Data < :pd OR "
                                                "(Data = :pd AND idFisa < :pf)"),
                                 QStringLiteral("Pozitia fisei"));
@@ -379,17 +385,11 @@ std::vector<RewrittenSheet> BookWrite::commit()
         changedFrom_ = *touched_;
         // The re-chaining starts at the earliest sheet touched, or at the one before it when
         // that sheet went; at the book's first sheet when nothing is before it.
-        db::Command base(rc_, QStringLiteral("SELECT idFisa, Data FROM FiseRC WHERE Data < ? OR (Data = ? AND idFisa <= ?) "
-                                             "ORDER BY Data DESC, idFisa DESC LIMIT 1"));
-        base.bind(0, touched_->data);
-        base.bind(1, touched_->data);
-        base.bind(2, touched_->id);
         std::optional<Key> from;
-        if (base.step())
-            from = Key{base.column(1).toString(), base.column(0).toLongLong()};
+        if (const std::optional<Placed> base = sheetBefore(*touched_, true))
+            from = base->key;
         else if (const std::optional<FirstSheet> first = FirstSheetOfBook(rc_))
             from = keyOf(first->id);
-        base.reset();
         if (from) {
             if (*from < *changedFrom_)
                 changedFrom_ = *from;

@@ -141,6 +141,12 @@ private:
     using Key = SheetPlace;
     void touch(const Key& k);
     std::optional<Key> keyOf(qint64 sheetId);
+    // The last sheet in the sheets' order before `k` (or at it, `orAt`), with its position.
+    struct Placed {
+        Key key;
+        QVariant nrpoz;
+    };
+    std::optional<Placed> sheetBefore(const Key& k, bool orAt);
     qint64 positionOf(const Key& base);
 
     db::Connection& rc_;
