@@ -5,6 +5,7 @@
 #include "cashbook_fixture.h"
 
 #include "cashbook/sheets/add_operation_dialog.h"
+#include "cashbook/sheets/new_sheet_dialog.h"
 #include "cashbook/sheets/sheet_dialogs.h"
 #include "cashbook/sheets/sheet_list_dialog.h"
 #include "cashbook/shell/main_window.h"
@@ -12,6 +13,7 @@
 #include "ledgers/cash/cash_writer.h"
 #include "platform/testing/grid_input.h"
 #include "platform/testing/statement_cost.h"
+#include "platform/testing/test_windows.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"
@@ -111,6 +113,25 @@ TEST_F(BookChanges, AnOperationAddedOnADayBeforeTheLastShowsTheDayAndTheLaterShe
     expectFooter("1.200,00", "1.350,00", "30,00", "1.320,00");
     expectListIsTheBook("an operation added on 05.03");
     EXPECT_DOUBLE_EQ(stored(later).total.toDouble(), 1330);
+}
+
+TEST_F(BookChanges, ANewSheetWithItsFirstOperationIsShownAtTheEndOfTheList)
+{
+    sys::TestWindows modals;
+    seedBook();
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    program->dialogs().frmFisaNoua().today = [] { return QDate(2024, 3, 12); };
+    modals.onNextModal([](QDialog& d) { QTest::mouseClick(static_cast<TfrmFisaNoua&>(d).Button1, Qt::LeftButton); });
+    click(frm->wwDBNavigator3->customButton("wwDBNavigator3NewSheet"));
+    TfrmAdOp& d = program->dialogs().frmAdOp();
+    ASSERT_TRUE(d.isVisible());
+    type(d.edNrAct, "8");
+    type(d.edPlati, "130");
+    click(d.OK);
+    click(d.Inchide);
+    // 12.03 opens with 10.03's 1.230 and pays 130.
+    expectFooter("1.230,00", "1.230,00", "130,00", "1.100,00");
+    expectListIsTheBook("a new sheet");
 }
 
 TEST_F(BookChanges, AnOperationEditedOrDeletedInTheGridShowsTheBookAsStored)
