@@ -5,7 +5,8 @@
 // (bench/statement_trace.h): the month listing of February 2025 (28 sheets, 840 rows:
 // the listing's statement read and its report prepared from the starter template, pages
 // counted instead of shown) and a new operation added to the latest sheet ("+" of "Adauga
-// Operatie", rolled back after). Run build/bin/bench_cashbook_actions [--scale 4].
+// Operatie", rolled back after). Run build/bin/bench_cashbook_actions [--scale 4] [--profile: where
+// each action's statements spend their time].
 #include "bench/busy_firm.h"
 #include "bench/statement_trace.h"
 #include "cashbook/data/data_module.h"
@@ -34,7 +35,9 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -175,9 +178,25 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     gScale = bench::TakeScale(argc, argv);
+    const bool profile = std::find_if(argv + 1, argv + argc, [](const char* a) {
+                             return std::strcmp(a, "--profile") == 0;
+                         }) != argv + argc;
+    argc = static_cast<int>(std::remove_if(argv + 1, argv + argc, [](const char* a) {
+                                return std::strcmp(a, "--profile") == 0;
+                            }) - argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     program();
+    if (profile) {
+        // Where each action's statements spend their time, statement by statement.
+        std::printf("\n== A new operation\n");
+        newOperation().profile(stdout);
+        std::printf("\n== The month listing\n");
+        monthListing().profile(stdout);
+        std::fflush(stdout);
+        program().dir.remove();
+        std::_Exit(0);
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nScale %dx. Ratios of CPU time (the program's action / its statements replayed on raw "

@@ -7,16 +7,39 @@
 #include "platform/db/startup.h"
 #include "platform/system/dialogs.h"
 
+#include <utility>
+
 namespace cashbook {
+
+namespace {
+
+// Every sheet by day; `where` (ending in a line break) keeps the sheets from a day on.
+// Two sheets of one day (made outside the new-sheet dialog) keep the order they were made
+// in, the order the re-chaining follows. Incasari is read as opening + receipts whichever
+// program summed the sheet last (it is derived: never written from here).
+QString SheetListSql(const QString& where = {})
+{
+    return QStringLiteral("select idFisa, Data, Sold, %1 as Incasari, PLati, Total, nrpoz from FISERC\n")
+               .arg(cash::IncasariColumn()) +
+        where + QStringLiteral("ORder By data ASc, idFisa\n");
+}
+
+} // namespace
 
 Tdm::Tdm()
 {
     declareDataSets();
     bindEvents();
+    // What this program writes is shown from the first place it changed.
+    cash::WatchWrites(cnc, [this](const cash::SheetPlace& from) {
+        if (!unshown_ || from < *unshown_)
+            unshown_ = from;
+    });
 }
 
 Tdm::~Tdm()
 {
+    cash::WatchWrites(cnc, {});
     registry.closeAll();
 }
 
@@ -43,12 +66,7 @@ void Tdm::declareDataSets()
     // Operations with equal numbers (typed by hand) keep the order they were added in,
     // which the sheet recalculation turns into 1..n.
     Oper.setSql(QStringLiteral("Select * from FISE_OPER\nWhere fidfisa =:nf\nOrder by nrcrt, id\n"));
-    // Two sheets of one day (made outside the new-sheet dialog) keep the order they were
-    // made in, the order the re-chaining follows. Incasari is read as opening + receipts
-    // whichever program summed the sheet last (it is derived: never written from here).
-    Fise.setSql(QStringLiteral("select idFisa, Data, Sold, %1 as Incasari, PLati, Total, nrpoz from FISERC\n"
-                               "ORder By data ASc, idFisa\n")
-                    .arg(cash::IncasariColumn()));
+    Fise.setSql(SheetListSql());
     setari.setTableName(QStringLiteral("FooterRC"));
     Categ.setTableName(QStringLiteral("CatFactIn"));
     FiseLunare.setSql(QStringLiteral("Select F.data, ") + cash::IncasariColumn(QStringLiteral("F")) + QStringLiteral(
@@ -115,12 +133,77 @@ void Tdm::SetSheetControls()
         windows().setEnabled(Window::Main, QString::fromUtf8(c), any);
 }
 
+qint64 Tdm::BookVersion()
+{
+    if (!cnc.isOpen())
+        return -1;
+    db::Command& c = cnc.reused(QStringLiteral("PRAGMA data_version"), QStringLiteral("Versiunea registrului"));
+    c.reset();
+    const qint64 v = c.scalar().toLongLong();
+    c.reset();
+    return v;
+}
+
+bool Tdm::ListInStep()
+{
+    // Read whole, and nothing written since but what this program wrote (its own commits
+    // leave the version as it was).
+    return Fise.active() && !Fise.moreToRead() && listVersion_ >= 0 && BookVersion() == listVersion_;
+}
+
+bool Tdm::RereadSheetsFrom(const QDate& day)
+{
+    // The list's first sheet dated on the day or later, looked for from the end: every
+    // stored form of a day sorts after the day's key and before the next day's, so the
+    // sheets from there on are those the statement gives from the day's key on.
+    const int data = Fise.fieldByName(QStringLiteral("Data")).index();
+    int recNo = Fise.rowsRead() + 1;
+    while (recNo > 1) {
+        const QVariant v = Fise.valueAt(recNo - 1, data);
+        if (v.isNull())
+            break; // undated sheets come first
+        const QDateTime t = v.toDateTime();
+        if (!t.isValid())
+            return false; // a date stored in another form: its place is not known
+        if (t.date() < day)
+            break;
+        --recNo;
+    }
+    return Fise.rereadFrom(recNo, SheetListSql(QStringLiteral("where Data >= :pd\n")),
+                           {day.toString(Qt::ISODate)});
+}
+
+void Tdm::ShowBookChanges()
+{
+    const std::optional<cash::SheetPlace> from = std::exchange(unshown_, std::nullopt);
+    if (!Fise.active())
+        return;
+    const qint64 shown = CurrentSheetId();
+    if (ListInStep()) {
+        if (!from)
+            return;
+        const QDate day = cash::StoredDay(from->data);
+        if (!day.isValid() || !RereadSheetsFrom(day)) {
+            listVersion_ = BookVersion();
+            Fise.refresh();
+        }
+    } else {
+        listVersion_ = BookVersion();
+        Fise.refresh();
+    }
+    // The first sheet of an empty list, or the one after a sheet gone: its operations.
+    if (CurrentSheetId() != shown)
+        FiseAfterScroll();
+}
+
 void Tdm::ShowSheetCount()
 {
-    // Counted in the book, not in the list read earlier: the incoming-invoices program adds
-    // sheets too.
+    // The list read whole and in step with the book holds every sheet; otherwise they are
+    // counted in the book: the incoming-invoices program adds sheets too.
     qint64 count = 0;
-    if (cnc.isOpen()) {
+    if (ListInStep() && !unshown_ && !(Fise.filtered() && !Fise.filter().trimmed().isEmpty())) {
+        count = Fise.rowsRead();
+    } else if (cnc.isOpen()) {
         db::Command& c = cnc.reused(QStringLiteral("SELECT count(*) FROM FiseRC"), QStringLiteral("Numarul fiselor"));
         c.reset();
         count = c.scalar().toLongLong();

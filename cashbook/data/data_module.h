@@ -9,11 +9,13 @@
 // reached only through the WindowsPort, message boxes through sys::Dialogs().
 #include "cashbook/data/windows_port.h"
 #include "common/format.h"
+#include "ledgers/cash/cash_writer.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace cashbook {
 
@@ -39,6 +41,11 @@ public:
 
     // The current sheet's id (0 when there is none).
     qint64 CurrentSheetId() const;
+
+    // Shows what this program's writes changed in the book since the sheet list was read:
+    // the list is read again from the first day a write changed (the sheets before it are as
+    // they were), or whole when another program or workstation wrote the book meanwhile.
+    void ShowBookChanges();
 
     // Reopens the listing of the operations of the sheets dated from `first` to `last`.
     void OpenListing(const QDate& first, const QDate& last);
@@ -69,9 +76,16 @@ private:
     void OperBeforePost();
     void OperBeforeDelete();
     void ShowSheetAgain();
+    qint64 BookVersion();
+    bool ListInStep();
+    bool RereadSheetsFrom(const QDate& day);
 
     NoWindows noWindows_;
     WindowsPort* windows_ = &noWindows_;
+    // The book's version (another connection's commit changes it) when the sheet list was
+    // last read whole, and the first place this program's writes changed since.
+    qint64 listVersion_ = -1;
+    std::optional<cash::SheetPlace> unshown_;
 };
 
 } // namespace cashbook

@@ -37,6 +37,11 @@ std::optional<cash::PaymentOperation> PaymentOperation(db::Connection& rc, qint6
 
 void Tdm::bindEvents()
 {
+    // The list read whole is in step with the book as of now.
+    Fise.beforeOpen = [this](db::DataSet&) {
+        listVersion_ = BookVersion();
+        unshown_.reset();
+    };
     Fise.afterScroll = [this](db::DataSet&) { FiseAfterScroll(); };
     Fise.beforeDelete = [this](db::DataSet&) { FiseBeforeDelete(); };
     Fise.afterDelete = [this](db::DataSet&) { FiseAfterDelete(); };
@@ -57,8 +62,7 @@ void Tdm::FiseAfterScroll()
 void Tdm::ShowSheetAgain()
 {
     // The sheet's sums and the later sheets' balances were rewritten with the change.
-    if (Fise.active())
-        Fise.refresh();
+    ShowBookChanges();
     if (Oper.active())
         Oper.refresh();
 }
@@ -83,8 +87,7 @@ void Tdm::FiseBeforeDelete()
 
 void Tdm::FiseAfterDelete()
 {
-    if (Fise.active())
-        Fise.refresh();
+    ShowBookChanges();
     FiseAfterScroll();
     SetSheetControls();
 }
@@ -109,7 +112,7 @@ void Tdm::FiseBeforePost()
         w.commit();
     }
     Fise.cancel(); // written above (or nothing to write): the dataset writes nothing itself
-    Fise.refresh();
+    ShowBookChanges();
     if (gone)
         throw cash::SheetGone("Fisa nu mai exista.");
 }

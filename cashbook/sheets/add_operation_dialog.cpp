@@ -249,7 +249,7 @@ void TfrmAdOp::written(qint64 sheetId)
     // The main window shows the sheet just written, its operations and sums.
     if (!dm_.Fise.active())
         dm_.Fise.open();
-    dm_.Fise.requery();
+    dm_.ShowBookChanges();
     if (dm_.CurrentSheetId() != sheetId)
         dm_.Fise.locate(QStringLiteral("idFisa"), {sheetId});
     else

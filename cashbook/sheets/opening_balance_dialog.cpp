@@ -65,7 +65,7 @@ void TfrmSold::save()
         ReportSheetGone(dm_);
         return;
     }
-    dm_.Fise.refresh();
+    dm_.ShowBookChanges();
 }
 
 } // namespace cashbook

@@ -62,7 +62,7 @@ void RecalculateCurrentSheet(Tdm& dm)
         return;
     }
     dm.Oper.refresh();
-    dm.Fise.refresh();
+    dm.ShowBookChanges();
 }
 
 std::vector<QDate> ReindexFromCurrentSheet(Tdm& dm)
@@ -88,7 +88,7 @@ std::vector<QDate> ReindexFromCurrentSheet(Tdm& dm)
         dates.push_back(s.date);
         sys::Dialogs().message(QStringLiteral("Se recalculeaza fisa din: ") + suite::DateToStr(s.date, dm.fs));
     }
-    dm.Fise.requery();
+    dm.ShowBookChanges();
     dm.Fise.last();
     return dates;
 }

@@ -3,8 +3,10 @@
 #include "incoming_fixture.h"
 #include "ledgers/cash/cash_ledger.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/statement_cost.h"
 
 #include <atomic>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -441,6 +443,53 @@ TEST_F(CashPosting, TwoWorkstationsBookingAtOnceMakeOneSheetPerDay)
     db::Command last(rc, QStringLiteral("SELECT Total FROM FiseRC ORDER BY Data DESC, idFisa DESC LIMIT 1"));
     ASSERT_TRUE(last.step());
     EXPECT_DOUBLE_EQ(last.column(0).toDouble(), 1000 - 2 * Each * 10);
+}
+
+} // namespace
+} // namespace incoming
+
+namespace incoming {
+namespace {
+
+// A cash payment on the book's last day, booked and deleted again, reads and writes as much on
+// a book of 400 days as on one of 40: what it changes, not the age of the book.
+TEST_F(CashPosting, APaymentOnTheLastDayCostsTheSameOnABookTenTimesAsOld)
+{
+    auto daysBefore = [this](int days) {
+        // Days before 31.03.2024, two operations each, chained.
+        cashDb.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                   "INSERT INTO FiseRC (Data, Sold) SELECT date('2024-03-31', '-' || i || ' days'), "
+                                   "1000 FROM n WHERE date('2024-03-31', '-' || i || ' days') NOT IN "
+                                   "(SELECT Data FROM FiseRC)"),
+                    {days - 1});
+        cashDb.exec(QStringLiteral("INSERT INTO FISE_OPER (fidfisa, nrcrt, incasari, plati, datacrt) "
+                                   "SELECT idFisa, k, 10 * k, 3, Data FROM FiseRC, (SELECT 1 AS k UNION ALL SELECT 2) "
+                                   "WHERE idFisa NOT IN (SELECT fidfisa FROM FISE_OPER)"));
+        cash::RechainAll(rc);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } steps[] = {
+        {"booked", [&] { ASSERT_EQ(BookCashOperation(rc, Cash(41, 150.25, Day(31)), box.ask()), CashBooking::Booked); }},
+        {"deleted", [&] { ASSERT_TRUE(RemoveCashPayment(rc, 41)); }},
+    };
+    long long cost[2][2] = {};
+    for (int run = 0; run < 2; ++run) {
+        daysBefore(run == 0 ? 40 : 400);
+        const double closing = on(Day(31)).total.toDouble();
+        for (int s = 0; s < 2; ++s) {
+            sys::StatementCost c(rc);
+            steps[s].write();
+            cost[run][s] = c.steps;
+        }
+        EXPECT_DOUBLE_EQ(on(Day(31)).total.toDouble(), closing) << "the book is as it was";
+        EXPECT_EQ(box.asked, 0);
+    }
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_GT(cost[0][s], 0) << steps[s].what;
+        EXPECT_EQ(cost[0][s], cost[1][s]) << steps[s].what;
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/value.h"
 
+#include <map>
+
 namespace cash {
 
 namespace {
@@ -52,7 +54,21 @@ bool SheetIsEmpty(db::Connection& rc, qint64 sheetId)
     return empty;
 }
 
+std::map<const db::Connection*, std::function<void(const SheetPlace&)>>& Watchers()
+{
+    static std::map<const db::Connection*, std::function<void(const SheetPlace&)>> watchers;
+    return watchers;
+}
+
 } // namespace
+
+void WatchWrites(db::Connection& rc, std::function<void(const SheetPlace&)> watcher)
+{
+    if (watcher)
+        Watchers()[&rc] = std::move(watcher);
+    else
+        Watchers().erase(&rc);
+}
 
 std::vector<PaymentOperation> PaymentOperationsOf(db::Connection& rc, qint64 sheetId)
 {
@@ -89,9 +105,14 @@ std::optional<BookWrite::Key> BookWrite::keyOf(qint64 sheetId)
     return k;
 }
 
+bool operator<(const SheetPlace& a, const SheetPlace& b)
+{
+    return a.data < b.data || (a.data == b.data && a.id < b.id);
+}
+
 void BookWrite::touch(const Key& k)
 {
-    if (!touched_ || k.data < touched_->data || (k.data == touched_->data && k.id < touched_->id))
+    if (!touched_ || k < *touched_)
         touched_ = k;
 }
 
@@ -117,7 +138,7 @@ qint64 BookWrite::addSheet(const QDate& day, FrontOpening front, suite::Currency
     c.reset();
     c.bind(QStringLiteral("pd"), data);
     c.bind(QStringLiteral("ps"), Amount(sold));
-    c.bind(QStringLiteral("pn"), SheetsBefore(rc_, day) + 1);
+    c.bind(QStringLiteral("pn"), QVariant()); // its position is the commit's
     c.execute();
     const qint64 id = c.lastInsertId();
     touch({data, id});
@@ -316,36 +337,84 @@ void BookWrite::rechainFrom(qint64 sheetId)
     touch(*k);
 }
 
+std::optional<BookWrite::Placed> BookWrite::sheetBefore(const Key& k, bool orAt)
+{
+    // Read back from the place's day through the index on Data (the range on Data alone
+    // keeps the planner on it): the first row is the one wanted.
+    db::Command& c = rc_.reused(
+        QStringLiteral("SELECT idFisa, Data, nrpoz FROM FiseRC WHERE Data <= :pd AND (Data < :pd OR idFisa %1 :pf) "
+                       "ORDER BY Data DESC, idFisa DESC LIMIT 1")
+            .arg(orAt ? QLatin1String("<=") : QLatin1String("<")),
+        QStringLiteral("Fisa anterioara"));
+    c.reset();
+    c.bind(QStringLiteral("pd"), k.data);
+    c.bind(QStringLiteral("pf"), k.id);
+    std::optional<Placed> p;
+    if (c.step())
+        p = Placed{Key{c.column(1).toString(), c.column(0).toLongLong()}, c.column(2)};
+    c.reset();
+    return p;
+}
+
+qint64 BookWrite::positionOf(const Key& base)
+{
+    // One more than the sheet before it: every write re-chains from its base on, so the
+    // sheets before a base are numbered already. Counted only when the sheet before has no
+    // position (a book not yet chained).
+    const std::optional<Placed> before = sheetBefore(base, false);
+    if (!before)
+        return 1;
+    if (!before->nrpoz.isNull())
+        return before->nrpoz.toLongLong() + 1;
+    db::Command& n = rc_.reused(QStringLiteral("SELECT count(*) FROM FiseRC WHERE Data < :pd OR "
+                                               "(Data = :pd AND idFisa < :pf)"),
+                                QStringLiteral("Pozitia fisei"));
+    n.reset();
+    n.bind(QStringLiteral("pd"), base.data);
+    n.bind(QStringLiteral("pf"), base.id);
+    const qint64 count = n.scalar().toLongLong();
+    n.reset();
+    return count + 1;
+}
+
 std::vector<RewrittenSheet> BookWrite::commit()
 {
     std::vector<RewrittenSheet> done;
+    changedFrom_.reset();
     if (touched_) {
+        changedFrom_ = *touched_;
         // The re-chaining starts at the earliest sheet touched, or at the one before it when
         // that sheet went; at the book's first sheet when nothing is before it.
-        db::Command base(rc_, QStringLiteral("SELECT idFisa FROM FiseRC WHERE Data < ? OR (Data = ? AND idFisa <= ?) "
-                                             "ORDER BY Data DESC, idFisa DESC LIMIT 1"));
-        base.bind(0, touched_->data);
-        base.bind(1, touched_->data);
-        base.bind(2, touched_->id);
-        std::optional<qint64> from;
-        if (base.step())
-            from = base.column(0).toLongLong();
+        std::optional<Key> from;
+        if (const std::optional<Placed> base = sheetBefore(*touched_, true))
+            from = base->key;
         else if (const std::optional<FirstSheet> first = FirstSheetOfBook(rc_))
-            from = first->id;
-        base.reset();
+            from = keyOf(first->id);
         if (from) {
-            // The base's position counted again: sheets before it may have come or gone.
-            db::Command p(rc_, QStringLiteral("UPDATE FiseRC SET nrpoz = 1 + (SELECT count(*) FROM FiseRC f WHERE "
-                                              "f.Data < FiseRC.Data OR (f.Data = FiseRC.Data AND f.idFisa < "
-                                              "FiseRC.idFisa)) WHERE idFisa = ?"));
-            p.bind(0, *from);
+            if (*from < *changedFrom_)
+                changedFrom_ = *from;
+            // A base in front of the stated sheet re-chains the book from its first sheet.
+            const std::optional<StatedOpening> stated = FrontStatedOpening(rc_);
+            if (stated && !(Key{stated->data, stated->sheetId} < *from))
+                changedFrom_ = SheetPlace{};
+            db::Command p(rc_, QStringLiteral("UPDATE FiseRC SET nrpoz = ? WHERE idFisa = ? AND nrpoz IS NOT ?"));
+            const qint64 position = positionOf(*from);
+            p.bind(0, position);
+            p.bind(1, from->id);
+            p.bind(2, position);
             p.execute();
-            done = RechainFrom(rc_, *from);
-        }
-        else
+            done = RechainFrom(rc_, from->id);
+        } else {
             StateOpening(rc_, std::nullopt, {}); // the book is empty
+            changedFrom_ = SheetPlace{};
+        }
     }
     t_.commit();
+    if (changedFrom_) {
+        const auto w = Watchers().find(&rc_);
+        if (w != Watchers().end())
+            w->second(*changedFrom_);
+    }
     return done;
 }
 

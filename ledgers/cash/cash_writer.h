@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -63,6 +64,14 @@ private:
 // when no operation is left on it (a supplier payment removed).
 enum class EmptiedSheet { Keep, Delete };
 
+// A sheet's place in the sheets' order: its Data as stored, then its id. The empty place
+// comes before every sheet.
+struct SheetPlace {
+    QString data;
+    qint64 id = 0;
+};
+bool operator<(const SheetPlace& a, const SheetPlace& b);
+
 // The supplier payment an operation books, with what the refusal names.
 struct PaymentOperation {
     qint64 operationId = 0;
@@ -78,6 +87,11 @@ std::vector<PaymentOperation> PaymentOperationsOf(db::Connection& rc, qint64 she
 // The refusal of a change in the cash book to an operation of a supplier payment: the
 // payment and its operation are kept together by the incoming-invoices program.
 QString PaymentOperationRefusal(const PaymentOperation& op);
+
+// Tells `watcher` of every write committed on `rc` from now on, with the first place in the
+// sheets' order it changed (BookWrite::changedFrom): a program that shows the sheets reads
+// again what its own writes changed. One watcher per connection; an empty one stops it.
+void WatchWrites(db::Connection& rc, std::function<void(const SheetPlace&)> watcher);
 
 class BookWrite {
 public:
@@ -119,17 +133,26 @@ public:
     // the base of the re-chaining that were rewritten.
     std::vector<RewrittenSheet> commit();
 
+    // After commit: the first place in the sheets' order from which sheets were added, deleted
+    // or rewritten; every sheet before it is as it was. Nullopt when nothing was touched.
+    const std::optional<SheetPlace>& changedFrom() const { return changedFrom_; }
+
 private:
-    struct Key {
-        QString data;
-        qint64 id = 0;
-    };
+    using Key = SheetPlace;
     void touch(const Key& k);
     std::optional<Key> keyOf(qint64 sheetId);
+    // The last sheet in the sheets' order before `k` (or at it, `orAt`), with its position.
+    struct Placed {
+        Key key;
+        QVariant nrpoz;
+    };
+    std::optional<Placed> sheetBefore(const Key& k, bool orAt);
+    qint64 positionOf(const Key& base);
 
     db::Connection& rc_;
     db::Transaction t_;
     std::optional<Key> touched_;
+    std::optional<SheetPlace> changedFrom_;
 };
 
 } // namespace cash

@@ -223,6 +223,14 @@ public:
     void setActive(bool a);
     void requery();  // runs the statement again; tries to keep the current row by key
     void refresh();  // same as requery, keeping the current row
+    // Reads the rows from the `recNo`-th on (1-based; one past the last appends) again from
+    // `tailSql` with `values` bound by position: a statement giving the dataset's columns,
+    // in its order, from that row on. A write that changed the end of a long list shows it
+    // as stored without the rows before it read again: they stay as they were read. The
+    // cursor keeps its row (by key) or its position; notifies as refresh does. Returns false,
+    // changing nothing, when the list is sorted or filtered in memory, editing, or not read
+    // as far as `recNo`: the caller refreshes then.
+    bool rereadFrom(int recNo, const QString& tailSql, const QVariantList& values = {});
 
     void first();
     void next();

@@ -3,8 +3,10 @@
 // by hand on a book that opens on 01.03 with 1000 (+200 that day; +30 on 10.03).
 #include "ledgers/cash/cash_writer.h"
 #include "ledgers/cash/testing/cash_fixture.h"
+#include "platform/testing/statement_cost.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace cash;
 using cash::testing::CashDb;
@@ -99,5 +101,72 @@ TEST(CashWriter, TheStatedOpeningStaysWhateverHappensInFrontOfIt)
         }
         EXPECT_DOUBLE_EQ(b.sold(b.mar10), before);
         EXPECT_EQ(b.db.sheet(b.mar10).nrpoz.toInt(), b.db.count(QStringLiteral("FiseRC")));
+    }
+}
+
+namespace {
+
+// A chained book of `sheets` daily sheets ending on 31.03.2024, three operations each.
+void FillBook(CashDb& db, int sheets)
+{
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO FiseRC (Data, Sold) SELECT date('2024-03-31', '-' || (? - i) || ' days'), "
+                           "1000 FROM n"),
+            {sheets, sheets});
+    db.exec(QStringLiteral("INSERT INTO FISE_OPER (fidfisa, nrcrt, incasari, plati, datacrt) "
+                           "SELECT idFisa, k, 10 * k, 3, Data FROM FiseRC, "
+                           "(SELECT 1 AS k UNION ALL SELECT 2 UNION ALL SELECT 3)"));
+    RechainAll(db.rc);
+}
+
+qint64 LastSheet(CashDb& db)
+{
+    return db.scalar(QStringLiteral("SELECT idFisa FROM FiseRC ORDER BY Data DESC LIMIT 1")).toLongLong();
+}
+
+qint64 LastOperation(CashDb& db)
+{
+    return db.scalar(QStringLiteral("SELECT max(id) FROM FISE_OPER")).toLongLong();
+}
+
+} // namespace
+
+// A write on the book's last day reads and writes what it changes, whatever the age of the
+// book: the same engine steps on a book of 40 days as on one of 400.
+TEST(CashWriter, AWriteOnTheLastDayCostsTheSameOnABookTenTimesAsOld)
+{
+    Operation op;
+    op.incasari = Lei(12.5);
+    const struct {
+        const char* what;
+        std::function<void(BookWrite&, CashDb&)> write;
+    } cases[] = {
+        {"an operation added", [&](BookWrite& w, CashDb& db) { w.addOperation(LastSheet(db), op); }},
+        {"an operation edited", [&](BookWrite& w, CashDb& db) { w.editOperation(LastOperation(db), op); }},
+        {"an operation deleted",
+         [&](BookWrite& w, CashDb& db) { w.deleteOperation(LastOperation(db), EmptiedSheet::Keep); }},
+        {"the next day's sheet made",
+         [&](BookWrite& w, CashDb&) { w.addOperation(w.addSheet(QDate(2024, 4, 1), FrontOpening::Stated, {}), op); }},
+        {"the opening set", [&](BookWrite& w, CashDb& db) { w.setOpening(LastSheet(db), Lei(500)); }},
+        {"the sheet deleted", [&](BookWrite& w, CashDb& db) { w.deleteSheet(LastSheet(db)); }},
+    };
+    for (const auto& c : cases) {
+        long long steps[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            CashDb db;
+            FillBook(db, i == 0 ? 40 : 400);
+            const qint64 previous = LastSheet(db) - 1;
+            const double before = db.sheet(previous).total.toDouble();
+            {
+                sys::StatementCost cost(db.rc);
+                BookWrite w(db.rc);
+                c.write(w, db);
+                w.commit();
+                steps[i] = cost.steps;
+            }
+            EXPECT_DOUBLE_EQ(db.sheet(previous).total.toDouble(), before) << c.what << ": the day before stays";
+        }
+        EXPECT_GT(steps[0], 0) << c.what;
+        EXPECT_EQ(steps[0], steps[1]) << c.what;
     }
 }
