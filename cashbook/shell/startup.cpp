@@ -4,7 +4,9 @@
 #include "cashbook/printing/sheet_printing.h"
 #include "cashbook/shell/main_window.h"
 #include "cashbook/sheets/sheet_dialogs.h"
+#include "platform/db/startup.h"
 #include "platform/system/dialogs.h"
+#include "platform/widgets/after_first_paint.h"
 
 namespace cashbook {
 
@@ -28,6 +30,7 @@ CashBookStartup::~CashBookStartup()
 
 void CashBookStartup::show()
 {
+    widgets::AfterFirstPaint(*frmRC_, [this] { db::StartIntactChecks({&dm_->cnc, &dm_->cncF}); });
     frmRC_->show();
 }
 
