@@ -1,6 +1,8 @@
 #pragma once
 // The cash book's start: the application title, then the data module, the main window
-// and the cash-sheet dialogs, in that order. Everything created here lives until the program ends.
+// and the cash-sheet dialogs, in that order (the dialogs once the main window has painted,
+// or at the first call that reaches them). Everything created here lives until the program
+// ends.
 #include "cashbook/data/widget_windows.h"
 
 #include <QString>
@@ -26,16 +28,18 @@ public:
     void show();
 
     Tdm& dataModule() const { return *dm_; }
-    TfrmRC& mainWindow() const { return *frmRC_; }
+    TfrmRC& mainWindow() const;
     SheetPrinting& printing() const { return *printing_; }
-    SheetDialogs& dialogs() const { return *dialogs_; }
+    SheetDialogs& dialogs() const;
 
 private:
+    void makeWindows() const;
+
     std::unique_ptr<Tdm> dm_;
     WidgetWindows windows_; // how the data module reaches the windows
     std::unique_ptr<TfrmRC> frmRC_;
     std::unique_ptr<SheetPrinting> printing_;
-    std::unique_ptr<SheetDialogs> dialogs_; // the cash-sheet dialogs, windows of frmRC_
+    mutable std::unique_ptr<SheetDialogs> dialogs_; // the cash-sheet dialogs, windows of frmRC_
 };
 
 } // namespace cashbook

@@ -2,6 +2,7 @@
 #include "cashbook_fixture.h"
 
 #include "cashbook/printing/sheet_printing.h"
+#include "cashbook/sheets/add_operation_dialog.h"
 #include "cashbook/sheets/sheet_dialogs.h"
 #include "cashbook/sheets/sheet_list_dialog.h"
 #include "cashbook/shell/main_window.h"
@@ -16,6 +17,7 @@
 #include "platform/widgets/status_bar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -341,6 +343,43 @@ TEST_F(OwnDeletions, ASupplierPaymentsOperationIsNotDeletedFromTheCashBook)
     EXPECT_EQ(scalar("SELECT count(*) FROM FISE_OPER WHERE fidfisa = ?", {day}).toInt(), 3);
     EXPECT_DOUBLE_EQ(stored(day).total.toDouble(), before.total.toDouble());
     EXPECT_DOUBLE_EQ(stored(later).sold.toDouble(), 1205);
+}
+
+
+// The main window maps before the cash-sheet dialogs are made: they are made once it has
+// painted, or at the first call that reaches them.
+TEST(CashBookStartup, MakesTheSheetDialogsAfterTheMainWindowShows)
+{
+    const auto made = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            n += dynamic_cast<TfrmAdOp*>(w) || dynamic_cast<TfrmTabFise*>(w) ? 1 : 0;
+        return n;
+    };
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "the main window shown" : "the dialogs reached first");
+        sys::TestSuiteFolder suite(sys::TestSuiteFolder::SuiteDatabases(SUITE_SOURCE_DIR));
+        sys::TestDialogs dialogs;
+        CashBookStartup program(suite.path(QStringLiteral("Dum_Trel")));
+        EXPECT_EQ(made(), 0);
+        if (shown) {
+            program.show();
+            EXPECT_EQ(made(), 0);
+            TfrmRC* frm = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<TfrmRC*>(w))
+                    frm = f;
+            ASSERT_NE(frm, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(frm));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return made() == 2; }));
+            frm->hide();
+        } else {
+            program.dialogs();
+            EXPECT_EQ(made(), 2);
+        }
+        EXPECT_EQ(made(), 2);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "incoming/reports/reports_wiring.h"
 #include "incoming/shell/main_window.h"
 #include "incoming/suppliers/supplier_wiring.h"
+#include "platform/db/startup.h"
 #include "platform/system/dialogs.h"
 #include "platform/widgets/after_first_paint.h"
 
@@ -55,7 +56,10 @@ TfrmMain& IncomingStartup::mainWindow() const
 
 void IncomingStartup::show()
 {
-    widgets::AfterFirstPaint(*frmMain_, [this] { makeWindows(); });
+    widgets::AfterFirstPaint(*frmMain_, [this] {
+        db::StartIntactChecks({&dm_->cnc, &dm_->CNCF, &dm_->cncRC});
+        makeWindows();
+    });
     frmMain_->show();
     // A cash payment left half done by a program that stopped is pointed out at once.
     dm_->NoteHalfDoneCashPayments();

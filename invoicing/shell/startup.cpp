@@ -14,6 +14,7 @@
 #include "invoicing/settings/nomenclatoare.h"
 #include "invoicing/receipts/receipt_wiring.h"
 #include "invoicing/reports/report_wiring.h"
+#include "platform/db/startup.h"
 #include "platform/system/dialogs.h"
 #include "platform/widgets/after_first_paint.h"
 #include "invoicing/delivery_notes/delivery_note_wiring.h"
@@ -138,6 +139,7 @@ void InvoicingStartup::showLogin()
     // The working windows are made and the client list is read while the operator types
     // the password; logging in before then does both as the main window shows.
     widgets::AfterFirstPaint(*form8_, [this] {
+        db::StartIntactChecks({&dm_->cnc, &dm_->cncst, &dm_->cncRC});
         makeWindows();
         dm_->OpenHeldClientList();
     });

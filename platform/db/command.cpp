@@ -4,6 +4,8 @@
 #include "platform/db/db_error.h"
 #include "platform/db/value.h"
 
+#include <QRegularExpression>
+
 #include <sqlite3.h>
 
 namespace db {
@@ -24,7 +26,24 @@ bool endsReaders(sqlite3_stmt* st)
     return false;
 }
 
+// A desk's own work table, made in the connection's temporary schema, writes nothing
+// into the file.
+bool MakesTemporaryTable(sqlite3_stmt* st)
+{
+    const QString text = QString::fromUtf8(sqlite3_sql(st)).trimmed();
+    static const QRegularExpression temporary(QStringLiteral("^CREATE\\s+TEMP(ORARY)?\\s"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return temporary.match(text).hasMatch();
+}
+
 } // namespace
+
+void Command::beforeWrite()
+{
+    if (!MakesTemporaryTable(stmt_))
+        connection_->awaitIntactCheck();
+    connection_->finishPendingReads();
+}
 
 Command::Command(Connection& connection, QString sql, QString purpose)
     : connection_(&connection), sql_(std::move(sql)), purpose_(std::move(purpose))
@@ -147,8 +166,8 @@ void Command::clearBindings()
 int Command::execute()
 {
     prepare();
-    if (connection_->hasPendingReads() && endsReaders(stmt_))
-        connection_->finishPendingReads();
+    if ((connection_->hasPendingReads() || connection_->writesWaitForCheck()) && endsReaders(stmt_))
+        beforeWrite();
     sqlite3_reset(stmt_);
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
@@ -165,8 +184,8 @@ int Command::execute()
 QVariant Command::scalar()
 {
     prepare();
-    if (connection_->hasPendingReads() && endsReaders(stmt_))
-        connection_->finishPendingReads();
+    if ((connection_->hasPendingReads() || connection_->writesWaitForCheck()) && endsReaders(stmt_))
+        beforeWrite();
     sqlite3_reset(stmt_);
     const int rc = sqlite3_step(stmt_);
     QVariant v;
@@ -188,8 +207,8 @@ qint64 Command::lastInsertId() const
 bool Command::step()
 {
     prepare();
-    if (!stepped_ && connection_->hasPendingReads() && endsReaders(stmt_))
-        connection_->finishPendingReads();
+    if (!stepped_ && (connection_->hasPendingReads() || connection_->writesWaitForCheck()) && endsReaders(stmt_))
+        beforeWrite();
     const int rc = sqlite3_step(stmt_);
     stepped_ = true;
     if (rc == SQLITE_ROW)

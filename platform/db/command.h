@@ -49,6 +49,7 @@ public:
 
 private:
     void prepare();
+    void beforeWrite(); // waits for the file's check and for the lists being read
     void fail(int rc) const;
 
     Connection* connection_;

@@ -7,10 +7,14 @@
 #include "platform/db/sql_functions.h"
 #include "platform/db/table_info.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 #include <unordered_map>
 
@@ -18,6 +22,18 @@ namespace db {
 
 struct Connection::Reused {
     std::unordered_map<QString, std::unique_ptr<Command>> byText;
+};
+
+// A check of the whole file, due, running in a thread of its own or done.
+struct Connection::IntactCheck {
+    QString path;
+    std::function<void(const QString&)> reportDamage; // used on the owner's thread only
+    std::mutex mutex;
+    std::condition_variable finished;
+    enum class State { Due, Running, Done } state = State::Due;
+    QString refusal;           // empty: intact
+    sqlite3* reader = nullptr; // the thread's connection while it reads, to interrupt it
+    std::thread thread;
 };
 
 namespace {
@@ -135,13 +151,18 @@ void Connection::open(const QString& path)
     }
 }
 
-void Connection::requireIntact(qint64 sizeLimit)
+namespace {
+
+QString CheckPurpose(const QString& path)
 {
-    if (QFileInfo(path_).size() > sizeLimit)
-        return;
-    const QString purpose = QStringLiteral("Verificarea bazei de date %1").arg(path_);
+    return QStringLiteral("Verificarea bazei de date %1").arg(path);
+}
+
+// Reads the whole file as SQLite checks it: empty when it is intact, else why it is refused.
+QString WholeFileRefusal(sqlite3* h, const QString& path)
+{
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(handle(), "PRAGMA quick_check(1)", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(h, "PRAGMA quick_check(1)", -1, &st, nullptr);
     QString verdict;
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(st);
@@ -151,13 +172,122 @@ void Connection::requireIntact(qint64 sizeLimit)
     sqlite3_finalize(st);
     const int primary = rc & 0xff;
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || (rc == SQLITE_ROW && verdict != QLatin1String("ok")))
-        throw DbError(purpose, DamagedFileMessage(path_));
+        return DamagedFileMessage(path);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw DbError(purpose, EngineMessage(handle_, rc));
+        return EngineMessage(h, rc);
+    return {};
+}
+
+} // namespace
+
+void Connection::requireIntact(qint64 sizeLimit)
+{
+    if (QFileInfo(path_).size() > sizeLimit)
+        return;
+    const QString refusal = WholeFileRefusal(handle(), path_);
+    if (!refusal.isEmpty())
+        throw DbError(CheckPurpose(path_), refusal);
+}
+
+void Connection::deferIntactCheck(qint64 sizeLimit, std::function<void(const QString&)> reportDamage)
+{
+    handle(); // throws when closed
+    if (QFileInfo(path_).size() > sizeLimit)
+        return;
+    check_ = std::make_shared<IntactCheck>();
+    check_->path = path_;
+    check_->reportDamage = std::move(reportDamage);
+    checkPassed_ = false;
+}
+
+void Connection::startIntactCheck()
+{
+    if (!check_ || checkPassed_)
+        return;
+    const std::shared_ptr<IntactCheck> c = check_;
+    std::lock_guard<std::mutex> lock(c->mutex);
+    if (c->state != IntactCheck::State::Due)
+        return;
+    c->state = IntactCheck::State::Running;
+    c->thread = std::thread([c] {
+        sqlite3* h = nullptr;
+        QString refusal;
+        const int rc = sqlite3_open_v2(c->path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(h, BusyTimeoutMs);
+            RegisterSqlFunctions(h); // the indexes ordered by the program's own collations
+            {
+                std::lock_guard<std::mutex> l(c->mutex);
+                c->reader = h;
+            }
+            refusal = WholeFileRefusal(h, c->path);
+            std::lock_guard<std::mutex> l(c->mutex);
+            c->reader = nullptr;
+        } else {
+            refusal = EngineMessage(h, rc);
+        }
+        sqlite3_close_v2(h);
+        {
+            std::lock_guard<std::mutex> l(c->mutex);
+            c->refusal = refusal;
+            c->state = IntactCheck::State::Done;
+        }
+        c->finished.notify_all();
+        if (!refusal.isEmpty() && QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [c] {
+                    if (c->reportDamage)
+                        c->reportDamage(DbError(CheckPurpose(c->path), c->refusal).text());
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void Connection::awaitIntactCheck()
+{
+    if (!check_ || checkPassed_)
+        return;
+    IntactCheck& c = *check_;
+    std::unique_lock<std::mutex> lock(c.mutex);
+    if (c.state == IntactCheck::State::Due) {
+        // Not started (no window has shown yet): read here, before the write.
+        c.state = IntactCheck::State::Done;
+        lock.unlock();
+        const QString refusal = WholeFileRefusal(handle(), path_);
+        lock.lock();
+        c.refusal = refusal;
+    }
+    c.finished.wait(lock, [&] { return c.state == IntactCheck::State::Done; });
+    const QString refusal = c.refusal;
+    lock.unlock();
+    if (!refusal.isEmpty())
+        throw DbError(CheckPurpose(path_), refusal);
+    if (c.thread.joinable())
+        c.thread.join();
+    checkPassed_ = true;
+}
+
+void Connection::stopIntactCheck() noexcept
+{
+    if (!check_)
+        return;
+    check_->reportDamage = nullptr; // a report still on its way finds nobody
+    {
+        std::lock_guard<std::mutex> lock(check_->mutex);
+        if (check_->reader)
+            sqlite3_interrupt(check_->reader);
+    }
+    if (check_->thread.joinable())
+        check_->thread.join();
+    check_.reset();
+    checkPassed_ = false;
 }
 
 void Connection::close()
 {
+    stopIntactCheck();
     // A statement left unfinalized would keep the file open after the close.
     while (!pending_.empty())
         pending_.back()->drop();
@@ -176,7 +306,7 @@ void Connection::close()
 
 void Connection::refreshPlannerStatistics() noexcept
 {
-    if (!handle_ || hasPendingReads())
+    if (!handle_ || hasPendingReads() || writesWaitForCheck())
         return;
     sqlite3_busy_timeout(handle_, 0);
     sqlite3_exec(handle_, "PRAGMA analysis_limit=400; ANALYZE;", nullptr, nullptr, nullptr);
@@ -186,6 +316,7 @@ void Connection::refreshPlannerStatistics() noexcept
 void Connection::executeScript(const QString& sql, const QString& purpose)
 {
     // Scripts begin and end transactions and change the schema: none may run under a reader.
+    awaitIntactCheck();
     finishPendingReads();
     char* err = nullptr;
     const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &err);

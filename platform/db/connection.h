@@ -4,6 +4,7 @@
 // it write to a file that is not a database: an empty or foreign file is refused by
 // name before SQLite opens it, and so is a file this computer may not write.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,24 @@ public:
     // The largest file checked whole when a program starts: years of a small shop's books
     // (the busy firm's stock file is 49 MB; at four times, 198 MB take seconds to read).
     static constexpr qint64 StartCheckLimit = 64LL * 1024 * 1024;
+    // The largest file a program reads whole before its first window shows: a few
+    // milliseconds of reading. A bigger one is read after it (see startIntactCheck).
+    static constexpr qint64 CheckedAtOnceLimit = 2LL * 1024 * 1024;
+
+    // The same check, due but not run yet: every write on this connection waits for its
+    // verdict (running it at once when it has not started) and a damaged file refuses
+    // every write, so nothing is written into it. `reportDamage` receives the refusal's
+    // text when the check started by startIntactCheck finds damage. Not due above
+    // `sizeLimit`, like requireIntact.
+    void deferIntactCheck(qint64 sizeLimit, std::function<void(const QString&)> reportDamage);
+    // Starts the due check on a connection of its own in another thread (the program's
+    // window keeps answering while the file is read); the damage is reported on this
+    // thread, from its event loop.
+    void startIntactCheck();
+    bool writesWaitForCheck() const { return check_ != nullptr && !checkPassed_; }
+    // Runs before every write into the file (the same places as finishPendingReads, but
+    // for a desk's own temporary tables): waits for a due check, throws when it refused.
+    void awaitIntactCheck();
 
     // Runs one or more statements without parameters (schema scripts, pragmas).
     void executeScript(const QString& sql, const QString& purpose = {});
@@ -123,6 +142,10 @@ private:
     bool readsTemporaryTable(const QString& sql);
     struct Reused;
     std::unique_ptr<Reused> reused_;
+    struct IntactCheck;
+    std::shared_ptr<IntactCheck> check_; // due, running or refusing; null when none is due
+    bool checkPassed_ = false;
+    void stopIntactCheck() noexcept;
 };
 
 } // namespace db

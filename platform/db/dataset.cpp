@@ -1239,6 +1239,7 @@ void DataSet::deleteRecord()
         target = *it;
     }
     const QVariant key = KeyOf(d, *target);
+    connection()->awaitIntactCheck();
     connection()->finishPendingReads();
     sqlite3_stmt* st = d.cached(QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?").arg(d.updateTable, d.keyColumnName));
     BindVariant(st, 1, key);

@@ -58,6 +58,7 @@ void DataSet::Impl::write()
     if (updateTable.isEmpty())
         fail(QStringLiteral("Salvarea"), readOnlyReason);
     sqlite3* h = handle();
+    self.connection()->awaitIntactCheck();
     self.connection()->finishPendingReads();
     const QString what = QStringLiteral("Salvarea in %1").arg(updateTable);
     const bool inserting = state == DataSetState::Insert;

@@ -16,6 +16,13 @@ struct ConnectionStep {
 };
 
 // Returns true when every connection opened. `reportError` receives the one error text.
+// A damaged file is refused in the user's words: a small one here, a bigger one reported
+// to `reportError` later, when its check started by StartIntactChecks has read it (every
+// write on it waits for that check and is refused when the file is damaged).
 bool OpenConnectionsInOrder(const QList<ConnectionStep>& steps, const std::function<void(const QString&)>& reportError);
+
+// Starts reading whole, in threads of their own, the files OpenConnectionsInOrder left to
+// be checked: called once the program's first window shows.
+void StartIntactChecks(const QList<Connection*>& connections);
 
 } // namespace db

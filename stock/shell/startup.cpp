@@ -1,5 +1,6 @@
 #include "stock/shell/startup.h"
 
+#include "platform/db/startup.h"
 #include "platform/system/dialogs.h"
 #include "platform/widgets/after_first_paint.h"
 #include "stock/data/data_module.h"
@@ -65,7 +66,10 @@ TfrmStocuri& StockStartup::mainWindow() const
 
 void StockStartup::show()
 {
-    widgets::AfterFirstPaint(*frmStocuri_, [this] { makeWindows(); });
+    widgets::AfterFirstPaint(*frmStocuri_, [this] {
+        db::StartIntactChecks({&dm_->cnc, &dm_->cncs});
+        makeWindows();
+    });
     frmStocuri_->show();
 }
 

@@ -3,7 +3,9 @@
 // window that opens (and every window the program made at start) is checked.
 #include "stock_firm.h"
 
+#include "platform/testing/damaged_file.h"
 #include "platform/testing/screen_walk.h"
+#include "platform/testing/test_dialogs.h"
 #include "stock/nomenclatures/nomenclatures_window.h"
 #include "stock/shell/main_window.h"
 #include "stock/shell/startup.h"
@@ -65,6 +67,39 @@ TEST(StockStartup, MakesTheWindowsBehindTheEntriesAfterTheMainWindowShows)
         }
         EXPECT_EQ(windows(), 1);
     }
+}
+
+
+// A busy firm's stock file is not read whole before the main window shows: its check runs
+// once the window has painted, and a damage there (in rows the start never reads) is
+// reported then, once, naming the file.
+TEST(StockStartup, ReadsTheBigFileWholeOnlyAfterTheMainWindowShows)
+{
+    StockSuite suite;
+    const QString baza = suite.path(QStringLiteral("Kestova/db/baza.db"));
+    const int pagesBefore = sys::PageCount(baza);
+    suite.exec(QStringLiteral("CREATE TABLE Arhiva (Text TEXT); BEGIN; "
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                              "INSERT INTO Arhiva SELECT printf('%080d', i) FROM n; COMMIT;"));
+    ASSERT_GT(QFileInfo(baza).size(), db::Connection::CheckedAtOnceLimit);
+    ASSERT_TRUE(sys::DamagePage(baza, pagesBefore + (sys::PageCount(baza) - pagesBefore) / 2));
+
+    sys::TestDialogs dialogs;
+    StockStartup program(suite.exeFolder());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(program.dataModule().adoSort.active()) << "the start reads its lists as before";
+    TfrmStocuri* frm = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<TfrmStocuri*>(w))
+            frm = f;
+    ASSERT_NE(frm, nullptr);
+    program.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.texts().isEmpty(); }, 20000));
+    ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.count(sys::ScriptedDialogs::Call::Error), 1);
+    EXPECT_TRUE(dialogs.lastText().contains(baza + "' este deteriorat")) << dialogs.lastText().toStdString();
+    frm->hide();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/testing/read_only_file.h"
 #include "platform/testing/time_budget.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -446,6 +447,107 @@ TEST(Startup, ADamagedDatabaseIsRefusedInTheUsersWords)
         EXPECT_TRUE(e.text().startsWith("Lista clientilor: Fisierul bazei de date")) << e.what();
         EXPECT_TRUE(e.text().contains("este deteriorat")) << e.what();
         EXPECT_FALSE(e.text().contains("malformed")) << e.what();
+    }
+}
+
+// A file too big to be read whole before the first window shows (a busy firm's books):
+// it opens without being read, its check runs once the window shows, in a thread of its
+// own, and a damaged one is then reported once in the user's words. Every write into it
+// waits for the check (running it at once when it has not started) and is refused while
+// the file stays as it was; reads go on. An intact file takes the writes as before.
+TEST(Startup, ABigFileIsCheckedAfterTheWindowShowsAndItsWritesWaitForTheCheck)
+{
+    int argc = 1;
+    char name[] = "connection_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv); // the damage is reported from the event loop
+
+    enum class Start { AfterTheWindow, NotStarted };
+    const struct {
+        const char* name;
+        bool damaged;
+        Start start;
+    } cases[] = {
+        {"damaged, checked after the window shows", true, Start::AfterTheWindow},
+        {"damaged, written before any check started", true, Start::NotStarted},
+        {"intact, checked after the window shows", false, Start::AfterTheWindow},
+        {"intact, written before any check started", false, Start::NotStarted},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir tmp;
+        const QString root = tmp.path() + "/S/";
+        const QString path = root + "Dum_Trel/db/rc.db";
+        db::CreateDatabaseIfMissing(writeSchema(tmp, kSchema), path);
+        const int rows = 30000; // about 3 MB, above what is read whole at once
+        {
+            db::Connection c;
+            c.open(path);
+            db::Transaction t(c);
+            db::Command insert(c, "INSERT INTO Clienti (Cumparator, Sold) VALUES (?, 1)");
+            for (int i = 0; i < rows; ++i) {
+                insert.reset();
+                insert.bind(0, QStringLiteral("Clientul %1 ").arg(i) + QString(60, QLatin1Char('x')));
+                insert.execute();
+            }
+            t.commit();
+        }
+        ASSERT_GT(QFileInfo(path).size(), db::Connection::CheckedAtOnceLimit);
+        if (k.damaged)
+            ASSERT_TRUE(sys::DamagePage(path, sys::PageCount(path) / 2)); // rows start-up never reads
+
+        const auto targets = suite::ConnectionsOf(suite::Program::CashBook, root + "Dum_Trel/");
+        db::CreateDatabaseIfMissing(writeSchema(tmp, kSchema), root + "Kestova/db/baza.db");
+        db::Connection cnc("cnc"), cncF("cncF");
+        QStringList errors;
+        ASSERT_TRUE(db::OpenConnectionsInOrder({{&cnc, targets[0].connectionString}, {&cncF, targets[1].connectionString}},
+                                               [&](const QString& e) { errors << e; }))
+            << errors.join('\n').toStdString();
+        EXPECT_TRUE(errors.isEmpty()) << "nothing is read whole before the first window";
+        EXPECT_TRUE(cncF.isOpen());
+        // Reads go on whatever the check finds.
+        EXPECT_EQ(db::Command(cnc, "SELECT Cumparator FROM Clienti WHERE id = 1").scalar().toString().left(11),
+                  "Clientul 0 ");
+
+        if (k.start == Start::AfterTheWindow) {
+            db::StartIntactChecks({&cnc, &cncF});
+            if (k.damaged) {
+                QElapsedTimer waited;
+                waited.start();
+                while (errors.isEmpty() && waited.elapsed() < 20000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                ASSERT_EQ(errors.size(), 1);
+                EXPECT_TRUE(errors[0].contains("Dum_Trel/db/rc.db' este deteriorat")) << errors[0].toStdString();
+                EXPECT_TRUE(errors[0].contains("copie de siguranta")) << errors[0].toStdString();
+            }
+        }
+
+        // A new client (appended, far from the damaged page) and a transaction.
+        const auto write = [&] {
+            db::Command insert(cnc, "INSERT INTO Clienti (Cumparator) VALUES ('Nou')", "Adaugarea clientului");
+            insert.execute();
+        };
+        if (k.damaged) {
+            for (const auto& attempt : {std::function<void()>(write), std::function<void()>([&] { db::Transaction t(cnc); })}) {
+                try {
+                    attempt();
+                    ADD_FAILURE() << "a write went into the damaged file";
+                } catch (const db::DbError& e) {
+                    EXPECT_TRUE(e.text().contains("Dum_Trel/db/rc.db' este deteriorat")) << e.what();
+                }
+            }
+        } else {
+            EXPECT_NO_THROW(write());
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(errors.size(), k.damaged && k.start == Start::AfterTheWindow ? 1 : 0)
+            << "reported once, by the check; a write's refusal is its own error";
+        cnc.close();
+
+        db::Connection after;
+        after.open(path);
+        EXPECT_EQ(db::Command(after, QStringLiteral("SELECT count(*) FROM Clienti WHERE id > %1").arg(rows)).scalar().toInt(),
+                  k.damaged ? 0 : 1);
     }
 }
 
