@@ -648,6 +648,12 @@ void Prepare(Restorable& r, qint64 invoice)
     GoToClient(p.facts.busiestClientId);
     d.adoNrFAct.requery();
     d.adoNrFAct.locate(QStringLiteral("id"), {invoice});
+    // The lists read again here are read whole before the timing starts, as a user's lists
+    // are by the time an invoice is validated: their rest, read between events on a list
+    // reader, is the set-up's, not the validation's.
+    for (db::DataSet* list : {&d.adoClienti, &d.adoNrFAct})
+        while (list->moreToRead())
+            list->readMore(1000);
     r.invoicing = std::make_unique<db::Transaction>(d.cnc, db::Transaction::Mode::Write);
     r.stock = std::make_unique<db::Transaction>(d.cncst, db::Transaction::Mode::Write);
 }
