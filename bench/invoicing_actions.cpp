@@ -610,11 +610,21 @@ SORTED_LIST_ACTIONS(Client, "C.Cumparator", "\"C.Cumparator\" COLLATE ROCASE DES
 SORTED_LIST_ACTIONS(Total, "Total", "\"Total\" DESC, \"id\" DESC")
 
 // The "Situatii totaluri" calendars set to a whole year.
+// The lists a window opened before the timed action (the settings window's invoice and
+// receipt lists) read to their end: their rest, read in slices between events, is the
+// window's opening and not the action's.
+void ReadOpenListsWhole()
+{
+    for (int i = 0; i < 1000000 && program().dm().cnc.hasPendingReads(); ++i)
+        QApplication::processEvents();
+}
+
 void BM_PeriodTotalsOfAYear(benchmark::State& state)
 {
     WithSettingsOpen([&](TNomenclatoare& w) {
         w.PageControl1->setActivePageIndex(TNomenclatoare::PageTotals);
         w.wwDBMonthCalendar2->setDate(kYearTo);
+        ReadOpenListsWhole();
         int i = 0;
         for (auto _ : state) {
             // Two first days in turn, so that every pick is a change.
@@ -757,6 +767,7 @@ void PeriodTotalsTraced(benchmark::State& state, bool raw)
         gSettings = &w;
         w.PageControl1->setActivePageIndex(TNomenclatoare::PageTotals);
         w.wwDBMonthCalendar2->setDate(kYearTo);
+        ReadOpenListsWhole();
         if (raw)
             tracedPeriodTotals().measureRaw(state);
         else
@@ -958,6 +969,7 @@ int main(int argc, char** argv)
             gSettings = &w;
             w.PageControl1->setActivePageIndex(TNomenclatoare::PageTotals);
             w.wwDBMonthCalendar2->setDate(kYearTo);
+            ReadOpenListsWhole();
             tracedPeriodTotals().profile(stdout);
             w.PageControl1->setActivePageIndex(TNomenclatoare::PagePriceList);
         });
