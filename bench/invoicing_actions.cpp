@@ -610,11 +610,21 @@ SORTED_LIST_ACTIONS(Client, "C.Cumparator", "\"C.Cumparator\" COLLATE ROCASE DES
 SORTED_LIST_ACTIONS(Total, "Total", "\"Total\" DESC, \"id\" DESC")
 
 // The "Situatii totaluri" calendars set to a whole year.
+// The lists a window opened before the timed action (the settings window's invoice and
+// receipt lists) read to their end: their rest, read in slices between events, is the
+// window's opening and not the action's.
+void ReadOpenListsWhole()
+{
+    for (int i = 0; i < 1000000 && program().dm().cnc.hasPendingReads(); ++i)
+        QApplication::processEvents();
+}
+
 void BM_PeriodTotalsOfAYear(benchmark::State& state)
 {
     WithSettingsOpen([&](TNomenclatoare& w) {
         w.PageControl1->setActivePageIndex(TNomenclatoare::PageTotals);
         w.wwDBMonthCalendar2->setDate(kYearTo);
+        ReadOpenListsWhole();
         int i = 0;
         for (auto _ : state) {
             // Two first days in turn, so that every pick is a change.
@@ -648,6 +658,12 @@ void Prepare(Restorable& r, qint64 invoice)
     GoToClient(p.facts.busiestClientId);
     d.adoNrFAct.requery();
     d.adoNrFAct.locate(QStringLiteral("id"), {invoice});
+    // The lists read again here are read whole before the timing starts, as a user's lists
+    // are by the time an invoice is validated: their rest, read between events on a list
+    // reader, is the set-up's, not the validation's.
+    for (db::DataSet* list : {&d.adoClienti, &d.adoNrFAct})
+        while (list->moreToRead())
+            list->readMore(1000);
     r.invoicing = std::make_unique<db::Transaction>(d.cnc, db::Transaction::Mode::Write);
     r.stock = std::make_unique<db::Transaction>(d.cncst, db::Transaction::Mode::Write);
 }
@@ -751,6 +767,7 @@ void PeriodTotalsTraced(benchmark::State& state, bool raw)
         gSettings = &w;
         w.PageControl1->setActivePageIndex(TNomenclatoare::PageTotals);
         w.wwDBMonthCalendar2->setDate(kYearTo);
+        ReadOpenListsWhole();
         if (raw)
             tracedPeriodTotals().measureRaw(state);
         else
@@ -952,6 +969,7 @@ int main(int argc, char** argv)
             gSettings = &w;
             w.PageControl1->setActivePageIndex(TNomenclatoare::PageTotals);
             w.wwDBMonthCalendar2->setDate(kYearTo);
+            ReadOpenListsWhole();
             tracedPeriodTotals().profile(stdout);
             w.PageControl1->setActivePageIndex(TNomenclatoare::PagePriceList);
         });

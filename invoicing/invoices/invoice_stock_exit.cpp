@@ -2,6 +2,7 @@
 
 #include "invoicing/data/data_module.h"
 #include "platform/db/dataset_helpers.h"
+#include "platform/db/value.h"
 #include "platform/system/dialogs.h"
 
 namespace invoicing {
@@ -10,25 +11,49 @@ using db::FieldOf;
 using db::HasRows;
 using db::ValueOf;
 
+namespace {
+
+// A number read from a stored value, an amount included.
+double NumberOf(const QVariant& v)
+{
+    if (v.userType() == qMetaTypeId<suite::Currency>())
+        return static_cast<double>(v.value<suite::Currency>().value());
+    return v.toDouble();
+}
+
+} // namespace
+
 CurrentInvoiceExit ReadCurrentInvoiceExit(Tdm& dm)
 {
     CurrentInvoiceExit exit;
     db::DataSet& lines = dm.adoPrCump;
     if (!HasRows(lines))
         return exit;
-    for (lines.first(); !lines.eof(); lines.next()) {
-        if (FieldOf(lines, "id_magazie").asFloat() > 0)
+    // The line list stands on its first line (a line being edited is saved first); the
+    // lines are read where they are held, without walking the cursor over them: a walk
+    // would repaint the line grid and run the line events once per line.
+    lines.first();
+    const int codm = FieldOf(lines, "codm").index();
+    const int cantitate = FieldOf(lines, "Cantitate").index();
+    const int valoare = FieldOf(lines, "Valoare").index();
+    const int pretUnitar = FieldOf(lines, "PretUnitar").index();
+    const int idActin = FieldOf(lines, "id_actin").index();
+    const int denumire = FieldOf(lines, "Denumire").index();
+    const int idMagazie = FieldOf(lines, "id_magazie").index();
+    const int count = lines.recordCount();
+    exit.lines.reserve(static_cast<std::size_t>(count));
+    for (int rec = 1; rec <= count; ++rec) {
+        if (NumberOf(lines.valueAt(rec, idMagazie)) > 0)
             exit.hasStockLines = true;
         StockExitLine l;
-        l.codm = FieldOf(lines, "codm").asInteger();
-        l.cantitate = FieldOf(lines, "Cantitate").asFloat();
-        l.valoare = FieldOf(lines, "Valoare").asCurrency();
-        l.pretUnitar = FieldOf(lines, "PretUnitar").asCurrency();
-        l.idActin = FieldOf(lines, "id_actin").asInteger();
-        l.denumire = FieldOf(lines, "Denumire").asString();
+        l.codm = lines.valueAt(rec, codm).toLongLong();
+        l.cantitate = NumberOf(lines.valueAt(rec, cantitate));
+        l.valoare = db::VariantToCurrency(lines.valueAt(rec, valoare));
+        l.pretUnitar = db::VariantToCurrency(lines.valueAt(rec, pretUnitar));
+        l.idActin = lines.valueAt(rec, idActin).toLongLong();
+        l.denumire = lines.valueAt(rec, denumire).toString();
         exit.lines.push_back(l);
     }
-    lines.first();
     exit.invoice.nf = FieldOf(dm.adoNrFAct, "nf").asInteger();
     exit.invoice.data = FieldOf(dm.adoNrFAct, "data").asDateTime().date();
     exit.invoice.seriaF = FieldOf(dm.adoNrFAct, "SeriaF").asString();

@@ -157,8 +157,11 @@ QString RefusalText(Allocation a)
 // The invoice list is read again and the validated invoice made current by its id.
 void ShowInvoiceAgain(Tdm& dm, const QVariant& id)
 {
+    // The requery keeps the current row by its key; the invoice is made current again only
+    // when it did not stay so (each move onto it reads its lines and receipts again).
     dm.adoNrFAct.requery();
-    dm.adoNrFAct.locate(QStringLiteral("id"), {id});
+    if (!HasRows(dm.adoNrFAct) || FieldOf(dm.adoNrFAct, "id").asInteger() != id.toLongLong())
+        dm.adoNrFAct.locate(QStringLiteral("id"), {id});
     dm.LastInvoiceId = id.toDouble();
 }
 

@@ -129,17 +129,21 @@ QString DayText(const QDate& day)
     return day.toString(Qt::ISODate);
 }
 
+// The movements of an invoice's exit and return are dated with the invoice's day: the
+// checks read the product's movements of that day through (product, date), not the
+// product's whole card.
 bool HasInvoiceExit(db::Connection& baza, const StockExitInvoice& invoice, qint64 productId)
 {
     // Asked once per stock line, under the write lock: compiled once per connection.
     db::Command& q = baza.reused(
-        QStringLiteral("Select 1 from TestProduse where id_Produs_in = :p and ACT = :act and NR_NBC = :nf "
-                       "and date(Data) = :day limit 1"),
+        QStringLiteral("Select 1 from TestProduse where id_Produs_in = :p and Data >= :day and Data < :next "
+                       "and date(Data) = :day and ACT = :act and NR_NBC = :nf limit 1"),
         QStringLiteral("Iesirea din stoc a facturii"));
     q.bind(QStringLiteral("p"), productId)
         .bind(QStringLiteral("act"), QString::fromLatin1(stock::ActInvoice))
         .bind(QStringLiteral("nf"), invoice.nf)
-        .bind(QStringLiteral("day"), DayText(invoice.data));
+        .bind(QStringLiteral("day"), DayText(invoice.data))
+        .bind(QStringLiteral("next"), DayText(invoice.data.addDays(1)));
     return q.scalar().isValid();
 }
 
@@ -147,14 +151,16 @@ bool HasInvoiceReturn(db::Connection& baza, const StockExitInvoice& invoice, qin
 {
     db::Command& q = baza.reused(
         QStringLiteral("Select 1 from TestProduse t inner join NIR n on n.id = t.id_nir "
-                       "where t.id_Produs_in = :p and t.ACT = :act and n.factNr = :nf "
+                       "where t.id_Produs_in = :p and t.Data >= :day and t.Data < :next and t.ACT = :act "
+                       "and n.factNr = :nf "
                        "and IFNULL(n.factSerie, '') = :serie and date(n.datafact) = :day limit 1"),
         QStringLiteral("Iesirea din stoc a facturii"));
     q.bind(QStringLiteral("p"), productId)
         .bind(QStringLiteral("act"), QString::fromLatin1(stock::ActReceipt))
         .bind(QStringLiteral("nf"), QString::number(invoice.nf))
         .bind(QStringLiteral("serie"), invoice.seriaF)
-        .bind(QStringLiteral("day"), DayText(invoice.data));
+        .bind(QStringLiteral("day"), DayText(invoice.data))
+        .bind(QStringLiteral("next"), DayText(invoice.data.addDays(1)));
     return q.scalar().isValid();
 }
 

@@ -7,6 +7,7 @@
 #include "invoicing/invoices/invoice_stock_exit.h"
 #include "invoicing/invoices/invoice_validation.h"
 #include "platform/testing/qt_printers.h"
+#include "platform/testing/statement_log.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_navigator.h"
 
@@ -148,6 +149,52 @@ TEST_F(InvoiceActionsTest, ValidationRightAfterTheInvoiceListOpenedReadsNoMoreOf
     EXPECT_EQ(list.rowsRead(), read);
     EXPECT_TRUE(list.moreToRead());
     EXPECT_EQ(list.recordCount(), many + 2) << "the invoices numbered when the list opened";
+}
+
+// What a validation does on the line list does not grow with the invoice's lines: their
+// grid is not stepped through line by line and they are read once, when the numbered
+// invoice is shown again. The exit still gets every line, in order, with its values.
+TEST_F(InvoiceActionsTest, ValidationNeitherWalksNorRereadsTheLines)
+{
+    struct Moves final : db::DataSetObserver {
+        int scrolled = 0;
+        void dataSetEvent(db::DataSet&, db::DataEvent e, db::Field*) override { scrolled += e == db::DataEvent::Scrolled; }
+    };
+    const int extra[2] = {0, 40};
+    int scrolled[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(extra[i]);
+        SetUp();
+        for (int k = 0; k < extra[i]; ++k)
+            sql(QStringLiteral("INSERT INTO ServCumparate (id_fact, NC, Denumire, UM, Cantitate, PretUnitar, Valoare, "
+                               "ValoareTVA, cotaTVA, codm) VALUES (1, %1, 'Mufa', 'buc', 2, 1.5, 3, 0.57, 19, 0)")
+                    .arg(3 + k));
+        goToInvoice(1);
+        dm->adoPrCump.last();
+
+        const CurrentInvoiceExit exit = ReadCurrentInvoiceExit(*dm);
+        ASSERT_EQ(exit.lines.size(), 2u + extra[i]);
+        EXPECT_EQ(exit.lines[0].denumire, "Router");
+        EXPECT_EQ(exit.lines[1].denumire, "Cablu");
+        EXPECT_DOUBLE_EQ(exit.lines[1].cantitate, 10);
+        EXPECT_EQ(exit.lines[1].valoare.count, 1000000);
+        EXPECT_EQ(exit.lines[1].pretUnitar.count, 100000);
+        EXPECT_EQ(exit.lines.back().denumire, extra[i] ? "Mufa" : "Cablu");
+        EXPECT_FALSE(exit.hasStockLines);
+        EXPECT_EQ(dm->adoPrCump.recNo(), 1) << "the line list is left on its first line";
+
+        Moves moves;
+        dm->adoPrCump.addObserver(&moves);
+        sys::StatementLog log(dm->cnc);
+        validate();
+        dm->adoPrCump.removeObserver(&moves);
+        scrolled[i] = moves.scrolled;
+
+        EXPECT_EQ(invoice(1, "nf").toLongLong(), 120);
+        EXPECT_EQ(log.statements.filter("from ServCumparate Where id_fact = :pnf", Qt::CaseInsensitive).size(), 1)
+            << log.statements.join('\n').toStdString();
+    }
+    EXPECT_EQ(scrolled[1], scrolled[0]) << "line moves with two lines: " << scrolled[0];
 }
 
 TEST_F(InvoiceActionsTest, RefusalsChangeNothing)

@@ -1,10 +1,12 @@
 #include "invoicing/invoices/stock_exit.h"
 
 #include "ledgers/stock/testing/stock_fixture.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/testing/test_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <map>
 #include <random>
 
@@ -390,6 +392,66 @@ TEST_F(ExitFixture, TheQuestionComesFirstAndNoWritesNothing)
     ASSERT_TRUE(out);
     EXPECT_EQ(out->exitMovements, 1);
     EXPECT_EQ(dialogs.texts(), (QStringList{"Doriti sa scadeti  marfa din stoc?", "Doriti sa scadeti  marfa din stoc?"}));
+}
+
+namespace {
+
+// The virtual-machine steps SQLite runs on a connection while it lives: what the
+// statements read and write, whatever the time they take.
+class EngineSteps {
+public:
+    explicit EngineSteps(db::Connection& c) : c_(c) { c_.setTrace(SQLITE_TRACE_PROFILE, &EngineSteps::note, this); }
+    ~EngineSteps() { c_.setTrace(0, nullptr, nullptr); }
+    EngineSteps(const EngineSteps&) = delete;
+    EngineSteps& operator=(const EngineSteps&) = delete;
+    long long steps = 0;
+
+private:
+    static int note(unsigned, void* self, void* stmt, void*)
+    {
+        static_cast<EngineSteps*>(self)->steps +=
+            sqlite3_stmt_status(static_cast<sqlite3_stmt*>(stmt), SQLITE_STMTSTATUS_VM_STEP, 1);
+        return 0;
+    }
+    db::Connection& c_;
+};
+
+} // namespace
+
+// An exit and a return cost what they take out and put back, not the product's age: the
+// same invoice on a product with a few earlier invoices and returns and on one with
+// thousands runs the same work, and the second run of either is still refused as done.
+TEST_F(ExitFixture, AnExitCostsTheSameOnAProductWithYearsOfMovements)
+{
+    long long steps[2] = {};
+    const int history[2] = {20, 3000};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(history[i]);
+        s.exec("SAVEPOINT each_case");
+        // Earlier invoices and returns of the product (ids below the receipts', so the
+        // receipts stay the product's latest movements), dated in 2024.
+        s.exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+                              "INSERT INTO TestProduse (id, id_Produs_in, ACT, NR_NBC, Data, id_nir, Cantit_in, "
+                              "Cantit_out, StocCant, StocValoric) SELECT -i, %2, CASE i % 2 WHEN 0 THEN 'FF' ELSE "
+                              "'NIR' END, i, date('2024-01-01', '+' || (i % 360) || ' days') || ' 00:00:00', %3, 0, "
+                              "0, 0, 0 FROM k")
+                   .arg(history[i])
+                   .arg(product)
+                   .arg(receipt));
+        const std::vector<StockExitLine> lines = {stockLine(product, 1.5), stockLine(product, -1, -10, keyins[2])};
+        {
+            EngineSteps count(s.baza);
+            const StockExitOutcome out = IssueStockFromInvoice(s.baza, invoice, lines);
+            steps[i] = count.steps;
+            EXPECT_EQ(out.exitMovements, 1);
+            EXPECT_EQ(out.returnReceipts, 1);
+        }
+        EXPECT_TRUE(IssueStockFromInvoice(s.baza, invoice, {lines[0]}).alreadyDone) << "the exit";
+        EXPECT_TRUE(IssueStockFromInvoice(s.baza, invoice, {lines[1]}).alreadyDone) << "the return";
+        s.exec("ROLLBACK TO each_case");
+        s.exec("RELEASE each_case");
+    }
+    EXPECT_LE(steps[1], steps[0] + 50) << "steps with 20 earlier movements: " << steps[0];
 }
 
 TEST(StockExitSequence, RandomReceiptsExitsAndReturnsKeepLayersAndTotalsTogether)

@@ -122,17 +122,16 @@ QStringList Command::parameterNames()
 
 Command& Command::bind(const QString& name, const QVariant& value)
 {
-    QString wanted = name;
-    if (wanted.startsWith(QLatin1Char(':')))
-        wanted.remove(0, 1);
+    // Compared in place, without a copy of the name: a rule that writes many rows binds
+    // a score of parameters per row.
+    const QStringView wanted = name.startsWith(QLatin1Char(':')) ? QStringView(name).mid(1) : QStringView(name);
     // A statement's named parameter is the field the text goes to.
     if (value.metaType().id() == QMetaType::QString)
-        RequirePlainText(wanted, value.toString());
+        RequirePlainText(wanted.toString(), value.toString());
     parameterNames();
-    wanted = wanted.toCaseFolded();
     bool found = false;
     for (int i = 0; i < foldedNames_.size(); ++i) {
-        if (foldedNames_[i] == wanted) {
+        if (foldedNames_[i].size() == wanted.size() && wanted.compare(foldedNames_[i], Qt::CaseInsensitive) == 0) {
             sqlite3_reset(stmt_);
             stepped_ = false;
             BindVariant(stmt_, i + 1, value);
