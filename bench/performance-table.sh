@@ -60,7 +60,7 @@ declare -A filters=(
   [incoming_actions]='.'
   [cashbook_actions]='.'
   [cash_actions]='.'
-  [stock_reports]='^BM_(InventoryFill|RawInventoryFill|InventoryFirstPage|InventoryPrepared|RawInventoryRead)(/|$)'
+  [stock_reports]='^BM_(InventoryFill|RawInventoryFill|RawInventoryFirstRows|InventoryFirstPage|InventoryPrepared|RawInventoryRead)(/|$)'
   [period_report]='.'
 )
 for name in invoicing_actions stock_window incoming_actions cashbook_actions cash_actions stock_reports period_report; do
@@ -177,8 +177,8 @@ action("Stock: change the month", "stock_window", "BM_ChangeMonth", "BM_RawChang
 action("Stock: open the goods-out picker", "stock_window", "BM_OpenGoodsOutPicker", "BM_RawOpenGoodsOutPicker")
 action("Stock: confirm a voucher of 20 lines", "stock_window", "BM_ConfirmVoucher20Lines", "BM_RawConfirmVoucher20Lines")
 action("Stock: fill the inventory table", "stock_reports", "BM_InventoryFill", "BM_RawInventoryFill")
-report("Stock inventory report: first page / whole (raw: the fill and its rows read)", "stock_reports",
-       "BM_InventoryFirstPage", "BM_InventoryPrepared", "BM_RawInventoryRead", "BM_RawInventoryRead")
+report("Stock inventory report: first page / whole (raw: its first 256 rows / every row read and kept)", "stock_reports",
+       "BM_InventoryFirstPage", "BM_InventoryPrepared", "BM_RawInventoryFirstRows", "BM_RawInventoryRead")
 action("Incoming: switch to the busiest supplier", "incoming_actions", "BM_SwitchToBusiestSupplier", "BM_RawSwitchToBusiestSupplier")
 action("Incoming: enter a supplier invoice", "incoming_actions", "BM_EnterSupplierInvoice", "BM_RawEnterSupplierInvoice")
 action("Incoming: due list of a month", "incoming_actions", "BM_DueListOfAMonth", "BM_RawDueListOfAMonth")
