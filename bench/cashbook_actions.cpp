@@ -178,12 +178,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     gScale = bench::TakeScale(argc, argv);
-    const bool profile = std::find_if(argv + 1, argv + argc, [](const char* a) {
-                             return std::strcmp(a, "--profile") == 0;
-                         }) != argv + argc;
-    argc = static_cast<int>(std::remove_if(argv + 1, argv + argc, [](const char* a) {
-                                return std::strcmp(a, "--profile") == 0;
-                            }) - argv);
+    const bool profile = bench::TakeFlag(argc, argv, "--profile");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     program();

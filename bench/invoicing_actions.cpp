@@ -947,12 +947,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     gScale = bench::TakeScale(argc, argv);
     // --profile: the statements of the heaviest actions timed one by one, then exit.
-    const bool profile = std::find_if(argv + 1, argv + argc, [](const char* a) {
-                             return std::strcmp(a, "--profile") == 0;
-                         }) != argv + argc;
-    argc = static_cast<int>(std::remove_if(argv + 1, argv + argc, [](const char* a) {
-                                return std::strcmp(a, "--profile") == 0;
-                            }) - argv);
+    const bool profile = bench::TakeFlag(argc, argv, "--profile");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     program(); // the firm is generated and the program started before any timing

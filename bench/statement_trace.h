@@ -48,6 +48,18 @@ inline int TakeScale(int& argc, char** argv)
     return scale < 1 ? 1 : scale;
 }
 
+// Takes a flag such as "--profile" out of the arguments; whether it was there.
+inline bool TakeFlag(int& argc, char** argv, const char* flag)
+{
+    int out = 1;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], flag) != 0)
+            argv[out++] = argv[i];
+    const bool found = out != argc;
+    argc = out;
+    return found;
+}
+
 class StatementTrace {
 public:
     // A value bound to a statement, as SQLite wrote it into the expanded text.

@@ -30,20 +30,7 @@ namespace {
 
 class BookChanges : public CashBookProgramTest {
 protected:
-    // 01.03 opens 1000 with +200; 05.03 has +50 and -30; 10.03 has +10; chained.
-    void seedBook()
-    {
-        first = rows.addSheet(QDate(2024, 3, 1), 1000.0, 1);
-        rows.addOperation(first, 1, 200.0, 0.0, "incasare");
-        day = rows.addSheet(QDate(2024, 3, 5), 0.0, 2);
-        rows.addOperation(day, 1, 50.0, 0.0, "plus");
-        rows.addOperation(day, 2, 0.0, 30.0, "minus");
-        later = rows.addSheet(QDate(2024, 3, 10), 0.0, 3);
-        rows.addOperation(later, 1, 10.0, 0.0, "zece");
-        cash::RechainAll(seed);
-    }
     Tdm& dm() const { return program->dataModule(); }
-    void showSheet(qint64 sheet) { ASSERT_TRUE(dm().Fise.locate(QStringLiteral("idFisa"), {sheet})); }
 
     static void type(QLineEdit* e, const QString& text)
     {
@@ -100,12 +87,11 @@ protected:
         EXPECT_EQ(frm->edTotal->text(), total);
     }
 
-    qint64 first = 0, day = 0, later = 0;
 };
 
 TEST_F(BookChanges, AnOperationAddedOnADayBeforeTheLastShowsTheDayAndTheLaterSheetsAsStored)
 {
-    seedBook();
+    seedChainedBook();
     ASSERT_NO_FATAL_FAILURE(startProgram());
     showSheet(day);
     addOperation("100", "0");
@@ -118,7 +104,7 @@ TEST_F(BookChanges, AnOperationAddedOnADayBeforeTheLastShowsTheDayAndTheLaterShe
 TEST_F(BookChanges, ANewSheetWithItsFirstOperationIsShownAtTheEndOfTheList)
 {
     sys::TestWindows modals;
-    seedBook();
+    seedChainedBook();
     ASSERT_NO_FATAL_FAILURE(startProgram());
     program->dialogs().frmFisaNoua().today = [] { return QDate(2024, 3, 12); };
     modals.onNextModal([](QDialog& d) { QTest::mouseClick(static_cast<TfrmFisaNoua&>(d).Button1, Qt::LeftButton); });
@@ -136,7 +122,7 @@ TEST_F(BookChanges, ANewSheetWithItsFirstOperationIsShownAtTheEndOfTheList)
 
 TEST_F(BookChanges, AnOperationEditedOrDeletedInTheGridShowsTheBookAsStored)
 {
-    seedBook();
+    seedChainedBook();
     ASSERT_NO_FATAL_FAILURE(startProgram());
     showSheet(day);
     // "minus" paid 30, typed as 45 into its cell, taken by "Recalculeaza fisa": 05.03
@@ -157,7 +143,7 @@ TEST_F(BookChanges, AnOperationEditedOrDeletedInTheGridShowsTheBookAsStored)
 
 TEST_F(BookChanges, ASheetDeletedOrAnOpeningTypedShowsTheBookAsStored)
 {
-    seedBook();
+    seedChainedBook();
     ASSERT_NO_FATAL_FAILURE(startProgram());
     showSheet(day);
     // "Report / Sold ziua precedenta" typed as 1.500, left for the next sheet: 10.03 opens
@@ -184,7 +170,7 @@ TEST_F(BookChanges, ASheetDeletedOrAnOpeningTypedShowsTheBookAsStored)
 
 TEST_F(BookChanges, ASheetTheIncomingProgramAddedMeanwhileIsShownWithTheNextWrite)
 {
-    seedBook();
+    seedChainedBook();
     ASSERT_NO_FATAL_FAILURE(startProgram());
     showSheet(day);
     {
@@ -224,7 +210,7 @@ TEST_F(BookChanges, ANewOperationCostsTheSameOnABookTenTimesAsOld)
                                  "WHERE idFisa NOT IN (SELECT fidfisa FROM FISE_OPER)"));
         cash::RechainAll(seed);
     };
-    seedBook();
+    seedChainedBook();
     long long steps[2] = {0, 0};
     for (int run = 0; run < 2; ++run) {
         addDays(run == 0 ? 40 : 400);

@@ -5,6 +5,7 @@
 #include "cashbook/data/data_module.h"
 #include "cashbook/shell/main_window.h"
 #include "cashbook/shell/startup.h"
+#include "ledgers/cash/cash_ledger.h"
 #include "ledgers/cash/testing/cash_fixture.h"
 #include "platform/testing/test_dialogs.h"
 #include "platform/testing/test_suite_fixture.h"
@@ -100,8 +101,32 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
+    // 01.03 opens 1000 with +200; 05.03 (1200) has +50 and -30 (and, when asked, a supplier
+    // payment's CH 9 of 15 booked by the incoming-invoices program); 10.03 has +10; chained.
+    void seedChainedBook(bool withSupplierPayment = false)
+    {
+        first = rows.addSheet(QDate(2024, 3, 1), 1000.0, 1);
+        rows.addOperation(first, 1, 200.0, 0.0, "incasare");
+        day = rows.addSheet(QDate(2024, 3, 5), 0.0, 2);
+        rows.addOperation(day, 1, 50.0, 0.0, "plus");
+        rows.addOperation(day, 2, 0.0, 30.0, "minus");
+        if (withSupplierPayment) {
+            rows.exec("INSERT INTO FISE_OPER (fidfisa, nrcrt, nractcasa, plati, incasari, datacrt, "
+                      "id_incasare_Ostrel) VALUES (?, 3, 'CH 9', 15, 0, '2024-03-05 00:00:00', 77)",
+                      {day});
+        }
+        later = rows.addSheet(QDate(2024, 3, 10), 0.0, 3);
+        rows.addOperation(later, 1, 10.0, 0.0, "zece");
+        cash::RechainAll(seed);
+    }
+    void showSheet(qint64 sheet)
+    {
+        ASSERT_TRUE(program->dataModule().Fise.locate(QStringLiteral("idFisa"), {sheet}));
+    }
+
     std::unique_ptr<CashBookStartup> program;
     TfrmRC* frm = nullptr;
+    qint64 first = 0, day = 0, later = 0; // the chained book's sheets
 };
 
 } // namespace cashbook::testing

@@ -235,27 +235,6 @@ namespace {
 // grid and the navigator's "-", a sheet deleted from the sheet list.
 class OwnDeletions : public MainWindow {
 protected:
-    // 01.03 opens 1000 with +200; 05.03 (1200) has +50 and -30; 10.03 has +10; chained.
-    void seedBook(bool withSupplierPayment)
-    {
-        first = rows.addSheet(QDate(2024, 3, 1), 1000.0, 1);
-        rows.addOperation(first, 1, 200.0, 0.0, "incasare");
-        day = rows.addSheet(QDate(2024, 3, 5), 0.0, 2);
-        rows.addOperation(day, 1, 50.0, 0.0, "plus");
-        rows.addOperation(day, 2, 0.0, 30.0, "minus");
-        if (withSupplierPayment) {
-            rows.exec("INSERT INTO FISE_OPER (fidfisa, nrcrt, nractcasa, plati, incasari, datacrt, "
-                      "id_incasare_Ostrel) VALUES (?, 3, 'CH 9', 15, 0, '2024-03-05 00:00:00', 77)",
-                      {day});
-        }
-        later = rows.addSheet(QDate(2024, 3, 10), 0.0, 3);
-        rows.addOperation(later, 1, 10.0, 0.0, "zece");
-        cash::RechainAll(seed);
-    }
-    void showSheet(qint64 sheet)
-    {
-        ASSERT_TRUE(program->dataModule().Fise.locate(QStringLiteral("idFisa"), {sheet}));
-    }
     void deleteRow(int row)
     {
         widgets::DBGrid* grid = frm->wwDBGrid1;
@@ -264,12 +243,11 @@ protected:
         dialogs.answer(sys::Answer::Ok);
         click(frm->wwDBNavigator1->button(widgets::NavButton::Delete));
     }
-    qint64 first = 0, day = 0, later = 0;
 };
 
 TEST_F(OwnDeletions, AnOperationDeletedInTheGridReSumsItsSheetAndChainsTheLaterOnes)
 {
-    seedBook(false);
+    seedChainedBook();
     ASSERT_NO_FATAL_FAILURE(startProgram());
     showSheet(day);
     ASSERT_EQ(frm->wwDBGrid1->cellText(1, "explicatii"), "minus");
@@ -288,7 +266,7 @@ TEST_F(OwnDeletions, AnOperationDeletedInTheGridReSumsItsSheetAndChainsTheLaterO
 
 TEST_F(OwnDeletions, ASheetDeletedFromTheListChainsTheNextToTheOneBefore)
 {
-    seedBook(false);
+    seedChainedBook();
     ASSERT_NO_FATAL_FAILURE(startProgram());
     showSheet(day);
     frm->action(action::SheetList)->trigger();
@@ -306,7 +284,7 @@ TEST_F(OwnDeletions, AnOpeningTypedIntoTheSheetReSumsItAndChainsTheLaterOnes)
 {
     // "Report / Sold ziua precedenta" typed on 05.03 (1.200 chained) as 1.500: the sheet
     // closes 1.500 + 50 - 30 = 1.520 and 10.03 opens with it, once the row is left.
-    seedBook(false);
+    seedChainedBook();
     ASSERT_NO_FATAL_FAILURE(startProgram());
     showSheet(day);
     frm->edSold->setFocus();
@@ -326,7 +304,7 @@ TEST_F(OwnDeletions, ASupplierPaymentsOperationIsNotDeletedFromTheCashBook)
 {
     // The payment and its operation go together, from the incoming-invoices program: the
     // cash book refuses, naming it, and changes nothing.
-    seedBook(true);
+    seedChainedBook(true);
     ASSERT_NO_FATAL_FAILURE(startProgram());
     showSheet(day);
     const cash::testing::StoredSheet before = stored(day);

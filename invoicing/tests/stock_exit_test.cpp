@@ -3,6 +3,7 @@
 #include "ledgers/stock/testing/stock_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/testing/statement_cost.h"
 #include "platform/testing/test_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -394,30 +395,6 @@ TEST_F(ExitFixture, TheQuestionComesFirstAndNoWritesNothing)
     EXPECT_EQ(dialogs.texts(), (QStringList{"Doriti sa scadeti  marfa din stoc?", "Doriti sa scadeti  marfa din stoc?"}));
 }
 
-namespace {
-
-// The virtual-machine steps SQLite runs on a connection while it lives: what the
-// statements read and write, whatever the time they take.
-class EngineSteps {
-public:
-    explicit EngineSteps(db::Connection& c) : c_(c) { c_.setTrace(SQLITE_TRACE_PROFILE, &EngineSteps::note, this); }
-    ~EngineSteps() { c_.setTrace(0, nullptr, nullptr); }
-    EngineSteps(const EngineSteps&) = delete;
-    EngineSteps& operator=(const EngineSteps&) = delete;
-    long long steps = 0;
-
-private:
-    static int note(unsigned, void* self, void* stmt, void*)
-    {
-        static_cast<EngineSteps*>(self)->steps +=
-            sqlite3_stmt_status(static_cast<sqlite3_stmt*>(stmt), SQLITE_STMTSTATUS_VM_STEP, 1);
-        return 0;
-    }
-    db::Connection& c_;
-};
-
-} // namespace
-
 // An exit and a return cost what they take out and put back, not the product's age: the
 // same invoice on a product with a few earlier invoices and returns and on one with
 // thousands runs the same work, and the second run of either is still refused as done.
@@ -440,7 +417,7 @@ TEST_F(ExitFixture, AnExitCostsTheSameOnAProductWithYearsOfMovements)
                    .arg(receipt));
         const std::vector<StockExitLine> lines = {stockLine(product, 1.5), stockLine(product, -1, -10, keyins[2])};
         {
-            EngineSteps count(s.baza);
+            sys::StatementCost count(s.baza);
             const StockExitOutcome out = IssueStockFromInvoice(s.baza, invoice, lines);
             steps[i] = count.steps;
             EXPECT_EQ(out.exitMovements, 1);

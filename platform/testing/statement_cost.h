@@ -6,6 +6,7 @@
 // does not. Pragmas (the layer's look at a table's declaration) are left out.
 #include "platform/db/connection.h"
 
+#include <set>
 #include <sqlite3.h>
 #include <strings.h>
 
@@ -24,9 +25,18 @@ public:
     StatementCost(const StatementCost&) = delete;
     StatementCost& operator=(const StatementCost&) = delete;
 
-    long long steps = 0; // the engine's steps, summed over every run
+    long long steps = 0; // the engine's steps, summed over every run that ended
     long long rows = 0;  // the rows returned
     long runs = 0;       // the statements run
+
+    // The steps so far, with those of the statements still being read (a list read in parts).
+    long long stepsSoFar() const
+    {
+        long long n = steps;
+        for (sqlite3_stmt* st : live_)
+            n += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 0);
+        return n;
+    }
 
 private:
     static int note(unsigned type, void* self, void* stmt, void*)
@@ -38,13 +48,16 @@ private:
             return 0;
         if (type == SQLITE_TRACE_ROW) {
             ++cost->rows;
+            cost->live_.insert(st);
         } else {
+            cost->live_.erase(st);
             cost->steps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
             ++cost->runs;
         }
         return 0;
     }
     db::Connection& c_;
+    std::set<sqlite3_stmt*> live_;
 };
 
 } // namespace sys

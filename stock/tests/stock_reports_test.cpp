@@ -7,6 +7,7 @@
 #include "platform/reports/preparation.h"
 #include "platform/reports/report.h"
 #include "platform/reports/report_error.h"
+#include "platform/testing/statement_cost.h"
 #include "stock/reports/stock_reports.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <set>
 #include <sqlite3.h>
 
 namespace stock::testing {
@@ -140,7 +140,7 @@ protected:
     }
 
     std::unique_ptr<StockReports> reports;
-    std::unique_ptr<class StepCount> counter;
+    std::unique_ptr<sys::StatementCost> counter;
     QTemporaryDir pdfDir;
     bool exportPdf = false;
     QString shown, pdf;
@@ -271,43 +271,6 @@ INSERT INTO TestProduse (id_Produs_in, ACT, NR_NBC, Data, Cantit_in, PretTotal, 
 // steps, on the program's connection and on the readers of its lists): bounded by what a
 // page needs, it stays the same when the firm has four times the products. Closing the
 // preview then still leaves every row in Tmp_Stocuri, read between the user's actions.
-class StepCount {
-public:
-    explicit StepCount(db::Connection& c) : c_(c)
-    {
-        c_.setTrace(SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &StepCount::note, this);
-    }
-    ~StepCount() { c_.setTrace(0, nullptr, nullptr); }
-    StepCount(const StepCount&) = delete;
-    StepCount& operator=(const StepCount&) = delete;
-
-    // Steps of the statements that ended, and so far of those still being read.
-    qint64 steps() const
-    {
-        qint64 n = ended_;
-        for (sqlite3_stmt* st : live_)
-            n += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 0);
-        return n;
-    }
-
-private:
-    static int note(unsigned type, void* self, void* stmt, void*)
-    {
-        auto* me = static_cast<StepCount*>(self);
-        auto* st = static_cast<sqlite3_stmt*>(stmt);
-        if (type == SQLITE_TRACE_ROW) {
-            me->live_.insert(st);
-        } else {
-            me->live_.erase(st);
-            me->ended_ += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
-        }
-        return 0;
-    }
-    db::Connection& c_;
-    qint64 ended_ = 0;
-    std::set<sqlite3_stmt*> live_;
-};
-
 TEST_F(StockReportsTest, TheInventorysFirstPageDoesNotWaitForTheRest)
 {
     // `count` more products in warehouse 1, each received on 1 March: a layer of 1.5 pieces
@@ -333,7 +296,7 @@ TEST_F(StockReportsTest, TheInventorysFirstPageDoesNotWaitForTheRest)
     qint64 steps = 0;
     bool complete = true;
     reports->templates().show = [&](reports::Report& r) {
-        steps = counter->steps();
+        steps = counter->stepsSoFar();
         complete = r.preparation()->isComplete();
         r.preparation()->cancel(); // the preview closed at once
     };
@@ -357,7 +320,7 @@ TEST_F(StockReportsTest, TheInventorysFirstPageDoesNotWaitForTheRest)
     };
     for (const Case& c : cases) {
         const auto firstPage = [&] {
-            counter = std::make_unique<StepCount>(dm->cnc);
+            counter = std::make_unique<sys::StatementCost>(dm->cnc);
             c.print();
             counter.reset();
             restComesLater(c.name);
